@@ -1,0 +1,13 @@
+#include "core/Tdm.h"
+#include "core/forms/QtPrompt.h"
+#include "core/forms/Startup.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QtPrompt prompt;
+    Prompt::install(&prompt);
+    return Startup::run(app);
+}

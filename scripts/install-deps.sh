@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs the distribution packages the program needs to build, run and test (only those missing).
+set -euo pipefail
+PACKAGES=(
+  cmake ninja-build g++ ccache pkg-config
+  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-charts-dev qt6-serialport-dev
+  libxlsxwriter-dev libfreexl-dev libzip-dev zip unzip libcups2-dev zlib1g-dev libjpeg-dev
+  fonts-noto-cjk unicode-data poppler-utils xvfb xauth libgl-dev
+)
+missing=()
+for p in "${PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  echo "Installing: ${missing[*]}"
+  SUDO=""
+  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}"
+fi

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, lays out the program folder (default: shop/) with the
+# default files and a fresh shop database, and starts the program.
+# An existing database or settings file is never replaced.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+SHOP="${1:-shop}"
+scripts/install-deps.sh
+scripts/build.sh
+BUILD_DIR="${BUILD_DIR:-build}"
+mkdir -p "$SHOP"
+cp -rn resources/. "$SHOP/"                                  # defaults, never replacing
+[ -d "$BUILD_DIR/program" ] && cp -rf "$BUILD_DIR/program/." "$SHOP/"   # files made at build time
+cp -f "$BUILD_DIR/bin/txl" "$SHOP/"
+mkdir -p "$SHOP/code" "$SHOP/databak"
+[ -f "$SHOP/txl.db" ] || "$BUILD_DIR/bin/txl-initdb" "$SHOP/txl.db"
+exec "$SHOP/txl"

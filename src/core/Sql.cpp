@@ -1,0 +1,76 @@
+#include "Sql.h"
+
+#include "AppError.h"
+
+#include <QSqlError>
+#include <QSqlRecord>
+
+namespace Sql {
+namespace {
+[[noreturn]] void fail(const QSqlQuery& q, const QString& sql)
+{
+    Q_UNUSED(sql);
+    throw DbError(QStringLiteral("数据库操作失败：%1").arg(q.lastError().text()));
+}
+}
+
+QSqlQuery query(const QSqlDatabase& db, const QString& sql, const QVariantList& binds)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        fail(q, sql);
+    for (const QVariant& v : binds)
+        q.addBindValue(v);
+    if (!q.exec())
+        fail(q, sql);
+    return q;
+}
+
+int exec(const QSqlDatabase& db, const QString& sql, const QVariantList& binds)
+{
+    QSqlQuery q = query(db, sql, binds);
+    const int n = q.numRowsAffected();
+    q.finish();
+    return n;
+}
+
+QVariant scalar(const QSqlDatabase& db, const QString& sql, const QVariantList& binds)
+{
+    QSqlQuery q = query(db, sql, binds);
+    QVariant v;
+    if (q.next())
+        v = q.value(0);
+    q.finish();
+    return v;
+}
+
+bool exists(const QSqlDatabase& db, const QString& sql, const QVariantList& binds)
+{
+    QSqlQuery q = query(db, sql, binds);
+    const bool any = q.next();
+    q.finish();
+    return any;
+}
+
+QString containsPattern(const QString& text)
+{
+    QString t = text;
+    t.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    t.replace(QLatin1Char('%'), QLatin1String("\\%"));
+    t.replace(QLatin1Char('_'), QLatin1String("\\_"));
+    return QLatin1Char('%') + t + QLatin1Char('%');
+}
+
+bool tableExists(const QSqlDatabase& db, const QString& table)
+{
+    return exists(db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=? COLLATE NOCASE"),
+                  {table});
+}
+
+bool columnExists(const QSqlDatabase& db, const QString& table, const QString& column)
+{
+    return exists(db, QStringLiteral("SELECT 1 FROM pragma_table_info(?) WHERE name=? COLLATE NOCASE"),
+                  {table, column});
+}
+}

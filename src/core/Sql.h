@@ -1,0 +1,24 @@
+#pragma once
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+// Statements with bound values only. Every function throws DbError when the statement fails.
+namespace Sql {
+// Runs a statement and returns the query positioned before its first row.
+QSqlQuery query(const QSqlDatabase& db, const QString& sql, const QVariantList& binds = {});
+// Runs a statement that returns no rows; gives the number of rows changed.
+int exec(const QSqlDatabase& db, const QString& sql, const QVariantList& binds = {});
+// First column of the first row, or an invalid QVariant when there is none.
+QVariant scalar(const QSqlDatabase& db, const QString& sql, const QVariantList& binds = {});
+bool exists(const QSqlDatabase& db, const QString& sql, const QVariantList& binds = {});
+
+// A LIKE pattern that matches the text anywhere, with % _ and the escape character
+// escaped; use with  ... LIKE ? ESCAPE '\'
+QString containsPattern(const QString& text);
+
+bool tableExists(const QSqlDatabase& db, const QString& table);
+bool columnExists(const QSqlDatabase& db, const QString& table, const QString& column);
+}

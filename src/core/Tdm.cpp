@@ -1,0 +1,149 @@
+#include "Tdm.h"
+
+#include "AppError.h"
+#include "Database.h"
+#include "Sql.h"
+#include "platform/AppPaths.h"
+
+#include <QFileInfo>
+
+namespace {
+Tdm* g_dm = nullptr;
+}
+
+Tdm& dm()
+{
+    Q_ASSERT(g_dm);
+    return *g_dm;
+}
+
+bool hasDm() { return g_dm != nullptr; }
+
+Tdm::Tdm()
+{
+    g_dm = this;
+}
+
+Tdm::~Tdm()
+{
+    closeDatabase();
+    if (g_dm == this)
+        g_dm = nullptr;
+}
+
+Tdm::StartResult Tdm::start()
+{
+    m_databasePath = AppPaths::databaseFile();
+    try {
+        reopenDatabase();
+    } catch (const AppError& e) {
+        m_startError = e.message();
+        return StartResult::DatabaseFailed;
+    }
+    const QString ini = AppPaths::settingsFile();
+    if (!QFileInfo(ini).isFile()) {
+        m_startError = QStringLiteral("缺少本系统的Ini文件，项目不能启动");
+        return StartResult::MissingIni;
+    }
+    m_settings.setPath(ini);
+    CurrentBranchCode.clear();
+    return StartResult::Ok;
+}
+
+QSqlDatabase Tdm::db() const
+{
+    return QSqlDatabase::database(connectionName(), false);
+}
+
+QSqlQuery Tdm::OpenTempQuery(const QString& sql, const QVariantList& binds) const
+{
+    return Sql::query(db(), sql, binds);
+}
+
+int Tdm::ExecTempSQL(const QString& sql, const QVariantList& binds) const
+{
+    return Sql::exec(db(), sql, binds);
+}
+
+QVariant Tdm::scalar(const QString& sql, const QVariantList& binds) const
+{
+    return Sql::scalar(db(), sql, binds);
+}
+
+void Tdm::closeDatabase()
+{
+    if (QSqlDatabase::contains(connectionName()))
+        Database::close(connectionName());
+}
+
+void Tdm::reopenDatabase()
+{
+    closeDatabase();
+    if (m_databasePath.isEmpty())
+        m_databasePath = AppPaths::databaseFile();
+    Database::openExisting(m_databasePath, connectionName());
+    reloadCompany();
+    refreshAllLookups();
+}
+
+void Tdm::reloadCompany()
+{
+    m_company = {};
+    QSqlQuery q = OpenTempQuery(QStringLiteral("SELECT userunitname, Address, Contact, Phone FROM company LIMIT 1"));
+    if (q.next()) {
+        m_company.userunitname = q.value(0).toString();
+        m_company.address = q.value(1).toString();
+        m_company.contact = q.value(2).toString();
+        m_company.phone = q.value(3).toString();
+    }
+    emit companyChanged();
+}
+
+namespace {
+struct LookupSource {
+    const char* table;
+    const char* name;
+};
+LookupSource sourceOf(Tdm::Lookup kind)
+{
+    switch (kind) {
+    case Tdm::Lookup::Salesperson: return {"yewuyuan", "mingcheng"};
+    case Tdm::Lookup::Product: return {"sp", "mingcheng"};
+    case Tdm::Lookup::Warehouse: return {"ck", "mingcheng"};
+    case Tdm::Lookup::Account: return {"gscc", "leixing || ifnull(kahao, '')"};
+    case Tdm::Lookup::Supplier: return {"gy", "mingcheng"};
+    case Tdm::Lookup::Customer: return {"khinfo", "mingcheng"};
+    case Tdm::Lookup::OutsideGoods: return {"wxsp", "mingcheng"};
+    }
+    return {"sp", "mingcheng"};
+}
+}
+
+QString Tdm::lookupName(Lookup kind, const QString& code)
+{
+    const int k = int(kind);
+    if (!m_lookups.contains(k)) {
+        QHash<QString, QString> names;
+        const LookupSource src = sourceOf(kind);
+        if (Sql::tableExists(db(), QString::fromLatin1(src.table))) {
+            QSqlQuery q = OpenTempQuery(QStringLiteral("SELECT bianhao, %1 FROM %2")
+                                            .arg(QString::fromLatin1(src.name), QString::fromLatin1(src.table)));
+            while (q.next())
+                names.insert(q.value(0).toString().toLower(), q.value(1).toString());
+        }
+        m_lookups.insert(k, names);
+    }
+    return m_lookups.value(k).value(code.toLower());
+}
+
+void Tdm::refreshLookups(Lookup kind) { m_lookups.remove(int(kind)); }
+void Tdm::refreshAllLookups() { m_lookups.clear(); }
+
+QString Tdm::skinFile() const
+{
+    const QString name = m_settings.readString(QStringLiteral("skindata"), QStringLiteral("skin"));
+    if (name.isEmpty())
+        return {};
+    const QString path = AppPaths::inside(AppPaths::file(QStringLiteral("data/skindata")), name);
+    return (!path.isEmpty() && QFileInfo(path).isFile()) ? path : QString();
+}

@@ -1,0 +1,81 @@
+#pragma once
+#include "platform/IniFile.h"
+
+#include <QHash>
+#include <QObject>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariantList>
+
+// The shop's own record (table company).
+struct CompanyInfo {
+    QString userunitname;
+    QString address;
+    QString contact;
+    QString phone;
+};
+
+// The data module: the one database connection of the run, the settings store bound to
+// data/sys.ini, the state of the run and the shared lookup data.
+class Tdm : public QObject {
+    Q_OBJECT
+public:
+    enum class StartResult { Ok, DatabaseFailed, MissingIni };
+
+    // The program folder is taken from AppPaths.
+    Tdm();
+    ~Tdm() override;
+
+    // Start-up in the fixed order: database first, then the settings file, branch reset, skin.
+    // On failure, startError() holds the text to show.
+    StartResult start();
+    QString startError() const { return m_startError; }
+
+    QSqlDatabase db() const;
+    static QString connectionName() { return QStringLiteral("txl"); }
+    QString databasePath() const { return m_databasePath; }
+
+    // OpenTempQuery / ExecTempSQL with bound values; both throw DbError.
+    QSqlQuery OpenTempQuery(const QString& sql, const QVariantList& binds = {}) const;
+    int ExecTempSQL(const QString& sql, const QVariantList& binds = {}) const;
+    QVariant scalar(const QString& sql, const QVariantList& binds = {}) const;
+
+    // Backup and restore close and reopen the connection.
+    void closeDatabase();
+    void reopenDatabase();   // throws AppError
+
+    IniFile& settings() { return m_settings; }
+
+    // The shop's record; reloaded after a restore or an edit.
+    const CompanyInfo& company() const { return m_company; }
+    void reloadCompany();
+
+    // Lookup data: names for codes. A form that changes a master table calls refreshLookups.
+    enum class Lookup { Salesperson, Product, Warehouse, Account, Supplier, Customer, OutsideGoods };
+    QString lookupName(Lookup kind, const QString& code);
+    void refreshLookups(Lookup kind);
+    void refreshAllLookups();
+
+    // Full path of the skin style sheet chosen in skindata/skin, or empty when none applies.
+    QString skinFile() const;
+
+    // State of the run.
+    int CurrentUserId = 0;
+    QString CurrentSalespersonCode;
+    QString CurrentBranchCode;
+
+signals:
+    void companyChanged();
+
+private:
+    QString m_databasePath;
+    QString m_startError;
+    IniFile m_settings;
+    CompanyInfo m_company;
+    QHash<int, QHash<QString, QString>> m_lookups;
+};
+
+// The one data module of the run.
+Tdm& dm();
+bool hasDm();

@@ -1,0 +1,41 @@
+#include "TestEnv.h"
+
+#include "core/Database.h"
+#include "core/FormRegistry.h"
+#include "platform/AppPaths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+TestEnv::TestEnv(bool withDatabase, bool withIni)
+{
+    AppPaths::setRoot(m_dir.path());
+    QDir(m_dir.path()).mkpath(QStringLiteral("data"));
+    QDir(m_dir.path()).mkpath(QStringLiteral("code"));
+    QDir(m_dir.path()).mkpath(QStringLiteral("report"));
+    if (withIni)
+        QFile::copy(sourceDir() + QStringLiteral("/resources/data/sys.ini"), path(QStringLiteral("data/sys.ini")));
+    QFile(path(QStringLiteral("data/sys.ini"))).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (withDatabase)
+        Database::createNew(AppPaths::databaseFile());
+    m_dm = std::make_unique<Tdm>();
+    m_started = m_dm->start() == Tdm::StartResult::Ok;
+}
+
+TestEnv::~TestEnv()
+{
+    m_dm.reset();
+    FormRegistry::clear();
+}
+
+QString TestEnv::path(const QString& relative) const { return AppPaths::file(relative); }
+
+Tdm::StartResult TestEnv::restart()
+{
+    m_dm.reset();
+    m_dm = std::make_unique<Tdm>();
+    const auto r = m_dm->start();
+    m_started = r == Tdm::StartResult::Ok;
+    return r;
+}
