@@ -22,6 +22,13 @@ MissingReportHost g_missing;
 ReportHost* g_host = nullptr;
 }
 
+bool ReportHost::exportReport(const QString&, const QList<ReportDataset>&, const ReportVariables&, ExportKind,
+                              QWidget*)
+{
+    Prompt::show(QStringLiteral("报表模块不可用"));
+    return false;
+}
+
 ReportHost& ReportHost::current() { return g_host ? *g_host : static_cast<ReportHost&>(g_missing); }
 
 void ReportHost::install(ReportHost* host) { g_host = host; }

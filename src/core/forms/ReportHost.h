@@ -23,6 +23,13 @@ public:
     virtual bool designReport(const QString& templateFile, const QList<ReportDataset>& datasets,
                               const ReportVariables& variables, QWidget* parent = nullptr) = 0;
 
+    // Fills the template and writes it to a file of the given kind; the implementation asks
+    // for the target file itself (the sale view's "导出" menu). The default says the module is
+    // missing.
+    enum class ExportKind { Excel, Rtf, Jpeg };
+    virtual bool exportReport(const QString& templateFile, const QList<ReportDataset>& datasets,
+                              const ReportVariables& variables, ExportKind kind, QWidget* parent = nullptr);
+
     // The installed implementation, or the default that only says the module is missing.
     static ReportHost& current();
     // Installs host (not owned); nullptr restores the default.
