@@ -3,6 +3,7 @@
 #include "ReportFormat.h"
 #include "ReportPainter.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +13,9 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QRawFont>
+#include <QSet>
+#include <QStringEncoder>
 #include <QRegularExpression>
 #include <QSaveFile>
 
@@ -121,21 +125,16 @@ bool writePdf(const RenderedReport& report, const QString& path, QString* error,
 {
     if (noPages(report, error))
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = cannotWrite(path);
-        return false;
-    }
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
     {
-        QPdfWriter pdf(&file);
+        QPdfWriter pdf(&buffer);
         pdf.setResolution(600);
         pdf.setTitle(title);
         pdf.setCreator(QStringLiteral("进销存"));
         pdf.setPageLayout(layoutFor(report.pages.first()));
         QPainter p;
         if (!p.begin(&pdf)) {
-            file.cancelWriting();
             if (error)
                 *error = cannotWrite(path);
             return false;
@@ -150,7 +149,10 @@ bool writePdf(const RenderedReport& report, const QString& path, QString* error,
         }
         p.end();
     }
-    if (!file.commit()) {
+    QByteArray bytes = buffer.data();
+    repairPdfTextMaps(bytes);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         if (error)
             *error = cannotWrite(path);
         return false;
@@ -553,6 +555,141 @@ bool writeRtf(const RenderedReport& report, const QString& path, QString* error)
         return false;
     }
     return true;
+}
+
+// ---- PDF text maps ----
+
+namespace {
+
+// Code points that the Chinese faces draw with the glyph of another, more usual character:
+// radicals (⾦ for 金) and traditional forms (戶 for 户). Built once from the fonts themselves.
+const QHash<ushort, ushort>& sharedGlyphPreferences()
+{
+    static const QHash<ushort, ushort> map = [] {
+        QHash<ushort, ushort> result;
+        QSet<ushort> conflicts;
+        QStringEncoder gb2312("GB2312");
+        auto usual = [&](ushort u) {
+            if (gb2312.isValid()) {
+                gb2312.resetState();
+                (void)gb2312.encode(QStringView(QString(QChar(u))));
+                return !gb2312.hasError() && u >= 0x3000;
+            }
+            return u >= 0x4E00 && u <= 0x9FFF;
+        };
+        QList<QChar> chars;
+        for (uint u = 0x2E80; u <= 0xFFEF; ++u)
+            if (u < 0xD800 || u > 0xF8FF)
+                chars << QChar(char16_t(u));
+        for (const char* family : {"Noto Serif CJK SC", "Noto Sans CJK SC"}) {
+            QFont font;
+            font.setFamilies({QString::fromLatin1(family)});
+            const QRawFont raw = QRawFont::fromFont(font);
+            if (!raw.isValid())
+                continue;
+            const QList<quint32> glyphs = raw.glyphIndexesForString(QString(chars.constData(), chars.size()));
+            if (glyphs.size() != chars.size())
+                continue;
+            QHash<quint32, QList<ushort>> byGlyph;
+            for (int i = 0; i < chars.size(); ++i)
+                if (glyphs[i] != 0)
+                    byGlyph[glyphs[i]] << chars[i].unicode();
+            for (const QList<ushort>& same : std::as_const(byGlyph)) {
+                if (same.size() < 2)
+                    continue;
+                ushort best = 0;
+                for (ushort u : same)
+                    if (usual(u)) {
+                        best = u;
+                        break;
+                    }
+                if (!best)
+                    continue;
+                for (ushort u : same) {
+                    if (u == best || usual(u))
+                        continue;
+                    if (result.contains(u) && result.value(u) != best)
+                        conflicts.insert(u);
+                    result.insert(u, best);
+                }
+            }
+        }
+        for (ushort u : conflicts)
+            result.remove(u);
+        return result;
+    }();
+    return map;
+}
+
+// Points a hex code written at pos back at the usual character; same length, so nothing moves.
+void repairCode(QByteArray& pdf, qsizetype pos)
+{
+    bool ok = false;
+    const ushort u = ushort(pdf.mid(pos, 4).toUInt(&ok, 16));
+    if (!ok)
+        return;
+    const ushort to = sharedGlyphPreferences().value(u, 0);
+    if (!to)
+        return;
+    const QByteArray hex = QByteArray::number(to, 16).toUpper().rightJustified(4, '0');
+    for (int k = 0; k < 4; ++k)
+        pdf[pos + k] = hex[k];
+}
+
+}  // namespace
+
+void repairPdfTextMaps(QByteArray& pdf)
+{
+    // A PDF font's text map says which character each glyph stands for. Where the face draws
+    // several characters with one glyph the map names the lowest code point, so copied or
+    // searched text would read 金 as the radical ⾦ and 户 as 戶. Only the target codes of the
+    // bfchar/bfrange entries change.
+    static const QRegularExpression code(QStringLiteral("<([0-9A-Fa-f]{4})>"));
+    qsizetype at = 0;
+    for (;;) {
+        const qsizetype start = pdf.indexOf("begincmap", at);
+        if (start < 0)
+            break;
+        const qsizetype end = pdf.indexOf("endcmap", start);
+        if (end < 0)
+            break;
+        bool inRange = false, inChar = false;
+        qsizetype lineStart = start;
+        while (lineStart < end) {
+            qsizetype lineEnd = pdf.indexOf('\n', lineStart);
+            if (lineEnd < 0 || lineEnd > end)
+                lineEnd = end;
+            const QByteArray line = pdf.mid(lineStart, lineEnd - lineStart);
+            if (line.contains("beginbfrange"))
+                inRange = true;
+            else if (line.contains("endbfrange"))
+                inRange = false;
+            else if (line.contains("beginbfchar"))
+                inChar = true;
+            else if (line.contains("endbfchar"))
+                inChar = false;
+            else if (inRange || inChar) {
+                const QString text = QString::fromLatin1(line);
+                QList<qsizetype> positions;
+                QList<ushort> values;
+                for (auto it = code.globalMatch(text); it.hasNext();) {
+                    const auto m = it.next();
+                    positions << lineStart + m.capturedStart(1);
+                    values << ushort(m.captured(1).toUInt(nullptr, 16));
+                }
+                const qsizetype bracket = line.indexOf('[');
+                for (int k = 0; k < positions.size(); ++k) {
+                    const bool target = inChar ? k == 1
+                                               : (bracket >= 0 ? positions[k] > lineStart + bracket
+                                                               : (k == 2 && values.size() >= 2 && values[0] == values[1]));
+                    if (target)
+                        repairCode(pdf, positions[k]);
+                }
+            }
+            lineStart = lineEnd + 1;
+        }
+        at = end;
+    }
 }
 
 }  // namespace report

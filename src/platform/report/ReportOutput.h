@@ -24,6 +24,9 @@ bool writeXlsx(const RenderedReport& report, const QString& path, QString* error
 // A plain RTF document: texts as paragraphs, rows of several texts as tables.
 bool writeRtf(const RenderedReport& report, const QString& path, QString* error);
 
+// Makes the text of a PDF written by Qt read as the ideographs it shows (see the .cpp).
+void repairPdfTextMaps(QByteArray& pdf);
+
 // The RTF text itself (ASCII, every other character escaped).
 QByteArray rtfDocument(const RenderedReport& report);
 

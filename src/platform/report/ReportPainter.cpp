@@ -92,8 +92,12 @@ QString chopTrailingSpace(QString s)
 QFont reportFont(const FontSpec& spec)
 {
     QFont f;
-    const QString fallback = songStyle(spec.family) ? QStringLiteral("Noto Serif CJK SC") : QStringLiteral("Noto Sans CJK SC");
-    f.setFamilies({spec.family, fallback, QStringLiteral("Noto Sans CJK SC")});
+    // Latin letters and digits from a Latin face: the Chinese faces give digits glyphs that a
+    // PDF cannot map back to text.
+    const bool song = songStyle(spec.family);
+    f.setFamilies({spec.family, song ? QStringLiteral("DejaVu Serif") : QStringLiteral("DejaVu Sans"),
+                   song ? QStringLiteral("Noto Serif CJK SC") : QStringLiteral("Noto Sans CJK SC"),
+                   QStringLiteral("Noto Sans CJK SC")});
     f.setPointSizeF(std::max(spec.pointSize, 1.0));
     f.setBold(spec.bold);
     f.setItalic(spec.italic);
