@@ -86,6 +86,7 @@ public:
         for (const ReportPage& p : tpl.pages)
             m_plans << makePlan(p);
         registerAggregates();
+        m_setupWarnings = m_out.warnings;
     }
 
     RenderedReport run()
@@ -604,6 +605,9 @@ private:
                             warn(QStringLiteral("图片无法识别，已跳过：%1").arg(o.name));
                     }
                 }
+                // Nothing to draw for a picture that did not decode and has no frame.
+                if (p.item.image.isNull() && o.frame.sides == 0 && !o.fill.isValid())
+                    continue;
                 break;
             }
             case ReportObject::Kind::Cross: {
@@ -1092,6 +1096,7 @@ private:
     void pass(int totalPages)
     {
         m_out = RenderedReport();
+        m_out.warnings = m_setupWarnings;
         m_totalPages = totalPages;
         m_pageNo = 0;
         m_rows = 0;
@@ -1147,6 +1152,7 @@ private:
     QSet<const ReportObject*> m_lastTextValid;
 
     RenderedReport m_out;
+    QStringList m_setupWarnings;
     QList<const Band*> m_reprint;
     int m_pageNo = 0;
     int m_totalPages = 0;

@@ -620,6 +620,8 @@ bool readTemplate(const QByteArray& xml, ReportTemplate* out, QString* error)
     QString why;
     if (xml.size() > MaxTemplateBytes) {
         why = QStringLiteral("报表模板文件太大");
+    } else if (xml.trimmed().isEmpty()) {
+        why = QStringLiteral("报表模板是空的或不是 XML 文件");
     } else {
         Reader r(xml, out);
         if (r.run(&why))
