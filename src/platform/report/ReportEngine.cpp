@@ -860,7 +860,11 @@ private:
             put(inst);
             return;
         }
-        if (inst.height + keepExtra > available() + 0.01 && !atBodyTop())
+        // A band that fits on a fresh page goes there whole; one taller than any page is split
+        // from here on, so that no page is left with only headers.
+        const double wholePage = m_contentHeight - m_footerReserve - m_bodyTop;
+        if (inst.height + keepExtra > available() + 0.01 && !atBodyTop()
+            && (inst.height <= wholePage || available() < 40))
             newPage();
         bool repeat = true;
         while (!m_stopped && inst.height > available() + 0.01) {

@@ -180,7 +180,7 @@ bool writeJpeg(const RenderedReport& report, const QString& path, QString* error
             s *= std::sqrt(maxPixels / (px.width() * px.height()));
             px = page.sizePx() * s;
         }
-        QImage img(QSize(std::max(1, int(std::ceil(px.width()))), std::max(1, int(std::ceil(px.height())))),
+        QImage img(QSize(std::max(1, int(std::lround(px.width()))), std::max(1, int(std::lround(px.height())))),
                    QImage::Format_RGB32);
         if (img.isNull()) {
             if (error)
