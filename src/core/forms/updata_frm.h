@@ -13,8 +13,6 @@ public:
     explicit Tupdata_frm(QWidget* parent = nullptr);
     ~Tupdata_frm() override;
 
-    Ui::updata_frm* ui() const { return m_ui.get(); }
-
 private slots:
     void btnNextClick();
     void btnStartClick();
