@@ -1,8 +1,10 @@
 #include "SchemaUpgrade.h"
 
 #include "AppError.h"
+#include "Numbers.h"
 #include "Schema.h"
 #include "Sql.h"
+#include "Tdm.h"
 #include "Transaction.h"
 #include "platform/IniFile.h"
 
@@ -85,16 +87,9 @@ const Schema::Table& definition(const QString& name)
         throw AppError(QStringLiteral("数据表 %1 没有定义").arg(name));
     return *t;
 }
-
-// The shared counter of document numbers and record codes: one new row of tceshi.
-QString nextRecordCode(const QSqlDatabase& db, const QString& prefix)
-{
-    Sql::exec(db, QStringLiteral("INSERT INTO tceshi (t) VALUES ('1')"));
-    return prefix + Sql::scalar(db, QStringLiteral("SELECT last_insert_rowid()")).toString();
-}
 }
 
-SchemaUpgrade::SchemaUpgrade(const QSqlDatabase& db, IniFile& settings) : m_db(db), m_settings(settings) {}
+SchemaUpgrade::SchemaUpgrade() : m_db(dm().db()), m_settings(dm().settings()) {}
 
 void SchemaUpgrade::write(const QString& line)
 {
@@ -226,7 +221,7 @@ void SchemaUpgrade::convertCategories()
         return;
     try {
         for (const QString& type : types) {
-            const QString key = nextRecordCode(m_db, QStringLiteral("S"));
+            const QString key = NextRecordCode(QStringLiteral("keyid"), QStringLiteral("spfl"), QStringLiteral("S"));
             Sql::exec(m_db, QStringLiteral("INSERT INTO spfl (keyid, parentid, CataName) VALUES (?, '', ?)"),
                       {key, type});
             Sql::exec(m_db, QStringLiteral("UPDATE sp SET spfl = ? WHERE leixing = ?"), {key, type});

@@ -13,12 +13,13 @@ class IniFile;
 //
 // The whole run is one transaction: when any statement fails (the category conversion
 // included) the database is left exactly as it was and the error is thrown, so a later run
-// does everything again.
+// does everything again. The settings are written after the commit.
 class SchemaUpgrade {
 public:
     using LogSink = std::function<void(const QString& line)>;
 
-    SchemaUpgrade(const QSqlDatabase& db, IniFile& settings);
+    // Works on the data module's database and settings store.
+    SchemaUpgrade();
 
     // Runs every step. Each log line is kept and also handed to the sink as it is written.
     // Throws AppError / DbError after the rollback.

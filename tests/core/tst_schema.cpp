@@ -1,4 +1,5 @@
 #include "core/AppError.h"
+#include "core/Rights.h"
 #include "core/Schema.h"
 #include "core/Sql.h"
 #include "core/Transaction.h"
@@ -267,25 +268,25 @@ void SchemaTest::seedUsersAccountAndReceipt()
                                   "总额/xjjine/5"}));
 }
 
-// A grant row switched off refuses; no row grants. The key is found whatever its case.
+// The seeded tree works with the rights check: a new user holds every right until a grant row
+// switches one off, and the administrator is not touched by that.
 void SchemaTest::refusedGrantAndMissingGrant()
 {
-    Sql::exec(db(), QStringLiteral("INSERT INTO log (name, password, qx) VALUES ('店员', '', NULL)"));
+    Sql::exec(db(), QStringLiteral("INSERT INTO log (name, password) VALUES ('店员', '')"));
     const int user = Sql::scalar(db(), QStringLiteral("SELECT id FROM log WHERE name = '店员'")).toInt();
     QVERIFY(user > 2);
-    const int right = Sql::scalar(db(), QStringLiteral("SELECT id FROM pass WHERE compass = ?"),
-                                  {QStringLiteral("XS_XSCKDELETE_FRM")}).toInt();
-    QVERIFY(right > 0);
+    for (const Schema::Right& r : Schema::rightsTree()) {
+        if (r.key.isEmpty())
+            continue;
+        QCOMPARE(PermissionIdOf(r.key), r.id);
+        QVERIFY(HasPermission(user, r.id));
+    }
+    const int right = PermissionIdOf(QStringLiteral("xs_xsckdelete_frm"));
     Sql::exec(db(), QStringLiteral("INSERT INTO logpass (logid, passid, enable) VALUES (?, ?, 0)"), {user, right});
-    const auto enabled = [&](int u) {
-        const QVariant v = Sql::scalar(db(), QStringLiteral("SELECT enable FROM logpass WHERE logid = ? AND passid = ?"),
-                                       {u, right});
-        return !v.isValid() || v.toInt() != 0;
-    };
-    QVERIFY(!enabled(user));
-    QVERIFY(enabled(2));
+    QVERIFY(!HasPermission(user, right));
+    QVERIFY(HasPermission(2, right));
     Sql::exec(db(), QStringLiteral("DELETE FROM logpass WHERE logid = ?"), {user});
-    QVERIFY(enabled(user));
+    QVERIFY(HasPermission(user, right));
 }
 
 QTEST_GUILESS_MAIN(SchemaTest)

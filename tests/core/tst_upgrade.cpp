@@ -16,11 +16,9 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
-const QString kConn = QStringLiteral("upgrade_test");
 
 // Everything a run may change, as text: tables with their columns, chosen rows, version.
 QString snapshot(const QSqlDatabase& db)
@@ -84,44 +82,37 @@ private slots:
     void wizardPagesAndRun();
 
 private:
+    // The program runs on an older database, or on a new one.
     QSqlDatabase older();
     QSqlDatabase fresh();
+    IniFile& settings() { return m_env->data().settings(); }
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<IniFile> m_ini;
+    std::unique_ptr<TestEnv> m_env;
 };
 
-void UpgradeTest::init()
-{
-    m_dir = std::make_unique<QTemporaryDir>();
-    m_ini = std::make_unique<IniFile>(m_dir->filePath(QStringLiteral("sys.ini")));
-}
+void UpgradeTest::init() {}
 
-void UpgradeTest::cleanup()
-{
-    Database::close(kConn);
-    m_ini.reset();
-    m_dir.reset();
-}
+void UpgradeTest::cleanup() { m_env.reset(); }
 
 QSqlDatabase UpgradeTest::older()
 {
-    const QString path = m_dir->filePath(QStringLiteral("older.db"));
-    OlderDatabase::create(path);
-    return OlderDatabase::open(path, kConn);
+    m_env = std::make_unique<TestEnv>(false);
+    OlderDatabase::create(AppPaths::databaseFile());
+    if (m_env->restart() != Tdm::StartResult::Ok)
+        qFatal("older database does not open");
+    return m_env->data().db();
 }
 
 QSqlDatabase UpgradeTest::fresh()
 {
-    const QString path = m_dir->filePath(QStringLiteral("fresh.db"));
-    Database::createNew(path);
-    return OlderDatabase::open(path, kConn);
+    m_env = std::make_unique<TestEnv>();
+    return m_env->data().db();
 }
 
 void UpgradeTest::olderDatabaseIsBroughtToTheCurrentSchema()
 {
     QSqlDatabase db = older();
-    SchemaUpgrade upgrade(db, *m_ini);
+    SchemaUpgrade upgrade;
     QStringList streamed;
     upgrade.run([&](const QString& line) { streamed << line; });
     QCOMPARE(upgrade.log(), partLog(true));
@@ -182,7 +173,7 @@ void UpgradeTest::olderDatabaseIsBroughtToTheCurrentSchema()
 
     QCOMPARE(Sql::scalar(db, QStringLiteral("SELECT count(*) FROM Pos_Setting WHERE CataType = 'PosInvoice'")).toInt(), 5);
 
-    IniFile reread(m_ini->path());
+    IniFile reread(settings().path());
     QCOMPARE(reread.readString("sp", "pfjia"), QStringLiteral("批发价1"));
     QCOMPARE(reread.readString("sp", "pfjia4"), QStringLiteral("批发价4"));
     QCOMPARE(reread.readString("sjk", "zhengjianlx"), QStringLiteral("批发客户类型"));
@@ -192,11 +183,11 @@ void UpgradeTest::olderDatabaseIsBroughtToTheCurrentSchema()
 void UpgradeTest::secondRunOnlyLogsStartAndEnd()
 {
     QSqlDatabase db = older();
-    SchemaUpgrade(db, *m_ini).run();
+    SchemaUpgrade().run();
     const QString before = snapshot(db);
     const int categories = Sql::scalar(db, QStringLiteral("SELECT count(*) FROM spfl")).toInt();
 
-    SchemaUpgrade again(db, *m_ini);
+    SchemaUpgrade again;
     again.run();
     QCOMPARE(again.log(), (QStringList{SchemaUpgrade::startLine(), SchemaUpgrade::endLine()}));
     QCOMPARE(snapshot(db), before);
@@ -209,7 +200,7 @@ void UpgradeTest::typesAreNotConvertedWhenCategoriesExisted()
     QSqlDatabase db = fresh();
     Sql::exec(db, QStringLiteral("INSERT INTO sp (bianhao, mingcheng, leixing) VALUES ('SP1', '甲', '手机')"));
     const QString before = snapshot(db);
-    SchemaUpgrade upgrade(db, *m_ini);
+    SchemaUpgrade upgrade;
     upgrade.run();
     QCOMPARE(upgrade.log(), (QStringList{SchemaUpgrade::startLine(), SchemaUpgrade::endLine()}));
     QVERIFY(Sql::scalar(db, QStringLiteral("SELECT spfl FROM sp")).isNull());
@@ -235,7 +226,7 @@ void UpgradeTest::receiptLayoutSeededOnlyWhenEmpty()
         Sql::exec(db, QStringLiteral("INSERT INTO Pos_Setting (CataType, ColIndex, Title, Field, Width, Align) "
                                      "VALUES (?, 0, '名称', 'spmingcheng', 10, 0)"),
                   {existing});
-    SchemaUpgrade(db, *m_ini).run();
+    SchemaUpgrade().run();
     QCOMPARE(Sql::scalar(db, QStringLiteral("SELECT count(*) FROM Pos_Setting")).toInt(), rowsAfter);
 }
 
@@ -247,18 +238,19 @@ void UpgradeTest::failedConversionLeavesEverythingAsBefore()
                                  "BEGIN SELECT RAISE(ABORT, 'disk refused'); END"));
     const QString before = snapshot(db);
 
-    SchemaUpgrade upgrade(db, *m_ini);
+    SchemaUpgrade upgrade;
     QVERIFY_THROWS_EXCEPTION(DbError, upgrade.run());
     const QStringList log = upgrade.log();
     QCOMPARE(log.mid(log.size() - 2),
              (QStringList{SchemaUpgrade::conversionFailedLine(), SchemaUpgrade::rolledBackLine()}));
     QVERIFY(!log.contains(SchemaUpgrade::endLine()));
     QCOMPARE(snapshot(db), before);
-    QVERIFY(!m_ini->sectionExists("othertreeview"));
+    QVERIFY(!settings().sectionExists("othertreeview"));
+    QVERIFY(!IniFile(settings().path()).sectionExists("sjk"));
 
     // once the cause is gone, a later run does the whole conversion
     Sql::exec(db, QStringLiteral("DROP TRIGGER refuse_category"));
-    SchemaUpgrade retry(db, *m_ini);
+    SchemaUpgrade retry;
     retry.run();
     QCOMPARE(retry.log(), partLog(true));
     QCOMPARE(Sql::scalar(db, QStringLiteral("SELECT count(*) FROM sp WHERE spfl IS NOT NULL")).toInt(), 3);
@@ -268,7 +260,7 @@ void UpgradeTest::duplicateCodesDoNotBlockTheUpgrade()
 {
     QSqlDatabase db = older();
     Sql::exec(db, QStringLiteral("INSERT INTO sp (bianhao, mingcheng) VALUES ('sp1', '重复')"));
-    SchemaUpgrade upgrade(db, *m_ini);
+    SchemaUpgrade upgrade;
     upgrade.run();
     QVERIFY(upgrade.log().contains(QStringLiteral("数据表 sp 的 bianhao 有重复值，未建立唯一索引")));
     QCOMPARE(upgrade.log().constLast(), SchemaUpgrade::endLine());
@@ -278,9 +270,7 @@ void UpgradeTest::duplicateCodesDoNotBlockTheUpgrade()
 
 void UpgradeTest::wizardPagesAndRun()
 {
-    TestEnv env(false);
-    OlderDatabase::create(AppPaths::databaseFile());
-    QCOMPARE(env.restart(), Tdm::StartResult::Ok);
+    QSqlDatabase db = older();
     ScriptedPrompt prompt;
 
     Tupdata_frm form;
@@ -307,12 +297,12 @@ void UpgradeTest::wizardPagesAndRun()
     ui->btnStart->click();
     QVERIFY2(prompt.calls.isEmpty(), qPrintable(prompt.texts().join('\n')));
     QCOMPARE(ui->mmLog->toPlainText().split(QLatin1Char('\n')), partLog(true));
-    QCOMPARE(env.data().settings().readString("sjk", "zhengjianlx"), QStringLiteral("批发客户类型"));
+    QCOMPARE(settings().readString("sjk", "zhengjianlx"), QStringLiteral("批发客户类型"));
 
     // a failing run shows its error and says so in the log
-    Sql::exec(env.data().db(), QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Pos_Setting "
+    Sql::exec(db, QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Pos_Setting "
                                               "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
-    Sql::exec(env.data().db(), QStringLiteral("DELETE FROM Pos_Setting"));
+    Sql::exec(db, QStringLiteral("DELETE FROM Pos_Setting"));
     ui->mmLog->clear();
     ui->btnStart->click();
     QCOMPARE(prompt.calls.size(), 1);

@@ -2,7 +2,6 @@
 
 #include "core/SchemaUpgrade.h"
 #include "core/SlotGuard.h"
-#include "core/Tdm.h"
 #include "ui_updata_frm.h"
 
 Tupdata_frm::Tupdata_frm(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::updata_frm>())
@@ -31,7 +30,7 @@ void Tupdata_frm::btnNextClick()
 void Tupdata_frm::btnStartClick()
 {
     guarded([&] {
-        SchemaUpgrade upgrade(dm().db(), dm().settings());
+        SchemaUpgrade upgrade;
         upgrade.run([this](const QString& line) { m_ui->mmLog->appendPlainText(line); });
     });
 }
