@@ -7,7 +7,9 @@
 #include "core/forms/SqlListModel.h"
 
 #include <QDialog>
+#include <QBoxLayout>
 #include <QLineEdit>
+#include <QSplitter>
 #include <QTreeWidget>
 
 PartyList::PartyList(Kind kind, const QString& objectName, const QString& caption, QWidget* parent)
@@ -16,6 +18,10 @@ PartyList::PartyList(Kind kind, const QString& objectName, const QString& captio
     setObjectName(objectName);
     setWindowTitle(caption);
     DBGridEh1->setFooterCaption(QStringLiteral("合计："));
+    // the rows take the height the window has; the bars above keep theirs
+    if (auto* box = qobject_cast<QBoxLayout*>(layout()))
+        if (QSplitter* rows = findChild<QSplitter*>(QStringLiteral("mainSplitter")))
+            box->setStretchFactor(rows, 1);
 }
 
 QString PartyList::currentCode() const

@@ -12,9 +12,8 @@ public:
     explicit Tdb_frm(QWidget* parent = nullptr);
     ~Tdb_frm() override;
 
-    Ui::db_frm* ui;
-
 private:
+    Ui::db_frm* ui;
     void RzBitBtn1Click();
     BranchChoice::State m_state;
 };
