@@ -1,19 +1,14 @@
 #include "CustomerRules.h"
 
 #include "core/Money.h"
+#include "core/PartyTier.h"
 #include "core/Tdm.h"
 
 #include <QSqlQuery>
 #include <cmath>
 
 namespace CustomerRules {
-int priceTierOf(const QString& zhengjianlx)
-{
-    static const QStringList classes = {QStringLiteral("一类批发客户"), QStringLiteral("二类批发客户"),
-                                        QStringLiteral("三类批发客户"), QStringLiteral("四类批发客户")};
-    const int i = classes.indexOf(zhengjianlx);
-    return i < 0 ? 0 : i + 1;
-}
+int priceTierOf(const QString& zhengjianlx) { return partyTierOfCustomerClass(zhengjianlx); }
 
 bool isMember(const QString& zbianhao)
 {
