@@ -21,6 +21,8 @@ public:
 
     // selectSql: a SELECT from code; binds: its values; keyColumn: a unique column of its
     // result (rowid, id, bianhao) that makes the order stable. Resets search, filters and sort.
+    // The rows come in key order: an ORDER BY inside selectSql is not kept, a list that wants
+    // another order calls setSortOrder() after setQuery(). Throws DbError / AppError.
     void setQuery(const QString& selectSql, const QVariantList& binds, const QString& keyColumn);
     QString selectSql() const { return m_sql; }
     QVariantList binds() const { return m_binds; }
