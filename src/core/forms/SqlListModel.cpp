@@ -452,8 +452,21 @@ int SqlListModel::findRow(const QString& field, const QVariant& value) const
 
 int SqlListModel::rowOfKey(const QVariant& key) const
 {
-    if (m_key.isEmpty() || !isOpen())
+    if (m_key.isEmpty() || !isOpen() || m_rowCount == 0)
         return -1;
+    if (m_sort.isEmpty()) {
+        // In key order the row's place is the number of shown keys below it.
+        QVariantList b = m_binds;
+        QString where = whereClause(b);
+        const QString k = quoted(m_key);
+        where += where.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ");
+        QVariantList eb = b;
+        eb << key;
+        if (!Sql::exists(m_db, QStringLiteral("SELECT 1 FROM (%1)%2%3 = ?").arg(m_sql, where, k), eb))
+            return -1;
+        b << key;
+        return Sql::scalar(m_db, QStringLiteral("SELECT COUNT(*) FROM (%1)%2%3 < ?").arg(m_sql, where, k), b).toInt();
+    }
     const QVariantList& keys = keySnapshot();
     const bool text = key.typeId() == QMetaType::QString;
     for (int i = 0; i < keys.size(); ++i)
