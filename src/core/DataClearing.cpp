@@ -100,19 +100,20 @@ void clearBusiness(const Options& o)
             Sql::exec(db, o.clearStock ? QStringLiteral("DELETE FROM kc") : QStringLiteral("UPDATE kc SET kcshuliang = 0"));
         struct Balance {
             bool on;
-            const char* sql;
+            const char* table;
+            const char* column;
         };
         const Balance balances[] = {
-            {o.supplierReceivable, "UPDATE gy SET qiankuanje = 0"},
-            {o.supplierPayable, "UPDATE gy SET yucunje = 0"},
-            {o.supplierSettled, "UPDATE gy SET jiesuanje = 0"},
-            {o.customerReceivable, "UPDATE khinfo SET qiankuanje = 0"},
-            {o.customerPayable, "UPDATE khinfo SET yucunje = 0"},
-            {o.customerSettled, "UPDATE khinfo SET jiesuanje = 0"},
+            {o.supplierReceivable, "gy", "qiankuanje"},
+            {o.supplierPayable, "gy", "yucunje"},
+            {o.supplierSettled, "gy", "jiesuanje"},
+            {o.customerReceivable, "khinfo", "qiankuanje"},
+            {o.customerPayable, "khinfo", "yucunje"},
+            {o.customerSettled, "khinfo", "jiesuanje"},
         };
         for (const Balance& b : balances)
-            if (b.on)
-                Sql::exec(db, QString::fromLatin1(b.sql));
+            if (b.on && Sql::tableExists(db, QString::fromLatin1(b.table)))
+                Sql::exec(db, QStringLiteral("UPDATE %1 SET %2 = 0").arg(QLatin1String(b.table), QLatin1String(b.column)));
         t.commit();
     }
     markModified();
@@ -125,7 +126,8 @@ void clearHidden()
     {
         Transaction t(db);
         clearTables(hiddenTables());
-        Sql::exec(db, QStringLiteral("UPDATE gscc SET jine = 0"));
+        if (Sql::tableExists(db, QStringLiteral("gscc")))
+            Sql::exec(db, QStringLiteral("UPDATE gscc SET jine = 0"));
         t.commit();
     }
     markModified();
