@@ -42,6 +42,12 @@ QString checkedName(const QString& name)
     return name;
 }
 
+// An empty password is stored as the empty text: the login then takes an empty entry.
+QString storedForm(const QString& password)
+{
+    return password.isEmpty() ? QStringLiteral("") : PasswordHash::hash(password);
+}
+
 QVariant codeOrNull(const QString& code)
 {
     return code.trimmed().isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(code.trimmed());
@@ -77,7 +83,7 @@ int addUser(const QString& name, const QString& password, const QString& memo, c
     if (nameTaken(name, 0))
         throw AppError(kDuplicate);
     QSqlQuery q = Sql::query(db, QStringLiteral("INSERT INTO log (name, password, memo, ywybianhao) VALUES (?, ?, ?, ?)"),
-                             {name, PasswordHash::hash(password), memo, codeOrNull(salespersonCode)});
+                             {name, storedForm(password), memo, codeOrNull(salespersonCode)});
     const int id = q.lastInsertId().toInt();
     q.finish();
     t.commit();
