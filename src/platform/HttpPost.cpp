@@ -59,7 +59,8 @@ Reply run(const QUrl& url, const QByteArray* postBody, const QByteArray& content
 
     out.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     out.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
-    out.body = reply->readAll();
+    if (!timedOut && reply->isOpen())
+        out.body = reply->readAll();
     if (timedOut) {
         out.error = QStringLiteral("连接超时");
     } else if (reply->error() != QNetworkReply::NoError) {
