@@ -4,11 +4,13 @@
 #include "core/Rights.h"
 #include "core/Sql.h"
 #include "core/UserAdmin.h"
+#include "core/forms/FormCatalog.h"
 #include "core/forms/ModalRunner.h"
 #include "core/forms/logpass_add_frm.h"
 #include "core/forms/logpass_frm.h"
 #include "core/forms/logpass_modf_frm.h"
 #include "core/forms/permission_frm.h"
+#include "masterdata/PartyCallers.h"
 #include "support/TestEnv.h"
 
 #include <QLineEdit>
@@ -221,6 +223,14 @@ void AdminTest::userWindowRules()
 void AdminTest::addAndModifyDialogs()
 {
     TestEnv env;
+    {   // without the salesperson picker the salesperson edit cannot be used
+        FormCatalog::remove("ywy_jiben_frm1");
+        Tlogpass_add_frm d;
+        QVERIFY(!edit(&d, "ywybh")->isEnabled());
+        FormCatalog::add("ywy_jiben_frm1", [] { return new QDialog; });
+        Tlogpass_add_frm withPicker;
+        QVERIFY(edit(&withPicker, "ywybh")->isEnabled());
+    }
     withUserWindow([&](Tlogpass_frm* w) {
         auto* tree = w->findChild<QTreeWidget*>("RzTreeView1");
         ScriptedPrompt prompt;
@@ -229,7 +239,10 @@ void AdminTest::addAndModifyDialogs()
             auto* d = qobject_cast<Tlogpass_add_frm*>(form);
             Q_ASSERT(d);
             QCOMPARE(edit(d, "pass")->echoMode(), QLineEdit::Password);
-            QVERIFY(!edit(d, "ywybh")->isEnabled());   // no salesperson picker yet
+            QCOMPARE(edit(d, "ywybh")->isEnabled(), FormCatalog::has("ywy_jiben_frm1"));
+            // the salesperson picker finds the open dialog and writes into ywybh
+            QVERIFY(PartyCallers::apply(PartyKind::Salesperson, PartyCallers::salesperson(), "YWY7", "赵六").written);
+            QCOMPARE(edit(d, "ywybh")->text(), QStringLiteral("赵六"));
             edit(d, "pname")->setText("administrator");
             edit(d, "pass")->setText("pw");
             button(d, "RzBitBtn1")->click();
@@ -243,6 +256,7 @@ void AdminTest::addAndModifyDialogs()
         QCOMPARE(tree->topLevelItemCount(), 2);   // the list was reloaded
         const int id = env.data().scalar("select id from log where name = '收银员'").toInt();
         QVERIFY(PasswordHash::verify(storedPassword(env.data(), id), "pw"));
+        QCOMPARE(UserAdmin::user(id)->salespersonCode, QStringLiteral("YWY7"));
 
         // modify: loads the selected user; an empty password keeps the old one
         env.data().ExecTempSQL("insert into yewuyuan (bianhao, mingcheng) values ('YWY1', '李四')");
