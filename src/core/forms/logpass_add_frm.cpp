@@ -16,6 +16,8 @@ LogpassDialog::LogpassDialog(QWidget* parent) : QDialog(parent), ui(new Ui::logp
     ui->setupUi(this);
     ui->ywybh->installEventFilter(this);
     ui->ywybh->setEnabled(FormCatalog::has(pickerForm()));
+    if (!ui->ywybh->isEnabled())
+        ui->ywybh->setPlaceholderText(QString());
 }
 
 LogpassDialog::~LogpassDialog() { delete ui; }
