@@ -4,6 +4,7 @@
 #include "core/Rights.h"
 #include "core/Sql.h"
 #include "core/UserAdmin.h"
+#include "core/forms/AdminForms.h"
 #include "core/forms/FormCatalog.h"
 #include "core/forms/ModalRunner.h"
 #include "core/forms/logpass_add_frm.h"
@@ -62,6 +63,7 @@ private slots:
     void addAndModifyDialogs();
     void permissionTreeCascadesAndStores();
     void permissionFailureKeepsOldGrants();
+    void mainWindowEntriesFindTheForms();
 };
 
 void AdminTest::addHashesAndRefusesDuplicates_data()
@@ -368,6 +370,24 @@ void AdminTest::permissionFailureKeepsOldGrants()
     });
     QCOMPARE(grants(env.data(), id), 1);
     QCOMPARE(UserAdmin::grantedRights(id), QSet<int>{62});
+}
+
+void AdminTest::mainWindowEntriesFindTheForms()
+{
+    TestEnv env;
+    registerAdminForms();
+    for (const char* id : {"N_logpass", "N_backup", "N_clearall", "N_clearbusiness", "N_consult"}) {
+        const NavEntry* e = Navigation::find(id);
+        QVERIFY2(e && Navigation::isAvailable(*e), id);
+    }
+    for (const char* form : {"qtgn_frm", "daili_frm", "permission_frm"})
+        QVERIFY2(FormCatalog::has(form), form);
+    for (const char* action : {"clear_hidden", "exit_backup"})
+        QVERIFY2(FormCatalog::hasAction(action), action);
+    // the exit backup tells the window whether it may close
+    ScriptedPrompt prompt;
+    prompt.pushAnswer(Prompt::Answer::Cancel);
+    QVERIFY(!FormCatalog::runAction("exit_backup", {}));
 }
 
 QTEST_MAIN(AdminTest)
