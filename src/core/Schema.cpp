@@ -129,26 +129,6 @@ QStringList existingColumns(const QSqlDatabase& db, const QString& tableName)
     return names;
 }
 
-void createMissingIndexes(const QSqlDatabase& db)
-{
-    const QStringList present = existingTables(db);
-    for (const Table& t : tables()) {
-        if (!present.contains(t.name.toLower()))
-            continue;
-        const QStringList cols = existingColumns(db, t.name);
-        for (const Index& index : t.indexes) {
-            bool complete = true;
-            for (const QString& c : index.columns)
-                complete = complete && cols.contains(c, Qt::CaseInsensitive);
-            if (!complete)
-                continue;
-            Table one = t;
-            one.indexes = {index};
-            Sql::exec(db, createIndexSql(one).constFirst());
-        }
-    }
-}
-
 void insertReceiptLayout(const QSqlDatabase& db)
 {
     struct Row {

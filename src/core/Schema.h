@@ -81,9 +81,6 @@ QString builtInAccountCode();
 // application id and schema version. Runs in one transaction.
 void createCurrent(QSqlDatabase db);
 
-// Creates every index of the definitions that the database lacks (used by the upgrade too).
-void createMissingIndexes(const QSqlDatabase& db);
-
 // The five receipt columns a new database starts with (table Pos_Setting).
 void insertReceiptLayout(const QSqlDatabase& db);
 

@@ -1,4 +1,3 @@
-#include "RoutineTables.h"
 
 #include "core/AppError.h"
 #include "core/Sql.h"
@@ -118,8 +117,8 @@ void InputsTest::warehouseAndAccountCombos()
 {
     TestEnv env;
     QVERIFY(env.started());
-    createRoutineTables();
     auto db = env.data().db();
+    Sql::exec(db, "DELETE FROM gscc"); // only the accounts of this test
     Sql::exec(db, "INSERT INTO ck (bianhao, mingcheng) VALUES ('CK1', '总仓'), ('CK2', '门店''s仓')");
     Sql::exec(db, "INSERT INTO gscc (bianhao, leixing, kahao) VALUES ('KH1', '现金', NULL), "
                   "('KH2', '建设银行', '6227001')");
@@ -150,7 +149,6 @@ void InputsTest::distinctValues()
 {
     TestEnv env;
     QVERIFY(env.started());
-    createRoutineTables();
     Sql::exec(env.data().db(), "INSERT INTO sp (bianhao, danwei) VALUES ('SP1', '台'), ('SP2', '部'), "
                                "('SP3', '台'), ('SP4', '个''s')");
     QComboBox combo;
@@ -187,7 +185,6 @@ void InputsTest::badNamesAreRefused()
     QFETCH(QString, table);
     TestEnv env;
     QVERIFY(env.started());
-    createRoutineTables();
     QComboBox combo;
     combo.addItem("旧的");
     QVERIFY_THROWS_EXCEPTION(AppError, FillComboDistinct(&combo, column, table));

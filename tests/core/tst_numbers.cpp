@@ -1,4 +1,3 @@
-#include "RoutineTables.h"
 
 #include "core/AppError.h"
 #include "core/Numbers.h"
@@ -32,7 +31,6 @@ void NumbersTest::init()
 {
     env = std::make_unique<TestEnv>();
     QVERIFY(env->started());
-    createRoutineTables();
 }
 
 void NumbersTest::cleanup() { env.reset(); }

@@ -40,6 +40,9 @@ void RightsTest::init()
 {
     env = std::make_unique<TestEnv>();
     QVERIFY(env->started());
+    // the check itself is under test here, not the rights tree a new database is seeded with
+    Sql::exec(env->data().db(), "DELETE FROM pass");
+    Sql::exec(env->data().db(), "DELETE FROM logpass");
     customers = addRight("kh_jiben_frm");
     deleteSale = addRight("xs_xsckdelete_frm");
 }

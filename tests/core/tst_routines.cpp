@@ -1,4 +1,3 @@
-#include "RoutineTables.h"
 
 #include "core/AppError.h"
 #include "core/Money.h"
@@ -43,7 +42,6 @@ void RoutinesTest::init()
 {
     env = std::make_unique<TestEnv>();
     QVERIFY(env->started());
-    createRoutineTables();
 }
 
 void RoutinesTest::cleanup() { env.reset(); }
