@@ -42,6 +42,12 @@ struct ReportDataset {
 // Report variables by name ("开始日期", "公司名称", ...).
 using ReportVariables = QMap<QString, QVariant>;
 
+// Everything a template is filled with.
+struct ReportPayload {
+    QList<ReportDataset> datasets;
+    ReportVariables variables;
+};
+
 // Names of the shared row sets.
 namespace ReportNames {
 inline const QString ListRows = QStringLiteral("frxDBDataset1");
