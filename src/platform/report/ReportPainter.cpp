@@ -92,10 +92,10 @@ QString chopTrailingSpace(QString s)
 QFont reportFont(const FontSpec& spec)
 {
     QFont f;
-    // Latin letters and digits from a Latin face: the Chinese faces give digits glyphs that a
-    // PDF cannot map back to text.
+    // Latin letters and digits from a narrow Latin face (as narrow as the Chinese faces' own):
+    // the Chinese faces give digits glyphs that a PDF cannot map back to text.
     const bool song = songStyle(spec.family);
-    f.setFamilies({spec.family, song ? QStringLiteral("DejaVu Serif") : QStringLiteral("DejaVu Sans"),
+    f.setFamilies({spec.family, song ? QStringLiteral("DejaVu Serif Condensed") : QStringLiteral("DejaVu Sans Condensed"),
                    song ? QStringLiteral("Noto Serif CJK SC") : QStringLiteral("Noto Sans CJK SC"),
                    QStringLiteral("Noto Sans CJK SC")});
     f.setPointSizeF(std::max(spec.pointSize, 1.0));
