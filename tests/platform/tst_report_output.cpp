@@ -5,6 +5,7 @@
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportOutput.h"
 #include "platform/report/ReportPreviewDialog.h"
+#include "core/forms/ReportHostInstall.h"
 #include "platform/report/ReportService.h"
 #include "platform/report/TemplateEditorDialog.h"
 #include "platform/report/TemplateReader.h"

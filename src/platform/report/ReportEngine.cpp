@@ -76,7 +76,8 @@ public:
              const RenderOptions& opt)
         : m_tpl(tpl), m_opt(opt)
     {
-        m_now = opt.now.isValid() ? opt.now : QDateTime::currentDateTime();
+        const QDateTime now = opt.now.isValid() ? opt.now : QDateTime::currentDateTime();
+        m_now = QDateTime(now.date(), now.time(), Qt::UTC);  // wall clock, no zone lookups
         for (const ReportDataset& d : datasets)
             m_sets.insert(d.name.toLower(), &d);
         for (auto it = vars.begin(); it != vars.end(); ++it) {
@@ -92,7 +93,9 @@ public:
     RenderedReport run()
     {
         pass(0);
-        if (m_tpl.usesTotalPages && !m_out.pages.isEmpty()) {
+        // Page numbers out of a total need the total: lay out once more when there is more
+        // than one page (on a single page the first run already printed 1 of 1).
+        if (m_tpl.usesTotalPages && m_out.pages.size() > 1) {
             const int total = int(m_out.pages.size());
             const QStringList warnings = m_out.warnings;
             pass(total);

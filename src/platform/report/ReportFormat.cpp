@@ -86,25 +86,40 @@ double toNumber(const QVariant& v, bool* ok)
 
 QDateTime toDateTime(const QVariant& v, bool* ok)
 {
+    // Wall-clock values without a time zone: nothing here needs the zone, and looking it up
+    // for every row is slow.
     if (ok)
         *ok = true;
-    if (v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime();
+    if (v.typeId() == QMetaType::QDateTime) {
+        const QDateTime dt = v.toDateTime();
+        return QDateTime(dt.date(), dt.time(), Qt::UTC);
+    }
     if (v.typeId() == QMetaType::QDate)
-        return QDateTime(v.toDate(), QTime(0, 0));
+        return QDateTime(v.toDate(), QTime(0, 0), Qt::UTC);
     if (v.typeId() == QMetaType::QTime)
-        return QDateTime(QDate(1899, 12, 30), v.toTime());
+        return QDateTime(QDate(1899, 12, 30), v.toTime(), Qt::UTC);
     const QString t = v.toString().trimmed();
     if (!t.isEmpty()) {
-        static const char* const forms[] = {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-ddTHH:mm:ss",
-                                            "yyyy-MM-dd", "yyyy/M/d H:mm:ss", "yyyy/M/d", "yyyy-M-d"};
-        for (const char* f : forms) {
-            const QDateTime dt = QDateTime::fromString(t, QLatin1String(f));
-            if (dt.isValid())
-                return dt;
-            const QDate d = QDate::fromString(t, QLatin1String(f));
-            if (d.isValid())
-                return QDateTime(d, QTime(0, 0));
+        // yyyy-MM-dd, optionally followed by a time.
+        const QDate d = QDate::fromString(t.left(10), QStringLiteral("yyyy-MM-dd"));
+        if (d.isValid()) {
+            const QString rest = t.mid(10).trimmed();
+            if (rest.isEmpty())
+                return QDateTime(d, QTime(0, 0), Qt::UTC);
+            const QString time = rest.startsWith(QLatin1Char('T')) ? rest.mid(1) : rest;
+            for (const char* f : {"HH:mm:ss", "HH:mm:ss.zzz", "HH:mm", "H:mm:ss", "H:mm"}) {
+                const QTime tm = QTime::fromString(time, QLatin1String(f));
+                if (tm.isValid())
+                    return QDateTime(d, tm, Qt::UTC);
+            }
+        }
+        for (const char* f : {"yyyy/M/d", "yyyy-M-d", "yyyy.M.d"}) {
+            const QDate other = QDate::fromString(t.section(QLatin1Char(' '), 0, 0), QLatin1String(f));
+            if (other.isValid())
+                return QDateTime(other, QTime::fromString(t.section(QLatin1Char(' '), 1), QStringLiteral("H:mm:ss")).isValid()
+                                            ? QTime::fromString(t.section(QLatin1Char(' '), 1), QStringLiteral("H:mm:ss"))
+                                            : QTime(0, 0),
+                                 Qt::UTC);
         }
     }
     if (ok)

@@ -38,8 +38,11 @@ bool songStyle(const QString& family)
 
 QString fontKey(const FontSpec& s)
 {
-    return QStringLiteral("%1|%2|%3%4%5%6").arg(s.family).arg(s.pointSize).arg(int(s.bold)).arg(int(s.italic))
-        .arg(int(s.underline)).arg(int(s.strikeOut));
+    QString key = s.family;
+    key += QChar(0x1f);
+    key += QString::number(s.pointSize);
+    key += QChar(char16_t(u'0' + (int(s.bold) | int(s.italic) << 1 | int(s.underline) << 2 | int(s.strikeOut) << 3)));
+    return key;
 }
 
 struct Metrics {
@@ -117,10 +120,12 @@ double textWidth(const QString& text, const FontSpec& spec) { return cachedWidth
 QStringList wrapText(const QString& text, const FontSpec& spec, double width, bool wordWrap, int maxLines)
 {
     QString t = text;
-    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (t.contains(QLatin1Char('\r'))) {
+        t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    }
     QStringList out;
-    const QStringList paragraphs = t.split(QLatin1Char('\n'));
+    const QStringList paragraphs = t.contains(QLatin1Char('\n')) ? t.split(QLatin1Char('\n')) : QStringList{t};
     for (const QString& para : paragraphs) {
         if (out.size() >= maxLines)
             break;

@@ -31,6 +31,8 @@ ReportPreviewDialog::ReportPreviewDialog(const report::RenderedReport& rendered,
     m_view = new ReportPageView;
     m_view->setReport(&m_report);
     ui->scrollArea->setWidget(m_view);
+    // The page fits the viewport whenever the viewport changes size (splitter, warnings).
+    ui->scrollArea->viewport()->installEventFilter(this);
     ui->scrollArea->setBackgroundRole(QPalette::Dark);
 
     auto* exportMenu = new QMenu(this);
@@ -193,4 +195,11 @@ void ReportPreviewDialog::exportJpeg()
 void ReportPreviewDialog::exportRtf()
 {
     guarded([&] { exportRenderedReport(m_report, ReportFileKind::Rtf, m_title); });
+}
+
+bool ReportPreviewDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ui->scrollArea->viewport() && event->type() == QEvent::Resize)
+        m_view->setViewportSize(ui->scrollArea->viewport()->size());
+    return QDialog::eventFilter(watched, event);
 }

@@ -8,6 +8,7 @@
 #include "core/Prompt.h"
 #include "core/Tdm.h"
 #include "core/forms/ModalRunner.h"
+#include "platform/AppPaths.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -21,6 +22,11 @@ QString shownName(const QString& templateFile)
 
 }  // namespace
 
+QString ReportService::templatePath(const QString& templateFile)
+{
+    return AppPaths::inside(AppPaths::file(QStringLiteral("report")), templateFile);
+}
+
 ReportVariables ReportService::withDefaults(const ReportVariables& variables)
 {
     ReportVariables v = variables;
@@ -32,7 +38,7 @@ ReportVariables ReportService::withDefaults(const ReportVariables& variables)
 bool ReportService::render(const QString& templateFile, const QList<ReportDataset>& datasets,
                            const ReportVariables& variables, report::RenderedReport* out, QString* error)
 {
-    const QString path = ReportHost::templatePath(templateFile);
+    const QString path = templatePath(templateFile);
     if (path.isEmpty()) {
         *error = QStringLiteral("报表模板名称无效：%1").arg(templateFile);
         return false;
@@ -48,8 +54,8 @@ bool ReportService::render(const QString& templateFile, const QList<ReportDatase
     return true;
 }
 
-bool ReportService::previewReport(const QString& templateFile, const QList<ReportDataset>& datasets,
-                                  const ReportVariables& variables, QWidget* parent)
+bool ReportService::preview(const QString& templateFile, const QList<ReportDataset>& datasets,
+                            const ReportVariables& variables, QWidget* parent)
 {
     report::RenderedReport rendered;
     QString error;
@@ -61,10 +67,10 @@ bool ReportService::previewReport(const QString& templateFile, const QList<Repor
     return true;
 }
 
-bool ReportService::designReport(const QString& templateFile, const QList<ReportDataset>& datasets,
-                                 const ReportVariables& variables, QWidget* parent)
+bool ReportService::design(const QString& templateFile, const QList<ReportDataset>& datasets,
+                           const ReportVariables& variables, QWidget* parent)
 {
-    const QString path = ReportHost::templatePath(templateFile);
+    const QString path = templatePath(templateFile);
     if (path.isEmpty()) {
         Prompt::current().error(QStringLiteral("报表模板名称无效：%1").arg(templateFile));
         return false;
@@ -77,8 +83,8 @@ bool ReportService::designReport(const QString& templateFile, const QList<Report
     return true;
 }
 
-bool ReportService::exportReport(const QString& templateFile, const QList<ReportDataset>& datasets,
-                                 const ReportVariables& variables, ExportKind kind, QWidget*)
+bool ReportService::exportTo(const QString& templateFile, const QList<ReportDataset>& datasets,
+                             const ReportVariables& variables, ReportFileKind kind)
 {
     report::RenderedReport rendered;
     QString error;
@@ -86,10 +92,7 @@ bool ReportService::exportReport(const QString& templateFile, const QList<Report
         Prompt::current().error(error);
         return false;
     }
-    const ReportFileKind file = kind == ExportKind::Excel ? ReportFileKind::Excel
-                                : kind == ExportKind::Rtf ? ReportFileKind::Rtf
-                                                          : ReportFileKind::Jpeg;
-    return exportRenderedReport(rendered, file, QFileInfo(templateFile).completeBaseName());
+    return exportRenderedReport(rendered, kind, QFileInfo(templateFile).completeBaseName());
 }
 
 bool exportRenderedReport(const report::RenderedReport& rendered, ReportFileKind kind, const QString& baseName)
@@ -132,10 +135,4 @@ bool exportRenderedReport(const report::RenderedReport& rendered, ReportFileKind
     if (!ok)
         Prompt::current().error(error);
     return ok;
-}
-
-void installReportHost()
-{
-    static ReportService service;
-    ReportHost::install(&service);
 }

@@ -5,7 +5,7 @@
 #include "TemplateReader.h"
 #include "core/Prompt.h"
 #include "core/SlotGuard.h"
-#include "core/forms/ReportHost.h"
+#include "ReportService.h"
 #include "ui_TemplateEditorDialog.h"
 
 #include <QCloseEvent>
@@ -83,6 +83,8 @@ TemplateEditorDialog::TemplateEditorDialog(const QString& templateFile, const QL
     m_view = new ReportPageView;
     m_view->setFit(ReportPageView::Fit::Width);
     ui->previewArea->setWidget(m_view);
+    // The page fits the viewport whenever the viewport changes size (splitter, warnings).
+    ui->previewArea->viewport()->installEventFilter(this);
     ui->previewArea->setBackgroundRole(QPalette::Dark);
     ui->splitter->setStretchFactor(0, 1);
     ui->splitter->setStretchFactor(1, 1);
@@ -110,7 +112,7 @@ TemplateEditorDialog::TemplateEditorDialog(const QString& templateFile, const QL
     });
 
     QString content;
-    QFile f(ReportHost::templatePath(templateFile));
+    QFile f(ReportService::templatePath(templateFile));
     if (f.size() <= report::MaxTemplateBytes && f.open(QIODevice::ReadOnly))
         content = QString::fromUtf8(f.readAll());
     if (content.startsWith(QChar(0xFEFF)))
@@ -180,7 +182,7 @@ void TemplateEditorDialog::refresh()
 bool TemplateEditorDialog::save()
 {
     // The file is named by the caller; it is written only inside the report folder.
-    const QString path = ReportHost::templatePath(m_templateFile);
+    const QString path = ReportService::templatePath(m_templateFile);
     if (path.isEmpty()) {
         Prompt::current().error(QStringLiteral("报表模板名称无效：%1").arg(m_templateFile));
         return false;
@@ -240,4 +242,11 @@ void TemplateEditorDialog::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
     m_view->setViewportSize(ui->previewArea->viewport()->size());
+}
+
+bool TemplateEditorDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ui->previewArea->viewport() && event->type() == QEvent::Resize)
+        m_view->setViewportSize(ui->previewArea->viewport()->size());
+    return QDialog::eventFilter(watched, event);
 }
