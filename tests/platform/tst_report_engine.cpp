@@ -405,7 +405,7 @@ void ReportEngineTest::hostileSizesAreBounded()
     QCOMPARE(r.pages.size(), RenderOptions().maxPages);
     QVERIFY(t.elapsed() < 20000);
 
-    // Rows that take no room at all still stop at the row bound.
+    // Rows that take no room at all still stop: at the row bound, or when a page holds too much.
     const QByteArray flat = wrapPage(band("TfrxMasterData", "MasterData1", 0, 0, memo(0, 0, 100, 0, "x"),
                                           "RowCount=\"1000000000\""));
     RenderOptions few;
@@ -414,6 +414,10 @@ void ReportEngineTest::hostileSizesAreBounded()
     QVERIFY(r.truncated);
     QCOMPARE(r.pages.size(), 1);
     QVERIFY(r.warnings.join(QLatin1Char('\n')).contains("数据行超过 5000 行"));
+    r = renderReport(readOk(flat), {}, {});
+    QVERIFY(r.truncated);
+    QCOMPARE(r.pages[0].items.size(), RenderOptions().maxItemsPerPage);
+    QVERIFY(r.warnings.contains("页面内容太多，报表已截断"));
 }
 
 void ReportEngineTest::skippedContentIsNamed()
@@ -424,11 +428,14 @@ void ReportEngineTest::skippedContentIsNamed()
             + "<TfrxBarCodeView Name=\"BarCode1\" Left=\"0\" Top=\"20\" Width=\"100\" Height=\"40\" Text=\"123\"/>"
               "<TfrxPictureView Name=\"Picture1\" Left=\"0\" Top=\"60\" Width=\"40\" Height=\"40\" "
               "Picture.PropData=\"0A544A504547496D616765DEADBEEF00\"/>"
+            + "<TfrxPictureView Name=\"Picture2\" Left=\"40\" Top=\"60\" Width=\"40\" Height=\"40\" "
+              "FileLink=\"../../../etc/passwd\"/>"
             + memo(200, 0, 200, 20, "[1/0]", "Name=\"Memo9\"") + memo(400, 0, 200, 20, "[SUM(<x.\"y\">,NoBand)]")));
     const RenderedReport r = renderReport(readOk(xml), {}, {});
     const QString warnings = r.warnings.join(QLatin1Char('\n'));
     QVERIFY2(warnings.contains("不支持的对象已跳过：TfrxBarCodeView（BarCode1）"), qPrintable(warnings));
     QVERIFY(warnings.contains("图片无法识别，已跳过：Picture1"));
+    QVERIFY(warnings.contains("图片文件无法读取，已跳过：../../../etc/passwd"));   // outside the program folder
     QVERIFY(warnings.contains("对象 Memo9 的表达式 [1/0] 无法计算：除数为零"));
     QVERIFY(warnings.contains("合计引用的数据带不存在：NoBand"));
     QCOMPARE(r.pages.size(), 1);

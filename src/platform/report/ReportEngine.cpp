@@ -846,6 +846,12 @@ private:
         if (m_out.pages.isEmpty())
             return;
         RenderedPage& page = m_out.pages.last();
+        if (page.items.size() + inst.items.size() > m_opt.maxItemsPerPage) {
+            warn(QStringLiteral("页面内容太多，报表已截断"));
+            m_out.truncated = true;
+            m_stopped = true;
+            return;
+        }
         const QPointF off(m_contentLeft, m_contentTop + m_y);
         for (RenderedItem it : inst.items) {
             it.rect.translate(off);

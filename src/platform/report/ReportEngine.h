@@ -15,7 +15,8 @@ namespace report {
 struct RenderOptions {
     QDateTime now;                 // [Date], [Time]; invalid: the current time
     int maxPages = 2000;
-    qint64 maxRows = 1000000;      // data rows over the whole report
+    qint64 maxRows = 200000;       // data rows over the whole report
+    int maxItemsPerPage = 20000;
 };
 
 RenderedReport renderReport(const ReportTemplate& tpl, const QList<ReportDataset>& datasets,
