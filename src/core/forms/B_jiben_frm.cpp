@@ -11,7 +11,6 @@
 #include "platform/AppPaths.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
@@ -38,6 +37,7 @@ TB_jiben_frm::TB_jiben_frm(QWidget* parent) : QDialog(parent), ui(new Ui::B_jibe
     RzStatusBar1 = ui->RzStatusBar1;
     ADOQuery = new SqlListModel(this);
     ADOQuery->setObjectName(QStringLiteral("ADOQuery"));
+    new FormActivation(this, [this] { guarded([&] { FormActivate(); }); });
 
     RzToolButton1->setIcon(style()->standardIcon(QStyle::SP_FileDialogNewFolder));
     RzToolButton3->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
@@ -210,22 +210,6 @@ void TB_jiben_frm::showEvent(QShowEvent* event)
         guarded([&] { FormShow(); });
     }
     QDialog::showEvent(event);
-}
-
-bool TB_jiben_frm::event(QEvent* e)
-{
-    if (e->type() == QEvent::WindowActivate) {
-        if (m_activateOnNextActivation) {
-            m_activateOnNextActivation = false;
-            guarded([&] { FormActivate(); });
-        }
-    } else if (e->type() == QEvent::WindowDeactivate) {
-        // another window of the program took over (a dialog opened from the list): the list
-        // re-reads its layout when it comes back; switching to another program does not
-        QWidget* now = QApplication::activeWindow();
-        m_activateOnNextActivation = now && now != this;
-    }
-    return QDialog::event(e);
 }
 
 void TB_jiben_frm::FormCreate()

@@ -99,7 +99,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    bool event(QEvent* event) override;
 
     // Handlers, in the order the lists rely on.
     virtual void FormCreate();      // toolbar picture, tab headers hidden, grid bound
@@ -122,6 +121,5 @@ private:
     Ui::B_jiben_frm* ui;
     QString m_captionSection;
     bool m_created = false;
-    bool m_activateOnNextActivation = true;
     bool m_lastSearchMatched = true;
 };

@@ -2,6 +2,8 @@
 
 #include "platform/AppPaths.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -44,4 +46,28 @@ void fitToWorkArea(QWidget* window, double widthFactor, double heightFactor)
     window->resize(g.size());
     window->move(g.topLeft());
 }
+}
+
+FormActivation::FormActivation(QWidget* window, std::function<void()> onActivate)
+    : QObject(window), m_window(window), m_onActivate(std::move(onActivate))
+{
+    window->installEventFilter(this);
+}
+
+bool FormActivation::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_window) {
+        if (event->type() == QEvent::WindowActivate) {
+            if (m_pending) {
+                m_pending = false;
+                if (m_onActivate)
+                    m_onActivate();
+            }
+        } else if (event->type() == QEvent::WindowDeactivate) {
+            // the new active window is already known here: none when another program took over
+            QWidget* now = QApplication::activeWindow();
+            m_pending = now && now != m_window;
+        }
+    }
+    return false;
 }

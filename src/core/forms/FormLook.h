@@ -1,6 +1,8 @@
 #pragma once
+#include <QObject>
 #include <QPixmap>
 #include <QRect>
+#include <functional>
 
 class QLabel;
 class QWidget;
@@ -19,3 +21,20 @@ QRect listGeometry(const QRect& workArea, double widthFactor = 0.9, double heigh
 // Applies listGeometry to a window on the screen it is on (or the primary screen).
 void fitToWorkArea(QWidget* window, double widthFactor = 0.9, double heightFactor = 0.85);
 }
+
+// Calls back when a window becomes active for the first time and whenever it becomes active
+// again after another window of the program (a dialog opened from it) was active; switching
+// to another program and back does not count. Lists re-read their saved grid layout here.
+class FormActivation : public QObject {
+    Q_OBJECT
+public:
+    FormActivation(QWidget* window, std::function<void()> onActivate);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* m_window;
+    std::function<void()> m_onActivate;
+    bool m_pending = true;
+};
