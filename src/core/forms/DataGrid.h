@@ -3,15 +3,19 @@
 #include "core/GridModel.h"
 #include "platform/IniFile.h"
 
+#include <QHash>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 
 class QTableView;
 class QMenu;
 class QAction;
+class QScrollBar;
+class GridView;
+class GridHeader;
 class GridFooter;
-class GridFilterRow;
 
 // The grid of every list, document and statistics window: a table view with multi-line
 // titles, alternating row colours, row selection, an optional filter row under the titles,
@@ -26,7 +30,7 @@ public:
     // The model is not owned. Columns take their widths and visibility from its column table.
     void setModel(GridModel* model);
     GridModel* model() const { return m_model; }
-    QTableView* view() const { return m_view; }
+    QTableView* view() const;
 
     // The name used in layout keys ("<gridName>.<field>"); the object name, "DBGridEh1" by default.
     QString gridName() const;
@@ -119,10 +123,15 @@ private:
     void onTitleClicked(int logical);
     void onCurrentChanged();
     void applyFilterRow();
+    void selectFirstRow();
+    QStringList m_appliedFields;        // the column table the header was set up for
+    QHash<int, int> m_hiddenWidths;     // widths of hidden columns, kept for layouts
+    QHash<int, QPair<int, int>> m_dropDown;   // drop-down rows and width per column, kept for layouts
 
-    QTableView* m_view = nullptr;
+    GridView* m_view = nullptr;
+    GridHeader* m_header = nullptr;
     GridFooter* m_footer = nullptr;
-    GridFilterRow* m_filterRow = nullptr;
+    QScrollBar* m_hbar = nullptr;
     QPointer<GridModel> m_model;
     QMenu* m_menu = nullptr;
     QAction* m_actSave = nullptr;

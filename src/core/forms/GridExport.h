@@ -30,7 +30,7 @@ bool writeText(const QString& path, const GridModel& model, const Options& optio
 bool writeHtml(const QString& path, const GridModel& model, const Options& options = {}, QString* error = nullptr);
 
 // Asks for the file through Prompt (suggested name with the Excel suffix), writes it and
-// reports: "导出成功" or the failure. Returns true when the file was written; cancel = false.
+// reports a failure ("导出失败：..."). Returns true when the file was written; cancel = false.
 bool exportInteractive(const GridModel& model, const Options& options = {}, const QString& suggestedName = {});
 
 }

@@ -67,6 +67,7 @@ private:
     QString whereClause(QVariantList& binds) const;
     QString orderClause() const;
     QString quoted(const QString& field) const;
+    int fieldIndex(const QString& field) const;   // -1 when the result has no such field
 
     QSqlDatabase m_db;
     bool m_dbSet = false;
@@ -75,6 +76,7 @@ private:
     QString m_key;
     QStringList m_resultFields;
     QStringList m_textFields;
+    QHash<QString, int> m_fieldIndex;   // lower-case name -> index
     QStringList m_searchFields;
     bool m_searchFieldsSet = false;
     QList<QPair<QString, Qt::SortOrder>> m_sort;
