@@ -46,6 +46,8 @@ TB_jiben_frm::TB_jiben_frm(QWidget* parent) : QDialog(parent), ui(new Ui::B_jibe
         b->setIconSize(QSize(20, 20));
 
     ui->lowerArea->hide();
+    ui->gridSplitter->setStretchFactor(0, 1);
+    ui->gridSplitter->setStretchFactor(1, 0);
     ui->mainSplitter->setStretchFactor(0, 0);
     ui->mainSplitter->setStretchFactor(1, 1);
     ui->mainSplitter->setSizes({143, 800});
