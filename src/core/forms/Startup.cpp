@@ -1,38 +1,84 @@
 #include "Startup.h"
 
+#include "mainjc_frm.h"
 #include "core/Prompt.h"
 #include "core/Tdm.h"
 
 #include <QApplication>
 #include <QFile>
-#include <QMainWindow>
-#include <QLabel>
 
 namespace Startup {
-int run(QApplication& app)
+namespace {
+bool g_endRequested = false;
+}
+
+Session::Session() = default;
+
+Session::~Session()
 {
-    app.setApplicationName(QString());
-    Tdm data;
-    switch (data.start()) {
+    main.reset();
+    data.reset();
+}
+
+bool applySkin()
+{
+    const QString skin = dm().skinFile();
+    if (skin.isEmpty())
+        return false;
+    QFile f(skin);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    qApp->setStyleSheet(QString::fromUtf8(f.readAll()));
+    return true;
+}
+
+Outcome begin(QApplication& app, Session& session)
+{
+    app.setApplicationDisplayName(QString());
+    // The shop dialog and the login come before the main window; their closing must not end
+    // the run as "last window closed".
+    app.setQuitOnLastWindowClosed(false);
+    clearEndRequest();
+
+    session.data = std::make_unique<Tdm>();
+    switch (session.data->start()) {
     case Tdm::StartResult::Ok:
         break;
     case Tdm::StartResult::DatabaseFailed:
+        Prompt::current().error(session.data->startError(), Prompt::defaultCaption());
+        return Outcome::DatabaseFailed;
     case Tdm::StartResult::MissingIni:
-        Prompt::current().error(data.startError());
-        return 0;
+        Prompt::current().error(session.data->startError(), Prompt::defaultCaption());
+        return Outcome::MissingIni;
     }
-    const QString skin = data.skinFile();
-    if (!skin.isEmpty()) {
-        QFile f(skin);
-        if (f.open(QIODevice::ReadOnly))
-            app.setStyleSheet(QString::fromUtf8(f.readAll()));
-    }
-    // The main window comes with the application shell.
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("进销存管理系统"));
-    w.setCentralWidget(new QLabel(QStringLiteral("进销存管理系统")));
-    w.resize(800, 600);
-    w.show();
-    return app.exec();
+    applySkin();   // a missing skin file means no skin, silently
+
+    session.main = std::make_unique<TMainjc_frm>();
+    const TMainjc_frm::FirstShow shown = session.main->firstShow();
+    if (shown == TMainjc_frm::FirstShow::CompanyCancelled)
+        return Outcome::CompanyCancelled;
+    if (shown == TMainjc_frm::FirstShow::LoginCancelled)
+        return Outcome::LoginCancelled;
+    session.main->showMaximized();
+    app.setQuitOnLastWindowClosed(true);
+    return Outcome::Running;
 }
+
+int run(QApplication& app)
+{
+    Session session;
+    if (begin(app, session) != Outcome::Running)
+        return 0;
+    const int code = app.exec();
+    return endRequested() ? 0 : code;
+}
+
+void endProgram()
+{
+    g_endRequested = true;
+    QCoreApplication::exit(0);
+}
+
+bool endRequested() { return g_endRequested; }
+void clearEndRequest() { g_endRequested = false; }
 }

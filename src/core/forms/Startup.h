@@ -1,8 +1,33 @@
 #pragma once
-class QApplication;
+#include <memory>
 
-// The start-up order of the program: data module first (database, then settings file),
-// then the main window, then the message loop.
+class QApplication;
+class Tdm;
+class TMainjc_frm;
+
+// The start-up order of the program: data module first (database, then settings file, then
+// the skin), then the main window with its first show (shop name, login), then the message loop.
 namespace Startup {
+enum class Outcome { Running, DatabaseFailed, MissingIni, CompanyCancelled, LoginCancelled };
+
+// What start-up has made; freed in reverse order.
+struct Session {
+    Session();
+    ~Session();
+    std::unique_ptr<Tdm> data;
+    std::unique_ptr<TMainjc_frm> main;
+};
+
+// Runs every step up to the message loop. Anything but Running means the program ends.
+Outcome begin(QApplication& app, Session& session);
 int run(QApplication& app);
+
+// Applies the skin chosen in skindata/skin (a style sheet in data/skindata); false when none applies.
+bool applySkin();
+
+// Ends the program from wherever it is asked (a dialog inside a modal loop included): every
+// running event loop is left and run() returns 0.
+void endProgram();
+bool endRequested();
+void clearEndRequest();
 }

@@ -1,0 +1,29 @@
+#pragma once
+#include "Tdm.h"
+
+#include <QString>
+#include <QStringList>
+
+// Who works with the program (table log) and whose shop it is (table company).
+namespace Login {
+enum class Outcome { Ok, UnknownUser, WrongPassword };
+
+// Login names in the order of the table.
+QStringList userNames();
+
+// Checks name and password. On success sets CurrentUserId and CurrentSalespersonCode of the
+// data module; a password still stored in clear from an older database is stored again as a
+// hash. A failed attempt changes nothing.
+Outcome attempt(const QString& name, const QString& password);
+
+// The message for a failed outcome ("您输入的用户名有错误" / "您输入的密码有错误").
+QString messageFor(Outcome outcome);
+}
+
+namespace ShopIdentity {
+// The shop has no name yet (first run).
+bool isMissing();
+// Saves the shop's record (one row: added when there is none). Throws AppError
+// "公司信息为必填项" when the name is empty; reloads the data module's copy.
+void save(const CompanyInfo& info);
+}

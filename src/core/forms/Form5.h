@@ -1,0 +1,27 @@
+#pragma once
+#include <QDialog>
+#include <memory>
+
+namespace Ui {
+class Form5;
+}
+
+// The login dialog. Accepted after a successful login; any other end (取消, Escape, the close
+// box) is a rejection, on which the caller ends the program.
+class TForm5 : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm5(QWidget* parent = nullptr);
+    ~TForm5() override;
+
+    Ui::Form5* ui() const { return m_ui.get(); }
+
+public slots:
+    void RzBitBtn1Click();   // 确定
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    std::unique_ptr<Ui::Form5> m_ui;
+};
