@@ -178,6 +178,7 @@ void BaseFormsTest::listWindowGeometry()
 void BaseFormsTest::derivedListIsColumnsPlusHooks()
 {
     addWarehouses(3);
+    m_env->data().settings().eraseSection("ck");
     m_env->data().settings().writeString("ck", "mingcheng", QStringLiteral("仓库名称"));
     DemoList list;
     FormRegistration open(&list);

@@ -57,6 +57,9 @@ void CaptionsTest::init()
     m_env->data().ExecTempSQL(QStringLiteral(
         "CREATE TABLE IF NOT EXISTS ck (bianhao TEXT COLLATE NOCASE, zbianhao TEXT, mingcheng TEXT, pinyin TEXT, "
         "lianxiren TEXT, dianhua TEXT, shouji TEXT, dizhi TEXT, sfmr TEXT)"));
+    // start from areas without stored captions, whatever the installed file holds
+    for (const char* s : {"ck", "gscc", "sjk", "ywy", "chother"})
+        m_env->data().settings().eraseSection(QString::fromLatin1(s));
 }
 
 void CaptionsTest::cleanup()
