@@ -29,6 +29,7 @@ TB_ck_frm::TB_ck_frm(QWidget* parent) : QDialog(parent), ui(new Ui::B_ck_frm)
     ADOQuery1 = new SqlListModel(this);
     ADOQuery1->setObjectName(QStringLiteral("ADOQuery1"));
     DBGridEh1->setReadOnly(true);
+    DBGridEh1->setModel(ADOQuery1);
     DateTimePicker1->setDate(QDate::currentDate());
     DateTimePicker2->setDate(QDate::currentDate());
 
@@ -164,11 +165,7 @@ void TB_ck_frm::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
 }
 
-void TB_ck_frm::FormCreate()
-{
-    DBGridEh1->setModel(ADOQuery1);
-    DBGridEh1->setLayoutSection(QString());
-}
+void TB_ck_frm::FormCreate() { DBGridEh1->setLayoutSection(QString()); }
 
 void TB_ck_frm::FormShow()
 {

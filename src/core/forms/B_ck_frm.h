@@ -85,7 +85,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
 
-    virtual void FormCreate();      // grid bound, dates today
+    virtual void FormCreate();      // layout section = object name
     virtual void FormShow();        // size and centre, banner picture
     virtual void FormActivate();    // restore the grid layout (section = object name)
     virtual void RzButton1Click() {}   // "查询": nothing in the base

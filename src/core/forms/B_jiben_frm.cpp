@@ -2,6 +2,7 @@
 #include "ui_B_jiben_frm.h"
 
 #include "DataGrid.h"
+#include "EnterAsTab.h"
 #include "FormLook.h"
 #include "QuickFilter.h"
 #include "SqlListModel.h"
@@ -37,6 +38,7 @@ TB_jiben_frm::TB_jiben_frm(QWidget* parent) : QDialog(parent), ui(new Ui::B_jibe
     RzStatusBar1 = ui->RzStatusBar1;
     ADOQuery = new SqlListModel(this);
     ADOQuery->setObjectName(QStringLiteral("ADOQuery"));
+    DBGridEh1->setModel(ADOQuery);
     new FormActivation(this, [this] { guarded([&] { FormActivate(); }); });
 
     RzToolButton1->setIcon(style()->standardIcon(QStyle::SP_FileDialogNewFolder));
@@ -78,7 +80,12 @@ TB_jiben_frm::TB_jiben_frm(QWidget* parent) : QDialog(parent), ui(new Ui::B_jibe
     connect(RzBitBtn1, &QPushButton::clicked, this, [this] { guarded([&] { RzBitBtn1Click(); }); });
     connect(RzBitBtn2, &QPushButton::clicked, this, [this] { guarded([&] { RzBitBtn2Click(); }); });
     // Enter in the search edit searches; the key goes no further
-    connect(RzEdit1, &QLineEdit::returnPressed, this, [this] { guarded([&] { RzBitBtn1Click(); }); });
+    new KeyPreview(this, [this](QWidget* target, QKeyEvent* e) {
+        if (target != RzEdit1 || (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter))
+            return false;
+        guarded([&] { RzBitBtn1Click(); });
+        return true;
+    });
     connect(RzToolButton1, &QToolButton::clicked, this, [this] { guarded([&] { RzToolButton1Click(); }); });
     connect(RzToolButton3, &QToolButton::clicked, this, [this] { guarded([&] { RzToolButton3Click(); }); });
     connect(RzToolButton2, &QToolButton::clicked, this, [this] { guarded([&] { RzToolButton2Click(); }); });
@@ -225,7 +232,6 @@ void TB_jiben_frm::FormCreate()
     }
     RzPageControl1->tabBar()->hide();
     RzPageControl1->setCurrentIndex(0);
-    DBGridEh1->setModel(ADOQuery);
     DBGridEh1->setLayoutSection(QString());
 }
 

@@ -101,7 +101,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
     // Handlers, in the order the lists rely on.
-    virtual void FormCreate();      // toolbar picture, tab headers hidden, grid bound
+    virtual void FormCreate();      // toolbar picture, tab headers hidden
     virtual void FormShow();        // size and centre
     virtual void FormActivate();    // restore the grid layout (section = object name)
     virtual void N1Click();         // hide the selected column

@@ -1,6 +1,7 @@
 #include "b_xz_frm.h"
 #include "ui_b_xz_frm.h"
 
+#include "DecimalValidator.h"
 #include "EnterAsTab.h"
 #include "FormLook.h"
 #include "core/AppError.h"
@@ -9,15 +10,8 @@
 
 #include <QGraphicsDropShadowEffect>
 #include <QKeyEvent>
-#include <QRegularExpressionValidator>
 
 namespace {
-// digits, one decimal point, at most two decimals
-QValidator* decimalValidator(QObject* parent)
-{
-    return new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^\\d*(\\.\\d{0,2})?$")), parent);
-}
-
 double numberOf(const QString& text)
 {
     bool ok = false;
@@ -62,7 +56,7 @@ Tb_xz_frm::Tb_xz_frm(QWidget* parent) : QDialog(parent), ui(new Ui::b_xz_frm)
     RzLabel19->setGraphicsEffect(shadow);
 
     for (QLineEdit* e : {RzEdit1, RzEdit3, RzEdit2}) {
-        e->setValidator(decimalValidator(e));
+        e->setValidator(new DecimalValidator(e));
         e->installEventFilter(this);
     }
     RzEdit4->setFocusPolicy(Qt::TabFocus);
