@@ -9,10 +9,8 @@
 #include "zd_caozuo_frm.h"
 #include "core/FieldCaptions.h"
 #include "core/SlotGuard.h"
-#include "platform/AppPaths.h"
 
 #include <QAction>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QShowEvent>
@@ -223,13 +221,13 @@ void TB_jiben_frm::showEvent(QShowEvent* event)
 
 void TB_jiben_frm::FormCreate()
 {
-    const QString bmp = AppPaths::file(QStringLiteral("data/image/top.bmp"));
-    if (QFileInfo(bmp).isFile()) {
-        QString path = bmp;
-        path.replace(QLatin1Char('"'), QLatin1String("\\\""));
-        RzToolbar1->setStyleSheet(RzToolbar1->styleSheet()
-                                  + QStringLiteral("\nQFrame#RzToolbar1 { border-image: url(\"%1\") 0 0 0 0 stretch stretch; }").arg(path));
-    }
+    // the toolbar picture stands at the right end, clear of the buttons
+    const QString picture = FormLook::bannerBackground(
+        QStringLiteral("QFrame#RzToolbar1"),
+        QStringLiteral("qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #f4f8fd, stop:1 #d9e5f3)"), true,
+        QStringLiteral("data/image/top.bmp"));
+    if (!picture.isEmpty())
+        RzToolbar1->setStyleSheet(RzToolbar1->styleSheet() + QLatin1Char('\n') + picture);
     RzPageControl1->tabBar()->hide();
     RzPageControl1->setCurrentIndex(0);
     DBGridEh1->setLayoutSection(QString());

@@ -119,7 +119,14 @@ bool Tb_xz_frm::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void Tb_xz_frm::FormShow() { FormLook::showBanner(Image1); }
+void Tb_xz_frm::FormShow()
+{
+    // the picture keeps its lettering on the left; the dialog's title moves to the right
+    if (FormLook::showBanner(Image1)) {
+        RzLabel19->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        RzLabel19->setContentsMargins(0, 0, 24, 0);
+    }
+}
 
 bool Tb_xz_frm::FormKeyDown(QWidget*, QKeyEvent*) { return false; }
 
