@@ -188,7 +188,7 @@ TMainjc_frm::TMainjc_frm(QWidget* parent) : QMainWindow(parent), m_ui(std::make_
     for (int i = 0; i < 3; ++i) {
         auto* pane = i == 2 ? new ClickLabel(this) : new QLabel(this);
         pane->setObjectName(QStringLiteral("RzStatusPane%1").arg(i + 1));
-        pane->setMinimumWidth(i == 2 ? 320 : 200);
+        pane->setMinimumWidth(i == 2 ? 320 : 160);
         pane->setContentsMargins(6, 0, 6, 0);
         m_panes[i] = pane;
         if (i == 2)
@@ -240,6 +240,7 @@ void TMainjc_frm::buildTopButtons()
         b->setToolTip(e.caption);
         b->setAccessibleName(e.caption);
         b->setFixedSize(72, 84);
+        b->setFocusPolicy(Qt::NoFocus);   // only hovering lights a top button
         b->setEnabled(Navigation::isAvailable(e));
         const QString id = e.id;
         connect(b, &QAbstractButton::clicked, this, [this, id] { runEntry(id); });
