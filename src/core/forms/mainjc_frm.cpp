@@ -262,6 +262,7 @@ void TMainjc_frm::buildPages()
         b->setTag(200 + i);
         b->setCheckable(true);
         b->setFixedSize(150, 46);
+        b->setFocusPolicy(Qt::NoFocus);   // the checked button shows the page; focus would light a second one
         b->setToolTip(leftCaptions[i]);
         b->setAccessibleName(leftCaptions[i]);
         m_pageGroup->addButton(b, i);
