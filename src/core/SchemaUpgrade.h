@@ -1,0 +1,54 @@
+#pragma once
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class IniFile;
+
+// Brings an older shop database to the current schema: creates the tables and columns later
+// versions introduced, adds the rights rows, turns the old product types into root categories,
+// seeds the receipt layout and writes the caption settings. Every step tests first, so the
+// upgrade may run any number of times.
+//
+// The whole run is one transaction: when any statement fails (the category conversion
+// included) the database is left exactly as it was and the error is thrown, so a later run
+// does everything again. The settings are written after the commit.
+class SchemaUpgrade {
+public:
+    using LogSink = std::function<void(const QString& line)>;
+
+    // Works on the data module's database and settings store.
+    SchemaUpgrade();
+
+    // Runs every step. Each log line is kept and also handed to the sink as it is written.
+    // Throws AppError / DbError after the rollback.
+    void run(const LogSink& sink = {});
+
+    QStringList log() const { return m_log; }
+
+    static QString startLine() { return QStringLiteral("***********开始升级*************"); }
+    static QString endLine() { return QStringLiteral("***********升级完成*************"); }
+    static QString conversionOkLine() { return QStringLiteral("商品分类升级成功"); }
+    static QString conversionFailedLine() { return QStringLiteral("商品分类升级失败，详情请联系开发商"); }
+    static QString rolledBackLine() { return QStringLiteral("升级失败，数据库已恢复到升级前的状态"); }
+
+private:
+    void write(const QString& line);
+    void createPartTables(bool& categoriesCreated);
+    void createOtherTables();
+    void addPartColumns(int from, int to);
+    void addOtherColumns();
+    void addRights(bool byKey);
+    void convertCategories();
+    void fixSalesHeaderColumns();
+    void seedReceiptLayout();
+    void createIndexes();
+    void writeSettings();
+
+    QSqlDatabase m_db;
+    IniFile& m_settings;
+    LogSink m_sink;
+    QStringList m_log;
+    QStringList m_tables;   // lower-cased names present
+};

@@ -1,0 +1,318 @@
+#include "core/AppError.h"
+#include "core/Database.h"
+#include "core/Prompt.h"
+#include "core/Schema.h"
+#include "core/SchemaUpgrade.h"
+#include "core/Sql.h"
+#include "core/forms/updata_frm.h"
+#include "platform/AppPaths.h"
+#include "platform/IniFile.h"
+#include "support/OlderDatabase.h"
+#include "support/TestEnv.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QtTest>
+
+namespace {
+
+// Everything a run may change, as text: tables with their columns, chosen rows, version.
+QString snapshot(const QSqlDatabase& db)
+{
+    QStringList out;
+    QStringList tables = Schema::existingTables(db);
+    tables.sort();
+    for (const QString& t : tables)
+        out << t + QLatin1Char(':') + Schema::existingColumns(db, t).join(QLatin1Char(','));
+    const auto rows = [&](const QString& sql) {
+        QSqlQuery q = Sql::query(db, sql);
+        while (q.next()) {
+            QStringList cells;
+            for (int i = 0; i < q.record().count(); ++i)
+                cells << q.value(i).toString() + (q.value(i).isNull() ? QStringLiteral("<null>") : QString());
+            out << cells.join(QLatin1Char('|'));
+        }
+    };
+    rows(QStringLiteral("SELECT * FROM sp ORDER BY bianhao"));
+    rows(QStringLiteral("SELECT * FROM yewuzhu ORDER BY liushuihao"));
+    rows(QStringLiteral("SELECT * FROM yewuc"));
+    rows(QStringLiteral("SELECT * FROM thc"));
+    rows(QStringLiteral("SELECT * FROM pass ORDER BY id"));
+    out << QStringLiteral("version %1").arg(Database::schemaVersion(db));
+    return out.join(QLatin1Char('\n'));
+}
+
+QStringList partLog(bool withConversion)
+{
+    QStringList lines = {
+        SchemaUpgrade::startLine(),
+        "添加库存盘点表090307", "添加积分明细表090327", "报表090330", "分类表090402", "小票打印设置表090505",
+        "图片表090602", "编号表090609", "借货表090622", "客户借货数量表090622", "其它提醒",
+        "***********sp,pfjia2,090307*************", "***********sp,pfjia3,090307*************",
+        "***********sp,pfjia4,090307*************", "***********sp,spfl,090402*************",
+        "***********thc,sfpf,090327*************", "***********yewuc,jifen,090327*************",
+        "***********thc,jifen,090327*************", "***********thc,tcds,090331 员工提成点数*************",
+        "***********yewuc,tcds,090331 员工提成点数*************", "***********myole,pic,090624*************",
+        "***********jfmx,djh,090327*************",
+    };
+    if (withConversion)
+        lines << SchemaUpgrade::conversionOkLine();
+    lines << SchemaUpgrade::endLine();
+    return lines;
+}
+}
+
+class UpgradeTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void olderDatabaseIsBroughtToTheCurrentSchema();
+    void secondRunOnlyLogsStartAndEnd();
+    void typesAreNotConvertedWhenCategoriesExisted();
+    void receiptLayoutSeededOnlyWhenEmpty_data();
+    void receiptLayoutSeededOnlyWhenEmpty();
+    void failedConversionLeavesEverythingAsBefore();
+    void duplicateCodesDoNotBlockTheUpgrade();
+    void wizardPagesAndRun();
+
+private:
+    // The program runs on an older database, or on a new one.
+    QSqlDatabase older();
+    QSqlDatabase fresh();
+    IniFile& settings() { return m_env->data().settings(); }
+
+    std::unique_ptr<TestEnv> m_env;
+};
+
+void UpgradeTest::init() {}
+
+void UpgradeTest::cleanup() { m_env.reset(); }
+
+QSqlDatabase UpgradeTest::older()
+{
+    m_env = std::make_unique<TestEnv>(false);
+    OlderDatabase::create(AppPaths::databaseFile());
+    if (m_env->restart() != Tdm::StartResult::Ok)
+        qFatal("older database does not open");
+    return m_env->data().db();
+}
+
+QSqlDatabase UpgradeTest::fresh()
+{
+    m_env = std::make_unique<TestEnv>();
+    return m_env->data().db();
+}
+
+void UpgradeTest::olderDatabaseIsBroughtToTheCurrentSchema()
+{
+    QSqlDatabase db = older();
+    SchemaUpgrade upgrade;
+    QStringList streamed;
+    upgrade.run([&](const QString& line) { streamed << line; });
+    QCOMPARE(upgrade.log(), partLog(true));
+    QCOMPARE(streamed, upgrade.log());
+
+    // every table and column of the current definitions
+    for (const Schema::Table& t : Schema::tables()) {
+        const QStringList cols = Schema::existingColumns(db, t.name);
+        for (const Schema::Column& c : t.columns)
+            QVERIFY2(cols.contains(c.name), qPrintable(t.name + QLatin1Char('.') + c.name));
+    }
+    QCOMPARE(Database::schemaVersion(db), Schema::CurrentVersion);
+    // the added serial column compares without regard to case, like a new database
+    QVERIFY(Sql::exists(db, QStringLiteral("SELECT 1 FROM sp WHERE bianhao = 'sp1'")));
+
+    // one root category per type, keys from the shared counter
+    QSqlQuery cat = Sql::query(db, QStringLiteral("SELECT keyid, parentid, CataName FROM spfl ORDER BY CataName"));
+    QMap<QString, QString> keyOfType;
+    while (cat.next()) {
+        QVERIFY(QRegularExpression(QStringLiteral("^S\\d+$")).match(cat.value(0).toString()).hasMatch());
+        QCOMPARE(cat.value(1).toString(), QString());
+        keyOfType.insert(cat.value(2).toString(), cat.value(0).toString());
+    }
+    cat.finish();
+    QCOMPARE(keyOfType.keys(), (QStringList{"手机", "配件"}));
+    QVERIFY(keyOfType.value("手机") != keyOfType.value("配件"));
+    QCOMPARE(Sql::scalar(db, QStringLiteral("SELECT count(*) FROM tceshi")).toInt(), 2);
+    const auto spfl = [&](const char* code) {
+        return Sql::scalar(db, QStringLiteral("SELECT spfl FROM sp WHERE bianhao = ?"), {QString::fromLatin1(code)});
+    };
+    QCOMPARE(spfl("SP1").toString(), keyOfType.value("手机"));
+    QCOMPARE(spfl("SP2").toString(), keyOfType.value("手机"));
+    QCOMPARE(spfl("SP3").toString(), keyOfType.value("配件"));
+    QVERIFY(spfl("SP4").isNull());   // no type, no category
+
+    // initialised columns
+    QCOMPARE(Sql::scalar(db, QStringLiteral("SELECT sfpf || '/' || jifen || '/' || tcds FROM thc")).toString(),
+             QStringLiteral("客户退货/0.0/0.0"));
+    QCOMPARE(Sql::scalar(db, QStringLiteral("SELECT jifen || '/' || tcds FROM yewuc")).toString(), QStringLiteral("0.0/0.0"));
+    QCOMPARE(Sql::scalar(db, QStringLiteral("SELECT djzhuangtai || '/' || sfshangchuan FROM yewuzhu "
+                                            "WHERE liushuihao = 'XS7'")).toString(),
+             QStringLiteral("0.0/"));
+    QCOMPARE(Sql::scalar(db, QStringLiteral("SELECT djzhuangtai || '/' || sfshangchuan FROM yewuzhu "
+                                            "WHERE liushuihao = 'XS8'")).toString(),
+             QStringLiteral("3.0/已还"));
+
+    // rights rows below their folders, key kept in beizhu
+    QSqlQuery rights = Sql::query(db, QStringLiteral("SELECT pid, name, beizhu FROM pass WHERE compass IN "
+                                                     "('jf_xs_frm','jf_ck_frm','tj_yybb_frm','kcjine',"
+                                                     "'xs_xsckdelete_frm','lsjj_frm') ORDER BY id"));
+    QStringList added;
+    while (rights.next())
+        added << QStringLiteral("%1/%2/%3").arg(rights.value(0).toString(), rights.value(1).toString(),
+                                                rights.value(2).toString());
+    QCOMPARE(added, (QStringList{"35/积分单据/jf_xs_frm", "35/积分查看/jf_ck_frm", "1/营业报表/tj_yybb_frm",
+                                 "35/不显示库存金额/kcjine", "35/删除销售单/xs_xsckdelete_frm",
+                                 "35/历史价格查看/lsjj_frm"}));
+
+    QCOMPARE(Sql::scalar(db, QStringLiteral("SELECT count(*) FROM Pos_Setting WHERE CataType = 'PosInvoice'")).toInt(), 5);
+
+    IniFile reread(settings().path());
+    QCOMPARE(reread.readString("sp", "pfjia"), QStringLiteral("批发价1"));
+    QCOMPARE(reread.readString("sp", "pfjia4"), QStringLiteral("批发价4"));
+    QCOMPARE(reread.readString("sjk", "zhengjianlx"), QStringLiteral("批发客户类型"));
+    QCOMPARE(reread.readBool("othertreeview", "tree2", false), true);
+}
+
+void UpgradeTest::secondRunOnlyLogsStartAndEnd()
+{
+    QSqlDatabase db = older();
+    SchemaUpgrade().run();
+    const QString before = snapshot(db);
+    const int categories = Sql::scalar(db, QStringLiteral("SELECT count(*) FROM spfl")).toInt();
+
+    SchemaUpgrade again;
+    again.run();
+    QCOMPARE(again.log(), (QStringList{SchemaUpgrade::startLine(), SchemaUpgrade::endLine()}));
+    QCOMPARE(snapshot(db), before);
+    QCOMPARE(Sql::scalar(db, QStringLiteral("SELECT count(*) FROM spfl")).toInt(), categories);
+    QCOMPARE(Sql::scalar(db, QStringLiteral("SELECT count(*) FROM Pos_Setting")).toInt(), 5);
+}
+
+void UpgradeTest::typesAreNotConvertedWhenCategoriesExisted()
+{
+    QSqlDatabase db = fresh();
+    Sql::exec(db, QStringLiteral("INSERT INTO sp (bianhao, mingcheng, leixing) VALUES ('SP1', '甲', '手机')"));
+    const QString before = snapshot(db);
+    SchemaUpgrade upgrade;
+    upgrade.run();
+    QCOMPARE(upgrade.log(), (QStringList{SchemaUpgrade::startLine(), SchemaUpgrade::endLine()}));
+    QVERIFY(Sql::scalar(db, QStringLiteral("SELECT spfl FROM sp")).isNull());
+    QCOMPARE(Sql::scalar(db, QStringLiteral("SELECT count(*) FROM spfl")).toInt(), 0);
+    QCOMPARE(snapshot(db), before);
+}
+
+void UpgradeTest::receiptLayoutSeededOnlyWhenEmpty_data()
+{
+    QTest::addColumn<QString>("existing");
+    QTest::addColumn<int>("rowsAfter");
+    QTest::newRow("empty table is seeded") << QString() << 5;
+    QTest::newRow("a row of another kind is kept alone") << QStringLiteral("LabelPrint") << 1;
+}
+
+void UpgradeTest::receiptLayoutSeededOnlyWhenEmpty()
+{
+    QFETCH(QString, existing);
+    QFETCH(int, rowsAfter);
+    QSqlDatabase db = fresh();
+    Sql::exec(db, QStringLiteral("DELETE FROM Pos_Setting"));
+    if (!existing.isEmpty())
+        Sql::exec(db, QStringLiteral("INSERT INTO Pos_Setting (CataType, ColIndex, Title, Field, Width, Align) "
+                                     "VALUES (?, 0, '名称', 'spmingcheng', 10, 0)"),
+                  {existing});
+    SchemaUpgrade().run();
+    QCOMPARE(Sql::scalar(db, QStringLiteral("SELECT count(*) FROM Pos_Setting")).toInt(), rowsAfter);
+}
+
+void UpgradeTest::failedConversionLeavesEverythingAsBefore()
+{
+    QSqlDatabase db = older();
+    // the category update of the products fails
+    Sql::exec(db, QStringLiteral("CREATE TRIGGER refuse_category BEFORE UPDATE OF spfl ON sp "
+                                 "BEGIN SELECT RAISE(ABORT, 'disk refused'); END"));
+    const QString before = snapshot(db);
+
+    SchemaUpgrade upgrade;
+    QVERIFY_THROWS_EXCEPTION(DbError, upgrade.run());
+    const QStringList log = upgrade.log();
+    QCOMPARE(log.mid(log.size() - 2),
+             (QStringList{SchemaUpgrade::conversionFailedLine(), SchemaUpgrade::rolledBackLine()}));
+    QVERIFY(!log.contains(SchemaUpgrade::endLine()));
+    QCOMPARE(snapshot(db), before);
+    QVERIFY(!settings().sectionExists("othertreeview"));
+    QVERIFY(!IniFile(settings().path()).sectionExists("sjk"));
+
+    // once the cause is gone, a later run does the whole conversion
+    Sql::exec(db, QStringLiteral("DROP TRIGGER refuse_category"));
+    SchemaUpgrade retry;
+    retry.run();
+    QCOMPARE(retry.log(), partLog(true));
+    QCOMPARE(Sql::scalar(db, QStringLiteral("SELECT count(*) FROM sp WHERE spfl IS NOT NULL")).toInt(), 3);
+}
+
+void UpgradeTest::duplicateCodesDoNotBlockTheUpgrade()
+{
+    QSqlDatabase db = older();
+    Sql::exec(db, QStringLiteral("INSERT INTO sp (bianhao, mingcheng) VALUES ('sp1', '重复')"));
+    SchemaUpgrade upgrade;
+    upgrade.run();
+    QVERIFY(upgrade.log().contains(QStringLiteral("数据表 sp 的 bianhao 有重复值，未建立唯一索引")));
+    QCOMPARE(upgrade.log().constLast(), SchemaUpgrade::endLine());
+    // the other indexes are there
+    QVERIFY(Sql::exists(db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = 'ix_spch_ch1'")));
+}
+
+void UpgradeTest::wizardPagesAndRun()
+{
+    QSqlDatabase db = older();
+    ScriptedPrompt prompt;
+
+    Tupdata_frm form;
+    QCOMPARE(form.objectName(), QStringLiteral("updata_frm"));
+    QCOMPARE(form.windowTitle(), QStringLiteral("升级数据库"));
+    struct {
+        QStackedWidget* pcNav;
+        QWidget* tsIntro;
+        QWidget* tsWork;
+        QPushButton* btnNext;
+        QPushButton* btnStart;
+        QPlainTextEdit* mmLog;
+    } w{form.findChild<QStackedWidget*>("pcNav"), form.findChild<QWidget*>("tsIntro"),
+        form.findChild<QWidget*>("tsWork"),       form.findChild<QPushButton*>("btnNext"),
+        form.findChild<QPushButton*>("btnStart"), form.findChild<QPlainTextEdit*>("mmLog")};
+    auto* ui = &w;
+    QVERIFY(ui->pcNav && ui->tsIntro && ui->tsWork && ui->btnNext && ui->btnStart && ui->mmLog);
+    QCOMPARE(ui->pcNav->currentWidget(), ui->tsIntro);
+    QCOMPARE(ui->btnNext->text(), QStringLiteral("下一步-->"));
+    ui->btnNext->click();
+    QCOMPARE(ui->pcNav->currentWidget(), ui->tsWork);
+    QCOMPARE(ui->btnNext->text(), QStringLiteral("关闭(&C)"));
+
+    ui->btnStart->click();
+    QVERIFY2(prompt.calls.isEmpty(), qPrintable(prompt.texts().join('\n')));
+    QCOMPARE(ui->mmLog->toPlainText().split(QLatin1Char('\n')), partLog(true));
+    QCOMPARE(settings().readString("sjk", "zhengjianlx"), QStringLiteral("批发客户类型"));
+
+    // a failing run shows its error and says so in the log
+    Sql::exec(db, QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Pos_Setting "
+                                              "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    Sql::exec(db, QStringLiteral("DELETE FROM Pos_Setting"));
+    ui->mmLog->clear();
+    ui->btnStart->click();
+    QCOMPARE(prompt.calls.size(), 1);
+    QCOMPARE(prompt.calls.first().kind, QStringLiteral("error"));
+    QCOMPARE(ui->mmLog->toPlainText().split(QLatin1Char('\n')).constLast(), SchemaUpgrade::rolledBackLine());
+
+    form.show();
+    ui->btnNext->click();
+    QVERIFY(!form.isVisible());
+}
+
+QTEST_MAIN(UpgradeTest)
+#include "tst_upgrade.moc"
