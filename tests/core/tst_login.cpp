@@ -117,7 +117,7 @@ void LoginTest::dialogListsUsersAndStaysOnError()
     TForm5 dlg;
     auto* names = dlg.findChild<QComboBox*>(QStringLiteral("RzComboBox1"));
     QCOMPARE(names->count(), 2);
-    QCOMPARE(names->currentText(), QStringLiteral("admin"));   // the first, in the table's order
+    QCOMPARE(names->currentText(), QStringLiteral("administrator"));   // the first, in the table's order
     QCOMPARE(dlg.windowTitle(), QStringLiteral("登陆"));
 
     typeAndConfirm(dlg, QStringLiteral("收银员"), QStringLiteral("4321"));
@@ -170,8 +170,8 @@ void LoginTest::doubleClickOpensRightsManagerOnlyInRelogin()
             return d;
         });
     ModalRunner::setScript([](QWidget*) { return int(QDialog::Accepted); });
-    dm().ExecTempSQL(QStringLiteral("INSERT INTO pass (pid, name, compass) VALUES (1, '权限管理', 'logpass_frm')"));
-    const int right = dm().scalar(QStringLiteral("SELECT max(id) FROM pass")).toInt();
+    const int right = dm().scalar(QStringLiteral("SELECT id FROM pass WHERE compass = 'logpass_frm' ORDER BY id")).toInt();
+    QVERIFY(right > 0);
     const int clerk = addLoginUser(QStringLiteral("店员"), QString());
     dm().ExecTempSQL(QStringLiteral("INSERT INTO logpass (logid, passid, enable) VALUES (?, ?, 0)"), {clerk, right});
     ScriptedPrompt prompt;

@@ -44,8 +44,12 @@ void addFakeForm(const QString& name)
     g_fakes.append(name);
 }
 
+// The id of the right (the seeded one where the database has it).
 int addRight(const QString& key)
 {
+    const QVariant id = dm().scalar(QStringLiteral("SELECT id FROM pass WHERE compass = ? ORDER BY id"), {key});
+    if (id.isValid())
+        return id.toInt();
     dm().ExecTempSQL(QStringLiteral("INSERT INTO pass (pid, name, compass) VALUES (1, ?, ?)"), {key, key});
     return dm().scalar(QStringLiteral("SELECT max(id) FROM pass")).toInt();
 }
@@ -382,6 +386,7 @@ void ShellTest::missingRightKeyOpensNothing()
     ShellEnv env;
     setShopName(QStringLiteral("老店"));
     addFakeForm(QStringLiteral("kc_frm"));
+    dm().ExecTempSQL(QStringLiteral("DELETE FROM pass WHERE compass = 'kc_frm'"));
     dm().CurrentUserId = 2;
     ScriptedPrompt prompt;
     acceptEveryForm();
@@ -396,8 +401,7 @@ void ShellTest::productsNeedAWarehouseAfterTheRightsCheck()
 {
     ShellEnv env;
     setShopName(QStringLiteral("老店"));
-    if (!Sql::tableExists(dm().db(), QStringLiteral("ck")))
-        dm().ExecTempSQL(QStringLiteral("CREATE TABLE ck (bianhao TEXT COLLATE NOCASE, mingcheng TEXT)"));
+    dm().ExecTempSQL(QStringLiteral("DELETE FROM ck"));
     addFakeForm(QStringLiteral("sp_jiben_frm"));
     const int user = addLoginUser(QStringLiteral("店员"), QString());
     dm().CurrentUserId = user;
