@@ -1,0 +1,15 @@
+#include "PrintModeSetting.h"
+
+#include "Tdm.h"
+
+namespace PrintModeSetting {
+int read(const QString& key)
+{
+    return dm().settings().readInteger(section(), key, 0);
+}
+
+bool write(const QString& key, int value)
+{
+    return dm().settings().writeInteger(section(), key, value);
+}
+}

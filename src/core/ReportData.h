@@ -1,0 +1,64 @@
+#pragma once
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+
+class QDate;
+class QSqlQuery;
+
+// One named row set handed to a report template ("frxDBDataset1" for a list's rows,
+// "frxDBDatasetz" for a document's header, "frxDBDatasetc" for its lines).
+// Plain data: the forms fill it, the report engine reads it; nothing GUI in here.
+struct ReportDataset {
+    QString name;
+    QStringList fields;        // column names as the templates use them
+    QList<QVariantList> rows;  // each row holds one value per field, in field order
+
+    // Position of a field, compared without regard to case; -1 when absent.
+    int fieldIndex(const QString& field) const
+    {
+        for (int i = 0; i < fields.size(); ++i)
+            if (fields.at(i).compare(field, Qt::CaseInsensitive) == 0)
+                return i;
+        return -1;
+    }
+    // Value of a field in a row; invalid when the row or field does not exist.
+    QVariant value(int row, const QString& field) const
+    {
+        const int c = fieldIndex(field);
+        if (row < 0 || row >= rows.size() || c < 0 || c >= rows.at(row).size())
+            return {};
+        return rows.at(row).at(c);
+    }
+    int rowCount() const { return int(rows.size()); }
+
+    // Reads every remaining row of an executed query; the field names are the query's columns.
+    static ReportDataset fromQuery(const QString& name, QSqlQuery& query);
+};
+
+// Report variables by name ("开始日期", "公司名称", ...).
+using ReportVariables = QMap<QString, QVariant>;
+
+// Everything a template is filled with.
+struct ReportPayload {
+    QList<ReportDataset> datasets;
+    ReportVariables variables;
+};
+
+// Names of the shared row sets.
+namespace ReportNames {
+inline const QString ListRows = QStringLiteral("frxDBDataset1");
+inline const QString Header = QStringLiteral("frxDBDatasetz");
+inline const QString Lines = QStringLiteral("frxDBDatasetc");
+}
+
+// The variables every list, document and statistics template may ask for:
+// "开始日期", "结束日期" (the chosen range, or "全部日期" and empty when all dates are shown),
+// "公司名称" (the shop's name) and "业务员名称" (the logged-in salesperson's name).
+// Needs the data module.
+ReportVariables standardReportVariables(bool allDates, const QDate& first, const QDate& last);
+// The same without a period (document forms): the dates stay empty.
+ReportVariables shopReportVariables();

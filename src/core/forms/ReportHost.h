@@ -1,0 +1,40 @@
+#pragma once
+#include "core/ReportData.h"
+
+#include <QList>
+#include <QString>
+
+class QWidget;
+
+// The print interface of the forms. A form hands the name of its template (a file in the
+// program's report folder, e.g. "提货单.fr3"), its row sets and its variables; the report
+// module installs the real implementation at start-up. Until then (and in tests that install
+// nothing) every call shows "报表模块不可用".
+class ReportHost {
+public:
+    virtual ~ReportHost() = default;
+
+    // Loads the template, fills it and opens the print preview (modal). Returns false when the
+    // report could not be shown; the implementation has told the user why.
+    virtual bool previewReport(const QString& templateFile, const QList<ReportDataset>& datasets,
+                               const ReportVariables& variables, QWidget* parent = nullptr) = 0;
+
+    // Opens the template in the report designer ("打印设置"), with the same data for its preview.
+    virtual bool designReport(const QString& templateFile, const QList<ReportDataset>& datasets,
+                              const ReportVariables& variables, QWidget* parent = nullptr) = 0;
+
+    // Fills the template and writes it to a file of the given kind; the implementation asks
+    // for the target file itself (the sale view's "导出" menu). The default says the module is
+    // missing.
+    enum class ExportKind { Excel, Rtf, Jpeg };
+    virtual bool exportReport(const QString& templateFile, const QList<ReportDataset>& datasets,
+                              const ReportVariables& variables, ExportKind kind, QWidget* parent = nullptr);
+
+    // The installed implementation, or the default that only says the module is missing.
+    static ReportHost& current();
+    // Installs host (not owned); nullptr restores the default.
+    static void install(ReportHost* host);
+
+    // Full path of a template inside the report folder; empty when the name would leave it.
+    static QString templatePath(const QString& templateFile);
+};

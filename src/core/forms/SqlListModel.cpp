@@ -1,0 +1,501 @@
+#include "SqlListModel.h"
+
+#include "core/AppError.h"
+#include "core/ListQuery.h"
+#include "core/Money.h"
+#include "core/Prompt.h"
+#include "core/Sql.h"
+#include "core/Tdm.h"
+
+#include <QSqlField>
+#include <QSqlRecord>
+#include <QTimer>
+#include <algorithm>
+
+using ListQuery::quoteIdent;
+
+struct SqlListModel::Page {
+    QList<QVariantList> rows;
+};
+
+SqlListModel::SqlListModel(QObject* parent)
+    : GridModel(parent)
+{
+}
+
+SqlListModel::~SqlListModel()
+{
+    qDeleteAll(m_pages);
+}
+
+void SqlListModel::setDatabase(const QSqlDatabase& db)
+{
+    m_db = db;
+    m_dbSet = true;
+}
+
+void SqlListModel::setQuery(const QString& selectSql, const QVariantList& binds, const QString& keyColumn)
+{
+    QString sql = selectSql.trimmed();
+    while (sql.endsWith(QLatin1Char(';')))
+        sql.chop(1);
+    if (!m_dbSet) {
+        m_db = dm().db();
+        m_dbSet = true;
+    }
+
+    // Learn the result's fields and which of them hold text (declared type, else first value).
+    QSqlQuery q = Sql::query(m_db, QStringLiteral("SELECT * FROM (%1) LIMIT 1").arg(sql), binds);
+    const QSqlRecord rec = q.record();
+    QStringList fields, textFields;
+    for (int i = 0; i < rec.count(); ++i) {
+        fields << rec.fieldName(i);
+        if (rec.field(i).metaType().id() == QMetaType::QString)
+            textFields << rec.fieldName(i);
+    }
+    q.finish();
+    if (!keyColumn.isEmpty()
+        && !std::any_of(fields.cbegin(), fields.cend(),
+                        [&](const QString& f) { return f.compare(keyColumn, Qt::CaseInsensitive) == 0; }))
+        throw AppError(QStringLiteral("列表查询缺少关键列 %1").arg(keyColumn));
+
+    beginResetModel();
+    m_sql = sql;
+    m_binds = binds;
+    m_key = keyColumn;
+    m_resultFields = fields;
+    m_fieldIndex.clear();
+    for (int i = int(fields.size()) - 1; i >= 0; --i)
+        m_fieldIndex.insert(fields.at(i).toLower(), i);
+    m_textFields = textFields;
+    m_search.clear();
+    m_fieldFilters.clear();
+    m_sort.clear();
+    reset();
+    try {
+        recount();
+        computeFooter();
+    } catch (...) {
+        endResetModel();
+        throw;
+    }
+    endResetModel();
+    emit footerChanged();
+    emit filterChanged();
+}
+
+void SqlListModel::setSearchFields(const QStringList& fields)
+{
+    m_searchFields = fields;
+    m_searchFieldsSet = true;
+}
+
+QStringList SqlListModel::searchFields() const
+{
+    if (m_searchFieldsSet) {
+        QStringList out;
+        for (const QString& f : m_searchFields)
+            if (m_resultFields.contains(f, Qt::CaseInsensitive))
+                out << f;
+        return out;
+    }
+    // Every text field of the result; shown columns that present dates or numbers are not text.
+    QStringList out;
+    for (const QString& f : m_textFields) {
+        const int c = columnIndex(f);
+        if (c >= 0 && m_columns.at(c).format != GridColumn::Format::Text)
+            continue;
+        out << f;
+    }
+    return out;
+}
+
+void SqlListModel::reset()
+{
+    qDeleteAll(m_pages);
+    m_pages.clear();
+    m_lru.clear();
+}
+
+void SqlListModel::refresh()
+{
+    if (!isOpen())
+        return;
+    beginResetModel();
+    reset();
+    try {
+        recount();
+        computeFooter();
+    } catch (...) {
+        m_rowCount = 0;
+        endResetModel();
+        throw;
+    }
+    endResetModel();
+    emit footerChanged();
+}
+
+void SqlListModel::setPageSize(int rows)
+{
+    beginResetModel();
+    m_pageSize = qMax(10, rows);
+    reset();
+    endResetModel();
+}
+
+void SqlListModel::setCachePages(int pages)
+{
+    m_cachePages = qMax(2, pages);
+}
+
+int SqlListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_rowCount;
+}
+
+QString SqlListModel::quoted(const QString& field) const
+{
+    return quoteIdent(field);
+}
+
+QString SqlListModel::whereClause(QVariantList& binds) const
+{
+    QStringList parts;
+    if (!m_search.isEmpty()) {
+        QStringList ors;
+        for (const QString& f : searchFields()) {
+            ors << quoted(f) + QStringLiteral(" LIKE ? ESCAPE '\\'");
+            binds << Sql::containsPattern(m_search);
+        }
+        parts << (ors.isEmpty() ? QStringLiteral("1=0") : QLatin1Char('(') + ors.join(QStringLiteral(" OR ")) + QLatin1Char(')'));
+    }
+    for (auto it = m_fieldFilters.cbegin(); it != m_fieldFilters.cend(); ++it) {
+        if (fieldIndex(it.key()) < 0)
+            continue;
+        const int c = columnIndex(it.key());
+        const auto format = c >= 0 ? m_columns.at(c).format
+                                   : (m_textFields.contains(it.key(), Qt::CaseInsensitive) ? GridColumn::Format::Text
+                                                                                           : GridColumn::Format::Number);
+        const auto cond = ListQuery::parseCondition(it.value(), format);
+        if (cond.kind != ListQuery::FieldCondition::Kind::None)
+            parts << ListQuery::conditionSql(quoted(m_resultFields.at(fieldIndex(it.key()))), cond, binds);
+    }
+    return parts.isEmpty() ? QString() : QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND "));
+}
+
+QString SqlListModel::orderClause() const
+{
+    QStringList terms;
+    for (const auto& s : m_sort)
+        terms << quoted(s.first) + (s.second == Qt::DescendingOrder ? QStringLiteral(" DESC") : QString());
+    if (!m_key.isEmpty())
+        terms << quoted(m_key);
+    return terms.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + terms.join(QStringLiteral(", "));
+}
+
+void SqlListModel::recount()
+{
+    QVariantList b = m_binds;
+    const QString where = whereClause(b);
+    m_rowCount = Sql::scalar(m_db, QStringLiteral("SELECT COUNT(*) FROM (%1)%2").arg(m_sql, where), b).toInt();
+}
+
+void SqlListModel::computeFooter()
+{
+    m_footer.clear();
+    QStringList exprs;
+    QList<int> cols;
+    for (int i = 0; i < m_columns.size(); ++i) {
+        const GridColumn& c = m_columns.at(i);
+        if (c.footer == GridColumn::Footer::None || c.footer == GridColumn::Footer::Text)
+            continue;
+        if (c.footer == GridColumn::Footer::Count) {
+            exprs << QStringLiteral("COUNT(*)");
+            cols << i;
+            continue;
+        }
+        if (!m_resultFields.contains(c.field, Qt::CaseInsensitive))
+            continue;
+        const QString f = quoted(c.field);
+        if (c.footer == GridColumn::Footer::Sum) {
+            if (c.format == GridColumn::Format::Money)   // exact: summed in ten-thousandths
+                exprs << QStringLiteral("SUM(CAST(round(%1 * 10000) AS INTEGER))").arg(f);
+            else if (c.format == GridColumn::Format::Integer)
+                exprs << QStringLiteral("SUM(%1)").arg(f);
+            else
+                exprs << QStringLiteral("TOTAL(%1)").arg(f);
+        } else {
+            if (c.format == GridColumn::Format::Money)
+                exprs << QStringLiteral("AVG(CAST(round(%1 * 10000) AS INTEGER))").arg(f);
+            else
+                exprs << QStringLiteral("AVG(%1)").arg(f);
+        }
+        cols << i;
+    }
+    if (exprs.isEmpty() || !isOpen())
+        return;
+    QVariantList b = m_binds;
+    const QString where = whereClause(b);
+    QSqlQuery q = Sql::query(m_db, QStringLiteral("SELECT %1 FROM (%2)%3").arg(exprs.join(QStringLiteral(", ")), m_sql, where), b);
+    if (q.next()) {
+        for (int k = 0; k < cols.size(); ++k) {
+            const GridColumn& c = m_columns.at(cols.at(k));
+            QVariant v = q.value(k);
+            if (c.format == GridColumn::Format::Money && c.footer != GridColumn::Footer::Count) {
+                if (c.footer == GridColumn::Footer::Sum)
+                    v = QVariant::fromValue(Money::fromUnits(v.toLongLong()));
+                else
+                    v = v.isNull() ? QVariant() : QVariant::fromValue(Money::fromUnits(std::llround(v.toDouble())));
+            } else if (c.footer == GridColumn::Footer::Sum && v.isNull()) {
+                v = 0;
+            }
+            m_footer.insert(cols.at(k), v);
+        }
+    }
+    q.finish();
+}
+
+QVariant SqlListModel::footerValue(int column) const
+{
+    return m_footer.value(column);
+}
+
+const SqlListModel::Page* SqlListModel::page(int index) const
+{
+    if (auto it = m_pages.constFind(index); it != m_pages.cend()) {
+        if (!m_lru.isEmpty() && m_lru.last() != index) {
+            m_lru.removeOne(index);
+            m_lru.append(index);
+        }
+        return it.value();
+    }
+    auto* p = new Page;
+    const int offset = index * m_pageSize;
+    const int limit = qMin(m_pageSize, m_rowCount - offset);
+    if (limit > 0 && isOpen()) {
+        QVariantList b = m_binds;
+        const QString where = whereClause(b);
+        // Pages in the second half are read from the end: SQLite's sorter then keeps fewer rows.
+        const bool fromEnd = offset > m_rowCount / 2 && (!m_sort.isEmpty() || !m_key.isEmpty());
+        QString order;
+        int off = offset;
+        if (fromEnd) {
+            QStringList terms;
+            for (const auto& s : m_sort)
+                terms << quoted(s.first) + (s.second == Qt::DescendingOrder ? QString() : QStringLiteral(" DESC"));
+            if (!m_key.isEmpty())
+                terms << quoted(m_key) + QStringLiteral(" DESC");
+            order = QStringLiteral(" ORDER BY ") + terms.join(QStringLiteral(", "));
+            off = m_rowCount - offset - limit;
+        } else {
+            order = orderClause();
+        }
+        b << limit << off;
+        try {
+            QSqlQuery q = Sql::query(m_db, QStringLiteral("SELECT * FROM (%1)%2%3 LIMIT ? OFFSET ?").arg(m_sql, where, order), b);
+            const int n = int(m_resultFields.size());
+            while (q.next()) {
+                QVariantList row;
+                row.reserve(n);
+                for (int i = 0; i < n; ++i)
+                    row << q.value(i);
+                p->rows << row;
+            }
+            q.finish();
+            if (fromEnd)
+                std::reverse(p->rows.begin(), p->rows.end());
+        } catch (const AppError& e) {
+            // Painting must go on; the failure is shown once the event loop is free.
+            const QString text = e.message();
+            QTimer::singleShot(0, [text] { Prompt::current().error(text); });
+            p->rows.clear();
+        }
+    }
+    m_pages.insert(index, p);
+    m_lru.append(index);
+    while (m_lru.size() > m_cachePages) {
+        const int old = m_lru.takeFirst();
+        delete m_pages.take(old);
+    }
+    return p;
+}
+
+int SqlListModel::fieldIndex(const QString& field) const
+{
+    return m_fieldIndex.value(field.toLower(), -1);
+}
+
+QVariant SqlListModel::value(int row, const QString& field) const
+{
+    if (row < 0 || row >= m_rowCount)
+        return {};
+    const int f = fieldIndex(field);
+    if (f < 0)
+        return {};
+    const Page* p = page(row / m_pageSize);
+    const int r = row % m_pageSize;
+    if (!p || r >= p->rows.size())
+        return {};
+    return p->rows.at(r).value(f);
+}
+
+QVariantMap SqlListModel::record(int row) const
+{
+    QVariantMap m;
+    if (row < 0 || row >= m_rowCount)
+        return m;
+    const Page* p = page(row / m_pageSize);
+    const int r = row % m_pageSize;
+    if (!p || r >= p->rows.size())
+        return m;
+    for (int i = 0; i < m_resultFields.size(); ++i)
+        m.insert(m_resultFields.at(i), p->rows.at(r).value(i));
+    return m;
+}
+
+int SqlListModel::findRow(const QString& field, const QVariant& value) const
+{
+    if (!isOpen() || m_rowCount == 0)
+        return -1;
+    const int fi = fieldIndex(field);
+    if (fi < 0)
+        return -1;
+    const QString name = m_resultFields.at(fi);
+    QVariantList b = m_binds;
+    const QString where = whereClause(b);
+    QString order = orderClause();
+    if (order.isEmpty())
+        order = QStringLiteral(" ORDER BY (SELECT NULL)");
+    const bool text = value.typeId() == QMetaType::QString;
+    b << value;
+    const QString sql = QStringLiteral(
+                            "SELECT grid_rn FROM (SELECT ROW_NUMBER() OVER (%1) AS grid_rn, * FROM (%2)%3) "
+                            "WHERE %4 = ?%5 ORDER BY grid_rn LIMIT 1")
+                            .arg(order.mid(1), m_sql, where, quoted(name),
+                                 text ? QStringLiteral(" COLLATE NOCASE") : QString());
+    const QVariant rn = Sql::scalar(m_db, sql, b);
+    return rn.isValid() && !rn.isNull() ? rn.toInt() - 1 : -1;
+}
+
+int SqlListModel::rowOfKey(const QVariant& key) const
+{
+    return m_key.isEmpty() ? -1 : findRow(m_key, key);
+}
+
+bool SqlListModel::quickFilter(const QString& raw)
+{
+    const QString text = raw.trimmed();
+    if (text.isEmpty() || text.contains(QLatin1Char(')'))) {
+        clearQuickFilter();
+        return true;
+    }
+    if (!isOpen())
+        return false;
+    beginResetModel();
+    reset();
+    m_search = text;
+    bool matched = false;
+    try {
+        recount();
+        matched = m_rowCount > 0;
+        if (!matched && !m_keepEmpty) {
+            m_search.clear();   // no hit: show all rows again
+            recount();
+        }
+        computeFooter();
+    } catch (...) {
+        m_search.clear();
+        m_rowCount = 0;
+        endResetModel();
+        throw;
+    }
+    endResetModel();
+    emit footerChanged();
+    emit filterChanged();
+    return matched;
+}
+
+void SqlListModel::clearQuickFilter()
+{
+    if (m_search.isEmpty())
+        return;
+    beginResetModel();
+    reset();
+    m_search.clear();
+    try {
+        recount();
+        computeFooter();
+    } catch (...) {
+        endResetModel();
+        throw;
+    }
+    endResetModel();
+    emit footerChanged();
+    emit filterChanged();
+}
+
+void SqlListModel::setFieldFilters(const QMap<QString, QString>& filters)
+{
+    QMap<QString, QString> f;
+    for (auto it = filters.cbegin(); it != filters.cend(); ++it)
+        if (!it.value().trimmed().isEmpty())
+            f.insert(it.key(), it.value());
+    if (f == m_fieldFilters)
+        return;
+    beginResetModel();
+    reset();
+    m_fieldFilters = f;
+    try {
+        if (isOpen()) {
+            recount();
+            computeFooter();
+        }
+    } catch (...) {
+        m_rowCount = 0;
+        endResetModel();
+        throw;
+    }
+    endResetModel();
+    emit footerChanged();
+    emit filterChanged();
+}
+
+void SqlListModel::sort(int column, Qt::SortOrder order)
+{
+    if (column < 0 || column >= m_columns.size())
+        return;
+    setSortOrder({{m_columns.at(column).field, order}});
+}
+
+void SqlListModel::setSortOrder(const QList<QPair<QString, Qt::SortOrder>>& order)
+{
+    QList<QPair<QString, Qt::SortOrder>> valid;
+    for (const auto& s : order)
+        if (const int fi = fieldIndex(s.first); fi >= 0)
+            valid.append({m_resultFields.at(fi), s.second});
+    beginResetModel();
+    m_sort = valid;
+    reset();
+    endResetModel();
+}
+
+void SqlListModel::forEachRow(const std::function<bool(const QVariantList& values)>& visit) const
+{
+    if (!isOpen())
+        return;
+    QList<int> map;
+    for (const GridColumn& c : m_columns)
+        map << fieldIndex(c.field);
+    QVariantList b = m_binds;
+    const QString where = whereClause(b);
+    QSqlQuery q = Sql::query(m_db, QStringLiteral("SELECT * FROM (%1)%2%3").arg(m_sql, where, orderClause()), b);
+    while (q.next()) {
+        QVariantList values;
+        values.reserve(map.size());
+        for (int idx : map)
+            values << (idx >= 0 ? q.value(idx) : QVariant());
+        if (!visit(values))
+            break;
+    }
+    q.finish();
+}

@@ -1,0 +1,89 @@
+#pragma once
+#include "core/GridModel.h"
+
+#include <QHash>
+#include <QList>
+#include <QSqlDatabase>
+#include <QStringList>
+#include <QVariantList>
+
+// A windowed read-only model over one SELECT with bound values. The row count comes from
+// COUNT(*), rows are fetched in pages into a bounded cache, and search, filters, sort and
+// footer aggregates run in SQL over all rows, so a list of half a million rows opens at once.
+class SqlListModel : public GridModel {
+    Q_OBJECT
+public:
+    explicit SqlListModel(QObject* parent = nullptr);
+    ~SqlListModel() override;
+
+    // The connection to use; the data module's by default.
+    void setDatabase(const QSqlDatabase& db);
+
+    // selectSql: a SELECT from code; binds: its values; keyColumn: a unique column of its
+    // result (rowid, id, bianhao) that makes the order stable. Resets search, filters and sort.
+    void setQuery(const QString& selectSql, const QVariantList& binds, const QString& keyColumn);
+    QString selectSql() const { return m_sql; }
+    QVariantList binds() const { return m_binds; }
+    QString keyColumn() const { return m_key; }
+    bool isOpen() const { return !m_sql.isEmpty(); }
+
+    // Fields searched by the quick filter: by default every text field of the result.
+    void setSearchFields(const QStringList& fields);
+    QStringList searchFields() const;
+
+    // Re-counts, drops the cache and recomputes the footer (after a write to the table).
+    void refresh();
+
+    void setPageSize(int rows);
+    void setCachePages(int pages);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+    // Sort by several columns; an empty list returns to the key order.
+    void setSortOrder(const QList<QPair<QString, Qt::SortOrder>>& order);
+    QList<QPair<QString, Qt::SortOrder>> sortOrder() const { return m_sort; }
+
+    QVariant value(int row, const QString& field) const override;
+    QVariantMap record(int row) const override;
+    int findRow(const QString& field, const QVariant& value) const override;
+    // Row of the record whose key equals key, or -1.
+    int rowOfKey(const QVariant& key) const;
+
+    bool quickFilter(const QString& text) override;
+    void clearQuickFilter() override;
+    void setFieldFilters(const QMap<QString, QString>& filters) override;
+    QVariant footerValue(int column) const override;
+    void forEachRow(const std::function<bool(const QVariantList& values)>& visit) const override;
+
+    // The fields of the result set (after setQuery).
+    QStringList resultFields() const { return m_resultFields; }
+
+private:
+    struct Page;
+    void reset();
+    void recount();
+    void computeFooter();
+    const Page* page(int index) const;
+    QString whereClause(QVariantList& binds) const;
+    QString orderClause() const;
+    QString quoted(const QString& field) const;
+    int fieldIndex(const QString& field) const;   // -1 when the result has no such field
+
+    QSqlDatabase m_db;
+    bool m_dbSet = false;
+    QString m_sql;
+    QVariantList m_binds;
+    QString m_key;
+    QStringList m_resultFields;
+    QStringList m_textFields;
+    QHash<QString, int> m_fieldIndex;   // lower-case name -> index
+    QStringList m_searchFields;
+    bool m_searchFieldsSet = false;
+    QList<QPair<QString, Qt::SortOrder>> m_sort;
+    int m_rowCount = 0;
+    int m_pageSize = 200;
+    int m_cachePages = 40;
+    mutable QHash<int, Page*> m_pages;
+    mutable QList<int> m_lru;
+    QHash<int, QVariant> m_footer;
+};

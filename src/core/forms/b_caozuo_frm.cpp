@@ -1,0 +1,66 @@
+#include "b_caozuo_frm.h"
+#include "ui_b_caozuo_frm.h"
+
+#include "EnterAsTab.h"
+#include "FormLook.h"
+#include "core/FieldCaptions.h"
+#include "core/SlotGuard.h"
+#include "platform/AppPaths.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTabBar>
+
+Tb_caozuo_frm::Tb_caozuo_frm(QWidget* parent) : QDialog(parent), ui(new Ui::b_caozuo_frm)
+{
+    ui->setupUi(this);
+    RzPanel1 = ui->RzPanel1;
+    RzPageControl1 = ui->RzPageControl1;
+    TabSheet1 = ui->TabSheet1;
+    RzBitBtn1 = ui->RzBitBtn1;
+    RzBitBtn2 = ui->RzBitBtn2;
+    RzStatusBar1 = ui->RzStatusBar1;
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    RzPageControl1->tabBar()->hide();
+    RzPageControl1->setDocumentMode(false);
+
+    if (!FormLook::bannerPicture().isNull()) {
+        // the picture under the title text, stretched over the band
+        QString path = AppPaths::file(QStringLiteral("data/image/top.jpg"));
+        path.replace(QLatin1Char('"'), QLatin1String("\\\""));
+        RzPanel1->setStyleSheet(QStringLiteral("QLabel#RzPanel1 { color: #ffffff; font-size: 20px; font-weight: bold;"
+                                               " border-image: url(\"%1\") 0 0 0 0 stretch stretch; }")
+                                    .arg(path));
+    }
+
+    m_keys = new KeyPreview(this, [this](QWidget* target, QKeyEvent* e) { return FormKeyDown(target, e); });
+    connect(RzBitBtn1, &QPushButton::clicked, this, [this] { guarded([&] { RzBitBtn1Click(); }); });
+    connect(RzBitBtn2, &QPushButton::clicked, this, [this] { guarded([&] { RzBitBtn2Click(); }); });
+}
+
+Tb_caozuo_frm::~Tb_caozuo_frm() { delete ui; }
+
+void Tb_caozuo_frm::setTitle(const QString& title) { RzPanel1->setText(title); }
+
+void Tb_caozuo_frm::setPageContent(QWidget* content)
+{
+    content->setParent(TabSheet1);
+    TabSheet1->layout()->addWidget(content);
+}
+
+void Tb_caozuo_frm::applyLabelCaptions(const QString& section)
+{
+    const auto labels = findChildren<QLabel*>();
+    for (QLabel* l : labels) {
+        const QString name = l->objectName();
+        if (name.startsWith(QLatin1String("Rz")) && name.size() > 2 && l != RzPanel1)
+            l->setText(FieldCaptions::labelCaption(section, name, l->text()));
+    }
+}
+
+bool Tb_caozuo_frm::FormKeyDown(QWidget* target, QKeyEvent* event)
+{
+    return m_enterMovesFocus && EnterAsTab::handle(target, event);
+}
+
+void Tb_caozuo_frm::RzBitBtn2Click() { reject(); }

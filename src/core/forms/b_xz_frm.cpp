@@ -1,0 +1,136 @@
+#include "b_xz_frm.h"
+#include "ui_b_xz_frm.h"
+
+#include "EnterAsTab.h"
+#include "FormLook.h"
+#include "core/AppError.h"
+#include "core/Money.h"
+#include "core/SlotGuard.h"
+
+#include <QGraphicsDropShadowEffect>
+#include <QKeyEvent>
+#include <QRegularExpressionValidator>
+
+namespace {
+// digits, one decimal point, at most two decimals
+QValidator* decimalValidator(QObject* parent)
+{
+    return new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^\\d*(\\.\\d{0,2})?$")), parent);
+}
+
+double numberOf(const QString& text)
+{
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    if (!ok)
+        throw AppError(QStringLiteral("“%1”不是有效的数值").arg(text));
+    return v;
+}
+
+QString shortest(Money m)
+{
+    QString s = m.toString(4);
+    if (s.contains(QLatin1Char('.'))) {
+        while (s.endsWith(QLatin1Char('0')))
+            s.chop(1);
+        if (s.endsWith(QLatin1Char('.')))
+            s.chop(1);
+    }
+    return s == QLatin1String("-0") ? QStringLiteral("0") : s;
+}
+}
+
+Tb_xz_frm::Tb_xz_frm(QWidget* parent) : QDialog(parent), ui(new Ui::b_xz_frm)
+{
+    ui->setupUi(this);
+    RzPanel1 = ui->RzPanel1;
+    Image1 = ui->Image1;
+    RzLabel19 = ui->RzLabel19;
+    RzEdit1 = ui->RzEdit1;
+    RzEdit3 = ui->RzEdit3;
+    RzEdit2 = ui->RzEdit2;
+    RzEdit4 = ui->RzEdit4;
+    RzBitBtn1 = ui->RzBitBtn1;
+    RzBitBtn2 = ui->RzBitBtn2;
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+
+    auto* shadow = new QGraphicsDropShadowEffect(RzLabel19);
+    shadow->setOffset(2, 2);
+    shadow->setBlurRadius(3);
+    shadow->setColor(Qt::black);
+    RzLabel19->setGraphicsEffect(shadow);
+
+    for (QLineEdit* e : {RzEdit1, RzEdit3, RzEdit2}) {
+        e->setValidator(decimalValidator(e));
+        e->installEventFilter(this);
+    }
+    RzEdit4->setFocusPolicy(Qt::TabFocus);
+
+    new KeyPreview(this, [this](QWidget* target, QKeyEvent* e) {
+        if (FormKeyDown(target, e))
+            return true;
+        if (target == RzEdit1 || target == RzEdit2 || target == RzEdit3 || target == RzEdit4)
+            return EnterAsTab::handle(target, e);
+        return false;
+    });
+    connect(RzBitBtn1, &QPushButton::clicked, this, [this] { guarded([&] { RzBitBtn1Click(); }); });
+    connect(RzBitBtn2, &QPushButton::clicked, this, [this] { guarded([&] { RzBitBtn2Click(); }); });
+}
+
+Tb_xz_frm::~Tb_xz_frm() { delete ui; }
+
+QGridLayout* Tb_xz_frm::fieldLayout() const { return ui->fieldLayout; }
+
+void Tb_xz_frm::setExtraContent(QWidget* content)
+{
+    if (!ui->extraArea->layout()) {
+        auto* l = new QVBoxLayout(ui->extraArea);
+        l->setContentsMargins(40, 0, 40, 8);
+    }
+    content->setParent(ui->extraArea);
+    ui->extraArea->layout()->addWidget(content);
+}
+
+QString Tb_xz_frm::lineTotalText(const QString& price, const QString& discount, const QString& quantity)
+{
+    const Money p = Money::fromText(price);
+    const double q = numberOf(quantity);
+    const double d = numberOf(discount);
+    return shortest((p * q) * d);
+}
+
+bool Tb_xz_frm::recalcTotal()
+{
+    return guarded([&] { RzEdit4->setText(lineTotalText(RzEdit1->text(), RzEdit3->text(), RzEdit2->text())); });
+}
+
+void Tb_xz_frm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        guarded([&] { FormShow(); });
+}
+
+bool Tb_xz_frm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut) {
+        if (watched == RzEdit1)
+            RzEdit1Exit();
+        else if (watched == RzEdit3)
+            RzEdit3Exit();
+        else if (watched == RzEdit2)
+            RzEdit2Exit();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void Tb_xz_frm::FormShow() { FormLook::showBanner(Image1); }
+
+bool Tb_xz_frm::FormKeyDown(QWidget*, QKeyEvent*) { return false; }
+
+void Tb_xz_frm::RzEdit1Exit() { recalcTotal(); }
+void Tb_xz_frm::RzEdit3Exit() { recalcTotal(); }
+void Tb_xz_frm::RzEdit2Exit() { recalcTotal(); }
+
+void Tb_xz_frm::RzBitBtn2Click() { reject(); }

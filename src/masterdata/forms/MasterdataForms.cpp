@@ -1,0 +1,28 @@
+#include "MasterdataForms.h"
+
+#include "PartyDialog.h"
+#include "ck_jiben_frm.h"
+#include "db_frm.h"
+#include "fd_jiben_frm.h"
+#include "ghs_jiben_frm.h"
+#include "gscc_jiben_frm.h"
+#include "kh_jiben_frm.h"
+#include "ywy_jiben_frm.h"
+#include "ywy_jiben_frm1.h"
+
+#include "core/forms/FormCatalog.h"
+#include "core/forms/ModalRunner.h"
+
+void registerMasterdataForms()
+{
+    FormCatalog::add(QStringLiteral("ck_jiben_frm"), [] { return new Tck_jiben_frm; });
+    FormCatalog::add(QStringLiteral("ywy_jiben_frm"), [] { return new Tywy_jiben_frm; });
+    FormCatalog::add(QStringLiteral("ywy_jiben_frm1"), [] { return new Tywy_jiben_frm1; });
+    FormCatalog::add(QStringLiteral("gscc_jiben_frm"), [] { return new Tgscc_jiben_frm; });
+    FormCatalog::add(QStringLiteral("ghs_jiben_frm"), [] { return new Tghs_jiben_frm; });
+    FormCatalog::add(QStringLiteral("kh_jiben_frm"), [] { return new Tkh_jiben_frm; });
+    FormCatalog::add(QStringLiteral("fd_jiben_frm"), [] { return new Tfd_jiben_frm; });
+    FormCatalog::add(QStringLiteral("db_frm"), [] { return new Tdb_frm; });
+    // The customer and supplier dialogs choose their salesperson from the list.
+    PartyDialog::openSalespersonList() = [] { ModalRunner::run(new Tywy_jiben_frm); };
+}

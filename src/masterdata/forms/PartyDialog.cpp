@@ -1,0 +1,161 @@
+#include "PartyDialog.h"
+
+#include "core/SharedRoutines.h"
+#include "core/SlotGuard.h"
+#include "core/Tdm.h"
+#include "core/forms/ComboFillers.h"
+#include "core/forms/DecimalValidator.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QEvent>
+#include <QLineEdit>
+
+namespace {
+const QStringList kMoneyFields{"qiankuanje", "yucunje", "jiesuanje", "jine", "jbgongzi", "ljjiangjin", "jifen"};
+}
+
+PartyDialog::PartyDialog(Kind kind, Mode mode, const QString& code, const QString& captionSection, QWidget* parent)
+    : Tb_caozuo_frm(parent), m_kind(kind), m_mode(mode), m_code(code), m_section(captionSection)
+{
+}
+
+std::function<void()>& PartyDialog::openSalespersonList()
+{
+    static std::function<void()> open;
+    return open;
+}
+
+QWidget* PartyDialog::field(const QString& column) const
+{
+    const auto widgets = findChildren<QWidget*>();
+    for (QWidget* w : widgets)
+        if (w->objectName().compare(column, Qt::CaseInsensitive) == 0
+            && (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QDateEdit*>(w)))
+            return w;
+    return nullptr;
+}
+
+void PartyDialog::init(const QStringList& columnCombos)
+{
+    applyLabelCaptions(m_section);
+    const QString table = PartyRecords::tableOf(m_kind);
+    for (const QString& name : columnCombos)
+        if (auto* combo = qobject_cast<QComboBox*>(field(name))) {
+            FillComboFromColumn(combo, table);
+            combo->setCurrentIndex(-1);
+            combo->setEditText(QString());
+        }
+    for (QDateEdit* d : findChildren<QDateEdit*>())
+        d->setDate(QDate::currentDate());
+    for (const QString& f : kMoneyFields)
+        if (auto* e = qobject_cast<QLineEdit*>(field(f)))
+            e->setValidator(new DecimalValidator(e));
+    for (QLineEdit* e : findChildren<QLineEdit*>())
+        if (e->maxLength() == 32767)
+            e->setMaxLength(50);
+
+    if (auto* name = qobject_cast<QLineEdit*>(field(QStringLiteral("mingcheng"))))
+        if (auto* pinyin = qobject_cast<QLineEdit*>(field(QStringLiteral("pinyin"))))
+            connect(name, &QLineEdit::editingFinished, this, [name, pinyin] { pinyin->setText(PinyinInitials(name->text())); });
+    if (QWidget* s = field(QStringLiteral("ywyxm"))) {
+        s->installEventFilter(this);
+        s->setCursor(Qt::PointingHandCursor);
+    }
+    if (m_mode == Mode::Modify)
+        load();
+}
+
+void PartyDialog::setFieldValue(QWidget* w, const QVariant& value)
+{
+    if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        e->setText(value.isNull() ? QString() : value.toString());
+    } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+        const QString text = value.toString();
+        if (c->isEditable()) {
+            c->setEditText(text);
+        } else {
+            // a stored value the list does not offer stays as it is
+            if (c->findText(text) < 0 && !text.isEmpty())
+                c->addItem(text);
+            c->setCurrentIndex(c->findText(text));
+        }
+    } else if (auto* d = qobject_cast<QDateEdit*>(w)) {
+        const QDate date = QDate::fromString(value.toString().left(10), QStringLiteral("yyyy-MM-dd"));
+        if (date.isValid())
+            d->setDate(date);
+    }
+}
+
+void PartyDialog::load()
+{
+    const PartyRecords::Record r = PartyRecords::load(m_kind, m_code);
+    for (auto it = r.cbegin(); it != r.cend(); ++it)
+        if (QWidget* w = field(it.key()))
+            setFieldValue(w, it.value());
+    if (auto* e = qobject_cast<QLineEdit*>(field(QStringLiteral("ywyxm")))) {
+        m_salesperson = r.value(QStringLiteral("jbywyxm")).toString();
+        e->setText(dm().lookupName(Tdm::Lookup::Salesperson, m_salesperson));
+        e->setToolTip(m_salesperson);
+    }
+    if (PartyRecords::balancesLocked(m_kind, m_code))
+        for (const char* c : {"yucunje", "qiankuanje", "jiesuanje"})
+            if (QWidget* w = field(QString::fromLatin1(c)))
+                w->setEnabled(false);
+}
+
+PartyRecords::Record PartyDialog::values() const
+{
+    PartyRecords::Record r;
+    for (const QString& c : PartyRecords::columnsOf(m_kind)) {
+        if (c == QLatin1String("jbywyxm")) {
+            r[c] = m_salesperson;
+            continue;
+        }
+        QWidget* w = field(c);
+        if (auto* e = qobject_cast<QLineEdit*>(w))
+            r[c] = e->text();
+        else if (auto* cb = qobject_cast<QComboBox*>(w))
+            r[c] = cb->currentText();
+        else if (auto* d = qobject_cast<QDateEdit*>(w))
+            r[c] = d->date();
+    }
+    return r;
+}
+
+void PartyDialog::RzBitBtn1Click()
+{
+    const PartyRecords::Saved s = PartyRecords::save(m_kind, m_mode, m_code, values());
+    if (!s.ok()) {
+        Prompt::show(s.refusal);
+        return;
+    }
+    m_code = s.code;
+    emit saved(s.code);
+    accept();
+}
+
+void PartyDialog::setParty(PartyKind kind, const QString& edit, const QString& code, const QString& name,
+                           const PartyExtra&)
+{
+    if (kind != PartyKind::Salesperson || edit != QLatin1String("ywyxm"))
+        return;
+    if (auto* e = qobject_cast<QLineEdit*>(field(edit))) {
+        e->setText(name);
+        e->setToolTip(code);
+        m_salesperson = code;
+    }
+}
+
+QString PartyDialog::partyCode(const QString& edit) const
+{
+    return edit == QLatin1String("ywyxm") ? m_salesperson : QString();
+}
+
+bool PartyDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonRelease && watched == field(QStringLiteral("ywyxm"))
+        && openSalespersonList())
+        guarded([&] { openSalespersonList()(); });
+    return Tb_caozuo_frm::eventFilter(watched, event);
+}

@@ -1,0 +1,57 @@
+#pragma once
+#include "core/forms/b_caozuo_frm.h"
+#include "masterdata/PartyRecords.h"
+#include "masterdata/PartyTarget.h"
+
+#include <functional>
+
+class QLineEdit;
+
+// The record dialog of the party lists. Every control of the page is named after the column
+// it holds, so loading and saving walk the kind's column list; the save rule itself is
+// PartyRecords::save. The salesperson edit `ywyxm` (customers and suppliers) holds the name
+// as text and the code beside it; the salesperson list writes it through PartyTarget.
+class PartyDialog : public Tb_caozuo_frm, public PartyTarget {
+    Q_OBJECT
+public:
+    using Kind = PartyRecords::Kind;
+    using Mode = PartyRecords::Mode;
+
+    PartyDialog(Kind kind, Mode mode, const QString& code, const QString& captionSection, QWidget* parent = nullptr);
+
+    Kind kind() const { return m_kind; }
+    Mode mode() const { return m_mode; }
+    QString code() const { return m_code; }   // after a successful add: the new code
+
+    // The values the page holds, by column (what the save writes).
+    PartyRecords::Record values() const;
+
+    void setParty(PartyKind kind, const QString& edit, const QString& code, const QString& name,
+                  const PartyExtra& extra) override;
+    QString partyCode(const QString& edit) const override;
+
+    // Opens the salesperson list for the `ywyxm` edit; set by the forms registration.
+    static std::function<void()>& openSalespersonList();
+
+signals:
+    void saved(const QString& code);
+
+protected:
+    // Called by the derived dialog once its page is in place: captions, combo items, defaults,
+    // the loaded record on modify.
+    void init(const QStringList& columnCombos);
+    void RzBitBtn1Click() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    QWidget* field(const QString& column) const;
+
+private:
+    void load();
+    void setFieldValue(QWidget* w, const QVariant& value);
+
+    Kind m_kind;
+    Mode m_mode;
+    QString m_code;
+    QString m_section;
+    QString m_salesperson;   // code beside the ywyxm edit
+};

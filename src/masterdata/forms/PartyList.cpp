@@ -1,0 +1,160 @@
+#include "PartyList.h"
+#include "PartyDialog.h"
+
+#include "core/Prompt.h"
+#include "core/forms/DataGrid.h"
+#include "core/forms/ModalRunner.h"
+#include "core/forms/SqlListModel.h"
+
+#include <QDialog>
+#include <QBoxLayout>
+#include <QLineEdit>
+#include <QSplitter>
+#include <QTreeWidget>
+
+PartyList::PartyList(Kind kind, const QString& objectName, const QString& caption, QWidget* parent)
+    : TB_jiben_frm(parent), m_kind(kind)
+{
+    setObjectName(objectName);
+    setWindowTitle(caption);
+    DBGridEh1->setFooterCaption(QStringLiteral("合计："));
+    // the rows take the height the window has; the bars above keep theirs
+    if (auto* box = qobject_cast<QBoxLayout*>(layout()))
+        if (QSplitter* rows = findChild<QSplitter*>(QStringLiteral("mainSplitter")))
+            box->setStretchFactor(rows, 1);
+}
+
+QString PartyList::currentCode() const
+{
+    return isEmpty() ? QString() : currentValue(QStringLiteral("bianhao")).toString();
+}
+
+QString PartyList::listSql() const
+{
+    return QStringLiteral("SELECT * FROM %1").arg(PartyRecords::tableOf(m_kind));
+}
+
+void PartyList::openList() { setListQuery(listSql()); }
+
+GridColumns PartyList::columns(const QStringList& fields, const QStringList& money, const QStringList& dates,
+                               const QStringList& sums)
+{
+    GridColumns out;
+    for (const QString& f : fields) {
+        GridColumn c(f, f);
+        if (money.contains(f))
+            c.format = GridColumn::Format::Money;
+        if (dates.contains(f))
+            c.format = GridColumn::Format::Date;
+        if (sums.contains(f))
+            c.sum();
+        if (f == QLatin1String("mingcheng"))
+            c.count();
+        out << c;
+    }
+    return out;
+}
+
+void PartyList::setGroups(const QList<Group>& groups)
+{
+    m_groups = groups;
+    setTreeVisible(!groups.isEmpty());
+    RefreshGroupTree();
+}
+
+void PartyList::RefreshGroupTree()
+{
+    RzTreeView1->clear();
+    for (const Group& g : m_groups) {
+        auto* root = new QTreeWidgetItem(RzTreeView1, {g.caption});
+        for (const QString& v : PartyRecords::distinctValues(m_kind, g.field))
+            new QTreeWidgetItem(root, {v});
+        root->setExpanded(true);
+    }
+}
+
+void PartyList::RzTreeView1Click(QTreeWidgetItem* item)
+{
+    if (!item)
+        return;
+    RzEdit1->clear();
+    QTreeWidgetItem* root = item->parent();
+    if (!root) {
+        setListQuery(listSql());
+        return;
+    }
+    const Group& g = m_groups.value(RzTreeView1->indexOfTopLevelItem(root));
+    // The field comes from the fixed group list; an empty child also finds the rows without a value.
+    const QString value = item->text(0);
+    const QString where = value.isEmpty() ? QStringLiteral(" WHERE (%1 IS NULL OR %1 = '')").arg(g.field)
+                                          : QStringLiteral(" WHERE %1 = ?").arg(g.field);
+    setListQuery(listSql() + where, value.isEmpty() ? QVariantList{} : QVariantList{value});
+}
+
+void PartyList::FormActivate()
+{
+    TB_jiben_frm::FormActivate();
+    if (m_hideCode)
+        DBGridEh1->setColumnVisible(QStringLiteral("bianhao"), false);
+}
+
+void PartyList::openDialog(Mode mode)
+{
+    EditMode = int(mode);
+    PartyDialog* dlg = makeDialog(mode, mode == Mode::Modify ? currentCode() : QString());
+    QString saved;
+    connect(dlg, &PartyDialog::saved, this, [&saved](const QString& code) { saved = code; });
+    ModalRunner::run(dlg);
+    if (!saved.isEmpty()) {
+        if (!m_groups.isEmpty())
+            RefreshGroupTree();
+        reloadAndLocate(saved);
+    }
+}
+
+void PartyList::RzToolButton1Click() { openDialog(Mode::Add); }
+
+void PartyList::RzToolButton3Click()
+{
+    if (currentCode().isEmpty()) {
+        if (m_askOnModify)
+            Prompt::show(QStringLiteral("您没有选中记录"));
+        return;
+    }
+    openDialog(Mode::Modify);
+}
+
+void PartyList::RzToolButton2Click()
+{
+    const QString code = currentCode();
+    if (code.isEmpty()) {
+        if (m_askOnDelete)
+            Prompt::show(QStringLiteral("您没有选中记录"));
+        return;
+    }
+    const QString refusal = PartyRecords::deleteRefusal(m_kind, code);
+    if (!refusal.isEmpty()) {
+        Prompt::show(refusal);
+    } else if (Prompt::confirm(QStringLiteral("确实要删除所选中的数据么?"), QStringLiteral("提示框"))) {
+        const QString late = PartyRecords::remove(m_kind, code);
+        if (!late.isEmpty())
+            Prompt::show(late);
+        reload();
+    }
+    if (!m_groups.isEmpty())
+        RefreshGroupTree();
+}
+
+bool PartyList::pick(PartyKind kind, const QList<CallerRow>& table, const QString& text,
+                     const PartyCallers::ExtraOf& extraOf)
+{
+    if (isEmpty())
+        return false;
+    const PartyCallers::Applied a = PartyCallers::apply(kind, table, currentCode(), text, extraOf);
+    if (!a.refusal.isEmpty())
+        Prompt::show(a.refusal);
+    if (a.written)
+        accept();
+    return a.written;
+}
+

@@ -1,0 +1,71 @@
+#pragma once
+#include "core/forms/B_jiben_frm.h"
+#include "masterdata/PartyCallers.h"
+#include "masterdata/PartyRecords.h"
+
+#include <functional>
+
+class PartyDialog;
+
+// What the party lists share on top of the base list: add and modify through the kind's
+// record dialog, delete behind the in-use test, the code column hidden on every activation,
+// an optional grouping tree, and the picker step that writes the current row into the first
+// open caller of a caller table.
+class PartyList : public TB_jiben_frm {
+    Q_OBJECT
+public:
+    using Kind = PartyRecords::Kind;
+    using Mode = PartyRecords::Mode;
+
+    PartyList(Kind kind, const QString& objectName, const QString& caption, QWidget* parent = nullptr);
+
+    Kind kind() const { return m_kind; }
+    QString currentCode() const;
+
+    // A grouping of the tree: caption of the root and the column whose values are its children.
+    struct Group {
+        QString caption;
+        QString field;
+    };
+    // Rebuilds the grouping tree from the distinct values (after a save or a delete).
+    void RefreshGroupTree();
+
+protected:
+    // The record dialog of the kind for the mode and the current code.
+    virtual PartyDialog* makeDialog(Mode mode, const QString& code) = 0;
+    // The list's SELECT, and the same restricted to one group value.
+    virtual QString listSql() const;
+
+    void setGroups(const QList<Group>& groups);
+    // A column table from field names in grid order; money and date fields get their formats.
+    static GridColumns columns(const QStringList& fields, const QStringList& money = {},
+                               const QStringList& dates = {}, const QStringList& sums = {});
+    void setHideCodeColumn(bool hide) { m_hideCode = hide; }
+    // "修改" / "删除" without a current code say "您没有选中记录" (the lists that ask so).
+    void setAskForSelection(bool onModify, bool onDelete)
+    {
+        m_askOnModify = onModify;
+        m_askOnDelete = onDelete;
+    }
+
+    // Writes the current row into the first open caller of the table; closes when written.
+    bool pick(PartyKind kind, const QList<CallerRow>& table, const QString& text,
+              const PartyCallers::ExtraOf& extraOf = {});
+
+    void FormActivate() override;
+    void RzToolButton1Click() override;
+    void RzToolButton3Click() override;
+    void RzToolButton2Click() override;
+    void RzTreeView1Click(QTreeWidgetItem* item) override;
+
+    void openDialog(Mode mode);
+    virtual void openList();
+
+private:
+    Kind m_kind;
+    QList<Group> m_groups;
+    bool m_hideCode = true;
+    bool m_askOnModify = false;
+    bool m_askOnDelete = false;
+};
+

@@ -1,0 +1,18 @@
+#include "ck_jiben_frm.h"
+#include "ckcz_caozuo_frm.h"
+
+Tck_jiben_frm::Tck_jiben_frm(QWidget* parent)
+    : PartyList(Kind::Warehouse, QStringLiteral("ck_jiben_frm"), QStringLiteral("仓库信息"), parent)
+{
+    setColumnTable(columns({"bianhao", "zbianhao", "mingcheng", "pinyin", "lianxiren", "dianhua", "shouji", "dizhi", "sfmr"}),
+                   QStringLiteral("ck"));
+    setTreeVisible(false);
+    openList();
+}
+
+PartyDialog* Tck_jiben_frm::makeDialog(Mode mode, const QString& code) { return new Tckcz_caozuo_frm(mode, code); }
+
+void Tck_jiben_frm::DBGridEh1DblClick()
+{
+    pick(PartyKind::Warehouse, PartyCallers::warehouse(), currentValue(QStringLiteral("mingcheng")).toString());
+}

@@ -1,0 +1,42 @@
+#include "ghs_jiben_frm.h"
+#include "ghs_caozuo_frm.h"
+
+#include "core/forms/DataGrid.h"
+
+#include <QAction>
+#include <QPushButton>
+#include <QToolButton>
+
+Tghs_jiben_frm::Tghs_jiben_frm(QWidget* parent)
+    : PartyList(Kind::Supplier, QStringLiteral("ghs_jiben_frm"), QStringLiteral("供货商信息"), parent)
+{
+    GridColumns cols = columns({"bianhao", "zbianhao", "mingcheng", "pinyin", "xingbie", "nianling", "dianhua", "shouji",
+                                "qiankuanje", "yucunje", "jiesuanje", "dizhi", "qq", "Email", "ywyxm", "jbywyxm", "sfmr",
+                                "jdrq"},
+                               {"qiankuanje", "yucunje", "jiesuanje"}, {"jdrq"}, {"qiankuanje", "yucunje", "jiesuanje"});
+    cols[gridColumnIndex(cols, QStringLiteral("jbywyxm"))].hidden();
+    setColumnTable(cols, QStringLiteral("ghshang"));
+    setTreeVisible(false);
+    openList();
+    connect(addToolButton(QStringLiteral("RzToolButton4"), QStringLiteral("导出")), &QToolButton::clicked, this,
+            [this] { DBGridEh1->exportInteractive(windowTitle()); });
+    // Payments on account and SMS open forms of later subsystems; off until those exist.
+    for (QObject* o : QList<QObject*>{addSearchButton(QStringLiteral("RzBitBtn3"), QStringLiteral("单独发短信")),
+                                      addSearchButton(QStringLiteral("RzBitBtn4"), QStringLiteral("群发短信")),
+                                      addPopupAction(QStringLiteral("N6"), QStringLiteral("往来打款")),
+                                      addPopupAction(QStringLiteral("N8"), QStringLiteral("单独发短信")),
+                                      addPopupAction(QStringLiteral("N9"), QStringLiteral("群发短信"))})
+        o->setProperty("enabled", false);
+}
+
+QString Tghs_jiben_frm::listSql() const
+{
+    return QStringLiteral("SELECT g.*, y.mingcheng AS ywyxm FROM gy g LEFT JOIN yewuyuan y ON y.bianhao = g.jbywyxm");
+}
+
+PartyDialog* Tghs_jiben_frm::makeDialog(Mode mode, const QString& code) { return new Tghs_caozuo_frm(mode, code); }
+
+void Tghs_jiben_frm::DBGridEh1DblClick()
+{
+    pick(PartyKind::Supplier, PartyCallers::supplier(), currentValue(QStringLiteral("mingcheng")).toString());
+}

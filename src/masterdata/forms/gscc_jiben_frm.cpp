@@ -1,0 +1,38 @@
+#include "gscc_jiben_frm.h"
+#include "gscccz_caozuo_frm.h"
+
+#include "core/FormRegistry.h"
+
+Tgscc_jiben_frm::Tgscc_jiben_frm(QWidget* parent)
+    : PartyList(Kind::Account, QStringLiteral("gscc_jiben_frm"), QStringLiteral("公司资金账号管理"), parent)
+{
+    setColumnTable(columns({"leixing", "kahao", "jine", "sfmr", "jdrq"}, {"jine"}, {"jdrq"}, {"jine"}),
+                   QStringLiteral("gscc"));
+    setHideCodeColumn(false);
+    setTreeVisible(false);
+    openList();
+}
+
+void Tgscc_jiben_frm::openList()
+{
+    if (FormRegistry::isOpen(QStringLiteral("xs_xs_frm")))
+        setListQuery(QStringLiteral("SELECT * FROM gscc"));
+    else
+        setListQuery(QStringLiteral("SELECT * FROM gscc WHERE bianhao <> ?"),
+                     {QString::fromLatin1(PartyRecords::BuiltInAccount)});
+}
+
+void Tgscc_jiben_frm::FormShow()
+{
+    PartyList::FormShow();
+    openList();
+}
+
+PartyDialog* Tgscc_jiben_frm::makeDialog(Mode mode, const QString& code) { return new Tgscccz_caozuo_frm(mode, code); }
+
+void Tgscc_jiben_frm::DBGridEh1DblClick()
+{
+    pick(PartyKind::Account, PartyCallers::account(),
+         PartyRecords::accountText(currentValue(QStringLiteral("leixing")).toString(),
+                                   currentValue(QStringLiteral("kahao")).toString()));
+}

@@ -1,0 +1,60 @@
+#include "kh_jiben_frm.h"
+#include "khcz_caozuo_frm.h"
+
+#include "core/FieldCaptions.h"
+#include "core/forms/DataGrid.h"
+#include "masterdata/CustomerRules.h"
+
+#include <QAction>
+#include <QPushButton>
+#include <QToolButton>
+
+Tkh_jiben_frm::Tkh_jiben_frm(QWidget* parent)
+    : PartyList(Kind::Customer, QStringLiteral("kh_jiben_frm"), QStringLiteral("客户信息"), parent)
+{
+    const QStringList money{"yucunje", "qiankuanje", "jiesuanje"};
+    GridColumns cols = columns({"bianhao", "zbianhao", "mingcheng", "pinyin", "zhulxr", "dianhua", "shouji", "youxiang",
+                                "qtlxfs", "xingbie", "nianling", "zhengjianlx", "zhengjianhao", "shuihao", "kaihuhang",
+                                "yinyangzh", "kehuly", "kehulx", "zhuying", "xuqiu", "qitams", "ywyxm", "dizhi", "jdrq",
+                                "yucunje", "qiankuanje", "jifen", "zhuangtai", "fongxuleixing", "qq", "jiesuanje",
+                                "jbywyxm"},
+                               money, {"jdrq"}, money + QStringList{"jifen"});
+    GridColumn& points = cols[gridColumnIndex(cols, QStringLiteral("jifen"))];
+    points.format = GridColumn::Format::Number;
+    cols[gridColumnIndex(cols, QStringLiteral("jbywyxm"))].hidden();
+    setColumnTable(cols, QStringLiteral("sjk"));
+    setAskForSelection(false, true);
+    setGroups({{FieldCaptions::caption(QStringLiteral("sjk"), QStringLiteral("kehulx"), QStringLiteral("客户类型")),
+                QStringLiteral("kehulx")},
+               {FieldCaptions::caption(QStringLiteral("sjk"), QStringLiteral("zhengjianlx"), QStringLiteral("证件类型")),
+                QStringLiteral("zhengjianlx")}});
+    openList();
+    connect(addToolButton(QStringLiteral("RzToolButton4"), QStringLiteral("导出")), &QToolButton::clicked, this,
+            [this] { DBGridEh1->exportInteractive(windowTitle()); });
+    // Payments, ledger, SMS and points open forms of later parts; off until those exist.
+    for (QObject* o : QList<QObject*>{addSearchButton(QStringLiteral("RzBitBtn3"), QStringLiteral("单独发短信")),
+                                      addSearchButton(QStringLiteral("RzBitBtn4"), QStringLiteral("群发短信")),
+                                      addPopupAction(QStringLiteral("N6"), QStringLiteral("往来打款")),
+                                      addPopupAction(QStringLiteral("N7"), QStringLiteral("打款明细")),
+                                      addPopupAction(QStringLiteral("N8"), QStringLiteral("单独发短信")),
+                                      addPopupAction(QStringLiteral("N9"), QStringLiteral("群发短信")),
+                                      addPopupAction(QStringLiteral("N10"), QStringLiteral("查看积分"))})
+        o->setProperty("enabled", false);
+    setLowerContent(nullptr);
+}
+
+QString Tkh_jiben_frm::listSql() const
+{
+    return QStringLiteral("SELECT k.*, y.mingcheng AS ywyxm FROM khinfo k LEFT JOIN yewuyuan y ON y.bianhao = k.jbywyxm");
+}
+
+PartyDialog* Tkh_jiben_frm::makeDialog(Mode mode, const QString& code) { return new Tkhcz_caozuo_frm(mode, code); }
+
+void Tkh_jiben_frm::DBGridEh1DblClick()
+{
+    const QVariantMap customer = currentRecord();
+    pick(PartyKind::Customer, PartyCallers::customer(), customer.value(QStringLiteral("mingcheng")).toString(),
+         [&customer](const CallerRow& row) {
+             return CustomerRules::extraFor(row.priceTier, row.member, row.pointsLabel, customer);
+         });
+}

@@ -1,0 +1,33 @@
+#include "ywy_jiben_frm.h"
+#include "ywycz_caozuo_frm.h"
+
+#include "core/FieldCaptions.h"
+
+#include <QAction>
+#include <QPushButton>
+
+Tywy_jiben_frm::Tywy_jiben_frm(QWidget* parent)
+    : PartyList(Kind::Salesperson, QStringLiteral("ywy_jiben_frm"), QStringLiteral("业务员信息"), parent)
+{
+    setColumnTable(columns({"bianhao", "zbianhao", "mingcheng", "pinyin", "xingbie", "ruzhiriqi", "sfzaigang", "jbgongzi",
+                            "ljjiangjin", "yiewufw", "yiewupq", "QQ", "EMAIL", "shouji", "dianhua", "yuanji", "xianzhu"},
+                           {"jbgongzi", "ljjiangjin"}, {"ruzhiriqi"}),
+                   QStringLiteral("ywy"));
+    setAskForSelection(true, false);
+    setGroups({{FieldCaptions::caption(QStringLiteral("ywy"), QStringLiteral("yiewufw"), QStringLiteral("业务范围")),
+                QStringLiteral("yiewufw")}});
+    openList();
+    // SMS opens a window of a later part; off until it exists.
+    for (QObject* o : QList<QObject*>{addSearchButton(QStringLiteral("RzBitBtn4"), QStringLiteral("群发短信")),
+                                      addSearchButton(QStringLiteral("RzBitBtn3"), QStringLiteral("单独发短信")),
+                                      addPopupAction(QStringLiteral("N8"), QStringLiteral("单独发短信")),
+                                      addPopupAction(QStringLiteral("N9"), QStringLiteral("群发短信"))})
+        o->setProperty("enabled", false);
+}
+
+PartyDialog* Tywy_jiben_frm::makeDialog(Mode mode, const QString& code) { return new Tywycz_caozuo_frm(mode, code); }
+
+void Tywy_jiben_frm::DBGridEh1DblClick()
+{
+    pick(PartyKind::Salesperson, PartyCallers::salespersonList(), currentValue(QStringLiteral("mingcheng")).toString());
+}

@@ -1,0 +1,300 @@
+// Save and delete rules of the party records against a real database.
+#include "core/Sql.h"
+#include "core/Tdm.h"
+#include "masterdata/BranchChoice.h"
+#include "masterdata/DefaultParties.h"
+#include "masterdata/PartyRecords.h"
+#include "support/TestEnv.h"
+
+#include <QDate>
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace PartyRecords;
+using Rec = QVariantMap;
+
+namespace {
+QString add(Kind kind, const Rec& values)
+{
+    const Saved s = save(kind, Mode::Add, {}, values);
+    if (!s.ok())
+        qWarning("refused: %s", qPrintable(s.refusal));
+    return s.code;
+}
+QVariant cell(const QString& sql, const QVariantList& binds = {}) { return Sql::scalar(dm().db(), sql, binds); }
+void exec(const QString& sql, const QVariantList& binds = {}) { Sql::exec(dm().db(), sql, binds); }
+
+const Rec kWarehouse{{"mingcheng", "总仓"}};
+const Rec kCustomer{{"mingcheng", "张三"}, {"zhengjianlx", "零售客户"}, {"kehulx", "本地"}};
+const Rec kSalesperson{{"mingcheng", "李四"}, {"yiewufw", "销售部"}};
+const Rec kSupplier{{"mingcheng", "华强"}};
+const Rec kAccount{{"leixing", "现金"}, {"kahao", "001"}};
+const Rec kBranch{{"mingcheng", "一店"}};
+
+const Rec& minimal(Kind k)
+{
+    switch (k) {
+    case Kind::Warehouse: return kWarehouse;
+    case Kind::Customer: return kCustomer;
+    case Kind::Salesperson: return kSalesperson;
+    case Kind::Supplier: return kSupplier;
+    case Kind::Account: return kAccount;
+    case Kind::Branch: return kBranch;
+    }
+    return kWarehouse;
+}
+}
+
+Q_DECLARE_METATYPE(PartyRecords::Kind)
+
+class TestPartyRecords : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestEnv> env;
+
+private slots:
+    void init()
+    {
+        env = std::make_unique<TestEnv>();
+        QVERIFY(env->started());
+    }
+    void cleanup() { env.reset(); }
+
+    // New codes: prefix and shared counter, with the run's branch code in front except for branches.
+    void codes_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<QString>("branch");
+        QTest::addColumn<QString>("pattern");
+        QTest::newRow("warehouse") << Kind::Warehouse << "" << "^CK\\d+$";
+        QTest::newRow("warehouse in branch") << Kind::Warehouse << "FD57" << "^FD57CK\\d+$";
+        QTest::newRow("supplier in branch") << Kind::Supplier << "FD7" << "^FD7GHS\\d+$";
+        QTest::newRow("customer in branch") << Kind::Customer << "FD7" << "^FD7KH\\d+$";
+        QTest::newRow("salesperson") << Kind::Salesperson << "" << "^YWY\\d+$";
+        QTest::newRow("account in branch") << Kind::Account << "FD7" << "^FD7KH\\d+$";
+        QTest::newRow("branch never prefixed") << Kind::Branch << "FD57" << "^FD\\d+$";
+    }
+    void codes()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(QString, branch);
+        QFETCH(QString, pattern);
+        dm().CurrentBranchCode = branch;
+        const QString first = add(kind, minimal(kind));
+        QVERIFY2(QRegularExpression(pattern).match(first).hasMatch(), qPrintable(first));
+        QCOMPARE(load(kind, first).value("bianhao").toString(), first);
+    }
+
+    // Refusals of required fields and uniqueness; nothing is written when refused.
+    void refusals_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<Rec>("values");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("warehouse without name") << Kind::Warehouse << Rec{{"mingcheng", "  "}} << "仓库名称为必填项目";
+        QTest::newRow("warehouse name taken") << Kind::Warehouse << Rec{{"mingcheng", "总仓"}} << "仓库名称不能重复";
+        QTest::newRow("supplier without name") << Kind::Supplier << Rec{} << "姓名为必填项";
+        QTest::newRow("supplier names may repeat") << Kind::Supplier << Rec{{"mingcheng", "华强"}} << "";
+        QTest::newRow("customer without class") << Kind::Customer << Rec{{"mingcheng", "甲"}, {"kehulx", "本地"}} << "证件类型为必填项";
+        QTest::newRow("customer without region") << Kind::Customer << Rec{{"mingcheng", "甲"}, {"zhengjianlx", "零售客户"}} << "客户类型为必填项";
+        QTest::newRow("salesperson without department") << Kind::Salesperson << Rec{{"mingcheng", "甲"}} << "部门为必填项";
+        QTest::newRow("account without type") << Kind::Account << Rec{{"kahao", "9"}} << "类型为必填项目";
+        QTest::newRow("account pair taken") << Kind::Account << Rec{{"leixing", "现金"}, {"kahao", "001"}} << "公司账号的类型和卡号 合起来必须是唯一的";
+        QTest::newRow("same number, other type") << Kind::Account << Rec{{"leixing", "银行"}, {"kahao", "001"}} << "";
+        QTest::newRow("empty number twice") << Kind::Account << Rec{{"leixing", "支付宝"}, {"kahao", ""}} << "公司账号的类型和卡号 合起来必须是唯一的";
+        QTest::newRow("branch name taken") << Kind::Branch << Rec{{"mingcheng", "一店"}} << "分店名称不能重复";
+        QTest::newRow("branch without name") << Kind::Branch << Rec{} << "分店名称为必填项目";
+    }
+    void refusals()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(Rec, values);
+        QFETCH(QString, refusal);
+        dm().settings().writeString("ywy", "yiewufw", "部门");
+        add(kind, minimal(kind));
+        add(Kind::Account, {{"leixing", "支付宝"}, {"kahao", ""}});  // stored as number 0
+        const QString table = tableOf(kind);
+        const int before = cell(QString("SELECT count(*) FROM %1").arg(table)).toInt();
+        const Saved s = save(kind, Mode::Add, {}, values);
+        QCOMPARE(s.refusal, refusal);
+        QCOMPARE(cell(QString("SELECT count(*) FROM %1").arg(table)).toInt(), before + (refusal.isEmpty() ? 1 : 0));
+    }
+
+    // Modifying: warehouses may take another's name; a branch and an account keep their own name
+    // or pair but not another's.
+    void modifyUniqueness()
+    {
+        const QString a = add(Kind::Warehouse, {{"mingcheng", "甲仓"}});
+        add(Kind::Warehouse, {{"mingcheng", "乙仓"}});
+        QVERIFY(save(Kind::Warehouse, Mode::Modify, a, {{"mingcheng", "乙仓"}}).ok());
+
+        const QString b1 = add(Kind::Branch, {{"mingcheng", "一店"}});
+        add(Kind::Branch, {{"mingcheng", "二店"}});
+        QVERIFY(save(Kind::Branch, Mode::Modify, b1, {{"mingcheng", "一店"}, {"dianhua", "1"}}).ok());
+        QCOMPARE(save(Kind::Branch, Mode::Modify, b1, {{"mingcheng", "二店"}}).refusal, QStringLiteral("分店名称不能重复"));
+
+        const QString acc = add(Kind::Account, {{"leixing", "现金"}, {"kahao", "001"}});
+        add(Kind::Account, {{"leixing", "银行"}, {"kahao", "6222"}});
+        QVERIFY(save(Kind::Account, Mode::Modify, acc, {{"leixing", "现金"}, {"kahao", "001"}, {"jine", "50"}}).ok());
+        QCOMPARE(save(Kind::Account, Mode::Modify, acc, {{"leixing", "银行"}, {"kahao", "6222"}}).refusal,
+                 QStringLiteral("公司账号的类型和卡号 合起来必须是唯一的"));
+        QCOMPARE(load(Kind::Account, acc).value("jine").toDouble(), 50.0);
+    }
+
+    // A new record carries the dialog's defaults for what its hidden pages hold.
+    void newRecordDefaults()
+    {
+        const Rec c = load(Kind::Customer, add(Kind::Customer, kCustomer));
+        QCOMPARE(c.value("xingbie").toString(), QStringLiteral("男"));
+        QCOMPARE(c.value("jdrq").toString(), QDate::currentDate().toString("yyyy-MM-dd"));
+        for (const char* col : {"jifen", "yucunje", "qiankuanje", "jiesuanje"})
+            QVERIFY2(c.value(col).toDouble() == 0 && !c.value(col).isNull(), col);
+        QVERIFY(c.value("zbianhao").toString().isEmpty());
+        QVERIFY(c.value("jbywyxm").toString().isEmpty());
+        QCOMPARE(c.value("pinyin").toString(), QStringLiteral("zs"));
+
+        const Rec y = load(Kind::Salesperson, add(Kind::Salesperson, kSalesperson));
+        QCOMPARE(y.value("sfzaigang").toString(), QStringLiteral("是"));
+        QVERIFY(y.value("shouji").toString().isEmpty());
+        QCOMPARE(y.value("jbgongzi").toDouble(), 0.0);
+        QCOMPARE(y.value("ljjiangjin").toDouble(), 0.0);
+
+        const Rec g = load(Kind::Supplier, add(Kind::Supplier, kSupplier));
+        QCOMPARE(g.value("xingbie").toString(), QStringLiteral("男"));
+        QCOMPARE(g.value("sfmr").toString(), QStringLiteral("否"));
+        QCOMPARE(g.value("jdrq").toString(), QDate::currentDate().toString("yyyy-MM-dd"));
+    }
+
+    // Quotes, percent signs and long names are stored as typed; amounts that are no number are 0.
+    void badInput()
+    {
+        const QString odd = QStringLiteral("O'Neil \"%_ 店") + QString(300, QChar(u'长'));
+        const QString code = add(Kind::Supplier, {{"mingcheng", odd}, {"qiankuanje", "abc"}, {"yucunje", "12.345678"},
+                                                  {"jiesuanje", "1e400"}});
+        const Rec r = load(Kind::Supplier, code);
+        QCOMPARE(r.value("mingcheng").toString(), odd);
+        QCOMPARE(r.value("qiankuanje").toDouble(), 0.0);
+        QCOMPARE(r.value("yucunje").toDouble(), 12.3457);
+        QCOMPARE(r.value("jiesuanje").toDouble(), 0.0);
+        // A name with a percent sign is no pattern: the uniqueness test takes it literally.
+        add(Kind::Warehouse, {{"mingcheng", "A%"}});
+        QVERIFY(save(Kind::Warehouse, Mode::Add, {}, {{"mingcheng", "AB"}}).ok());
+        // Columns outside the kind's list never reach the statement.
+        const QString w = add(Kind::Warehouse, {{"mingcheng", "丙"}, {"bianhao", "X"}, {"mingcheng) --", "x"}});
+        QVERIFY(w.startsWith("CK"));
+    }
+
+    // A party with documents keeps its balances when modified; other fields change.
+    void lockedBalances_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<QString>("document");
+        QTest::addColumn<bool>("locked");
+        QTest::newRow("customer with a sale") << Kind::Customer << "INSERT INTO yewuzhu (liushuihao, khbianhao) VALUES ('XS1', ?)" << true;
+        QTest::newRow("customer with a return only") << Kind::Customer << "INSERT INTO th (liushuihao, khbianhao) VALUES ('KHTH1', ?)" << false;
+        QTest::newRow("supplier with a purchase") << Kind::Supplier << "INSERT INTO jh (liushuihao, khbianhao) VALUES ('JH1', ?)" << true;
+        QTest::newRow("supplier with a return only") << Kind::Supplier << "INSERT INTO gsth (liushuihao, khbianhao) VALUES ('GSTH1', ?)" << false;
+    }
+    void lockedBalances()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(QString, document);
+        QFETCH(bool, locked);
+        Rec v = minimal(kind);
+        v["qiankuanje"] = "100";
+        v["yucunje"] = "20";
+        v["jiesuanje"] = "5";
+        const QString code = add(kind, v);
+        exec(document, {code.toLower()});  // codes match regardless of case
+        QCOMPARE(balancesLocked(kind, code), locked);
+        Rec changed = v;
+        changed["mingcheng"] = "新名";
+        changed["qiankuanje"] = "0";
+        changed["yucunje"] = "999";
+        changed["jiesuanje"] = "";
+        QVERIFY(save(kind, Mode::Modify, code, changed).ok());
+        const Rec r = load(kind, code);
+        QCOMPARE(r.value("mingcheng").toString(), QStringLiteral("新名"));
+        QCOMPARE(r.value("pinyin").toString(), QStringLiteral("xm"));
+        QCOMPARE(r.value("qiankuanje").toDouble(), locked ? 100.0 : 0.0);
+        QCOMPARE(r.value("yucunje").toDouble(), locked ? 20.0 : 999.0);
+        QCOMPARE(r.value("jiesuanje").toDouble(), locked ? 5.0 : 0.0);
+    }
+
+    // In-use tests before a delete, with each list's refusal text.
+    void deletes_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<QString>("reference");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("warehouse with stock row only") << Kind::Warehouse << "INSERT INTO kc (spbianhao, ckbianhao, kcshuliang) VALUES ('SP1', ?, 0)" << "此商品有相关连接，不能删除";
+        QTest::newRow("warehouse free") << Kind::Warehouse << "" << "";
+        QTest::newRow("customer on a return line") << Kind::Customer << "INSERT INTO thc (liushuihao, khbianhao) VALUES ('KHTH1', ?)" << "此客户有相关连接，不能删除";
+        QTest::newRow("customer on a sale line") << Kind::Customer << "INSERT INTO yewuc (liushuihao, khbianhao) VALUES ('XS1', ?)" << "此客户有相关连接，不能删除";
+        QTest::newRow("supplier on a return line") << Kind::Supplier << "INSERT INTO gsthc (liushuihao, khbianhao) VALUES ('GSTH1', ?)" << "此供应商有相关连接，不能删除";
+        QTest::newRow("salesperson on a return line") << Kind::Salesperson << "INSERT INTO thc (liushuihao, ywybianhao) VALUES ('KHTH1', ?)" << "此职员有相关连接，不能删除";
+        QTest::newRow("salesperson on a purchase line") << Kind::Salesperson << "INSERT INTO jhc (liushuihao, ywybianhao) VALUES ('JH1', ?)" << "此职员有相关连接，不能删除";
+        QTest::newRow("salesperson free") << Kind::Salesperson << "" << "";
+        QTest::newRow("account on a purchase") << Kind::Account << "INSERT INTO jh (liushuihao, gscc) VALUES ('JH1', ?)" << "此帐号有相关连接，不能删除";
+        QTest::newRow("account in the journal only") << Kind::Account << "INSERT INTO gsccmx (kahao) VALUES (?)" << "";
+        QTest::newRow("branch named by documents") << Kind::Branch << "INSERT INTO yewuzhu (liushuihao, fdbianhao) VALUES ('XS9', ?)" << "";
+    }
+    void deletes()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(QString, reference);
+        QFETCH(QString, refusal);
+        const QString code = add(kind, minimal(kind));
+        if (!reference.isEmpty())
+            exec(reference, {code});
+        QCOMPARE(remove(kind, code), refusal);
+        QCOMPARE(load(kind, code).isEmpty(), refusal.isEmpty());
+    }
+
+    // The branch choice: refused without a branch, then stored once and locked; the run's branch
+    // code prefixes new codes until the next start.
+    void branchChoice()
+    {
+        const QString fd = add(Kind::Branch, {{"mingcheng", "十二店"}});
+        BranchChoice::State s = BranchChoice::load();
+        QCOMPARE(s.items.size(), 1);
+        QCOMPARE(s.selected, -1);
+        QVERIFY(!s.locked);
+
+        QCOMPARE(BranchChoice::choose(nullptr), QStringLiteral("请选择店别"));
+        QCOMPARE(dm().settings().readInteger("db", "modify", 0), 0);
+        QVERIFY(dm().CurrentBranchCode.isEmpty());
+
+        QVERIFY(BranchChoice::choose(&s.items[0]).isEmpty());
+        QCOMPARE(dm().CurrentBranchCode, fd);
+        QCOMPARE(BranchChoice::stored().code, fd);
+        s = BranchChoice::load();
+        QCOMPARE(s.selected, 0);
+        QVERIFY(s.locked);
+        QVERIFY(!BranchChoice::choose(&s.items[0]).isEmpty());  // locked
+        QVERIFY(add(Kind::Warehouse, {{"mingcheng", "分仓"}}).startsWith(fd + "CK"));
+
+        QCOMPARE(env->restart(), Tdm::StartResult::Ok);
+        QVERIFY(dm().CurrentBranchCode.isEmpty());
+        QCOMPARE(BranchChoice::stored().code, fd);
+        QVERIFY(QRegularExpression("^CK\\d+$").match(add(Kind::Warehouse, {{"mingcheng", "新仓"}})).hasMatch());
+    }
+
+    void defaults()
+    {
+        QVERIFY(DefaultParties::warehouses().isEmpty());
+        QVERIFY(!DefaultParties::account());
+        add(Kind::Warehouse, {{"mingcheng", "甲"}, {"sfmr", "是"}});
+        add(Kind::Warehouse, {{"mingcheng", "乙"}});
+        add(Kind::Warehouse, {{"mingcheng", "丙"}, {"sfmr", "是"}});
+        add(Kind::Account, {{"leixing", "银行"}, {"kahao", "6222"}, {"sfmr", "是"}});
+        add(Kind::Account, {{"leixing", "现金"}, {"kahao", "1"}, {"sfmr", "是"}});
+        const auto w = DefaultParties::warehouses();
+        QCOMPARE(w.size(), 2);
+        QCOMPARE(w[0].text, QStringLiteral("甲"));
+        QCOMPARE(w[1].text, QStringLiteral("丙"));
+        QCOMPARE(DefaultParties::account()->text, QStringLiteral("银行6222"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPartyRecords)
+#include "tst_partyrecords.moc"
