@@ -14,6 +14,7 @@ private slots:
     void initTestCase();
     void firstRunAndLoginDialogs();
     void mainWindowPages();
+    void skins();
 
 private:
     QString shot(const QString& name) const { return m_dir + QLatin1Char('/') + name + QStringLiteral(".png"); }
@@ -60,6 +61,23 @@ void ShellScreensTest::mainWindowPages()
         QCoreApplication::processEvents();
         QVERIFY(w.grab().save(shot(QStringLiteral("main_page%1").arg(i))));
     }
+}
+
+void ShellScreensTest::skins()
+{
+    ShellEnv env;
+    setShopName(QStringLiteral("城东手机店"));
+    const QStringList skins = QDir(env.path(QStringLiteral("data/skindata"))).entryList({QStringLiteral("*.skn")});
+    QVERIFY(!skins.isEmpty());
+    for (int i = 0; i < skins.size(); ++i) {
+        env.data().settings().writeString(QStringLiteral("skindata"), QStringLiteral("skin"), skins[i]);
+        QVERIFY(Startup::applySkin());
+        TCompany_frm dlg;
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QVERIFY(dlg.grab().save(shot(QStringLiteral("skin%1_company").arg(i))));
+    }
+    qApp->setStyleSheet(QString());
 }
 
 QTEST_MAIN(ShellScreensTest)
