@@ -183,6 +183,11 @@ TMainjc_frm::TMainjc_frm(QWidget* parent) : QMainWindow(parent), m_ui(std::make_
     buildTopButtons();
     buildPages();
     buildMenu();
+    // The end pictures of the top bar give way first on a narrow screen.
+    m_ui->ImageTop1->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    m_ui->ImageTop1->setMinimumWidth(100);
+    m_ui->ImageTop3->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    m_ui->ImageTop3->setMinimumWidth(1);
 
     // Status bar: two progress panes and the agent text.
     for (int i = 0; i < 3; ++i) {
