@@ -4,6 +4,7 @@
 #include "Company_frm.h"
 #include "ModalRunner.h"
 #include "con_frm.h"
+#include "print_option_frm.h"
 #include "updata_frm.h"
 #include "masterdata/forms/MasterdataForms.h"
 #include "core/Prompt.h"
@@ -41,6 +42,7 @@ void registerShellForms()
     FormCatalog::add(QStringLiteral("Company_frm"), [] { return new TCompany_frm; });
     FormCatalog::add(QStringLiteral("con_frm"), [] { return new Tcon_frm; });
     FormCatalog::add(QStringLiteral("updata_frm"), [] { return new Tupdata_frm; });
+    FormCatalog::add(QStringLiteral("print_option_frm"), [] { return new Tprint_option_frm; });
 }
 }
 
