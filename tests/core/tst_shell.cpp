@@ -3,6 +3,7 @@
 #include "core/AppError.h"
 #include "core/Prompt.h"
 #include "core/Sql.h"
+#include "core/forms/AdminForms.h"
 #include "core/forms/Company_frm.h"
 #include "core/forms/Form5.h"
 #include "core/forms/SkinResources.h"
@@ -123,6 +124,7 @@ private slots:
     void agentDialogByF7AndStatusPane();
     void serialButtonTakesTheSettingsWord();
     void exitBackupMayKeepTheWindowOpen();
+    void clearingFlowsRunFromMenuAndHotSpot();
 
     void shopDialogRequiresNameAndKeepsOneRow();
     void skinMenuListsSkinsAndDefaultClearsTheSetting();
@@ -134,7 +136,7 @@ void ShellTest::cleanup()
     for (const QString& f : std::as_const(g_fakes))
         FormCatalog::remove(f);
     g_fakes.clear();
-    FormCatalog::removeAction(QStringLiteral("exit_backup"));
+    registerAdminForms();   // puts back the flows a test replaced
     ModalRunner::clearScript();
     qApp->setStyleSheet(QString());
 }
@@ -571,6 +573,30 @@ void ShellTest::exitBackupMayKeepTheWindowOpen()
     allowClose = true;
     QVERIFY(w.close());
     QCOMPARE(asked, 2);
+}
+
+void ShellTest::clearingFlowsRunFromMenuAndHotSpot()
+{
+    ShellEnv env;
+    dm().CurrentUserId = 2;
+    QStringList ran;
+    for (const char* key : {"clear_all", "clear_business", "clear_hidden"}) {
+        const QString k = QString::fromLatin1(key);
+        FormCatalog::addAction(k, [&ran, k](const FormCatalog::ActionContext& c) {
+            ran << k;
+            c.progressText(QStringLiteral("正在清除数据......"));
+            return true;
+        });
+    }
+    TMainjc_frm w;
+    w.actionOf(QStringLiteral("N_clearall"))->trigger();
+    QCOMPARE(w.statusPane(2)->text(), QStringLiteral("正在清除数据......"));
+    w.setProgressText(QString());
+    w.actionOf(QStringLiteral("N_clearbusiness"))->trigger();
+    QVERIFY(w.hotSpot()->isEnabled());
+    QTest::mouseClick(w.hotSpot(), Qt::LeftButton);
+    QCOMPARE(ran, (QStringList{"clear_all", "clear_business", "clear_hidden"}));
+    QCOMPARE(w.statusPane(2)->text(), QStringLiteral("正在清除数据......"));
 }
 
 // ---------------------------------------------------------------- shop dialog, skins, connection
