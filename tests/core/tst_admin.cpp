@@ -4,11 +4,14 @@
 #include "core/Rights.h"
 #include "core/Sql.h"
 #include "core/UserAdmin.h"
+#include "core/forms/AdminForms.h"
+#include "core/forms/FormCatalog.h"
 #include "core/forms/ModalRunner.h"
 #include "core/forms/logpass_add_frm.h"
 #include "core/forms/logpass_frm.h"
 #include "core/forms/logpass_modf_frm.h"
 #include "core/forms/permission_frm.h"
+#include "masterdata/PartyCallers.h"
 #include "support/TestEnv.h"
 
 #include <QLineEdit>
@@ -60,6 +63,7 @@ private slots:
     void addAndModifyDialogs();
     void permissionTreeCascadesAndStores();
     void permissionFailureKeepsOldGrants();
+    void mainWindowEntriesFindTheForms();
 };
 
 void AdminTest::addHashesAndRefusesDuplicates_data()
@@ -221,6 +225,14 @@ void AdminTest::userWindowRules()
 void AdminTest::addAndModifyDialogs()
 {
     TestEnv env;
+    {   // without the salesperson picker the salesperson edit cannot be used
+        FormCatalog::remove("ywy_jiben_frm1");
+        Tlogpass_add_frm d;
+        QVERIFY(!edit(&d, "ywybh")->isEnabled());
+        FormCatalog::add("ywy_jiben_frm1", [] { return new QDialog; });
+        Tlogpass_add_frm withPicker;
+        QVERIFY(edit(&withPicker, "ywybh")->isEnabled());
+    }
     withUserWindow([&](Tlogpass_frm* w) {
         auto* tree = w->findChild<QTreeWidget*>("RzTreeView1");
         ScriptedPrompt prompt;
@@ -229,7 +241,10 @@ void AdminTest::addAndModifyDialogs()
             auto* d = qobject_cast<Tlogpass_add_frm*>(form);
             Q_ASSERT(d);
             QCOMPARE(edit(d, "pass")->echoMode(), QLineEdit::Password);
-            QVERIFY(!edit(d, "ywybh")->isEnabled());   // no salesperson picker yet
+            QCOMPARE(edit(d, "ywybh")->isEnabled(), FormCatalog::has("ywy_jiben_frm1"));
+            // the salesperson picker finds the open dialog and writes into ywybh
+            QVERIFY(PartyCallers::apply(PartyKind::Salesperson, PartyCallers::salesperson(), "YWY7", "赵六").written);
+            QCOMPARE(edit(d, "ywybh")->text(), QStringLiteral("赵六"));
             edit(d, "pname")->setText("administrator");
             edit(d, "pass")->setText("pw");
             button(d, "RzBitBtn1")->click();
@@ -243,6 +258,7 @@ void AdminTest::addAndModifyDialogs()
         QCOMPARE(tree->topLevelItemCount(), 2);   // the list was reloaded
         const int id = env.data().scalar("select id from log where name = '收银员'").toInt();
         QVERIFY(PasswordHash::verify(storedPassword(env.data(), id), "pw"));
+        QCOMPARE(UserAdmin::user(id)->salespersonCode, QStringLiteral("YWY7"));
 
         // modify: loads the selected user; an empty password keeps the old one
         env.data().ExecTempSQL("insert into yewuyuan (bianhao, mingcheng) values ('YWY1', '李四')");
@@ -354,6 +370,24 @@ void AdminTest::permissionFailureKeepsOldGrants()
     });
     QCOMPARE(grants(env.data(), id), 1);
     QCOMPARE(UserAdmin::grantedRights(id), QSet<int>{62});
+}
+
+void AdminTest::mainWindowEntriesFindTheForms()
+{
+    TestEnv env;
+    registerAdminForms();
+    for (const char* id : {"N_logpass", "N_backup", "N_clearall", "N_clearbusiness", "N_consult"}) {
+        const NavEntry* e = Navigation::find(id);
+        QVERIFY2(e && Navigation::isAvailable(*e), id);
+    }
+    for (const char* form : {"qtgn_frm", "daili_frm", "permission_frm"})
+        QVERIFY2(FormCatalog::has(form), form);
+    for (const char* action : {"clear_hidden", "exit_backup"})
+        QVERIFY2(FormCatalog::hasAction(action), action);
+    // the exit backup tells the window whether it may close
+    ScriptedPrompt prompt;
+    prompt.pushAnswer(Prompt::Answer::Cancel);
+    QVERIFY(!FormCatalog::runAction("exit_backup", {}));
 }
 
 QTEST_MAIN(AdminTest)

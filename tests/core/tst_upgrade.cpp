@@ -16,6 +16,7 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QFile>
 #include <QtTest>
 
 namespace {
@@ -237,6 +238,10 @@ void UpgradeTest::failedConversionLeavesEverythingAsBefore()
     Sql::exec(db, QStringLiteral("CREATE TRIGGER refuse_category BEFORE UPDATE OF spfl ON sp "
                                  "BEGIN SELECT RAISE(ABORT, 'disk refused'); END"));
     const QString before = snapshot(db);
+    QFile iniFile(settings().path());
+    QVERIFY(iniFile.open(QIODevice::ReadOnly));
+    const QByteArray iniBefore = iniFile.readAll();
+    iniFile.close();
 
     SchemaUpgrade upgrade;
     QVERIFY_THROWS_EXCEPTION(DbError, upgrade.run());
@@ -246,7 +251,9 @@ void UpgradeTest::failedConversionLeavesEverythingAsBefore()
     QVERIFY(!log.contains(SchemaUpgrade::endLine()));
     QCOMPARE(snapshot(db), before);
     QVERIFY(!settings().sectionExists("othertreeview"));
-    QVERIFY(!IniFile(settings().path()).sectionExists("sjk"));
+    QVERIFY(iniFile.open(QIODevice::ReadOnly));
+    QCOMPARE(iniFile.readAll(), iniBefore); // no setting written
+    iniFile.close();
 
     // once the cause is gone, a later run does the whole conversion
     Sql::exec(db, QStringLiteral("DROP TRIGGER refuse_category"));

@@ -65,7 +65,7 @@ private slots:
         Tkhcz_caozuo_frm dlg(PartyRecords::Mode::Add, {});
         dlg.findChild<QLineEdit*>("mingcheng")->setText("王五");
         dlg.RzBitBtn1->click();
-        QCOMPARE(prompt.lastText(), QStringLiteral("证件类型为必填项"));
+        QCOMPARE(prompt.lastText(), QStringLiteral("批发客户类型为必填项"));
         QCOMPARE(dlg.result(), int(QDialog::Rejected));
         QCOMPARE(Sql::scalar(dm().db(), "SELECT count(*) FROM khinfo").toInt(), 0);
 

@@ -94,7 +94,7 @@ private slots:
         QTest::newRow("warehouse name taken") << Kind::Warehouse << Rec{{"mingcheng", "总仓"}} << "仓库名称不能重复";
         QTest::newRow("supplier without name") << Kind::Supplier << Rec{} << "姓名为必填项";
         QTest::newRow("supplier names may repeat") << Kind::Supplier << Rec{{"mingcheng", "华强"}} << "";
-        QTest::newRow("customer without class") << Kind::Customer << Rec{{"mingcheng", "甲"}, {"kehulx", "本地"}} << "证件类型为必填项";
+        QTest::newRow("customer without class") << Kind::Customer << Rec{{"mingcheng", "甲"}, {"kehulx", "本地"}} << "批发客户类型为必填项";
         QTest::newRow("customer without region") << Kind::Customer << Rec{{"mingcheng", "甲"}, {"zhengjianlx", "零售客户"}} << "客户类型为必填项";
         QTest::newRow("salesperson without department") << Kind::Salesperson << Rec{{"mingcheng", "甲"}} << "部门为必填项";
         QTest::newRow("account without type") << Kind::Account << Rec{{"kahao", "9"}} << "类型为必填项目";

@@ -5,30 +5,34 @@
 #include "core/Prompt.h"
 #include "core/SlotGuard.h"
 #include "core/UserAdmin.h"
+#include "core/forms/FormCatalog.h"
 #include "core/forms/logpass_frm.h"
 
 #include <QKeyEvent>
 #include <QPushButton>
 
-namespace {
-LogpassDialog::PickerOpener& pickerOpener()
-{
-    static LogpassDialog::PickerOpener f;
-    return f;
-}
-}
-
 LogpassDialog::LogpassDialog(QWidget* parent) : QDialog(parent), ui(new Ui::logpass_add_frm)
 {
     ui->setupUi(this);
     ui->ywybh->installEventFilter(this);
-    ui->ywybh->setEnabled(hasSalespersonPicker());
+    ui->ywybh->setEnabled(FormCatalog::has(pickerForm()));
+    if (!ui->ywybh->isEnabled())
+        ui->ywybh->setPlaceholderText(QString());
 }
 
 LogpassDialog::~LogpassDialog() { delete ui; }
 
-void LogpassDialog::setSalespersonPicker(PickerOpener opener) { pickerOpener() = std::move(opener); }
-bool LogpassDialog::hasSalespersonPicker() { return bool(pickerOpener()); }
+void LogpassDialog::setParty(PartyKind kind, const QString& edit, const QString& code, const QString& name,
+                             const PartyExtra&)
+{
+    if (kind == PartyKind::Salesperson && edit == QLatin1String("ywybh"))
+        setSalesperson(code, name);
+}
+
+QString LogpassDialog::partyCode(const QString& edit) const
+{
+    return edit == QLatin1String("ywybh") ? m_salespersonCode : QString();
+}
 
 void LogpassDialog::setSalesperson(const QString& code, const QString& name)
 {
@@ -57,10 +61,7 @@ bool LogpassDialog::eventFilter(QObject* watched, QEvent* e)
 
 void LogpassDialog::ywybhClick()
 {
-    guarded([&] {
-        if (pickerOpener())
-            pickerOpener()();
-    });
+    guarded([&] { FormCatalog::open(pickerForm()); });
 }
 
 Tlogpass_frm* LogpassDialog::userWindow() const

@@ -1,6 +1,7 @@
 #pragma once
+#include "masterdata/PartyTarget.h"
+
 #include <QDialog>
-#include <functional>
 
 namespace Ui {
 class logpass_add_frm;
@@ -9,21 +10,22 @@ class Tlogpass_frm;
 
 // What the add and modify dialogs of a login user share: the four edits, Enter moving to
 // the next field, and the salesperson edit (text = name, the code kept beside it).
-class LogpassDialog : public QDialog {
+class LogpassDialog : public QDialog, public PartyTarget {
     Q_OBJECT
 public:
     explicit LogpassDialog(QWidget* parent = nullptr);
     ~LogpassDialog() override;
 
-    // Written by the salesperson picker.
     void setSalesperson(const QString& code, const QString& name);
     QString salespersonCode() const { return m_salespersonCode; }
 
-    // Opens the salesperson picker for the dialog that is open; while none is installed the
-    // salesperson edit stays disabled.
-    using PickerOpener = std::function<void()>;
-    static void setSalespersonPicker(PickerOpener opener);
-    static bool hasSalespersonPicker();
+    // The salesperson picker writes its choice into the edit ywybh.
+    void setParty(PartyKind kind, const QString& edit, const QString& code, const QString& name,
+                  const PartyExtra& extra) override;
+    QString partyCode(const QString& edit) const override;
+
+    // Catalog key of the salesperson picker; while it is not in the catalog the edit stays disabled.
+    static QString pickerForm() { return QStringLiteral("ywy_jiben_frm1"); }
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;

@@ -8,7 +8,6 @@
 #include "core/forms/logpass_modf_frm.h"
 #include "core/forms/permission_frm.h"
 
-#include <QStyle>
 
 Tlogpass_frm::Tlogpass_frm(QWidget* parent) : QDialog(parent), ui(new Ui::logpass_frm)
 {
@@ -57,11 +56,9 @@ void Tlogpass_frm::loadUsers()
 {
     const bool assignEnabled = ui->RzBitBtn2->isEnabled();
     ui->RzTreeView1->clear();
-    const QIcon icon = style()->standardIcon(QStyle::SP_FileDialogInfoView);
     for (const UserAdmin::LoginUser& u : UserAdmin::users()) {
         auto* item = new QTreeWidgetItem(ui->RzTreeView1, QStringList{u.name});
         item->setData(0, Qt::UserRole, u.id);
-        item->setIcon(0, icon);
     }
     if (ui->RzTreeView1->topLevelItemCount() > 0)
         ui->RzTreeView1->setCurrentItem(ui->RzTreeView1->topLevelItem(0));
