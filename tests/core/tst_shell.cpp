@@ -534,7 +534,6 @@ void ShellTest::agentDialogByF7AndStatusPane()
     acceptEveryForm();
     TMainjc_frm w;
     w.show();
-    QVERIFY(QTest::qWaitForWindowActive(&w) || true);
     QAbstractButton* b = w.buttonOf(QStringLiteral("p0_ywy_jiben_frm"));
     b->setFocus();
     QTest::keyClick(b, Qt::Key_F7);
