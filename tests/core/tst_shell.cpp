@@ -534,6 +534,8 @@ void ShellTest::agentDialogByF7AndStatusPane()
     acceptEveryForm();
     TMainjc_frm w;
     w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
     QAbstractButton* b = w.buttonOf(QStringLiteral("p0_ywy_jiben_frm"));
     b->setFocus();
     QTest::keyClick(b, Qt::Key_F7);
