@@ -41,7 +41,8 @@ public:
 
     // Filter-row conditions, field -> typed text. A text field matches when it contains the
     // text; numeric and date fields accept = < > <= >= <> before a value ("=" when none).
-    // Entries for unknown fields are ignored.
+    // Entries for fields the model does not know (SQL: not in the result; rows: not a column)
+    // are ignored.
     virtual void setFieldFilters(const QMap<QString, QString>& filters) = 0;
     QMap<QString, QString> fieldFilters() const { return m_fieldFilters; }
 

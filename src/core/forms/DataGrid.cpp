@@ -363,7 +363,10 @@ void DataGrid::setModel(GridModel* model)
     if (m_model)
         disconnect(m_model, nullptr, this, nullptr);
     m_model = model;
+    QItemSelectionModel* oldSelection = m_view->selectionModel();
     m_view->setModel(model);
+    if (oldSelection && oldSelection != m_view->selectionModel())
+        oldSelection->deleteLater();   // the view does not free the one it replaces
     m_appliedFields.clear();
     m_hiddenWidths.clear();
     m_dropDown.clear();

@@ -119,7 +119,6 @@ private:
     void onModelReset();
     void applyColumnTable();
     void updateFooter();
-    void syncGeometry();
     void onTitleClicked(int logical);
     void onCurrentChanged();
     void applyFilterRow();

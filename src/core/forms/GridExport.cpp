@@ -177,6 +177,11 @@ bool writeXlsx(const QString& path, const GridModel& model, const Options& optio
             failure = QString::fromUtf8(lxw_strerror(e));
         }
     };
+    int titleLines = 1;
+    for (int c : cols)
+        titleLines = qMax(titleLines, int(model.column(c).titleLines().count(QLatin1Char('\n'))) + 1);
+    if (titleLines > 1)
+        check(worksheet_set_row(ws, 0, 15.0 * titleLines, nullptr));
     for (int i = 0; i < cols.size(); ++i)
         check(worksheet_write_string(ws, 0, lxw_col_t(i), model.column(cols.at(i)).titleLines().toUtf8().constData(), title));
 

@@ -50,7 +50,9 @@ bool RowsModel::passes(const QVariantMap& row) const
     }
     for (auto it = m_fieldFilters.cbegin(); it != m_fieldFilters.cend(); ++it) {
         const int c = columnIndex(it.key());
-        const auto format = c >= 0 ? m_columns.at(c).format : GridColumn::Format::Text;
+        if (c < 0)
+            continue;   // not a column of this grid
+        const auto format = m_columns.at(c).format;
         if (!ListQuery::matches(fieldOf(row, it.key()), ListQuery::parseCondition(it.value(), format)))
             return false;
     }

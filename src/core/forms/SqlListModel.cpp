@@ -115,6 +115,8 @@ void SqlListModel::reset()
     qDeleteAll(m_pages);
     m_pages.clear();
     m_lru.clear();
+    m_keys.clear();
+    m_keysLoaded = false;
 }
 
 void SqlListModel::refresh()
@@ -260,6 +262,90 @@ QVariant SqlListModel::footerValue(int column) const
     return m_footer.value(column);
 }
 
+const QVariantList& SqlListModel::keySnapshot() const
+{
+    if (!m_keysLoaded) {
+        m_keys.clear();
+        QVariantList b = m_binds;
+        const QString where = whereClause(b);
+        QSqlQuery q = Sql::query(m_db, QStringLiteral("SELECT %1 FROM (%2)%3%4").arg(quoted(m_key), m_sql, where, orderClause()), b);
+        m_keys.reserve(m_rowCount);
+        while (q.next())
+            m_keys << q.value(0);
+        q.finish();
+        m_keysLoaded = true;
+    }
+    return m_keys;
+}
+
+void SqlListModel::loadPage(int offset, int limit, QList<QVariantList>& rows) const
+{
+    const int n = int(m_resultFields.size());
+    auto readRow = [n](QSqlQuery& q) {
+        QVariantList row;
+        row.reserve(n);
+        for (int i = 0; i < n; ++i)
+            row << q.value(i);
+        return row;
+    };
+    const bool nearStart = offset < kDirectRows;
+    const bool nearEnd = m_rowCount - (offset + limit) < kDirectRows;
+    if (m_key.isEmpty() || nearStart || nearEnd) {
+        // Near either end the sorter keeps few rows: read the page directly, from the end
+        // in reversed order when that is closer.
+        QVariantList b = m_binds;
+        const QString where = whereClause(b);
+        const bool fromEnd = !nearStart && !m_key.isEmpty();
+        QString order = orderClause();
+        int off = offset;
+        if (fromEnd) {
+            QStringList terms;
+            for (const auto& s : m_sort)
+                terms << quoted(s.first) + (s.second == Qt::DescendingOrder ? QString() : QStringLiteral(" DESC"));
+            terms << quoted(m_key) + QStringLiteral(" DESC");
+            order = QStringLiteral(" ORDER BY ") + terms.join(QStringLiteral(", "));
+            off = qMax(0, m_rowCount - offset - limit);
+        }
+        b << limit << off;
+        QSqlQuery q = Sql::query(m_db, QStringLiteral("SELECT * FROM (%1)%2%3 LIMIT ? OFFSET ?").arg(m_sql, where, order), b);
+        while (q.next())
+            rows << readRow(q);
+        q.finish();
+        if (fromEnd)
+            std::reverse(rows.begin(), rows.end());
+        return;
+    }
+    // In the middle of a long list a large OFFSET would sort again for every page: the keys
+    // are read once in order, and each page is fetched by its keys.
+    const QVariantList& keys = keySnapshot();
+    const QVariantList pageKeys = keys.mid(offset, limit);
+    if (pageKeys.isEmpty())
+        return;
+    QStringList marks;
+    for (int i = 0; i < pageKeys.size(); ++i)
+        marks << QStringLiteral("?");
+    QVariantList b = m_binds;
+    b << pageKeys;
+    QSqlQuery q = Sql::query(m_db, QStringLiteral("SELECT * FROM (%1) WHERE %2 IN (%3)")
+                                       .arg(m_sql, quoted(m_key), marks.join(QLatin1Char(','))), b);
+    const int k = fieldIndex(m_key);
+    QHash<QString, QVariantList> byKey;
+    while (q.next()) {
+        QVariantList row = readRow(q);
+        byKey.insert(row.value(k).toString(), row);
+    }
+    q.finish();
+    for (const QVariant& key : pageKeys) {
+        // A row deleted since the keys were read shows empty until the next refresh.
+        QVariantList row = byKey.value(key.toString());
+        if (row.isEmpty()) {
+            row = QVariantList(n);
+            row[k] = key;
+        }
+        rows << row;
+    }
+}
+
 const SqlListModel::Page* SqlListModel::page(int index) const
 {
     if (auto it = m_pages.constFind(index); it != m_pages.cend()) {
@@ -273,42 +359,13 @@ const SqlListModel::Page* SqlListModel::page(int index) const
     const int offset = index * m_pageSize;
     const int limit = qMin(m_pageSize, m_rowCount - offset);
     if (limit > 0 && isOpen()) {
-        QVariantList b = m_binds;
-        const QString where = whereClause(b);
-        // Pages in the second half are read from the end: SQLite's sorter then keeps fewer rows.
-        const bool fromEnd = offset > m_rowCount / 2 && (!m_sort.isEmpty() || !m_key.isEmpty());
-        QString order;
-        int off = offset;
-        if (fromEnd) {
-            QStringList terms;
-            for (const auto& s : m_sort)
-                terms << quoted(s.first) + (s.second == Qt::DescendingOrder ? QString() : QStringLiteral(" DESC"));
-            if (!m_key.isEmpty())
-                terms << quoted(m_key) + QStringLiteral(" DESC");
-            order = QStringLiteral(" ORDER BY ") + terms.join(QStringLiteral(", "));
-            off = m_rowCount - offset - limit;
-        } else {
-            order = orderClause();
-        }
-        b << limit << off;
         try {
-            QSqlQuery q = Sql::query(m_db, QStringLiteral("SELECT * FROM (%1)%2%3 LIMIT ? OFFSET ?").arg(m_sql, where, order), b);
-            const int n = int(m_resultFields.size());
-            while (q.next()) {
-                QVariantList row;
-                row.reserve(n);
-                for (int i = 0; i < n; ++i)
-                    row << q.value(i);
-                p->rows << row;
-            }
-            q.finish();
-            if (fromEnd)
-                std::reverse(p->rows.begin(), p->rows.end());
+            loadPage(offset, limit, p->rows);
         } catch (const AppError& e) {
             // Painting must go on; the failure is shown once the event loop is free.
+            p->rows.clear();
             const QString text = e.message();
             QTimer::singleShot(0, [text] { Prompt::current().error(text); });
-            p->rows.clear();
         }
     }
     m_pages.insert(index, p);
@@ -361,25 +418,62 @@ int SqlListModel::findRow(const QString& field, const QVariant& value) const
     if (fi < 0)
         return -1;
     const QString name = m_resultFields.at(fi);
+    if (name.compare(m_key, Qt::CaseInsensitive) == 0)
+        return rowOfKey(value);
+    if (m_key.isEmpty()) {
+        // Without a key the position comes from numbering the rows.
+        QVariantList b = m_binds;
+        const QString where = whereClause(b);
+        QString order = orderClause();
+        if (order.isEmpty())
+            order = QStringLiteral(" ORDER BY (SELECT NULL)");
+        const bool text = value.typeId() == QMetaType::QString;
+        b << value;
+        const QString sql = QStringLiteral(
+                                "SELECT grid_rn FROM (SELECT ROW_NUMBER() OVER (%1) AS grid_rn, * FROM (%2)%3) "
+                                "WHERE %4 = ?%5 ORDER BY grid_rn LIMIT 1")
+                                .arg(order.mid(1), m_sql, where, quoted(name),
+                                     text ? QStringLiteral(" COLLATE NOCASE") : QString());
+        const QVariant rn = Sql::scalar(m_db, sql, b);
+        return rn.isValid() && !rn.isNull() ? rn.toInt() - 1 : -1;
+    }
+    // The first matching row in the list's order, then its place among the keys.
     QVariantList b = m_binds;
-    const QString where = whereClause(b);
-    QString order = orderClause();
-    if (order.isEmpty())
-        order = QStringLiteral(" ORDER BY (SELECT NULL)");
-    const bool text = value.typeId() == QMetaType::QString;
+    QString where = whereClause(b);
+    where += (where.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + quoted(name)
+             + (value.typeId() == QMetaType::QString ? QStringLiteral(" = ? COLLATE NOCASE") : QStringLiteral(" = ?"));
     b << value;
-    const QString sql = QStringLiteral(
-                            "SELECT grid_rn FROM (SELECT ROW_NUMBER() OVER (%1) AS grid_rn, * FROM (%2)%3) "
-                            "WHERE %4 = ?%5 ORDER BY grid_rn LIMIT 1")
-                            .arg(order.mid(1), m_sql, where, quoted(name),
-                                 text ? QStringLiteral(" COLLATE NOCASE") : QString());
-    const QVariant rn = Sql::scalar(m_db, sql, b);
-    return rn.isValid() && !rn.isNull() ? rn.toInt() - 1 : -1;
+    const QVariant key = Sql::scalar(
+        m_db, QStringLiteral("SELECT %1 FROM (%2)%3%4 LIMIT 1").arg(quoted(m_key), m_sql, where, orderClause()), b);
+    if (!key.isValid() || key.isNull())
+        return -1;
+    return rowOfKey(key);
 }
 
 int SqlListModel::rowOfKey(const QVariant& key) const
 {
-    return m_key.isEmpty() ? -1 : findRow(m_key, key);
+    if (m_key.isEmpty() || !isOpen() || m_rowCount == 0)
+        return -1;
+    if (m_sort.isEmpty()) {
+        // In key order the row's place is the number of shown keys below it.
+        QVariantList b = m_binds;
+        QString where = whereClause(b);
+        const QString k = quoted(m_key);
+        where += where.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ");
+        QVariantList eb = b;
+        eb << key;
+        if (!Sql::exists(m_db, QStringLiteral("SELECT 1 FROM (%1)%2%3 = ?").arg(m_sql, where, k), eb))
+            return -1;
+        b << key;
+        return Sql::scalar(m_db, QStringLiteral("SELECT COUNT(*) FROM (%1)%2%3 < ?").arg(m_sql, where, k), b).toInt();
+    }
+    const QVariantList& keys = keySnapshot();
+    const bool text = key.typeId() == QMetaType::QString;
+    for (int i = 0; i < keys.size(); ++i)
+        if (text ? keys.at(i).toString().compare(key.toString(), Qt::CaseInsensitive) == 0
+                 : keys.at(i) == key || keys.at(i).toString() == key.toString())
+            return i;
+    return -1;
 }
 
 bool SqlListModel::quickFilter(const QString& raw)

@@ -21,6 +21,8 @@ public:
 
     // selectSql: a SELECT from code; binds: its values; keyColumn: a unique column of its
     // result (rowid, id, bianhao) that makes the order stable. Resets search, filters and sort.
+    // The rows come in key order: an ORDER BY inside selectSql is not kept, a list that wants
+    // another order calls setSortOrder() after setQuery(). Throws DbError / AppError.
     void setQuery(const QString& selectSql, const QVariantList& binds, const QString& keyColumn);
     QString selectSql() const { return m_sql; }
     QVariantList binds() const { return m_binds; }
@@ -64,6 +66,10 @@ private:
     void recount();
     void computeFooter();
     const Page* page(int index) const;
+    void loadPage(int offset, int limit, QList<QVariantList>& rows) const;
+    const QVariantList& keySnapshot() const;
+    // Pages this close to either end are read with LIMIT/OFFSET; the middle goes by keys.
+    static constexpr int kDirectRows = 5000;
     QString whereClause(QVariantList& binds) const;
     QString orderClause() const;
     QString quoted(const QString& field) const;
@@ -85,5 +91,7 @@ private:
     int m_cachePages = 40;
     mutable QHash<int, Page*> m_pages;
     mutable QList<int> m_lru;
+    mutable QVariantList m_keys;   // keys of all rows in order, read when first needed
+    mutable bool m_keysLoaded = false;
     QHash<int, QVariant> m_footer;
 };

@@ -1,0 +1,168 @@
+#include "DataClearing.h"
+
+#include "AppError.h"
+#include "PasswordHash.h"
+#include "Sql.h"
+#include "Tdm.h"
+#include "Transaction.h"
+
+namespace DataClearing {
+namespace {
+// Everything, master data included.
+const char* const kAll =
+    "cfptsp@cfsp@chengjiaojl@ck@company@dbsp@diaoboc@diaoboz@djjf@djjf1@fd@floor@gscc@gsccmx@gsth@gsthc@"
+    "gsydc@gsydjh@gy@gyhk@jh@jhc@kc@khcanpin@khhk@khinfo@khyd@khydc@lianxiren@log@logpass@shhuifang@"
+    "shiwutixing@sp@spbaojia@spch@spdz@spwx@spwxc@spxh@spys@temp@tempjh@th@thc@thc1@toushufankui@warning@"
+    "wlspwx@wxsp@yewuc@yewulianxi@yewuyuan@yewuzhu@kcpd@gsqtsr@gsqtzc@spfl@myole@jfmx@khjiehuo@jiehuo";
+
+// The business data. The grants stay as the login users do: emptying them would give every
+// restricted user every right.
+const char* const kBusiness =
+    "cfsp@chengjiaojl@diaoboc@diaoboz@djjf1@gsccmx@gsth@gsthc@gsydc@gsydjh@gyhk@jh@jhc@khcanpin@khhk@"
+    "khyd@khydc@lianxiren@shhuifang@shiwutixing@spbaojia@spch@spwx@spwxc@spxh@spys@temp@tempjh@th@thc@"
+    "thc1@toushufankui@warning@wlspwx@yewuc@yewulianxi@yewuzhu@kcpd@gsqtsr@gsqtzc@jfmx@khjiehuo@jiehuo";
+
+QStringList split(const char* list) { return QString::fromLatin1(list).split(QLatin1Char('@')); }
+
+// Only names of these lists ever reach a statement.
+bool known(const QString& table) { return allTables().contains(table, Qt::CaseInsensitive); }
+
+void markModified()
+{
+    dm().settings().writeInteger(QStringLiteral("db"), QStringLiteral("modify"), 0);
+}
+}
+
+QStringList allTables() { return split(kAll); }
+QStringList businessTables() { return split(kBusiness); }
+
+QStringList hiddenTables()
+{
+    // Points, loans and other income and expense stay.
+    QStringList t = businessTables();
+    t.removeLast();  // jiehuo
+    t.removeLast();  // khjiehuo
+    t.removeLast();  // jfmx
+    t.removeLast();  // gsqtzc
+    t.removeLast();  // gsqtsr
+    return t;
+}
+
+void clearTables(const QStringList& tables)
+{
+    auto db = dm().db();
+    Transaction t(db);
+    bool users = false;
+    bool grants = false;
+    for (const QString& raw : tables) {
+        const QString table = raw.trimmed().toLower();
+        if (table.isEmpty())
+            continue;
+        if (!known(table))
+            throw AppError(QStringLiteral("未知的数据表：%1").arg(table));
+        if (!Sql::tableExists(db, table))
+            continue;
+        if (table == QLatin1String("log")) {
+            Sql::exec(db, QStringLiteral("DELETE FROM log WHERE qx IS NULL"));
+            users = true;
+        } else if (table == QLatin1String("logpass")) {
+            grants = true;   // after the users: only the grants of removed users go
+        } else {
+            Sql::exec(db, QStringLiteral("DELETE FROM ") + table);
+        }
+    }
+    if (users)
+        Sql::exec(db, QStringLiteral("UPDATE log SET password = ''"));
+    if (grants)
+        Sql::exec(db, QStringLiteral("DELETE FROM logpass WHERE logid NOT IN (SELECT id FROM log)"));
+    t.commit();
+}
+
+void clearAll()
+{
+    {
+        Transaction t(dm().db());
+        clearTables(allTables());
+        t.commit();
+    }
+    markModified();
+    dm().reloadCompany();
+    dm().refreshAllLookups();
+}
+
+void clearBusiness(const Options& o)
+{
+    auto db = dm().db();
+    {
+        Transaction t(db);
+        clearTables(businessTables());
+        if (Sql::tableExists(db, QStringLiteral("kc")))
+            Sql::exec(db, o.clearStock ? QStringLiteral("DELETE FROM kc") : QStringLiteral("UPDATE kc SET kcshuliang = 0"));
+        struct Balance {
+            bool on;
+            const char* table;
+            const char* column;
+        };
+        const Balance balances[] = {
+            {o.supplierReceivable, "gy", "qiankuanje"},
+            {o.supplierPayable, "gy", "yucunje"},
+            {o.supplierSettled, "gy", "jiesuanje"},
+            {o.customerReceivable, "khinfo", "qiankuanje"},
+            {o.customerPayable, "khinfo", "yucunje"},
+            {o.customerSettled, "khinfo", "jiesuanje"},
+        };
+        for (const Balance& b : balances)
+            if (b.on && Sql::tableExists(db, QString::fromLatin1(b.table)))
+                Sql::exec(db, QStringLiteral("UPDATE %1 SET %2 = 0").arg(QLatin1String(b.table), QLatin1String(b.column)));
+        t.commit();
+    }
+    markModified();
+    dm().refreshAllLookups();
+}
+
+void clearHidden()
+{
+    auto db = dm().db();
+    {
+        Transaction t(db);
+        clearTables(hiddenTables());
+        if (Sql::tableExists(db, QStringLiteral("gscc")))
+            Sql::exec(db, QStringLiteral("UPDATE gscc SET jine = 0"));
+        t.commit();
+    }
+    markModified();
+    dm().refreshAllLookups();
+}
+
+namespace {
+QString storedCode()
+{
+    IniFile& ini = dm().settings();
+    QString stored = ini.readString(codeSection(), codeKey()).trimmed();
+    if (!stored.isEmpty() && !PasswordHash::isHashed(stored)) {
+        // Written by hand in clear: keep only its hash from now on.
+        const QString hashed = PasswordHash::hash(stored);
+        if (ini.writeString(codeSection(), codeKey(), hashed))
+            stored = hashed;
+    }
+    return stored;
+}
+}
+
+bool hiddenClearingAvailable() { return !storedCode().isEmpty(); }
+
+bool checkAccessCode(const QString& typed)
+{
+    const QString stored = storedCode();
+    if (stored.isEmpty() || typed.isEmpty())
+        return false;
+    return PasswordHash::verify(stored, typed);
+}
+
+void setAccessCode(const QString& code)
+{
+    const QString value = code.isEmpty() ? QString() : PasswordHash::hash(code);
+    if (!dm().settings().writeString(codeSection(), codeKey(), value))
+        throw AppError(QStringLiteral("无法保存设置"));
+}
+}

@@ -1,0 +1,45 @@
+#include "AdminForms.h"
+
+#include "core/Backup.h"
+#include "core/Feedback.h"
+#include "core/forms/Fbackup.h"
+#include "core/forms/FormCatalog.h"
+#include "core/forms/SkinResources.h"
+#include "core/forms/clear_actions.h"
+#include "core/forms/daili_frm.h"
+#include "core/forms/logpass_frm.h"
+#include "core/forms/permission_frm.h"
+#include "core/forms/qtgn_frm.h"
+#include "core/forms/zx_frm.h"
+
+void registerAdminForms()
+{
+    FormCatalog::add(QStringLiteral("logpass_frm"), [] { return new Tlogpass_frm; });
+    FormCatalog::add(QStringLiteral("permission_frm"), [] { return new Tpermission_frm; });
+    FormCatalog::add(QStringLiteral("Fbackup"), [] { return new TFbackup; });
+    FormCatalog::add(QStringLiteral("zx_frm"), [] { return new Tzx_frm; });
+    FormCatalog::add(QStringLiteral("daili_frm"), [] { return new Tdaili_frm; });
+    FormCatalog::add(QStringLiteral("qtgn_frm"), [] { return new Tqtgn_frm; });
+
+    FormCatalog::addAction(QStringLiteral("clear_all"), [](const FormCatalog::ActionContext& c) {
+        ClearActions::clearAllData(c.progressText);
+        return true;
+    });
+    FormCatalog::addAction(QStringLiteral("clear_business"), [](const FormCatalog::ActionContext& c) {
+        ClearActions::keepBasicData(c.progressText);
+        return true;
+    });
+    FormCatalog::addAction(QStringLiteral("clear_hidden"), [](const FormCatalog::ActionContext& c) {
+        ClearActions::hiddenClear(c.progressText);
+        return true;
+    });
+    FormCatalog::addAction(QStringLiteral("exit_backup"), [](const FormCatalog::ActionContext&) {
+        return Backup::confirmExit();
+    });
+
+    Feedback::setProductInfoSource([] {
+        return Feedback::ProductInfo{SkinResources::productInfoValue(QStringLiteral("softvernew")),
+                                     SkinResources::productInfoValue(QStringLiteral("company1")),
+                                     SkinResources::productInfoValue(QStringLiteral("QQ"))};
+    });
+}
