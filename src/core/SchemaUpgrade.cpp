@@ -263,6 +263,11 @@ void SchemaUpgrade::createIndexes()
             Schema::Index plain = index;
             plain.unique = false;
             plain.name += QStringLiteral("_plain");
+            // A database made before the index became unique holds a plain one of the same name,
+            // which CREATE ... IF NOT EXISTS would leave as it is.
+            if (Sql::exists(m_db, QStringLiteral("SELECT 1 FROM pragma_index_list(?) WHERE name = ? AND \"unique\" = 0"),
+                            {t.name, index.name}))
+                Sql::exec(m_db, QStringLiteral("DROP INDEX %1").arg(Schema::quoted(index.name)));
             try {
                 Sql::exec(m_db, sql);
                 Sql::exec(m_db, QStringLiteral("DROP INDEX IF EXISTS %1").arg(Schema::quoted(plain.name)));

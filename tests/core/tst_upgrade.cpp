@@ -81,6 +81,7 @@ private slots:
     void failedConversionLeavesEverythingAsBefore();
     void duplicateCodesDoNotBlockTheUpgrade_data();
     void duplicateCodesDoNotBlockTheUpgrade();
+    void plainIndexOfAnEarlierBuildBecomesUnique();
     void wizardPagesAndRun();
 
 private:
@@ -317,6 +318,19 @@ void UpgradeTest::duplicateCodesDoNotBlockTheUpgrade()
     QVERIFY2(plan().contains(QLatin1String("USING INDEX")), qPrintable(plan()));
     QCOMPARE(indexCount(), indexes);   // the plain stand-in is gone
     QVERIFY_THROWS_EXCEPTION(DbError, Sql::exec(db, duplicate));
+}
+
+// A database made while the stock row index was still a plain one gets the unique index.
+void UpgradeTest::plainIndexOfAnEarlierBuildBecomesUnique()
+{
+    QSqlDatabase db = fresh();
+    Sql::exec(db, QStringLiteral("DROP INDEX ix_kc_spbianhao_ckbianhao"));
+    Sql::exec(db, QStringLiteral("CREATE INDEX ix_kc_spbianhao_ckbianhao ON kc (spbianhao, ckbianhao)"));
+    const QString insert = QStringLiteral("INSERT INTO kc (spbianhao, kcshuliang, ckbianhao) VALUES ('SP1', 1, 'CK1')");
+    Sql::exec(db, insert);
+    SchemaUpgrade().run();
+    QVERIFY_THROWS_EXCEPTION(DbError, Sql::exec(db, insert));
+    QCOMPARE(Sql::scalar(db, QStringLiteral("SELECT count(*) FROM kc")).toInt(), 1);
 }
 
 void UpgradeTest::wizardPagesAndRun()
