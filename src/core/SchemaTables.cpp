@@ -73,10 +73,10 @@ QList<Table> build()
 
     // --- tables added by later versions (also created by the upgrade) ---
     t << make("kcpd", "stocktake rows: counted against booked quantity per product and warehouse",
-              "id:A ckbianhao:C spbianhao:C sl1:R sl2:R slcha:R jine:M ywy:C rq:DT",
+              "id:A ckbianhao:C spbianhao:C sl1:R sl2:R slcha:R jine:M ywy:C rq:D",
               "rq spbianhao");
     t << make("jfmx", "points ledger of the customers",
-              "id:A khbianhao:C ywybianhao:C rq:DT jf:R shiyou:T bz:T zj:T djh:C",
+              "id:A khbianhao:C ywybianhao:C rq:D jf:R shiyou:T bz:T zj:T djh:C",
               "khbianhao djh rq");
     t << make("temp_baobiao", "work table of the business report per product",
               "id:A cpbh:C gsjh:R gsjhje:M gsth:R gsthje:M khxf:R khxfje:M khth:R khthje:M kc:R",
@@ -88,13 +88,13 @@ QList<Table> build()
     t << make("myole", "product pictures (one per product)",
               "spid:C spimage:B tpgs:T pic:T", "spid");
     t << make("khjiehuo", "lines of customer loans, give-backs and loan conversions",
-              "id:A khbianhao:C ckbianhao:C spbianhao:C riqi:DT bianhao:C zbianhao:C shuliang:R "
+              "id:A khbianhao:C ckbianhao:C spbianhao:C riqi:D bianhao:C zbianhao:C shuliang:R "
               "ywybianhao:C bz:T jh:T wc:T sysl:R ch1:C",
               "bianhao khbianhao spbianhao riqi");
     t << make("jiehuo", "quantity on loan per customer and product",
               "id:A khbianhao:C spbianhao:C shuliang:R", "khbianhao+spbianhao spbianhao");
     t << make("ohterhytixing", "member reminders (once, weekly, monthly)",
-              "id:A hymc:T hycard:C content:T context:T riqi:DT qtriqi:T fs:I");
+              "id:A hymc:T hycard:C content:T context:T riqi:D qtriqi:T fs:I");
 
     // --- master data ---
     t << make("sp", "products",
@@ -111,16 +111,16 @@ QList<Table> build()
               "bianhao:C zbianhao:C mingcheng:T pinyin:T zhulxr:T dianhua:T shouji:T youxiang:T "
               "qtlxfs:T xingbie:T zhengjianlx:T nianling:T zhengjianhao:T shuihao:T kaihuhang:T "
               "yinyangzh:T kehuly:T kehulx:T zhuying:T xuqiu:T qitams:T dizhi:T jdrq:DT "
-              "yucunje:M qiankuanje:M zhuangtai:T fongxuleixing:T qq:T jiesuanje:M jbywyxm:T jifen:R",
+              "yucunje:M qiankuanje:M zhuangtai:T fongxuleixing:T qq:T jiesuanje:M jbywyxm:C jifen:R",
               "!bianhao zbianhao mingcheng");
     t << make("yewulianxi", "CRM: business contacts with a customer",
               "id:A khbianhao:C riqi:DT zhuti:T gjren:T qtfangshi:T beizhu:T djren:T", "khbianhao");
     t << make("lianxiren", "CRM: contact persons of a customer",
-              "id:A khbianhao:C xingming:T zhulianxiren:Y bumen:T zhiwu:T bgdianhua:T shouji:T "
+              "id:A khbianhao:C xingming:T zhulianxiren:I bumen:T zhiwu:T bgdianhua:T shouji:T "
               "jtdianhua:T cuanzhen:T Email:T dizhi:T aihao:T qq:T beizhu:T",
               "khbianhao");
     t << make("spbaojia", "CRM: price quotations to a customer",
-              "id:A khbianhao:C baojiariqi:DT pinming:T leixing:T guige:T danjia:T baojiadh:T "
+              "id:A khbianhao:C baojiariqi:DT pinming:T leixing:T guige:T danjia:T baojiadh:C "
               "wenjianlj:T beizhu:T",
               "khbianhao");
     t << make("shhuifang", "CRM: after-sales follow-up calls",
@@ -142,7 +142,7 @@ QList<Table> build()
               "!bianhao mingcheng");
     t << make("gy", "suppliers with their balances",
               "bianhao:C zbianhao:C mingcheng:T pinyin:T xingbie:T nianling:T dianhua:T shouji:T "
-              "dizhi:T qq:T Email:T jiesuanje:M yucunje:M qiankuanje:M jbywyxm:T sfmr:Y jdrq:D",
+              "dizhi:T qq:T Email:T jiesuanje:M yucunje:M qiankuanje:M jbywyxm:C sfmr:Y jdrq:D",
               "!bianhao");
     t << make("yewuyuan", "salespeople",
               "bianhao:C zbianhao:C mingcheng:T pinyin:T xingbie:T ruzhiriqi:D sfzaigang:Y "
@@ -158,17 +158,17 @@ QList<Table> build()
     // --- money rows ---
     t << make("gsccmx", "company account journal: one row per money movement",
               "编号:A kahao:C jine:M mx:T ywybianhao:C khmc:T gl:C lsh:C rq:D khbianhao:C",
-              "kahao lsh+gl rq");
+              "kahao+rq lsh+gl rq ywybianhao+rq khmc+rq");
     t << make("khhk", "customer ledger: arrears, credits and payments on account",
               "id:A riqi:D khbianhao:C ywy:C leixing:T jine:M caozuo:C beizhu:T zhanghao:C",
-              "khbianhao caozuo riqi");
+              "khbianhao+riqi caozuo riqi");
     t << make("gyhk", "supplier ledger: arrears, credits and payments on account",
               "id:A riqi:D khbianhao:C ywy:C leixing:T jine:M caozuo:C beizhu:T zhanghao:C",
-              "khbianhao caozuo riqi");
+              "khbianhao+riqi caozuo riqi");
 
     // --- stock and serials ---
     t << make("kc", "stock per product and warehouse (a missing row means zero)",
-              "spbianhao:C kcshuliang:R ckbianhao:C", "spbianhao+ckbianhao ckbianhao");
+              "spbianhao:C kcshuliang:R ckbianhao:C", "!spbianhao+ckbianhao ckbianhao");
     t << make("spch", "serial numbers, one row per unit (sl 1 in stock, 0 out)",
               "spbianhao:C rq:D sl:I ckbianhao:C ch1:C ch2:C", "ch1 spbianhao ckbianhao");
 
@@ -193,28 +193,28 @@ QList<Table> build()
 
     // --- purchasing and orders ---
     t << make("jh", "purchase document headers",
-              PAID_HEADER " riqi:DT khbianhao:C ckbianhao:C jbywybianhao:C zshuliang:R zjine:M "
+              PAID_HEADER " riqi:D khbianhao:C ckbianhao:C jbywybianhao:C zshuliang:R zjine:M "
               "zhekou:R yfjine:M sfjine:M qkjine:M zdyouhui:M chae:T gscc:C qita:M beizhu:T",
               "!liushuihao riqi khbianhao gscc");
     t << make("jhc", "purchase document lines",
               "liushuihao:C spbianhao:C ckbianhao:C jinjia:M zhekou:R shuliang:R xjjine:M "
-              "ywybianhao:C khbianhao:C jhrq:DT ch1:C xh:T",
+              "ywybianhao:C khbianhao:C jhrq:D ch1:C xh:T",
               "liushuihao spbianhao jhrq khbianhao ywybianhao ckbianhao");
     t << make("gsth", "return-to-supplier headers",
-              PAID_HEADER " riqi:DT khbianhao:C ckbianhao:C jbywybianhao:C zjine:M zhekou:R "
+              PAID_HEADER " riqi:D khbianhao:C ckbianhao:C jbywybianhao:C zjine:M zhekou:R "
               "yfjine:M sfjine:M qkjine:M zshuliang:R qita:M beizhu:T gscc:C chae:T zdyouhui:M",
               "!liushuihao riqi khbianhao gscc");
     t << make("gsthc", "return-to-supplier lines",
               "liushuihao:C spbianhao:C ckbianhao:C danjia:M zhekou:R shuliang:R xjjine:M "
-              "avgprice:M ywybianhao:C khbianhao:C ch1:C rq:DT xh:T",
+              "avgprice:M ywybianhao:C khbianhao:C ch1:C rq:D xh:T",
               "liushuihao spbianhao rq khbianhao ywybianhao ckbianhao");
     t << make("gsydjh", "purchase order headers",
-              PAID_HEADER " riqi:DT khbianhao:C zjine:M zhekou:R yfjine:M sfjine:M zshuliang:R "
-              "qhriqi:DT sfdh:Y beizhu:T",
+              PAID_HEADER " riqi:D khbianhao:C zjine:M zhekou:R yfjine:M sfjine:M zshuliang:R "
+              "qhriqi:D sfdh:Y beizhu:T",
               "!liushuihao riqi khbianhao");
     t << make("khyd", "customer reservation headers",
-              PAID_HEADER " riqi:DT khbianhao:C zjine:M zhekou:R yfjine:M sfjine:M zshuliang:R "
-              "qhriqi:DT sfdh:Y beizhu:T",
+              PAID_HEADER " riqi:D khbianhao:C zjine:M zhekou:R yfjine:M sfjine:M zshuliang:R "
+              "qhriqi:D sfdh:Y beizhu:T",
               "!liushuihao riqi khbianhao");
     t << make("gsydc", "purchase order lines",
               "liushuihao:C spbianhao:C danjia:M zhekou:R shuliang:R xjjine:M sdsl:R khbianhao:C",
@@ -226,7 +226,7 @@ QList<Table> build()
     // --- stock operations ---
     t << make("warning", "work table of the stock alarm", "库存数量:R 商品编号:C", "商品编号");
     t << make("diaoboz", "transfer headers",
-              "liushuihao:C zddanjuhao:C riqi:DT jbywybianhao:C zshuliang:R beizhu:T "
+              "liushuihao:C zddanjuhao:C riqi:D jbywybianhao:C zshuliang:R beizhu:T "
               "ckbianhao0:C ckbianhao1:C",
               "!liushuihao riqi");
     t << make("diaoboc", "transfer lines",
@@ -262,7 +262,7 @@ QList<Table> build()
               "id:A srxm:T gsmc:T jine:M bz:T ywybh:C gscc:C rq:D", "rq gscc");
     t << make("temp", "work table of the sales summary",
               "liushuihao:C spbianhao:C ckbianhao:C danjia:M shuliang:R zhekou:R xjjine:M "
-              "ywybianhao:C khbianhao:C avgprice:M rq:DT");
+              "ywybianhao:C khbianhao:C avgprice:M rq:D");
     t << make("tempjh", "work table of the purchase summary",
               "liushuihao:C spbianhao:C ckbianhao:C danjia:M shuliang:R zhekou:R xjjine:M "
               "ywybianhao:C khbianhao:C rq:D");

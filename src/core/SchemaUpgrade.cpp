@@ -257,10 +257,23 @@ void SchemaUpgrade::createIndexes()
                 Sql::exec(m_db, sql);
                 continue;
             }
-            // Older data may hold a code twice; the statement fails alone and the upgrade goes on.
+            // Older data may hold a value twice: the unique index fails alone and the upgrade goes
+            // on with a plain index of the same columns, so lookups stay fast. Once the rows are put
+            // right, a later run builds the unique index and drops the plain one.
+            Schema::Index plain = index;
+            plain.unique = false;
+            plain.name += QStringLiteral("_plain");
+            // A database made before the index became unique holds a plain one of the same name,
+            // which CREATE ... IF NOT EXISTS would leave as it is.
+            if (Sql::exists(m_db, QStringLiteral("SELECT 1 FROM pragma_index_list(?) WHERE name = ? AND \"unique\" = 0"),
+                            {t.name, index.name}))
+                Sql::exec(m_db, QStringLiteral("DROP INDEX %1").arg(Schema::quoted(index.name)));
             try {
                 Sql::exec(m_db, sql);
+                Sql::exec(m_db, QStringLiteral("DROP INDEX IF EXISTS %1").arg(Schema::quoted(plain.name)));
             } catch (const DbError&) {
+                one.indexes = {plain};
+                Sql::exec(m_db, Schema::createIndexSql(one).constFirst());
                 write(QStringLiteral("数据表 %1 的 %2 有重复值，未建立唯一索引")
                           .arg(t.name, index.columns.join(QLatin1Char(','))));
             }

@@ -23,6 +23,7 @@ private slots:
     void hotLookupsUseAnIndex();
     void codesAreUniqueRegardlessOfCase_data();
     void codesAreUniqueRegardlessOfCase();
+    void oneStockRowPerProductAndWarehouse();
     void countersNeverGiveANumberTwice();
     void seedRightsTree();
     void seedUsersAccountAndReceipt();
@@ -72,7 +73,7 @@ void SchemaTest::codeAndSerialColumnsIgnoreCase()
 {
     static const QRegularExpression codeName(
         QStringLiteral("^(.*bianhao\\d?|liushuihao|lsh|caozuo|djh|kahao|ywy|ywybh|keyid|parentid|spfl|ch1|"
-                       "zddanjuhao|tiaoxingma|sjch|sjbh|xsbh|jbr|wxr|spid|cpbh|hycard|zhanghao|商品编号)$"));
+                       "zddanjuhao|tiaoxingma|sjch|sjbh|xsbh|jbr|wxr|spid|cpbh|hycard|zhanghao|jbywyxm|baojiadh|商品编号)$"));
     static const QStringList documentTables = {QStringLiteral("yewuzhu"), QStringLiteral("th"), QStringLiteral("jh"),
                                                QStringLiteral("gsth"),    QStringLiteral("gsqtsr"), QStringLiteral("gsqtzc")};
     QStringList caseSensitive;
@@ -100,34 +101,47 @@ void SchemaTest::codeAndSerialColumnsIgnoreCase()
 void SchemaTest::hotLookupsUseAnIndex_data()
 {
     QTest::addColumn<QString>("where");
-    QTest::newRow("serial") << "spch WHERE ch1 = ?";
-    QTest::newRow("serials of a product") << "spch WHERE spbianhao = ?";
-    QTest::newRow("serials of a warehouse") << "spch WHERE ckbianhao = ?";
-    QTest::newRow("stock row") << "kc WHERE spbianhao = ? AND ckbianhao = ?";
-    QTest::newRow("product code") << "sp WHERE bianhao = ?";
-    QTest::newRow("barcode") << "sp WHERE tiaoxingma = ?";
-    QTest::newRow("customer code") << "khinfo WHERE bianhao = ?";
-    QTest::newRow("member card") << "khinfo WHERE zbianhao = ?";
-    QTest::newRow("sale number") << "yewuzhu WHERE liushuihao = ?";
-    QTest::newRow("sale lines") << "yewuc WHERE liushuihao = ?";
-    QTest::newRow("sales of a customer") << "yewuzhu WHERE khbianhao = ?";
-    QTest::newRow("sales in a period") << "yewuzhu WHERE riqi >= ? AND riqi < ?";
-    QTest::newRow("sale lines in a period") << "yewuc WHERE xsrq >= ? AND xsrq < ?";
-    QTest::newRow("purchase lines") << "jhc WHERE liushuihao = ?";
-    QTest::newRow("return lines") << "thc WHERE liushuihao = ?";
-    QTest::newRow("supplier return lines") << "gsthc WHERE liushuihao = ?";
-    QTest::newRow("transfer lines") << "diaoboc WHERE liushuihao = ?";
-    QTest::newRow("journal of a document") << "gsccmx WHERE lsh = ? AND gl = ?";
-    QTest::newRow("journal in a period") << "gsccmx WHERE rq >= ? AND rq < ?";
-    QTest::newRow("customer ledger of a document") << "khhk WHERE caozuo = ?";
-    QTest::newRow("supplier ledger of a document") << "gyhk WHERE caozuo = ?";
-    QTest::newRow("points of a document") << "jfmx WHERE djh = ?";
-    QTest::newRow("loan lines of a document") << "khjiehuo WHERE bianhao = ?";
-    QTest::newRow("repair of a serial") << "spwx WHERE sjch = ?";
-    QTest::newRow("repair parts") << "spwxc WHERE bianhao = ?";
-    QTest::newRow("category children") << "spfl WHERE parentid = ?";
-    QTest::newRow("right key") << "pass WHERE compass = ?";
-    QTest::newRow("grant") << "logpass WHERE logid = ? AND passid = ?";
+    QTest::addColumn<QString>("answeredBy");   // part of the plan that must appear; empty: any index
+    const auto row = [](const char* name, const char* where, const char* answeredBy = "") {
+        QTest::newRow(name) << QString::fromUtf8(where) << QString::fromUtf8(answeredBy);
+    };
+    row("serial", "spch WHERE ch1 = ?");
+    row("serials of a product", "spch WHERE spbianhao = ?");
+    row("serials of a warehouse", "spch WHERE ckbianhao = ?");
+    row("stock row", "kc WHERE spbianhao = ? AND ckbianhao = ?", "spbianhao=? AND ckbianhao=?");
+    row("product code", "sp WHERE bianhao = ?");
+    row("barcode", "sp WHERE tiaoxingma = ?");
+    row("customer code", "khinfo WHERE bianhao = ?");
+    row("member card", "khinfo WHERE zbianhao = ?");
+    row("sale number", "yewuzhu WHERE liushuihao = ?");
+    row("sale lines", "yewuc WHERE liushuihao = ?");
+    row("sales of a customer", "yewuzhu WHERE khbianhao = ?");
+    row("sales in a period", "yewuzhu WHERE riqi >= ? AND riqi < ?");
+    row("sale lines in a period", "yewuc WHERE xsrq >= ? AND xsrq < ?");
+    row("purchase lines", "jhc WHERE liushuihao = ?");
+    row("return lines", "thc WHERE liushuihao = ?");
+    row("supplier return lines", "gsthc WHERE liushuihao = ?");
+    row("transfer lines", "diaoboc WHERE liushuihao = ?");
+    row("journal of a document", "gsccmx WHERE lsh = ? AND gl = ?");
+    row("journal in a period", "gsccmx WHERE rq >= ? AND rq < ?");
+    row("journal of an account in a period", "gsccmx WHERE kahao = ? AND rq >= ? AND rq < ?", "kahao=? AND rq>?");
+    row("journal of a salesperson in a period", "gsccmx WHERE ywybianhao = ? AND rq >= ? AND rq < ?", "ywybianhao=? AND rq>?");
+    row("journal of a party name in a period", "gsccmx WHERE khmc = ? AND rq >= ? AND rq < ?", "khmc=? AND rq>?");
+    row("customer ledger in a period", "khhk WHERE khbianhao = ? AND riqi >= ? AND riqi < ?", "khbianhao=? AND riqi>?");
+    row("supplier ledger in a period", "gyhk WHERE khbianhao = ? AND riqi >= ? AND riqi < ?", "khbianhao=? AND riqi>?");
+    row("purchases in a period", "jh WHERE riqi >= ? AND riqi < ?");
+    row("supplier return lines in a period", "gsthc WHERE rq >= ? AND rq < ?");
+    row("repairs collected in a period", "spwx WHERE qzrq >= ? AND qzrq < ?");
+    row("other expense in a period", "gsqtzc WHERE rq >= ? AND rq < ?");
+    row("customer ledger of a document", "khhk WHERE caozuo = ?");
+    row("supplier ledger of a document", "gyhk WHERE caozuo = ?");
+    row("points of a document", "jfmx WHERE djh = ?");
+    row("loan lines of a document", "khjiehuo WHERE bianhao = ?");
+    row("repair of a serial", "spwx WHERE sjch = ?");
+    row("repair parts", "spwxc WHERE bianhao = ?");
+    row("category children", "spfl WHERE parentid = ?");
+    row("right key", "pass WHERE compass = ?");
+    row("grant", "logpass WHERE logid = ? AND passid = ?");
 }
 
 // A lookup compared under the column's own collation must be answered from an index; an index
@@ -135,6 +149,7 @@ void SchemaTest::hotLookupsUseAnIndex_data()
 void SchemaTest::hotLookupsUseAnIndex()
 {
     QFETCH(QString, where);
+    QFETCH(QString, answeredBy);
     const int binds = where.count(QLatin1Char('?'));
     QVariantList values;
     for (int i = 0; i < binds; ++i)
@@ -146,6 +161,7 @@ void SchemaTest::hotLookupsUseAnIndex()
     QVERIFY2(plan.contains(QLatin1String("USING INDEX")) || plan.contains(QLatin1String("USING COVERING INDEX"))
                  || plan.contains(QLatin1String("PRIMARY KEY")),
              qPrintable(plan));
+    QVERIFY2(answeredBy.isEmpty() || plan.contains(answeredBy), qPrintable(plan));
 }
 
 void SchemaTest::codesAreUniqueRegardlessOfCase_data()
@@ -177,6 +193,20 @@ void SchemaTest::codesAreUniqueRegardlessOfCase()
         Sql::exec(db(), QStringLiteral("INSERT INTO yewuc (liushuihao) VALUES ('xs100')"));
         QCOMPARE(Sql::scalar(db(), QStringLiteral("SELECT count(*) FROM yewuc WHERE liushuihao = 'Xs100'")).toInt(), 2);
     }
+}
+
+// A second stock row of the same product and warehouse would take every later stock change twice.
+void SchemaTest::oneStockRowPerProductAndWarehouse()
+{
+    const QString insert = QStringLiteral("INSERT INTO kc (spbianhao, kcshuliang, ckbianhao) VALUES (?, ?, ?)");
+    Sql::exec(db(), insert, {QStringLiteral("SP1"), 5, QStringLiteral("CK1")});
+    QVERIFY_THROWS_EXCEPTION(DbError, Sql::exec(db(), insert, {QStringLiteral("sp1"), 1, QStringLiteral("ck1")}));
+    Sql::exec(db(), insert, {QStringLiteral("SP1"), 2, QStringLiteral("CK2")});
+    Sql::exec(db(), insert, {QStringLiteral("SP2"), 3, QStringLiteral("CK1")});
+    QCOMPARE(Sql::exec(db(), QStringLiteral("UPDATE kc SET kcshuliang = kcshuliang - 1 "
+                                            "WHERE spbianhao = 'Sp1' AND ckbianhao = 'Ck1'")),
+             1);
+    QCOMPARE(Sql::scalar(db(), QStringLiteral("SELECT sum(kcshuliang) FROM kc WHERE spbianhao = 'SP1'")).toDouble(), 6.0);
 }
 
 void SchemaTest::countersNeverGiveANumberTwice()

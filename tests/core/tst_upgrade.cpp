@@ -79,7 +79,9 @@ private slots:
     void receiptLayoutSeededOnlyWhenEmpty_data();
     void receiptLayoutSeededOnlyWhenEmpty();
     void failedConversionLeavesEverythingAsBefore();
+    void duplicateCodesDoNotBlockTheUpgrade_data();
     void duplicateCodesDoNotBlockTheUpgrade();
+    void plainIndexOfAnEarlierBuildBecomesUnique();
     void wizardPagesAndRun();
 
 private:
@@ -263,16 +265,72 @@ void UpgradeTest::failedConversionLeavesEverythingAsBefore()
     QCOMPARE(Sql::scalar(db, QStringLiteral("SELECT count(*) FROM sp WHERE spfl IS NOT NULL")).toInt(), 3);
 }
 
+void UpgradeTest::duplicateCodesDoNotBlockTheUpgrade_data()
+{
+    QTest::addColumn<QString>("duplicate");   // inserted into the older database
+    QTest::addColumn<QString>("logLine");
+    QTest::addColumn<QString>("lookup");      // must be answered from an index all the same
+    QTest::addColumn<QString>("dedupe");      // puts the rows right
+    QTest::newRow("product code") << "INSERT INTO sp (bianhao, mingcheng) VALUES ('sp1', '重复')"
+                                  << "数据表 sp 的 bianhao 有重复值，未建立唯一索引"
+                                  << "sp WHERE bianhao = 'SP1'"
+                                  << "DELETE FROM sp WHERE mingcheng = '重复'";
+    QTest::newRow("stock row") << "INSERT INTO kc (spbianhao, kcshuliang, ckbianhao) VALUES "
+                                  "('SP1', 2, 'CK1'), ('sp1', 3, 'ck1')"
+                               << "数据表 kc 的 spbianhao,ckbianhao 有重复值，未建立唯一索引"
+                               << "kc WHERE spbianhao = 'SP1' AND ckbianhao = 'CK1'"
+                               << "DELETE FROM kc WHERE kcshuliang = 3";
+}
+
+// Rows written twice by older data keep the upgrade going; the lookup stays indexed, and once the
+// rows are put right the next run makes the index unique.
 void UpgradeTest::duplicateCodesDoNotBlockTheUpgrade()
 {
+    QFETCH(QString, duplicate);
+    QFETCH(QString, logLine);
+    QFETCH(QString, lookup);
+    QFETCH(QString, dedupe);
     QSqlDatabase db = older();
-    Sql::exec(db, QStringLiteral("INSERT INTO sp (bianhao, mingcheng) VALUES ('sp1', '重复')"));
+    Sql::exec(db, duplicate);
+    const auto plan = [&] {
+        QSqlQuery q = Sql::query(db, QStringLiteral("EXPLAIN QUERY PLAN SELECT * FROM ") + lookup);
+        QString text;
+        while (q.next())
+            text += q.value(3).toString();
+        return text;
+    };
+    const auto indexCount = [&] {
+        return Sql::scalar(db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index'")).toInt();
+    };
+
     SchemaUpgrade upgrade;
     upgrade.run();
-    QVERIFY(upgrade.log().contains(QStringLiteral("数据表 sp 的 bianhao 有重复值，未建立唯一索引")));
+    QVERIFY(upgrade.log().contains(logLine));
     QCOMPARE(upgrade.log().constLast(), SchemaUpgrade::endLine());
-    // the other indexes are there
     QVERIFY(Sql::exists(db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = 'ix_spch_ch1'")));
+    QVERIFY2(plan().contains(QLatin1String("USING INDEX")), qPrintable(plan()));
+    const int indexes = indexCount();
+
+    Sql::exec(db, dedupe);
+    SchemaUpgrade again;
+    again.run();
+    QVERIFY(!again.log().contains(logLine));
+    QVERIFY2(plan().contains(QLatin1String("USING INDEX")), qPrintable(plan()));
+    QCOMPARE(indexCount(), indexes);   // the plain stand-in is gone
+    QVERIFY_THROWS_EXCEPTION(DbError, Sql::exec(db, duplicate));
+}
+
+// A database made while the stock row index was still a plain one gets the unique index.
+void UpgradeTest::plainIndexOfAnEarlierBuildBecomesUnique()
+{
+    QSqlDatabase db = fresh();
+    Sql::exec(db, QStringLiteral("DROP INDEX ix_kc_spbianhao_ckbianhao"));
+    Sql::exec(db, QStringLiteral("CREATE INDEX ix_kc_spbianhao_ckbianhao ON kc (spbianhao, ckbianhao)"));
+    const QString insert = QStringLiteral("INSERT INTO kc (spbianhao, kcshuliang, ckbianhao) VALUES ('SP1', 1, 'CK1')");
+    Sql::exec(db, insert);
+    SchemaUpgrade().run();
+    QVERIFY_THROWS_EXCEPTION(DbError, Sql::exec(db, insert));
+    QCOMPARE(Sql::scalar(db, QStringLiteral("SELECT count(*) FROM kc")).toInt(), 1);
 }
 
 void UpgradeTest::wizardPagesAndRun()

@@ -265,6 +265,7 @@ QImage leftButton(int index, bool down)
     } else {
         p.fillRect(img.rect(), kLeftBack);
         p.fillRect(QRect(14, 45, 122, 1), QColor(0xcf, 0xdc, 0xec));
+        p.fillRect(QRect(149, 0, 1, 46), QColor(0xc2, 0xd2, 0xe6));   // the bar's right edge
     }
     const QColor ink = down ? QColor(Qt::white) : kAccent;
     drawIcon(p, kLeftIcons[index], QRectF(22, 12, 22, 22), ink);
@@ -327,7 +328,7 @@ QImage logoBanner(int w, int h, const QString& subtitle)
     const int icon = qMin(56, h - 24);
     drawIcon(p, Icon::Phone, QRectF(24, (h - icon) / 2.0 - (subtitle.isEmpty() ? 0 : 8), icon, icon), QColor(Qt::white));
     p.setPen(Qt::white);
-    p.setFont(font(h >= 120 ? 26 : 20, true));
+    p.setFont(font(h >= 120 ? 26 : 19, true));
     const int textLeft = 24 + icon + 12;
     if (subtitle.isEmpty()) {
         p.drawText(QRect(textLeft, 0, w - textLeft, h), Qt::AlignVCenter | Qt::AlignLeft, kTitle);
@@ -429,7 +430,7 @@ int main(int argc, char* argv[])
         save(leftButton(i, true), out(QStringLiteral("LEFT_DOWN_%1.bmp").arg(i)));
         save(pageBackground(i), out(QStringLiteral("%1.png").arg(QString::fromLatin1(kBackNames[i]))));
     }
-    save(logoBanner(240, 88, {}), out(QStringLiteral("BACK_TOP1.png")));
+    save(logoBanner(264, 88, {}), out(QStringLiteral("BACK_TOP1.png")));
     {
         QImage strip(16, 88, QImage::Format_RGB32);
         QPainter p(&strip);

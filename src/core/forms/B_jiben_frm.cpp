@@ -2,17 +2,15 @@
 #include "ui_B_jiben_frm.h"
 
 #include "DataGrid.h"
+#include "EnterAsTab.h"
 #include "FormLook.h"
 #include "QuickFilter.h"
 #include "SqlListModel.h"
 #include "zd_caozuo_frm.h"
 #include "core/FieldCaptions.h"
 #include "core/SlotGuard.h"
-#include "platform/AppPaths.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QShowEvent>
@@ -38,6 +36,8 @@ TB_jiben_frm::TB_jiben_frm(QWidget* parent) : QDialog(parent), ui(new Ui::B_jibe
     RzStatusBar1 = ui->RzStatusBar1;
     ADOQuery = new SqlListModel(this);
     ADOQuery->setObjectName(QStringLiteral("ADOQuery"));
+    DBGridEh1->setModel(ADOQuery);
+    new FormActivation(this, [this] { guarded([&] { FormActivate(); }); });
 
     RzToolButton1->setIcon(style()->standardIcon(QStyle::SP_FileDialogNewFolder));
     RzToolButton3->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
@@ -46,6 +46,8 @@ TB_jiben_frm::TB_jiben_frm(QWidget* parent) : QDialog(parent), ui(new Ui::B_jibe
         b->setIconSize(QSize(20, 20));
 
     ui->lowerArea->hide();
+    ui->gridSplitter->setStretchFactor(0, 1);
+    ui->gridSplitter->setStretchFactor(1, 0);
     ui->mainSplitter->setStretchFactor(0, 0);
     ui->mainSplitter->setStretchFactor(1, 1);
     ui->mainSplitter->setSizes({143, 800});
@@ -76,7 +78,12 @@ TB_jiben_frm::TB_jiben_frm(QWidget* parent) : QDialog(parent), ui(new Ui::B_jibe
     connect(RzBitBtn1, &QPushButton::clicked, this, [this] { guarded([&] { RzBitBtn1Click(); }); });
     connect(RzBitBtn2, &QPushButton::clicked, this, [this] { guarded([&] { RzBitBtn2Click(); }); });
     // Enter in the search edit searches; the key goes no further
-    connect(RzEdit1, &QLineEdit::returnPressed, this, [this] { guarded([&] { RzBitBtn1Click(); }); });
+    new KeyPreview(this, [this](QWidget* target, QKeyEvent* e) {
+        if (target != RzEdit1 || (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter))
+            return false;
+        guarded([&] { RzBitBtn1Click(); });
+        return true;
+    });
     connect(RzToolButton1, &QToolButton::clicked, this, [this] { guarded([&] { RzToolButton1Click(); }); });
     connect(RzToolButton3, &QToolButton::clicked, this, [this] { guarded([&] { RzToolButton3Click(); }); });
     connect(RzToolButton2, &QToolButton::clicked, this, [this] { guarded([&] { RzToolButton2Click(); }); });
@@ -212,34 +219,17 @@ void TB_jiben_frm::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
 }
 
-bool TB_jiben_frm::event(QEvent* e)
-{
-    if (e->type() == QEvent::WindowActivate) {
-        if (m_activateOnNextActivation) {
-            m_activateOnNextActivation = false;
-            guarded([&] { FormActivate(); });
-        }
-    } else if (e->type() == QEvent::WindowDeactivate) {
-        // another window of the program took over (a dialog opened from the list): the list
-        // re-reads its layout when it comes back; switching to another program does not
-        QWidget* now = QApplication::activeWindow();
-        m_activateOnNextActivation = now && now != this;
-    }
-    return QDialog::event(e);
-}
-
 void TB_jiben_frm::FormCreate()
 {
-    const QString bmp = AppPaths::file(QStringLiteral("data/image/top.bmp"));
-    if (QFileInfo(bmp).isFile()) {
-        QString path = bmp;
-        path.replace(QLatin1Char('"'), QLatin1String("\\\""));
-        RzToolbar1->setStyleSheet(RzToolbar1->styleSheet()
-                                  + QStringLiteral("\nQFrame#RzToolbar1 { border-image: url(\"%1\") 0 0 0 0 stretch stretch; }").arg(path));
-    }
+    // the toolbar picture stands at the right end, clear of the buttons
+    const QString picture = FormLook::bannerBackground(
+        QStringLiteral("QFrame#RzToolbar1"),
+        QStringLiteral("qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #f4f8fd, stop:1 #d9e5f3)"), true,
+        QStringLiteral("data/image/top.bmp"));
+    if (!picture.isEmpty())
+        RzToolbar1->setStyleSheet(RzToolbar1->styleSheet() + QLatin1Char('\n') + picture);
     RzPageControl1->tabBar()->hide();
     RzPageControl1->setCurrentIndex(0);
-    DBGridEh1->setModel(ADOQuery);
     DBGridEh1->setLayoutSection(QString());
 }
 

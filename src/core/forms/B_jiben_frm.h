@@ -99,10 +99,9 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    bool event(QEvent* event) override;
 
     // Handlers, in the order the lists rely on.
-    virtual void FormCreate();      // toolbar picture, tab headers hidden, grid bound
+    virtual void FormCreate();      // toolbar picture, tab headers hidden
     virtual void FormShow();        // size and centre
     virtual void FormActivate();    // restore the grid layout (section = object name)
     virtual void N1Click();         // hide the selected column
@@ -122,6 +121,5 @@ private:
     Ui::B_jiben_frm* ui;
     QString m_captionSection;
     bool m_created = false;
-    bool m_activateOnNextActivation = true;
     bool m_lastSearchMatched = true;
 };

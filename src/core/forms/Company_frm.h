@@ -14,8 +14,6 @@ public:
     explicit TCompany_frm(QWidget* parent = nullptr);
     ~TCompany_frm() override;
 
-    Ui::Company_frm* ui() const { return m_ui.get(); }
-
 private slots:
     void btnOKClick();
 

@@ -14,8 +14,6 @@ public:
     explicit TForm5(QWidget* parent = nullptr);
     ~TForm5() override;
 
-    Ui::Form5* ui() const { return m_ui.get(); }
-
 public slots:
     void RzBitBtn1Click();   // 确定
 

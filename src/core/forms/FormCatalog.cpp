@@ -1,8 +1,12 @@
 #include "FormCatalog.h"
 
+#include "AdminForms.h"
 #include "Company_frm.h"
 #include "ModalRunner.h"
 #include "con_frm.h"
+#include "print_option_frm.h"
+#include "updata_frm.h"
+#include "masterdata/forms/MasterdataForms.h"
 #include "core/Prompt.h"
 #include "core/Rights.h"
 #include "core/SlotGuard.h"
@@ -37,6 +41,8 @@ void registerShellForms()
 {
     FormCatalog::add(QStringLiteral("Company_frm"), [] { return new TCompany_frm; });
     FormCatalog::add(QStringLiteral("con_frm"), [] { return new Tcon_frm; });
+    FormCatalog::add(QStringLiteral("updata_frm"), [] { return new Tupdata_frm; });
+    FormCatalog::add(QStringLiteral("print_option_frm"), [] { return new Tprint_option_frm; });
 }
 }
 
@@ -47,6 +53,8 @@ void FormCatalog::registerAll()
     registered() = true;
     // Each subsystem's registration function is called here, in the order of the subsystems.
     registerShellForms();
+    registerAdminForms();
+    registerMasterdataForms();
 }
 
 void FormCatalog::add(const QString& form, Factory factory)

@@ -1,6 +1,8 @@
 #pragma once
+#include <QObject>
 #include <QPixmap>
 #include <QRect>
+#include <functional>
 
 class QLabel;
 class QWidget;
@@ -9,8 +11,14 @@ class QWidget;
 namespace FormLook {
 // data/image/top.jpg of the program folder; a null pixmap when it is missing or unreadable.
 QPixmap bannerPicture();
-// Shows the banner in a label (scaled to the label); false when there is no picture.
+// Shows the banner in a label at its own proportions, scaled to the height of the band it
+// sits in and aligned left, so that its picture and lettering are never distorted; the band's
+// own gradient fills the rest. False when there is no picture.
 bool showBanner(QLabel* label);
+// A style sheet rule that puts the banner behind a bar (left or right end, unscaled) over
+// the bar's gradient; empty when there is no picture.
+QString bannerBackground(const QString& selector, const QString& gradient, bool rightAligned,
+                         const QString& file = QStringLiteral("data/image/top.jpg"));
 
 // Lists and statistics windows take 90 % x 85 % of the screen's work area, centred:
 // width = trunc(w x 0.9), height = trunc(h x 0.85), left = (w - width) / 2, top = (h - height) / 2,
@@ -19,3 +27,20 @@ QRect listGeometry(const QRect& workArea, double widthFactor = 0.9, double heigh
 // Applies listGeometry to a window on the screen it is on (or the primary screen).
 void fitToWorkArea(QWidget* window, double widthFactor = 0.9, double heightFactor = 0.85);
 }
+
+// Calls back when a window becomes active for the first time and whenever it becomes active
+// again after another window of the program (a dialog opened from it) was active; switching
+// to another program and back does not count. Lists re-read their saved grid layout here.
+class FormActivation : public QObject {
+    Q_OBJECT
+public:
+    FormActivation(QWidget* window, std::function<void()> onActivate);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* m_window;
+    std::function<void()> m_onActivate;
+    bool m_pending = true;
+};

@@ -54,6 +54,8 @@ void LoadSkinResources()
     s.productInfo = ResourceText::lines(intf.data(QStringLiteral("TEXT"), QStringLiteral("VerInfo")));
 }
 
+void unload() { store() = Store(); }
+
 const QPixmap& splashBitmap() { return store().splash; }
 const QPixmap& loginBitmap() { return store().login; }
 const QPixmap& tabUp() { return store().tabUp; }

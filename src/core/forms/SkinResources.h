@@ -16,6 +16,8 @@ QString interfaceLibrary();   // "ResIntf.rcc"
 // again on every call). Throws AppError with the text to show when a library or a resource is
 // missing; what was loaded before the failing step stays.
 void LoadSkinResources();
+// Frees what was loaded (at the end of the run).
+void unload();
 
 const QPixmap& splashBitmap();
 const QPixmap& loginBitmap();

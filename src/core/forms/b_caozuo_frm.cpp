@@ -5,7 +5,6 @@
 #include "FormLook.h"
 #include "core/FieldCaptions.h"
 #include "core/SlotGuard.h"
-#include "platform/AppPaths.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -24,13 +23,15 @@ Tb_caozuo_frm::Tb_caozuo_frm(QWidget* parent) : QDialog(parent), ui(new Ui::b_ca
     RzPageControl1->tabBar()->hide();
     RzPageControl1->setDocumentMode(false);
 
-    if (!FormLook::bannerPicture().isNull()) {
-        // the picture under the title text, stretched over the band
-        QString path = AppPaths::file(QStringLiteral("data/image/top.jpg"));
-        path.replace(QLatin1Char('"'), QLatin1String("\\\""));
-        RzPanel1->setStyleSheet(QStringLiteral("QLabel#RzPanel1 { color: #ffffff; font-size: 20px; font-weight: bold;"
-                                               " border-image: url(\"%1\") 0 0 0 0 stretch stretch; }")
-                                    .arg(path));
+    const QString banner = FormLook::bannerBackground(
+        QStringLiteral("QLabel#RzPanel1"),
+        QStringLiteral("qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #1f4e8c, stop:1 #5b8fd0)"), false);
+    if (!banner.isEmpty()) {
+        // the picture's own lettering stays on the left; the dialog's title goes to the right
+        RzPanel1->setStyleSheet(banner
+                                + QStringLiteral("\nQLabel#RzPanel1 { color: #ffffff; font-size: 20px; font-weight: bold;"
+                                                 " padding-right: 24px; }"));
+        RzPanel1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
 
     m_keys = new KeyPreview(this, [this](QWidget* target, QKeyEvent* e) { return FormKeyDown(target, e); });

@@ -1,6 +1,7 @@
 #include "b_xz_frm.h"
 #include "ui_b_xz_frm.h"
 
+#include "DecimalValidator.h"
 #include "EnterAsTab.h"
 #include "FormLook.h"
 #include "core/AppError.h"
@@ -9,15 +10,8 @@
 
 #include <QGraphicsDropShadowEffect>
 #include <QKeyEvent>
-#include <QRegularExpressionValidator>
 
 namespace {
-// digits, one decimal point, at most two decimals
-QValidator* decimalValidator(QObject* parent)
-{
-    return new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^\\d*(\\.\\d{0,2})?$")), parent);
-}
-
 double numberOf(const QString& text)
 {
     bool ok = false;
@@ -62,7 +56,7 @@ Tb_xz_frm::Tb_xz_frm(QWidget* parent) : QDialog(parent), ui(new Ui::b_xz_frm)
     RzLabel19->setGraphicsEffect(shadow);
 
     for (QLineEdit* e : {RzEdit1, RzEdit3, RzEdit2}) {
-        e->setValidator(decimalValidator(e));
+        e->setValidator(new DecimalValidator(e));
         e->installEventFilter(this);
     }
     RzEdit4->setFocusPolicy(Qt::TabFocus);
@@ -125,7 +119,14 @@ bool Tb_xz_frm::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void Tb_xz_frm::FormShow() { FormLook::showBanner(Image1); }
+void Tb_xz_frm::FormShow()
+{
+    // the picture keeps its lettering on the left; the dialog's title moves to the right
+    if (FormLook::showBanner(Image1)) {
+        RzLabel19->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        RzLabel19->setContentsMargins(0, 0, 24, 0);
+    }
+}
 
 bool Tb_xz_frm::FormKeyDown(QWidget*, QKeyEvent*) { return false; }
 

@@ -14,8 +14,6 @@ public:
     explicit Tcon_frm(QWidget* parent = nullptr);
     ~Tcon_frm() override;
 
-    Ui::con_frm* ui() const { return m_ui.get(); }
-
 public slots:
     void RzButton1Click();
 

@@ -183,12 +183,17 @@ TMainjc_frm::TMainjc_frm(QWidget* parent) : QMainWindow(parent), m_ui(std::make_
     buildTopButtons();
     buildPages();
     buildMenu();
+    // The end pictures of the top bar give way first on a narrow screen.
+    m_ui->ImageTop1->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    m_ui->ImageTop1->setMinimumWidth(100);
+    m_ui->ImageTop3->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    m_ui->ImageTop3->setMinimumWidth(1);
 
     // Status bar: two progress panes and the agent text.
     for (int i = 0; i < 3; ++i) {
         auto* pane = i == 2 ? new ClickLabel(this) : new QLabel(this);
         pane->setObjectName(QStringLiteral("RzStatusPane%1").arg(i + 1));
-        pane->setMinimumWidth(i == 2 ? 320 : 200);
+        pane->setMinimumWidth(i == 2 ? 320 : 160);
         pane->setContentsMargins(6, 0, 6, 0);
         m_panes[i] = pane;
         if (i == 2)
@@ -240,6 +245,7 @@ void TMainjc_frm::buildTopButtons()
         b->setToolTip(e.caption);
         b->setAccessibleName(e.caption);
         b->setFixedSize(72, 84);
+        b->setFocusPolicy(Qt::NoFocus);   // only hovering lights a top button
         b->setEnabled(Navigation::isAvailable(e));
         const QString id = e.id;
         connect(b, &QAbstractButton::clicked, this, [this, id] { runEntry(id); });
@@ -261,6 +267,7 @@ void TMainjc_frm::buildPages()
         b->setTag(200 + i);
         b->setCheckable(true);
         b->setFixedSize(150, 46);
+        b->setFocusPolicy(Qt::NoFocus);   // the checked button shows the page; focus would light a second one
         b->setToolTip(leftCaptions[i]);
         b->setAccessibleName(leftCaptions[i]);
         m_pageGroup->addButton(b, i);

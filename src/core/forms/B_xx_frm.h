@@ -1,0 +1,111 @@
+#pragma once
+#include "core/GridColumn.h"
+#include "core/ReportData.h"
+#include "ReportHost.h"
+
+#include <QDialog>
+#include <QList>
+#include <QMap>
+#include <QPair>
+#include <QVariantMap>
+
+class DataGrid;
+class QAction;
+class QCheckBox;
+class QDateTimeEdit;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class RowsModel;
+namespace Ui { class B_xx_frm; }
+
+// Base of the read-only views of one finished document: a header band (party, warehouse,
+// numbers, date, salesperson, account), the lines grid, a footer band with the amounts, and
+// "返回". The lines grid keeps its saved layout (restored on every activation, "保存布局").
+// With a report template the view prints: "打印" (preview), "打印设置" (designer) and "导出"
+// (Excel, Word, JPEG), with the header as "frxDBDatasetz" and the lines as "frxDBDatasetc".
+//
+// A derived view, in its constructor: sets object name, caption and banner title; binds the
+// header edits to fields (setHeaderBindings) and the lines grid's columns (setLineColumns);
+// finds its document number and calls loadHeader() and loadLines(); sets its template and
+// overrides reportVariables() for the template's own variables.
+class TB_xx_frm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TB_xx_frm(QWidget* parent = nullptr);
+    ~TB_xx_frm() override;
+
+    QLabel* Image1;
+    QLabel* bannerTitle;
+    QLineEdit* ck;          // "仓库："
+    QLineEdit* ghshang;     // "供货商：" (the party; relabel with setCaptionOf)
+    QLineEdit* bianhao;     // "编号："
+    QLineEdit* zbianhao;    // "自编号："
+    QDateTimeEdit* DateTimePicker2;   // "日期："
+    QLineEdit* ywy;         // "经办人："
+    QLineEdit* yfjine;      // "应付金额："
+    QLineEdit* zk;          // "折扣："
+    QLineEdit* sfjine;      // "实付金额："
+    QLineEdit* qita;        // "其它费用："
+    QLineEdit* bz;          // "备注：" (read-only unless the view allows editing the remark)
+    QLabel* RzDBLabel1;     // after "欠款金额："
+    QLineEdit* gscc;        // "操作账号：" (filled by the derived view)
+    QCheckBox* RzCheckBox1; // "差额为优惠", read-only
+    DataGrid* DBGridEh1;    // the lines
+    RowsModel* ADOQc;
+    QAction* N1;            // "保存布局"
+    QPushButton* RzBitBtn1; // "打印"
+    QPushButton* RzBitBtn2; // "返回"
+    QPushButton* RzBitBtn3; // "打印设置"
+    QPushButton* RzMenuButton1;   // "导出"
+
+    // --- set-up by the derived view ---
+    void setBannerTitle(const QString& title);
+    // Relabels the caption beside a header or footer control ("ghshang" -> "客户：").
+    void setCaptionOf(const QString& controlName, const QString& caption);
+    // Which header field each control shows: {"ck", "czck"}, {"bianhao", "liushuihao"}, ...
+    // Money controls (yfjine, sfjine, qita, RzDBLabel1) show two decimals, zk its factor,
+    // DateTimePicker2 the date. Controls left out stay empty.
+    void setHeaderBindings(const QList<QPair<QString, QString>>& controlToField);
+    void setLineColumns(const GridColumns& columns);
+    // The view's template in the report folder ("提货单.fr3"): shows the print buttons.
+    void setReportTemplate(const QString& templateFile);
+    QString reportTemplate() const { return m_template; }
+    // Header fields that reach the template under another name ({"czkh", "czkhmc"}).
+    void setHeaderAliases(const QMap<QString, QString>& fieldToName) { m_aliases = fieldToName; }
+
+    // --- data ---
+    // Reads the header (its first row) and shows it; false when there is none.
+    bool loadHeader(const QString& selectSql, const QVariantList& binds = {});
+    // Shows a header row the derived view read itself (lookups already joined in).
+    void showHeader(const QVariantMap& header, const QStringList& fieldOrder = {});
+    const QVariantMap& header() const { return m_header; }
+    // Reads the lines into the grid.
+    void loadLines(const QString& selectSql, const QVariantList& binds = {});
+
+    // The printout's data.
+    ReportDataset headerDataset() const;
+    ReportDataset linesDataset() const;
+    virtual QList<ReportDataset> reportDatasets() const;   // header and lines
+    virtual ReportVariables reportVariables() const;       // shop name and salesperson
+
+protected:
+    virtual void FormActivate();    // restore the lines grid's layout
+    virtual void N1Click();         // save it
+    virtual void RzBitBtn1Click();  // "打印": preview
+    virtual void RzBitBtn3Click();  // "打印设置": designer
+    virtual void exportReport(ReportHost::ExportKind kind);   // "导出" entries
+    virtual void RzBitBtn2Click();  // "返回"
+
+private:
+    QWidget* control(const QString& name) const;
+    Ui::B_xx_frm* ui;
+    QMenu* m_exportMenu = nullptr;
+    QList<QPair<QString, QString>> m_bindings;
+    QMap<QString, QString> m_aliases;
+    QVariantMap m_header;
+    QStringList m_headerFields;
+    QStringList m_lineFields;
+    QString m_template;
+};

@@ -1,0 +1,181 @@
+#include "PartyPickFrame.h"
+#include "ui_PartyPickFrame.h"
+
+#include "DataGrid.h"
+#include "PartyEdit.h"
+#include "QuickFilter.h"
+#include "SqlListModel.h"
+#include "core/FieldCaptions.h"
+#include "core/PartyTier.h"
+#include "core/SlotGuard.h"
+#include "core/Tdm.h"
+
+#include <QKeyEvent>
+#include <QSqlQuery>
+#include <QTableView>
+
+PartyPickFrame::PartyPickFrame(const Source& source, QWidget* host)
+    : QFrame(host), ui(new Ui::PartyPickFrame), m_source(source)
+{
+    ui->setupUi(this);
+    DBGridEh1 = ui->DBGridEh1;
+    RzButton1 = ui->RzButton1;
+    RzButton2 = ui->RzButton2;
+    ADOQuery1 = new SqlListModel(this);
+    ADOQuery1->setObjectName(QStringLiteral("ADOQuery1"));
+    ADOQuery1->setKeepEmptyOnNoMatch(true);
+    DBGridEh1->setReadOnly(true);
+    DBGridEh1->setFooterVisible(false);
+    DBGridEh1->setModel(ADOQuery1);
+    // the frame's popup holds "保存布局" only
+    DBGridEh1->hideColumnAction()->setVisible(false);
+    DBGridEh1->showAllAction()->setVisible(false);
+    DBGridEh1->exportAction()->setVisible(false);
+    DBGridEh1->showFilterAction()->setVisible(false);
+    DBGridEh1->clearFilterAction()->setVisible(false);
+    DBGridEh1->view()->setFocusPolicy(Qt::NoFocus);
+    hide();
+
+    connect(RzButton1, &QPushButton::clicked, this, [this] { guarded([&] { ok(); }); });
+    connect(RzButton2, &QPushButton::clicked, this, [this] { guarded([&] { cancel(); }); });
+    connect(DBGridEh1, &DataGrid::activated, this, [this](int) { guarded([&] { ok(); }); });
+}
+
+PartyPickFrame::~PartyPickFrame() { delete ui; }
+
+void PartyPickFrame::attach(PartyEdit* edit)
+{
+    m_edit = edit;
+    edit->installEventFilter(this);
+    // typing only: a record written by a picker or the form's own set-up does not open the list
+    connect(edit, &QLineEdit::textEdited, this, [this](const QString& text) { guarded([&] { filter(text); }); });
+}
+
+void PartyPickFrame::showAndLoad()
+{
+    if (!m_edit)
+        return;
+    load();
+    place();
+    show();
+    raise();
+}
+
+void PartyPickFrame::hideFrame() { hide(); }
+
+void PartyPickFrame::load()
+{
+    // the table and columns are fixed by the two frame kinds, never taken from input
+    ADOQuery1->setQuery(QStringLiteral("select %1 from %2").arg(m_source.columns, m_source.table), {},
+                        QStringLiteral("bianhao"));
+    GridColumns cols;
+    for (const QString& f : ADOQuery1->resultFields())
+        cols << GridColumn(f, f, 100);
+    ADOQuery1->setColumns(cols);
+    DBGridEh1->setLayoutSection(objectName());
+    DBGridEh1->restoreLayoutFromStore();
+    GridColumns titled = ADOQuery1->columns();
+    for (GridColumn& c : titled)
+        c.title = FieldCaptions::columnTitle(m_source.captionSection, c.field);
+    const GridLayout layout = DBGridEh1->currentLayout();
+    ADOQuery1->setColumns(titled);
+    DBGridEh1->applyLayout(layout);
+    if (ADOQuery1->rowCount() > 0)
+        DBGridEh1->selectRow(0);
+}
+
+void PartyPickFrame::place()
+{
+    QWidget* host = parentWidget();
+    if (!host || !m_edit)
+        return;
+    const QPoint below = m_edit->mapTo(host, QPoint(0, m_edit->height()));
+    const int w = qMax(m_edit->width(), 440);
+    const int h = 250;
+    const int x = qBound(0, below.x(), qMax(0, host->width() - w));
+    setGeometry(x, below.y(), qMin(w, host->width()), h);
+}
+
+void PartyPickFrame::filter(const QString& text)
+{
+    if (!isVisible())
+        showAndLoad();
+    if (!QuickFilter(*ADOQuery1, text) && m_edit) {
+        // nothing matches: no party is chosen any longer
+        m_edit->clearCode();
+    }
+    if (ADOQuery1->rowCount() > 0)
+        DBGridEh1->selectRow(0);
+}
+
+void PartyPickFrame::ok()
+{
+    if (!isVisible() || !m_edit)
+        return;
+    if (ADOQuery1->rowCount() == 0) {
+        m_edit->clearParty();
+    } else {
+        const int row = qMax(0, DBGridEh1->currentRow());
+        const QString code = ADOQuery1->value(row, QStringLiteral("bianhao")).toString();
+        const QString name = ADOQuery1->value(row, QStringLiteral("mingcheng")).toString();
+        const int tier = m_source.customerTier
+            ? partyTierOfCustomerClass(ADOQuery1->value(row, QStringLiteral("zhengjianlx")).toString())
+            : m_edit->tier();
+        m_edit->setParty(code, name, tier);
+    }
+    hide();
+}
+
+void PartyPickFrame::cancel()
+{
+    if (!isVisible() || !m_edit)
+        return;
+    if (!m_edit->code().isEmpty()) {
+        QSqlQuery q = dm().OpenTempQuery(
+            QStringLiteral("select bianhao, mingcheng from %1 where bianhao = ?").arg(m_source.table), {m_edit->code()});
+        if (q.next()) {
+            const QString code = q.value(0).toString();
+            const QString name = q.value(1).toString();
+            q.finish();
+            m_edit->setParty(code, name, m_edit->tier());
+        }
+        // a code that no longer exists leaves the typed text
+    } else {
+        m_edit->clearParty();
+    }
+    hide();
+}
+
+bool PartyPickFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_edit)
+        return QFrame::eventFilter(watched, event);
+    if (event->type() == QEvent::FocusIn) {
+        if (!isVisible())
+            guarded([&] { showAndLoad(); });
+    } else if (event->type() == QEvent::KeyPress && isVisible()) {
+        auto* k = static_cast<QKeyEvent*>(event);
+        switch (k->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down: {
+            const int n = ADOQuery1->rowCount();
+            if (n > 0) {
+                const int cur = DBGridEh1->currentRow();
+                const int next = k->key() == Qt::Key_Up ? qMax(0, cur - 1) : qMin(n - 1, cur + 1);
+                DBGridEh1->selectRow(next);
+            }
+            return true;
+        }
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            guarded([&] { ok(); });
+            return true;
+        case Qt::Key_Escape:
+            guarded([&] { cancel(); });
+            return true;
+        default:
+            break;
+        }
+    }
+    return QFrame::eventFilter(watched, event);
+}
