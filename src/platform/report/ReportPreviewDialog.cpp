@@ -46,6 +46,9 @@ ReportPreviewDialog::ReportPreviewDialog(const report::RenderedReport& rendered,
                              QStringLiteral("75%"), QStringLiteral("100%"), QStringLiteral("125%"),
                              QStringLiteral("150%"), QStringLiteral("200%")});
     connect(ui->zoomCombo, &QComboBox::currentIndexChanged, this, [this](int i) { guarded([&] { zoomChosen(i); }); });
+    // Narrow paper (receipts) at its own size; page width would blow it up.
+    if (!m_report.pages.isEmpty() && m_report.pages.first().sizeMm.width() < 120)
+        ui->zoomCombo->setCurrentIndex(4);
 
     connect(ui->printButton, &QToolButton::clicked, this, &ReportPreviewDialog::printReport);
     connect(ui->closeButton, &QToolButton::clicked, this, &QDialog::accept);
