@@ -9,7 +9,13 @@ scripts/install-deps.sh
 scripts/build.sh
 BUILD_DIR="${BUILD_DIR:-build}"
 mkdir -p "$SHOP"
-cp -rn resources/. "$SHOP/"                                  # defaults, never replacing
+# Default files, never replacing what the shop already has. The template pack sources
+# (resources/report/<pack>/) are installed as the packs made at build time.
+(cd resources && find . -type f ! -path './report/*/*' -print0) |
+  while IFS= read -r -d '' f; do
+    mkdir -p "$SHOP/$(dirname "$f")"
+    [ -e "$SHOP/$f" ] || cp "resources/$f" "$SHOP/$f"
+  done
 [ -d "$BUILD_DIR/program" ] && cp -rf "$BUILD_DIR/program/." "$SHOP/"   # files made at build time
 cp -f "$BUILD_DIR/bin/txl" "$SHOP/"
 mkdir -p "$SHOP/code" "$SHOP/databak"

@@ -42,7 +42,6 @@ void registerShellForms()
     FormCatalog::add(QStringLiteral("Company_frm"), [] { return new TCompany_frm; });
     FormCatalog::add(QStringLiteral("con_frm"), [] { return new Tcon_frm; });
     FormCatalog::add(QStringLiteral("updata_frm"), [] { return new Tupdata_frm; });
-    FormCatalog::add(QStringLiteral("print_option_frm"), [] { return new Tprint_option_frm; });
 }
 }
 
@@ -53,6 +52,7 @@ void FormCatalog::registerAll()
     registered() = true;
     // Each subsystem's registration function is called here, in the order of the subsystems.
     registerShellForms();
+    registerPrintOptionForm();
     registerAdminForms();
     registerMasterdataForms();
 }

@@ -1,6 +1,7 @@
 #include "Startup.h"
 
 #include "mainjc_frm.h"
+#include "ReportHostInstall.h"
 #include "core/Prompt.h"
 #include "core/Tdm.h"
 
@@ -52,6 +53,7 @@ Outcome begin(QApplication& app, Session& session)
         return Outcome::MissingIni;
     }
     applySkin();   // a missing skin file means no skin, silently
+    installReportHost();
 
     session.main = std::make_unique<TMainjc_frm>();
     const TMainjc_frm::FirstShow shown = session.main->firstShow();
