@@ -5,7 +5,7 @@ PACKAGES=(
   cmake ninja-build g++ ccache pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-charts-dev qt6-serialport-dev
   libxlsxwriter-dev libfreexl-dev libzip-dev zip unzip libcups2-dev zlib1g-dev libjpeg-dev
-  fonts-noto-cjk unicode-data poppler-utils xvfb xauth libgl-dev
+  fonts-noto-cjk fonts-dejavu-core fonts-dejavu-extra unicode-data poppler-utils xvfb xauth libgl-dev
 )
 missing=()
 for p in "${PACKAGES[@]}"; do
