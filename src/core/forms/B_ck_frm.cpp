@@ -34,12 +34,7 @@ TB_ck_frm::TB_ck_frm(QWidget* parent) : QDialog(parent), ui(new Ui::B_ck_frm)
     DateTimePicker2->setDate(QDate::currentDate());
 
     // the popup of a document list: its own entries only
-    DBGridEh1->saveLayoutAction()->setVisible(false);
-    DBGridEh1->hideColumnAction()->setVisible(false);
-    DBGridEh1->showAllAction()->setVisible(false);
-    DBGridEh1->exportAction()->setVisible(false);
-    DBGridEh1->showFilterAction()->setVisible(false);
-    DBGridEh1->clearFilterAction()->setVisible(false);
+    DBGridEh1->hideStandardMenuEntries();
     N1 = addPopupAction(QStringLiteral("N1"), QStringLiteral("查看"));
     N2 = addPopupAction(QStringLiteral("N2"), QStringLiteral("删除"));
     N3 = addPopupAction(QStringLiteral("N3"), QStringLiteral("保存布局"));

@@ -53,12 +53,7 @@ TB_jiben_frm::TB_jiben_frm(QWidget* parent) : QDialog(parent), ui(new Ui::B_jibe
     ui->mainSplitter->setSizes({143, 800});
 
     // the popup: the base's own entries; the grid's built-in ones stay out of a master list
-    DBGridEh1->saveLayoutAction()->setVisible(false);
-    DBGridEh1->hideColumnAction()->setVisible(false);
-    DBGridEh1->showAllAction()->setVisible(false);
-    DBGridEh1->exportAction()->setVisible(false);
-    DBGridEh1->showFilterAction()->setVisible(false);
-    DBGridEh1->clearFilterAction()->setVisible(false);
+    DBGridEh1->hideStandardMenuEntries();
     N1 = new QAction(QStringLiteral("隐藏选中列"), this);
     N2 = new QAction(QStringLiteral("显示全部列"), this);
     N3 = new QAction(QStringLiteral("保存布局"), this);
