@@ -3,6 +3,7 @@
 
 #include "DataGrid.h"
 #include "FormLook.h"
+#include "ListReload.h"
 #include "ReportHost.h"
 #include "SqlListModel.h"
 #include "core/SlotGuard.h"
@@ -104,19 +105,7 @@ QVariant TB_ck_frm::currentValue(const QString& field) const { return DBGridEh1-
 
 QVariantMap TB_ck_frm::currentRecord() const { return DBGridEh1->currentRecord(); }
 
-void TB_ck_frm::reload()
-{
-    if (!ADOQuery1->isOpen())
-        return;
-    const QVariant key = DBGridEh1->currentValue(ADOQuery1->keyColumn());
-    const int row = DBGridEh1->currentRow();
-    ADOQuery1->refresh();
-    if (key.isValid() && !key.toString().isEmpty() && DBGridEh1->locate(ADOQuery1->keyColumn(), key))
-        return;
-    const int n = ADOQuery1->rowCount();
-    if (n > 0)
-        DBGridEh1->selectRow(qBound(0, row, n - 1));
-}
+void TB_ck_frm::reload() { reloadList(*DBGridEh1, *ADOQuery1); }
 
 QDate TB_ck_frm::firstDay() const { return DateTimePicker1->date(); }
 QDate TB_ck_frm::lastDay() const { return DateTimePicker2->date(); }

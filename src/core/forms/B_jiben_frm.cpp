@@ -4,6 +4,7 @@
 #include "DataGrid.h"
 #include "EnterAsTab.h"
 #include "FormLook.h"
+#include "ListReload.h"
 #include "QuickFilter.h"
 #include "SqlListModel.h"
 #include "zd_caozuo_frm.h"
@@ -165,25 +166,9 @@ QVariant TB_jiben_frm::currentValue(const QString& field) const { return DBGridE
 
 QVariantMap TB_jiben_frm::currentRecord() const { return DBGridEh1->currentRecord(); }
 
-void TB_jiben_frm::reload()
-{
-    const QVariant key = ADOQuery->isOpen() ? DBGridEh1->currentValue(ADOQuery->keyColumn()) : QVariant();
-    reloadAndLocate(key);
-}
+void TB_jiben_frm::reload() { reloadList(*DBGridEh1, *ADOQuery); }
 
-void TB_jiben_frm::reloadAndLocate(const QVariant& key)
-{
-    if (!ADOQuery->isOpen())
-        return;
-    const int row = DBGridEh1->currentRow();
-    ADOQuery->refresh();
-    if (key.isValid() && !key.toString().isEmpty() && DBGridEh1->locate(ADOQuery->keyColumn(), key))
-        return;
-    // the row went away: stay near where it was
-    const int n = ADOQuery->rowCount();
-    if (n > 0)
-        DBGridEh1->selectRow(qBound(0, row, n - 1));
-}
+void TB_jiben_frm::reloadAndLocate(const QVariant& key) { reloadListAt(*DBGridEh1, *ADOQuery, key); }
 
 bool TB_jiben_frm::search(const QString& text)
 {
