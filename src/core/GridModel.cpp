@@ -72,3 +72,19 @@ QString GridModel::footerText(int column) const
         return c.footerText;
     return c.displayFooter(footerValue(column));
 }
+
+QMap<QString, QString> GridModel::nonBlankFilters(const QMap<QString, QString>& filters)
+{
+    QMap<QString, QString> f;
+    for (auto it = filters.cbegin(); it != filters.cend(); ++it)
+        if (!it.value().trimmed().isEmpty())
+            f.insert(it.key(), it.value());
+    return f;
+}
+
+void GridModel::endFilterReset()
+{
+    endResetModel();
+    emit footerChanged();
+    emit filterChanged();
+}

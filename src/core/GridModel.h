@@ -60,6 +60,12 @@ signals:
     void filterChanged();
 
 protected:
+    // The filter-row entries that filter at all: blank texts dropped. Compare the result with
+    // m_fieldFilters to skip work when nothing changed.
+    static QMap<QString, QString> nonBlankFilters(const QMap<QString, QString>& filters);
+    // Ends a model reset that changed which rows pass, and tells the footer and the filter row.
+    void endFilterReset();
+
     GridColumns m_columns;
     QString m_search;
     QMap<QString, QString> m_fieldFilters;

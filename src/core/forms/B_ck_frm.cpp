@@ -3,6 +3,7 @@
 
 #include "DataGrid.h"
 #include "FormLook.h"
+#include "ListReload.h"
 #include "ReportHost.h"
 #include "SqlListModel.h"
 #include "core/SlotGuard.h"
@@ -34,12 +35,7 @@ TB_ck_frm::TB_ck_frm(QWidget* parent) : QDialog(parent), ui(new Ui::B_ck_frm)
     DateTimePicker2->setDate(QDate::currentDate());
 
     // the popup of a document list: its own entries only
-    DBGridEh1->saveLayoutAction()->setVisible(false);
-    DBGridEh1->hideColumnAction()->setVisible(false);
-    DBGridEh1->showAllAction()->setVisible(false);
-    DBGridEh1->exportAction()->setVisible(false);
-    DBGridEh1->showFilterAction()->setVisible(false);
-    DBGridEh1->clearFilterAction()->setVisible(false);
+    DBGridEh1->hideStandardMenuEntries();
     N1 = addPopupAction(QStringLiteral("N1"), QStringLiteral("查看"));
     N2 = addPopupAction(QStringLiteral("N2"), QStringLiteral("删除"));
     N3 = addPopupAction(QStringLiteral("N3"), QStringLiteral("保存布局"));
@@ -109,19 +105,7 @@ QVariant TB_ck_frm::currentValue(const QString& field) const { return DBGridEh1-
 
 QVariantMap TB_ck_frm::currentRecord() const { return DBGridEh1->currentRecord(); }
 
-void TB_ck_frm::reload()
-{
-    if (!ADOQuery1->isOpen())
-        return;
-    const QVariant key = DBGridEh1->currentValue(ADOQuery1->keyColumn());
-    const int row = DBGridEh1->currentRow();
-    ADOQuery1->refresh();
-    if (key.isValid() && !key.toString().isEmpty() && DBGridEh1->locate(ADOQuery1->keyColumn(), key))
-        return;
-    const int n = ADOQuery1->rowCount();
-    if (n > 0)
-        DBGridEh1->selectRow(qBound(0, row, n - 1));
-}
+void TB_ck_frm::reload() { reloadList(*DBGridEh1, *ADOQuery1); }
 
 QDate TB_ck_frm::firstDay() const { return DateTimePicker1->date(); }
 QDate TB_ck_frm::lastDay() const { return DateTimePicker2->date(); }

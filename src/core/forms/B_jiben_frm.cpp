@@ -4,6 +4,7 @@
 #include "DataGrid.h"
 #include "EnterAsTab.h"
 #include "FormLook.h"
+#include "ListReload.h"
 #include "QuickFilter.h"
 #include "SqlListModel.h"
 #include "zd_caozuo_frm.h"
@@ -53,12 +54,7 @@ TB_jiben_frm::TB_jiben_frm(QWidget* parent) : QDialog(parent), ui(new Ui::B_jibe
     ui->mainSplitter->setSizes({143, 800});
 
     // the popup: the base's own entries; the grid's built-in ones stay out of a master list
-    DBGridEh1->saveLayoutAction()->setVisible(false);
-    DBGridEh1->hideColumnAction()->setVisible(false);
-    DBGridEh1->showAllAction()->setVisible(false);
-    DBGridEh1->exportAction()->setVisible(false);
-    DBGridEh1->showFilterAction()->setVisible(false);
-    DBGridEh1->clearFilterAction()->setVisible(false);
+    DBGridEh1->hideStandardMenuEntries();
     N1 = new QAction(QStringLiteral("隐藏选中列"), this);
     N2 = new QAction(QStringLiteral("显示全部列"), this);
     N3 = new QAction(QStringLiteral("保存布局"), this);
@@ -170,25 +166,9 @@ QVariant TB_jiben_frm::currentValue(const QString& field) const { return DBGridE
 
 QVariantMap TB_jiben_frm::currentRecord() const { return DBGridEh1->currentRecord(); }
 
-void TB_jiben_frm::reload()
-{
-    const QVariant key = ADOQuery->isOpen() ? DBGridEh1->currentValue(ADOQuery->keyColumn()) : QVariant();
-    reloadAndLocate(key);
-}
+void TB_jiben_frm::reload() { reloadList(*DBGridEh1, *ADOQuery); }
 
-void TB_jiben_frm::reloadAndLocate(const QVariant& key)
-{
-    if (!ADOQuery->isOpen())
-        return;
-    const int row = DBGridEh1->currentRow();
-    ADOQuery->refresh();
-    if (key.isValid() && !key.toString().isEmpty() && DBGridEh1->locate(ADOQuery->keyColumn(), key))
-        return;
-    // the row went away: stay near where it was
-    const int n = ADOQuery->rowCount();
-    if (n > 0)
-        DBGridEh1->selectRow(qBound(0, row, n - 1));
-}
+void TB_jiben_frm::reloadAndLocate(const QVariant& key) { reloadListAt(*DBGridEh1, *ADOQuery, key); }
 
 bool TB_jiben_frm::search(const QString& text)
 {

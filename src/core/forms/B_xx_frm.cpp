@@ -74,12 +74,7 @@ TB_xx_frm::TB_xx_frm(QWidget* parent) : QDialog(parent), ui(new Ui::B_xx_frm)
     DBGridEh1->setReadOnly(true);
     DBGridEh1->setModel(ADOQc);
     DBGridEh1->setLayoutSection(QString());
-    DBGridEh1->saveLayoutAction()->setVisible(false);
-    DBGridEh1->hideColumnAction()->setVisible(false);
-    DBGridEh1->showAllAction()->setVisible(false);
-    DBGridEh1->exportAction()->setVisible(false);
-    DBGridEh1->showFilterAction()->setVisible(false);
-    DBGridEh1->clearFilterAction()->setVisible(false);
+    DBGridEh1->hideStandardMenuEntries();
     N1 = new QAction(QStringLiteral("保存布局"), this);
     N1->setObjectName(QStringLiteral("N1"));
     DBGridEh1->addMenuAction(N1);

@@ -347,6 +347,12 @@ void DataGrid::buildMenu()
     connect(m_actExport, &QAction::triggered, this, [this] { guarded([&] { exportInteractive(); }); });
 }
 
+void DataGrid::hideStandardMenuEntries()
+{
+    for (QAction* a : {m_actSave, m_actHide, m_actShowAll, m_actExport, m_actShowFilter, m_actClearFilter})
+        a->setVisible(false);
+}
+
 void DataGrid::addMenuAction(QAction* action)
 {
     m_formSeparator->setVisible(true);

@@ -101,6 +101,8 @@ public:
     QAction* exportAction() const { return m_actExport; }
     QAction* showFilterAction() const { return m_actShowFilter; }
     QAction* clearFilterAction() const { return m_actClearFilter; }
+    // Hides every standard entry: the menu then holds only the form's own.
+    void hideStandardMenuEntries();
 
     // Whether a click on a title sorts by that column (SQL lists: yes).
     void setSortOnTitleClick(bool enabled) { m_sortOnClick = enabled; }

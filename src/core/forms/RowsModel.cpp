@@ -253,9 +253,7 @@ bool RowsModel::quickFilter(const QString& raw)
         m_search.clear();
         rebuildVisible();
     }
-    endResetModel();
-    emit footerChanged();
-    emit filterChanged();
+    endFilterReset();
     return matched;
 }
 
@@ -266,25 +264,18 @@ void RowsModel::clearQuickFilter()
     beginResetModel();
     m_search.clear();
     rebuildVisible();
-    endResetModel();
-    emit footerChanged();
-    emit filterChanged();
+    endFilterReset();
 }
 
 void RowsModel::setFieldFilters(const QMap<QString, QString>& filters)
 {
-    QMap<QString, QString> f;
-    for (auto it = filters.cbegin(); it != filters.cend(); ++it)
-        if (!it.value().trimmed().isEmpty())
-            f.insert(it.key(), it.value());
+    const QMap<QString, QString> f = nonBlankFilters(filters);
     if (f == m_fieldFilters)
         return;
     beginResetModel();
     m_fieldFilters = f;
     rebuildVisible();
-    endResetModel();
-    emit footerChanged();
-    emit filterChanged();
+    endFilterReset();
 }
 
 QVariant RowsModel::footerValue(int column) const

@@ -72,16 +72,8 @@ void SqlListModel::setQuery(const QString& selectSql, const QVariantList& binds,
     m_fieldFilters.clear();
     m_sort.clear();
     reset();
-    try {
-        recount();
-        computeFooter();
-    } catch (...) {
-        endResetModel();
-        throw;
-    }
-    endResetModel();
-    emit footerChanged();
-    emit filterChanged();
+    recountWithinReset();
+    endFilterReset();
 }
 
 void SqlListModel::setSearchFields(const QStringList& fields)
@@ -119,20 +111,26 @@ void SqlListModel::reset()
     m_keysLoaded = false;
 }
 
+void SqlListModel::recountWithinReset(const std::function<void()>& onFailure)
+{
+    try {
+        recount();
+        computeFooter();
+    } catch (...) {
+        if (onFailure)
+            onFailure();
+        endResetModel();
+        throw;
+    }
+}
+
 void SqlListModel::refresh()
 {
     if (!isOpen())
         return;
     beginResetModel();
     reset();
-    try {
-        recount();
-        computeFooter();
-    } catch (...) {
-        m_rowCount = 0;
-        endResetModel();
-        throw;
-    }
+    recountWithinReset([this] { m_rowCount = 0; });
     endResetModel();
     emit footerChanged();
 }
@@ -503,9 +501,7 @@ bool SqlListModel::quickFilter(const QString& raw)
         endResetModel();
         throw;
     }
-    endResetModel();
-    emit footerChanged();
-    emit filterChanged();
+    endFilterReset();
     return matched;
 }
 
@@ -516,42 +512,21 @@ void SqlListModel::clearQuickFilter()
     beginResetModel();
     reset();
     m_search.clear();
-    try {
-        recount();
-        computeFooter();
-    } catch (...) {
-        endResetModel();
-        throw;
-    }
-    endResetModel();
-    emit footerChanged();
-    emit filterChanged();
+    recountWithinReset();
+    endFilterReset();
 }
 
 void SqlListModel::setFieldFilters(const QMap<QString, QString>& filters)
 {
-    QMap<QString, QString> f;
-    for (auto it = filters.cbegin(); it != filters.cend(); ++it)
-        if (!it.value().trimmed().isEmpty())
-            f.insert(it.key(), it.value());
+    const QMap<QString, QString> f = nonBlankFilters(filters);
     if (f == m_fieldFilters)
         return;
     beginResetModel();
     reset();
     m_fieldFilters = f;
-    try {
-        if (isOpen()) {
-            recount();
-            computeFooter();
-        }
-    } catch (...) {
-        m_rowCount = 0;
-        endResetModel();
-        throw;
-    }
-    endResetModel();
-    emit footerChanged();
-    emit filterChanged();
+    if (isOpen())
+        recountWithinReset([this] { m_rowCount = 0; });
+    endFilterReset();
 }
 
 void SqlListModel::sort(int column, Qt::SortOrder order)

@@ -65,6 +65,9 @@ private:
     void reset();
     void recount();
     void computeFooter();
+    // recount() and computeFooter() inside a running model reset: on failure the reset is ended,
+    // after onFailure (if any) has left the model in a state that can be shown, and the error goes on.
+    void recountWithinReset(const std::function<void()>& onFailure = {});
     const Page* page(int index) const;
     void loadPage(int offset, int limit, QList<QVariantList>& rows) const;
     const QVariantList& keySnapshot() const;

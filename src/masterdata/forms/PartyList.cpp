@@ -6,10 +6,13 @@
 #include "core/forms/ModalRunner.h"
 #include "core/forms/SqlListModel.h"
 
+#include <QAction>
 #include <QDialog>
 #include <QBoxLayout>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSplitter>
+#include <QToolButton>
 #include <QTreeWidget>
 
 PartyList::PartyList(Kind kind, const QString& objectName, const QString& caption, QWidget* parent)
@@ -35,6 +38,20 @@ QString PartyList::listSql() const
 }
 
 void PartyList::openList() { setListQuery(listSql()); }
+
+void PartyList::addExportButton()
+{
+    connect(addToolButton(QStringLiteral("RzToolButton4"), QStringLiteral("导出")), &QToolButton::clicked, this,
+            [this] { DBGridEh1->exportInteractive(windowTitle()); });
+}
+
+void PartyList::addInactiveEntries(const QList<Entry>& searchButtons, const QList<Entry>& popupActions)
+{
+    for (const Entry& e : searchButtons)
+        addSearchButton(e.objectName, e.text)->setEnabled(false);
+    for (const Entry& e : popupActions)
+        addPopupAction(e.objectName, e.text)->setEnabled(false);
+}
 
 GridColumns PartyList::columns(const QStringList& fields, const QStringList& money, const QStringList& dates,
                                const QStringList& sums)

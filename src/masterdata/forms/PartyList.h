@@ -41,6 +41,15 @@ protected:
     static GridColumns columns(const QStringList& fields, const QStringList& money = {},
                                const QStringList& dates = {}, const QStringList& sums = {});
     void setHideCodeColumn(bool hide) { m_hideCode = hide; }
+    // "导出" on the toolbar: the grid as shown, the file named after the window.
+    void addExportButton();
+    // Search-bar buttons and popup entries whose windows belong to later parts of the program:
+    // present, but switched off until those exist.
+    struct Entry {
+        QString objectName;
+        QString text;
+    };
+    void addInactiveEntries(const QList<Entry>& searchButtons, const QList<Entry>& popupActions);
     // "修改" / "删除" without a current code say "您没有选中记录" (the lists that ask so).
     void setAskForSelection(bool onModify, bool onDelete)
     {

@@ -1,12 +1,6 @@
 #include "ghs_jiben_frm.h"
 #include "ghs_caozuo_frm.h"
 
-#include "core/forms/DataGrid.h"
-
-#include <QAction>
-#include <QPushButton>
-#include <QToolButton>
-
 Tghs_jiben_frm::Tghs_jiben_frm(QWidget* parent)
     : PartyList(Kind::Supplier, QStringLiteral("ghs_jiben_frm"), QStringLiteral("供货商信息"), parent)
 {
@@ -18,15 +12,13 @@ Tghs_jiben_frm::Tghs_jiben_frm(QWidget* parent)
     setColumnTable(cols, QStringLiteral("ghshang"));
     setTreeVisible(false);
     openList();
-    connect(addToolButton(QStringLiteral("RzToolButton4"), QStringLiteral("导出")), &QToolButton::clicked, this,
-            [this] { DBGridEh1->exportInteractive(windowTitle()); });
+    addExportButton();
     // Payments on account and SMS open forms of later subsystems; off until those exist.
-    for (QObject* o : QList<QObject*>{addSearchButton(QStringLiteral("RzBitBtn3"), QStringLiteral("单独发短信")),
-                                      addSearchButton(QStringLiteral("RzBitBtn4"), QStringLiteral("群发短信")),
-                                      addPopupAction(QStringLiteral("N6"), QStringLiteral("往来打款")),
-                                      addPopupAction(QStringLiteral("N8"), QStringLiteral("单独发短信")),
-                                      addPopupAction(QStringLiteral("N9"), QStringLiteral("群发短信"))})
-        o->setProperty("enabled", false);
+    addInactiveEntries({{QStringLiteral("RzBitBtn3"), QStringLiteral("单独发短信")},
+                        {QStringLiteral("RzBitBtn4"), QStringLiteral("群发短信")}},
+                       {{QStringLiteral("N6"), QStringLiteral("往来打款")},
+                        {QStringLiteral("N8"), QStringLiteral("单独发短信")},
+                        {QStringLiteral("N9"), QStringLiteral("群发短信")}});
 }
 
 QString Tghs_jiben_frm::listSql() const

@@ -2,12 +2,7 @@
 #include "khcz_caozuo_frm.h"
 
 #include "core/FieldCaptions.h"
-#include "core/forms/DataGrid.h"
 #include "masterdata/CustomerRules.h"
-
-#include <QAction>
-#include <QPushButton>
-#include <QToolButton>
 
 Tkh_jiben_frm::Tkh_jiben_frm(QWidget* parent)
     : PartyList(Kind::Customer, QStringLiteral("kh_jiben_frm"), QStringLiteral("客户信息"), parent)
@@ -29,17 +24,15 @@ Tkh_jiben_frm::Tkh_jiben_frm(QWidget* parent)
                {FieldCaptions::caption(QStringLiteral("sjk"), QStringLiteral("zhengjianlx"), QStringLiteral("证件类型")),
                 QStringLiteral("zhengjianlx")}});
     openList();
-    connect(addToolButton(QStringLiteral("RzToolButton4"), QStringLiteral("导出")), &QToolButton::clicked, this,
-            [this] { DBGridEh1->exportInteractive(windowTitle()); });
+    addExportButton();
     // Payments, ledger, SMS and points open forms of later parts; off until those exist.
-    for (QObject* o : QList<QObject*>{addSearchButton(QStringLiteral("RzBitBtn3"), QStringLiteral("单独发短信")),
-                                      addSearchButton(QStringLiteral("RzBitBtn4"), QStringLiteral("群发短信")),
-                                      addPopupAction(QStringLiteral("N6"), QStringLiteral("往来打款")),
-                                      addPopupAction(QStringLiteral("N7"), QStringLiteral("打款明细")),
-                                      addPopupAction(QStringLiteral("N8"), QStringLiteral("单独发短信")),
-                                      addPopupAction(QStringLiteral("N9"), QStringLiteral("群发短信")),
-                                      addPopupAction(QStringLiteral("N10"), QStringLiteral("查看积分"))})
-        o->setProperty("enabled", false);
+    addInactiveEntries({{QStringLiteral("RzBitBtn3"), QStringLiteral("单独发短信")},
+                        {QStringLiteral("RzBitBtn4"), QStringLiteral("群发短信")}},
+                       {{QStringLiteral("N6"), QStringLiteral("往来打款")},
+                        {QStringLiteral("N7"), QStringLiteral("打款明细")},
+                        {QStringLiteral("N8"), QStringLiteral("单独发短信")},
+                        {QStringLiteral("N9"), QStringLiteral("群发短信")},
+                        {QStringLiteral("N10"), QStringLiteral("查看积分")}});
     setLowerContent(nullptr);
 }
 

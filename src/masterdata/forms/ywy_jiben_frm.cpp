@@ -3,9 +3,6 @@
 
 #include "core/FieldCaptions.h"
 
-#include <QAction>
-#include <QPushButton>
-
 Tywy_jiben_frm::Tywy_jiben_frm(QWidget* parent)
     : PartyList(Kind::Salesperson, QStringLiteral("ywy_jiben_frm"), QStringLiteral("业务员信息"), parent)
 {
@@ -18,11 +15,10 @@ Tywy_jiben_frm::Tywy_jiben_frm(QWidget* parent)
                 QStringLiteral("yiewufw")}});
     openList();
     // SMS opens a window of a later part; off until it exists.
-    for (QObject* o : QList<QObject*>{addSearchButton(QStringLiteral("RzBitBtn4"), QStringLiteral("群发短信")),
-                                      addSearchButton(QStringLiteral("RzBitBtn3"), QStringLiteral("单独发短信")),
-                                      addPopupAction(QStringLiteral("N8"), QStringLiteral("单独发短信")),
-                                      addPopupAction(QStringLiteral("N9"), QStringLiteral("群发短信"))})
-        o->setProperty("enabled", false);
+    addInactiveEntries({{QStringLiteral("RzBitBtn4"), QStringLiteral("群发短信")},
+                        {QStringLiteral("RzBitBtn3"), QStringLiteral("单独发短信")}},
+                       {{QStringLiteral("N8"), QStringLiteral("单独发短信")},
+                        {QStringLiteral("N9"), QStringLiteral("群发短信")}});
 }
 
 PartyDialog* Tywy_jiben_frm::makeDialog(Mode mode, const QString& code) { return new Tywycz_caozuo_frm(mode, code); }

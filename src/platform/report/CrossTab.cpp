@@ -1,5 +1,6 @@
 #include "CrossTab.h"
 
+#include "ReportAggregate.h"
 #include "ReportFormat.h"
 #include "ReportPainter.h"
 
@@ -16,57 +17,7 @@ namespace {
 constexpr int MaxRowKeys = 100000;
 constexpr int MaxColumnKeys = 500;
 
-struct Acc {
-    bool exact = true;
-    qint64 units = 0;
-    long double sum = 0;
-    qint64 count = 0;
-    double min = 0;
-    double max = 0;
-    bool any = false;
-
-    void add(double v)
-    {
-        ++count;
-        sum += v;
-        const long double scaled = (long double)v * 10000.0L;
-        const long double r = std::round(scaled);
-        if (exact && std::fabs((double)(scaled - r)) < 1e-5 && std::fabs(v) < 1e13)
-            units += (qint64)r;
-        else
-            exact = false;
-        if (!any || v < min)
-            min = v;
-        if (!any || v > max)
-            max = v;
-        any = true;
-    }
-    void merge(const Acc& o)
-    {
-        if (!o.any)
-            return;
-        exact = exact && o.exact;
-        units += o.units;
-        sum += o.sum;
-        count += o.count;
-        min = any ? std::min(min, o.min) : o.min;
-        max = any ? std::max(max, o.max) : o.max;
-        any = true;
-    }
-    double total() const { return exact ? double(units) / 10000.0 : double(sum); }
-    double value(const QString& func) const
-    {
-        if (func == QLatin1String("count"))
-            return double(count);
-        if (func == QLatin1String("avg"))
-            return count ? total() / double(count) : 0;
-        if (func == QLatin1String("min"))
-            return min;
-        if (func == QLatin1String("max"))
-            return max;
-        return total();
-    }
-};
+using Acc = ReportAggregate;
 
 using Key = QVariantList;
 

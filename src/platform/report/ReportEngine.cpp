@@ -1,6 +1,7 @@
 #include "ReportEngine.h"
 
 #include "CrossTab.h"
+#include "ReportAggregate.h"
 #include "ReportExpression.h"
 #include "ReportFormat.h"
 #include "ReportPainter.h"
@@ -182,7 +183,7 @@ public:
         auto it = m_accums.find(&node);
         if (it == m_accums.end())
             return 0.0;
-        return it->value();
+        return it->value(it->func);
     }
 
     QDateTime now() const override { return m_now; }
@@ -293,55 +294,9 @@ private:
 
     // ---- aggregates ----
 
-    struct Accum {
+    struct Accum : ReportAggregate {
         QString func;
         int flags = 0;
-        bool exact = true;
-        qint64 units = 0;       // ten-thousandths while every value has at most four decimals
-        long double sum = 0;
-        qint64 count = 0;
-        double min = 0;
-        double max = 0;
-        bool any = false;
-
-        void reset()
-        {
-            exact = true;
-            units = 0;
-            sum = 0;
-            count = 0;
-            min = max = 0;
-            any = false;
-        }
-        void add(double v)
-        {
-            ++count;
-            sum += v;
-            const long double scaled = (long double)v * 10000.0L;
-            const long double rounded = std::round(scaled);
-            if (exact && std::fabs((double)(scaled - rounded)) < 1e-5 && std::fabs(v) < 1e13)
-                units += (qint64)rounded;
-            else
-                exact = false;
-            if (!any || v < min)
-                min = v;
-            if (!any || v > max)
-                max = v;
-            any = true;
-        }
-        double total() const { return exact ? double(units) / 10000.0 : double(sum); }
-        QVariant value() const
-        {
-            if (func == QLatin1String("COUNT"))
-                return double(count);
-            if (func == QLatin1String("AVG"))
-                return count ? total() / double(count) : 0.0;
-            if (func == QLatin1String("MIN"))
-                return min;
-            if (func == QLatin1String("MAX"))
-                return max;
-            return total();
-        }
     };
 
     QString bandForAggregate(const Expr& e)
