@@ -220,6 +220,17 @@ void AdminTest::userWindowRules()
         QVERIFY(!UserAdmin::user(clerk));
         QCOMPARE(grants(env.data(), clerk), 0);
     });
+
+    // The first user is selected on every load without being chosen; a click on it chooses it.
+    env.data().ExecTempSQL("insert into log (id, name, password) values (1, 'first', '')");
+    withUserWindow([&](Tlogpass_frm* w) {
+        auto* tree = w->findChild<QTreeWidget*>("RzTreeView1");
+        auto* assign = button(w, "RzBitBtn2");
+        QCOMPARE(w->selectedUserId(), 1);
+        QVERIFY(!assign->isEnabled());
+        emit tree->itemClicked(tree->currentItem(), 0);
+        QVERIFY(assign->isEnabled());
+    });
 }
 
 void AdminTest::addAndModifyDialogs()

@@ -20,6 +20,8 @@ Tlogpass_frm::Tlogpass_frm(QWidget* parent) : QDialog(parent), ui(new Ui::logpas
     PopupMenu1.setObjectName(QStringLiteral("PopupMenu1"));
 
     connect(ui->RzTreeView1, &QTreeWidget::currentItemChanged, this, [this] { RzTreeView1Click(); });
+    // A click on the user already selected (the first one after every reload) chooses it too.
+    connect(ui->RzTreeView1, &QTreeWidget::itemClicked, this, [this] { RzTreeView1Click(); });
     connect(ui->RzTreeView1, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         guarded([&] {
             if (QTreeWidgetItem* item = ui->RzTreeView1->itemAt(pos))
