@@ -443,6 +443,12 @@ void BaseFormsTest::lineDialogRecomputesOnLeavingAField()
     QCOMPARE(prompt.calls.size(), 1);
     QCOMPARE(prompt.calls.first().kind, QStringLiteral("error"));
     QVERIFY(dlg.isVisible());
+
+    // the window losing activation is no leaving of the field: no second report
+    dlg.RzEdit2->setFocus();
+    QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(dlg.RzEdit2, &away);
+    QCOMPARE(prompt.calls.size(), 1);
 }
 
 void BaseFormsTest::documentListPeriodAndPrint()

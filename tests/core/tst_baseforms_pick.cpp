@@ -131,6 +131,10 @@ void PickFrameTest::enterTakesTheRowWithItsTier()
     QCOMPARE(h.ghshang->code(), QStringLiteral("KH2"));
     QCOMPARE(h.ghshang->tier(), 3);
     QCOMPARE(h.ghshang->toolTip(), QStringLiteral("KH2"));
+    // the window becoming active again (a message box closed) does not reopen the list
+    QFocusEvent back(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(h.ghshang, &back);
+    QVERIFY(!h.frame->isShowing());
 
     // Up stops at the first row; a retail or unknown class is tier 0
     h.ghshang->clear();

@@ -10,6 +10,7 @@
 #include "core/SlotGuard.h"
 #include "core/Tdm.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QSqlQuery>
 #include <QTableView>
@@ -151,7 +152,10 @@ bool PartyPickFrame::eventFilter(QObject* watched, QEvent* event)
     if (watched != m_edit)
         return QFrame::eventFilter(watched, event);
     if (event->type() == QEvent::FocusIn) {
-        if (!isVisible())
+        // entering the edit opens the list; the window becoming active again (a message box
+        // or a picker closed, the user came back from another program) does not
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (!isVisible() && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
             guarded([&] { showAndLoad(); });
     } else if (event->type() == QEvent::KeyPress && isVisible()) {
         auto* k = static_cast<QKeyEvent*>(event);

@@ -9,6 +9,7 @@
 #include "core/SlotGuard.h"
 
 #include <QGraphicsDropShadowEffect>
+#include <QFocusEvent>
 #include <QKeyEvent>
 
 namespace {
@@ -108,7 +109,11 @@ void Tb_xz_frm::showEvent(QShowEvent* event)
 
 bool Tb_xz_frm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusOut) {
+    // Only moving to another control leaves a field: the window losing activation (another
+    // program, a message box) or a popup opening does not, so it recomputes nothing.
+    const auto reason = event->type() == QEvent::FocusOut ? static_cast<QFocusEvent*>(event)->reason()
+                                                           : Qt::OtherFocusReason;
+    if (event->type() == QEvent::FocusOut && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
         if (watched == RzEdit1)
             RzEdit1Exit();
         else if (watched == RzEdit3)
