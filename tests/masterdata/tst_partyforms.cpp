@@ -9,11 +9,14 @@
 #include "masterdata/forms/kh_jiben_frm.h"
 #include "masterdata/forms/khcz_caozuo_frm.h"
 #include "masterdata/forms/ck_jiben_frm.h"
+#include "masterdata/forms/ghs_jiben_frm.h"
 #include "support/TestEnv.h"
 
 #include "core/forms/SqlListModel.h"
 
+#include <QBoxLayout>
 #include <QComboBox>
+#include <QTableView>
 #include <QToolButton>
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,7 +26,7 @@
 namespace {
 class FakeSale : public QObject, public PartyTarget {
 public:
-    FakeSale() { setObjectName(QStringLiteral("xs_xs_frm")); }
+    explicit FakeSale(const QString& form = QStringLiteral("xs_xs_frm")) { setObjectName(form); }
     void setParty(PartyKind, const QString& e, const QString& c, const QString& n, const PartyExtra& x) override
     {
         edit = e;
@@ -115,6 +118,46 @@ private slots:
         QCOMPARE(sale.extra.member->statusText, QStringLiteral("会员客户赵六欠我公司8在公司还有结余金额0"));
         QVERIFY(!list.isVisible());
         FormRegistry::remove(&sale);
+    }
+
+    // Enter picks like the double-click on the customer list; the supplier list answers only a
+    // double-click. Both lists read 添加 删除 修改 on their toolbar.
+    void pickerKeys()
+    {
+        PartyRecords::save(PartyRecords::Kind::Customer, PartyRecords::Mode::Add, {},
+                           {{"mingcheng", "孙八"}, {"zhengjianlx", "零售客户"}, {"kehulx", "城北"}});
+        const QString supplier =
+            PartyRecords::save(PartyRecords::Kind::Supplier, PartyRecords::Mode::Add, {}, {{"mingcheng", "华南供应"}}).code;
+
+        FakeSale purchase(QStringLiteral("jinhuo_xs_frm"));
+        FormRegistry::add(&purchase);
+        Tghs_jiben_frm suppliers;
+        suppliers.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&suppliers));
+        QVERIFY(suppliers.DBGridEh1->locate("bianhao", supplier));
+        QTest::keyClick(suppliers.DBGridEh1->view(), Qt::Key_Return);
+        QVERIFY(purchase.code.isEmpty());
+        QVERIFY(suppliers.isVisible());
+        emit suppliers.DBGridEh1->activated(suppliers.DBGridEh1->currentRow());
+        QCOMPARE(purchase.code, supplier);
+        QCOMPARE(purchase.edit, QStringLiteral("ghshang"));
+        FormRegistry::remove(&purchase);
+
+        FakeSale sale;
+        FormRegistry::add(&sale);
+        Tkh_jiben_frm customers;
+        customers.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&customers));
+        QVERIFY(customers.DBGridEh1->locate("mingcheng", "孙八"));
+        QTest::keyClick(customers.DBGridEh1->view(), Qt::Key_Return);
+        QCOMPARE(sale.name, QStringLiteral("孙八"));
+        QVERIFY(!customers.isVisible());
+        FormRegistry::remove(&sale);
+
+        for (TB_jiben_frm* list : {static_cast<TB_jiben_frm*>(&suppliers), static_cast<TB_jiben_frm*>(&customers)}) {
+            auto* row = qobject_cast<QBoxLayout*>(list->RzToolbar1->layout());
+            QVERIFY(row->indexOf(list->RzToolButton2) < row->indexOf(list->RzToolButton3));
+        }
     }
 
     // Delete from the list: refused while in use, asks first otherwise.

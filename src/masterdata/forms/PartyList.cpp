@@ -9,6 +9,8 @@
 #include <QAction>
 #include <QDialog>
 #include <QBoxLayout>
+#include <QKeyEvent>
+#include <QTableView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSplitter>
@@ -25,6 +27,26 @@ PartyList::PartyList(Kind kind, const QString& objectName, const QString& captio
     if (auto* box = qobject_cast<QBoxLayout*>(layout()))
         if (QSplitter* rows = findChild<QSplitter*>(QStringLiteral("mainSplitter")))
             box->setStretchFactor(rows, 1);
+    // installed after the grid's own filter, so it sees the keys first
+    DBGridEh1->view()->installEventFilter(this);
+}
+
+bool PartyList::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!m_enterPicks && watched == DBGridEh1->view() && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            return true;
+    }
+    return TB_jiben_frm::eventFilter(watched, event);
+}
+
+void PartyList::putDeleteBeforeModify()
+{
+    if (auto* row = qobject_cast<QBoxLayout*>(RzToolbar1->layout())) {
+        row->removeWidget(RzToolButton2);
+        row->insertWidget(row->indexOf(RzToolButton3), RzToolButton2);
+    }
 }
 
 QString PartyList::currentCode() const

@@ -56,11 +56,17 @@ protected:
         m_askOnModify = onModify;
         m_askOnDelete = onDelete;
     }
+    // Enter in the grid acts as the double-click (the default); lists that pick only on a
+    // double-click turn it off.
+    void setEnterPicks(bool picks) { m_enterPicks = picks; }
+    // The toolbar reads "添加" "删除" "修改" on the lists that keep that order.
+    void putDeleteBeforeModify();
 
     // Writes the current row into the first open caller of the table; closes when written.
     bool pick(PartyKind kind, const QList<CallerRow>& table, const QString& text,
               const PartyCallers::ExtraOf& extraOf = {});
 
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void FormActivate() override;
     void RzToolButton1Click() override;
     void RzToolButton3Click() override;
@@ -76,5 +82,6 @@ private:
     bool m_hideCode = true;
     bool m_askOnModify = false;
     bool m_askOnDelete = false;
+    bool m_enterPicks = true;
 };
 

@@ -11,6 +11,8 @@ Tghs_jiben_frm::Tghs_jiben_frm(QWidget* parent)
     cols[gridColumnIndex(cols, QStringLiteral("jbywyxm"))].hidden();
     setColumnTable(cols, QStringLiteral("ghshang"));
     setTreeVisible(false);
+    setEnterPicks(false);
+    putDeleteBeforeModify();
     openList();
     addExportButton();
     // Payments on account and SMS open forms of later subsystems; off until those exist.

@@ -6,8 +6,9 @@
 Tgscc_jiben_frm::Tgscc_jiben_frm(QWidget* parent)
     : PartyList(Kind::Account, QStringLiteral("gscc_jiben_frm"), QStringLiteral("公司资金账号管理"), parent)
 {
-    setColumnTable(columns({"leixing", "kahao", "jine", "sfmr", "jdrq"}, {"jine"}, {"jdrq"}, {"jine"}),
-                   QStringLiteral("gscc"));
+    GridColumns cols = columns({"leixing", "kahao", "jine", "sfmr", "jdrq"}, {"jine"}, {"jdrq"}, {"jine"});
+    cols[gridColumnIndex(cols, QStringLiteral("kahao"))].count();   // accounts have no name column
+    setColumnTable(cols, QStringLiteral("gscc"));
     setHideCodeColumn(false);
     setTreeVisible(false);
     openList();

@@ -19,6 +19,7 @@ Tkh_jiben_frm::Tkh_jiben_frm(QWidget* parent)
     cols[gridColumnIndex(cols, QStringLiteral("jbywyxm"))].hidden();
     setColumnTable(cols, QStringLiteral("sjk"));
     setAskForSelection(false, true);
+    putDeleteBeforeModify();
     setGroups({{FieldCaptions::caption(QStringLiteral("sjk"), QStringLiteral("kehulx"), QStringLiteral("客户类型")),
                 QStringLiteral("kehulx")},
                {FieldCaptions::caption(QStringLiteral("sjk"), QStringLiteral("zhengjianlx"), QStringLiteral("证件类型")),

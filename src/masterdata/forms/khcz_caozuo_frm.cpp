@@ -3,6 +3,7 @@
 #include "masterdata/CustomerRules.h"
 #include "core/SlotGuard.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 
 Tkhcz_caozuo_frm::Tkhcz_caozuo_frm(Mode mode, const QString& code, QWidget* parent)
@@ -18,6 +19,7 @@ Tkhcz_caozuo_frm::Tkhcz_caozuo_frm(Mode mode, const QString& code, QWidget* pare
     ui->zhengjianlx->setCurrentIndex(-1);
     ui->zhengjianlx->setEditText(QString());
     init({QStringLiteral("kaihuhang"), QStringLiteral("kehuly"), QStringLiteral("kehulx"), QStringLiteral("zhuangtai"), QStringLiteral("zhuying"), QStringLiteral("fongxuleixing")});
+    ui->zhuying->lineEdit()->setMaxLength(200);   // main business is a long text
     connect(ui->djButton, &QPushButton::clicked, this, [this] { guarded([&] { showLevel(); }); });
 }
 

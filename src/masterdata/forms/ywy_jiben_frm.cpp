@@ -11,6 +11,9 @@ Tywy_jiben_frm::Tywy_jiben_frm(QWidget* parent)
                            {"jbgongzi", "ljjiangjin"}, {"ruzhiriqi"}),
                    QStringLiteral("ywy"));
     setAskForSelection(true, false);
+    // the list itself answers only a double-click; its picker takes Enter as well
+    setEnterPicks(false);
+    putDeleteBeforeModify();
     setGroups({{FieldCaptions::caption(QStringLiteral("ywy"), QStringLiteral("yiewufw"), QStringLiteral("业务范围")),
                 QStringLiteral("yiewufw")}});
     openList();

@@ -8,6 +8,7 @@ Tywy_jiben_frm1::Tywy_jiben_frm1(QWidget* parent) : Tywy_jiben_frm(parent)
 {
     setObjectName(QStringLiteral("ywy_jiben_frm1"));
     RzToolbar1->hide();
+    setEnterPicks(true);
 }
 
 void Tywy_jiben_frm1::DBGridEh1DblClick()
