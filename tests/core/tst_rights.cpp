@@ -40,6 +40,8 @@ void RightsTest::init()
 {
     env = std::make_unique<TestEnv>();
     QVERIFY(env->started());
+    // a tree of our own instead of the seeded one
+    Sql::exec(env->data().db(), "DELETE FROM pass");
     customers = addRight("kh_jiben_frm");
     deleteSale = addRight("xs_xsckdelete_frm");
 }
