@@ -118,7 +118,9 @@ void InputsTest::warehouseAndAccountCombos()
     TestEnv env;
     QVERIFY(env.started());
     auto db = env.data().db();
-    Sql::exec(db, "DELETE FROM gscc"); // only the accounts of this test
+    // only the warehouses and accounts of this test
+    Sql::exec(db, "DELETE FROM ck");
+    Sql::exec(db, "DELETE FROM gscc");
     Sql::exec(db, "INSERT INTO ck (bianhao, mingcheng) VALUES ('CK1', '总仓'), ('CK2', '门店''s仓')");
     Sql::exec(db, "INSERT INTO gscc (bianhao, leixing, kahao) VALUES ('KH1', '现金', NULL), "
                   "('KH2', '建设银行', '6227001')");
@@ -149,6 +151,7 @@ void InputsTest::distinctValues()
 {
     TestEnv env;
     QVERIFY(env.started());
+    Sql::exec(env.data().db(), "DELETE FROM sp");
     Sql::exec(env.data().db(), "INSERT INTO sp (bianhao, danwei) VALUES ('SP1', '台'), ('SP2', '部'), "
                                "('SP3', '台'), ('SP4', '个''s')");
     QComboBox combo;

@@ -48,7 +48,7 @@ void NumbersTest::oneCounterServesEveryKind()
     QCOMPARE(NextBillNo("liushuihao", "jh", ""), QString::number(n + 3));
     QCOMPARE(Sql::scalar(env->data().db(), "SELECT count(*) FROM tceshi WHERE t = '1'").toInt(), 4);
 
-    // a number drawn inside a document save that rolls back is not handed out twice
+    // a save that rolls back takes its counter row with it; the next draw gets a row of its own
     {
         Transaction t(env->data().db());
         QCOMPARE(NextBillNo("liushuihao", "yewuzhu", "XS"), QString("XS%1").arg(n + 4));
