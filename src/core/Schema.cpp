@@ -2,10 +2,10 @@
 
 #include "AppError.h"
 #include "Database.h"
+#include "DateUtil.h"
 #include "Sql.h"
 #include "Transaction.h"
 
-#include <QDate>
 #include <QSqlQuery>
 
 namespace Schema {
@@ -168,7 +168,7 @@ void seed(const QSqlDatabase& db)
     Sql::exec(db,
               QStringLiteral("INSERT INTO gscc (bianhao, leixing, kahao, jine, sfmr, jdrq) VALUES (?, ?, ?, 0, ?, ?)"),
               {builtInAccountCode(), QStringLiteral("现金"), QStringLiteral("0"), QStringLiteral("否"),
-               QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))});
+               DateUtil::todayDb()});
     insertReceiptLayout(db);
 }
 }

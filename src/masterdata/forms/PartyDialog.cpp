@@ -1,5 +1,6 @@
 #include "PartyDialog.h"
 
+#include "core/DateUtil.h"
 #include "core/SharedRoutines.h"
 #include "core/SlotGuard.h"
 #include "core/Tdm.h"
@@ -81,7 +82,7 @@ void PartyDialog::setFieldValue(QWidget* w, const QVariant& value)
             c->setCurrentIndex(c->findText(text));
         }
     } else if (auto* d = qobject_cast<QDateEdit*>(w)) {
-        const QDate date = QDate::fromString(value.toString().left(10), QStringLiteral("yyyy-MM-dd"));
+        const QDate date = DateUtil::dateFromDb(value);
         if (date.isValid())
             d->setDate(date);
     }
