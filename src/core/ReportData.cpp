@@ -1,27 +1,9 @@
 #include "ReportData.h"
 
+#include "DateUtil.h"
 #include "Tdm.h"
 
 #include <QDate>
-#include <QSqlQuery>
-#include <QSqlRecord>
-
-ReportDataset ReportDataset::fromQuery(const QString& name, QSqlQuery& query)
-{
-    ReportDataset ds;
-    ds.name = name;
-    const QSqlRecord rec = query.record();
-    for (int i = 0; i < rec.count(); ++i)
-        ds.fields << rec.fieldName(i);
-    while (query.next()) {
-        QVariantList row;
-        row.reserve(rec.count());
-        for (int i = 0; i < rec.count(); ++i)
-            row << query.value(i);
-        ds.rows << row;
-    }
-    return ds;
-}
 
 ReportVariables shopReportVariables()
 {
@@ -46,8 +28,8 @@ ReportVariables standardReportVariables(bool allDates, const QDate& first, const
         v.insert(QStringLiteral("开始日期"), QStringLiteral("全部日期"));
         v.insert(QStringLiteral("结束日期"), QString());
     } else {
-        v.insert(QStringLiteral("开始日期"), QStringLiteral("从： ") + first.toString(QStringLiteral("yyyy-MM-dd")));
-        v.insert(QStringLiteral("结束日期"), QStringLiteral("到： ") + last.toString(QStringLiteral("yyyy-MM-dd")));
+        v.insert(QStringLiteral("开始日期"), QStringLiteral("从： ") + DateUtil::toDb(first));
+        v.insert(QStringLiteral("结束日期"), QStringLiteral("到： ") + DateUtil::toDb(last));
     }
     return v;
 }

@@ -7,7 +7,6 @@
 #include <QVariantList>
 
 class QDate;
-class QSqlQuery;
 
 // One named row set handed to a report template ("frxDBDataset1" for a list's rows,
 // "frxDBDatasetz" for a document's header, "frxDBDatasetc" for its lines).
@@ -34,9 +33,6 @@ struct ReportDataset {
         return rows.at(row).at(c);
     }
     int rowCount() const { return int(rows.size()); }
-
-    // Reads every remaining row of an executed query; the field names are the query's columns.
-    static ReportDataset fromQuery(const QString& name, QSqlQuery& query);
 };
 
 // Report variables by name ("开始日期", "公司名称", ...).

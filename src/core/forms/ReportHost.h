@@ -14,18 +14,19 @@ class ReportHost {
 public:
     virtual ~ReportHost() = default;
 
+    // The defaults of all three only say that the module is missing.
+
     // Loads the template, fills it and opens the print preview (modal). Returns false when the
     // report could not be shown; the implementation has told the user why.
     virtual bool previewReport(const QString& templateFile, const QList<ReportDataset>& datasets,
-                               const ReportVariables& variables, QWidget* parent = nullptr) = 0;
+                               const ReportVariables& variables, QWidget* parent = nullptr);
 
     // Opens the template in the report designer ("打印设置"), with the same data for its preview.
     virtual bool designReport(const QString& templateFile, const QList<ReportDataset>& datasets,
-                              const ReportVariables& variables, QWidget* parent = nullptr) = 0;
+                              const ReportVariables& variables, QWidget* parent = nullptr);
 
     // Fills the template and writes it to a file of the given kind; the implementation asks
-    // for the target file itself (the sale view's "导出" menu). The default says the module is
-    // missing.
+    // for the target file itself (the sale view's "导出" menu).
     enum class ExportKind { Excel, Rtf, Jpeg };
     virtual bool exportReport(const QString& templateFile, const QList<ReportDataset>& datasets,
                               const ReportVariables& variables, ExportKind kind, QWidget* parent = nullptr);
@@ -34,7 +35,4 @@ public:
     static ReportHost& current();
     // Installs host (not owned); nullptr restores the default.
     static void install(ReportHost* host);
-
-    // Full path of a template inside the report folder; empty when the name would leave it.
-    static QString templatePath(const QString& templateFile);
 };

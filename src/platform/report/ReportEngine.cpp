@@ -85,6 +85,19 @@ public:
             m_vars.insert(it.key(), it.value());
             m_varsLower.insert(it.key().toLower(), it.value());
         }
+        // Declared variables are parsed once; the first declaration of a name (in any case) counts.
+        for (auto d = tpl.declaredVariables.constBegin(); d != tpl.declaredVariables.constEnd(); ++d) {
+            const QString low = d.key().toLower();
+            if (m_declared.contains(low))
+                continue;
+            Declared decl;
+            decl.blank = d.value().trimmed().isEmpty();
+            if (!decl.blank) {
+                QString why;
+                decl.expr = parseExpression(d.value(), &why);
+            }
+            m_declared.insert(low, decl);
+        }
         for (const ReportPage& p : tpl.pages)
             m_plans << makePlan(p);
         registerAggregates();
@@ -117,7 +130,10 @@ public:
             warn(QStringLiteral("缺少数据集：%1").arg(dataSet));
             return {};
         }
-        const int col = c->data->fieldIndex(field);
+        const QString key = dataSet + QChar(0x1f) + field;
+        auto cached = m_fieldColumns.constFind(key);
+        const int col = cached != m_fieldColumns.constEnd() ? *cached
+                                                            : *m_fieldColumns.insert(key, c->data->fieldIndex(field));
         if (col < 0) {
             warn(QStringLiteral("数据集 %1 中没有字段 %2").arg(dataSet, field));
             return {};
@@ -157,17 +173,15 @@ public:
         if (low == QLatin1String("now"))
             return m_now;
         // A variable declared in the template with a default expression.
-        for (auto d = m_tpl.declaredVariables.constBegin(); d != m_tpl.declaredVariables.constEnd(); ++d) {
-            if (d.key().compare(n, Qt::CaseInsensitive) != 0)
-                continue;
-            if (d.value().trimmed().isEmpty() || m_evaluatingDeclared.contains(low))
+        auto decl = m_declared.constFind(low);
+        if (decl != m_declared.constEnd()) {
+            if (decl->blank || m_evaluatingDeclared.contains(low))
                 return QString();
             m_evaluatingDeclared.insert(low);
             QVariant v;
-            QString why;
-            if (ExprPtr e = parseExpression(d.value(), &why)) {
+            if (decl->expr) {
                 try {
-                    v = evaluate(*e, *this);
+                    v = evaluate(*decl->expr, *this);
                 } catch (const EvalError&) {
                 }
             }
@@ -1109,6 +1123,12 @@ private:
     QMap<QString, QVariant> m_vars;
     QHash<QString, QVariant> m_varsLower;
     QSet<QString> m_evaluatingDeclared;
+    struct Declared {
+        bool blank = false;
+        ExprPtr expr;  // null when the default does not parse
+    };
+    QHash<QString, Declared> m_declared;     // declared variables by lower-case name
+    QHash<QString, int> m_fieldColumns;      // "dataset<US>field" -> column, -1 when absent
     QList<Plan> m_plans;
     const Plan* m_plan = nullptr;
 

@@ -115,11 +115,10 @@ QDateTime toDateTime(const QVariant& v, bool* ok)
         }
         for (const char* f : {"yyyy/M/d", "yyyy-M-d", "yyyy.M.d"}) {
             const QDate other = QDate::fromString(t.section(QLatin1Char(' '), 0, 0), QLatin1String(f));
-            if (other.isValid())
-                return QDateTime(other, QTime::fromString(t.section(QLatin1Char(' '), 1), QStringLiteral("H:mm:ss")).isValid()
-                                            ? QTime::fromString(t.section(QLatin1Char(' '), 1), QStringLiteral("H:mm:ss"))
-                                            : QTime(0, 0),
-                                 Qt::UTC);
+            if (other.isValid()) {
+                const QTime tm = QTime::fromString(t.section(QLatin1Char(' '), 1), QStringLiteral("H:mm:ss"));
+                return QDateTime(other, tm.isValid() ? tm : QTime(0, 0), Qt::UTC);
+            }
         }
     }
     if (ok)

@@ -27,6 +27,20 @@ QString ReportService::templatePath(const QString& templateFile)
     return AppPaths::inside(AppPaths::file(QStringLiteral("report")), templateFile);
 }
 
+QString ReportService::checkedTemplatePath(const QString& templateFile, QString* error)
+{
+    const QString path = templatePath(templateFile);
+    if (path.isEmpty()) {
+        *error = QStringLiteral("报表模板名称无效：%1").arg(templateFile);
+        return {};
+    }
+    if (!QFileInfo::exists(path)) {
+        *error = QStringLiteral("找不到报表模板：%1").arg(shownName(templateFile));
+        return {};
+    }
+    return path;
+}
+
 ReportVariables ReportService::withDefaults(const ReportVariables& variables)
 {
     ReportVariables v = variables;
@@ -38,15 +52,9 @@ ReportVariables ReportService::withDefaults(const ReportVariables& variables)
 bool ReportService::render(const QString& templateFile, const QList<ReportDataset>& datasets,
                            const ReportVariables& variables, report::RenderedReport* out, QString* error)
 {
-    const QString path = templatePath(templateFile);
-    if (path.isEmpty()) {
-        *error = QStringLiteral("报表模板名称无效：%1").arg(templateFile);
+    const QString path = checkedTemplatePath(templateFile, error);
+    if (path.isEmpty())
         return false;
-    }
-    if (!QFileInfo::exists(path)) {
-        *error = QStringLiteral("找不到报表模板：%1").arg(shownName(templateFile));
-        return false;
-    }
     report::ReportTemplate tpl;
     if (!report::readTemplateFile(path, &tpl, error))
         return false;
@@ -70,13 +78,9 @@ bool ReportService::preview(const QString& templateFile, const QList<ReportDatas
 bool ReportService::design(const QString& templateFile, const QList<ReportDataset>& datasets,
                            const ReportVariables& variables, QWidget* parent)
 {
-    const QString path = templatePath(templateFile);
-    if (path.isEmpty()) {
-        Prompt::current().error(QStringLiteral("报表模板名称无效：%1").arg(templateFile));
-        return false;
-    }
-    if (!QFileInfo::exists(path)) {
-        Prompt::current().error(QStringLiteral("找不到报表模板：%1").arg(shownName(templateFile)));
+    QString error;
+    if (checkedTemplatePath(templateFile, &error).isEmpty()) {
+        Prompt::current().error(error);
         return false;
     }
     ModalRunner::run(new TemplateEditorDialog(templateFile, datasets, withDefaults(variables), parent));

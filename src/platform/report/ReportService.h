@@ -21,6 +21,8 @@ public:
 
     // Full path of a template inside the report folder; empty when the name would leave it.
     static QString templatePath(const QString& templateFile);
+    // The template's full path, or an empty string with the reason when it cannot be used.
+    static QString checkedTemplatePath(const QString& templateFile, QString* error);
 
     // Loads and fills a template of the report folder. False with a Chinese message when the
     // name leaves the folder, the file is missing or cannot be read.
