@@ -223,14 +223,18 @@ bool confirmExit()
         return false;
     if (answer != Prompt::Answer::Yes)
         return true;
-    const Result r = backupTo(exitBaseFolder());
-    const Message m = messageFor(r, true);
-    if (!m.text.isEmpty()) {
-        if (r.status == Status::CopyFailed)
-            Prompt::current().warning(m.text, m.caption);
-        else
-            Prompt::current().info(m.text, m.caption);
-    }
+    showOutcome(backupTo(exitBaseFolder()), true);
     return true;
+}
+
+void showOutcome(const Result& r, bool exitBackup)
+{
+    const Message m = messageFor(r, exitBackup);
+    if (m.text.isEmpty())
+        return;
+    if (r.status == Status::CopyFailed)
+        Prompt::current().warning(m.text, m.caption);
+    else
+        Prompt::current().info(m.text, m.caption);
 }
 }

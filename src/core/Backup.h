@@ -52,6 +52,8 @@ struct Message {
     QString caption;
 };
 Message messageFor(const Result& r, bool exitBackup);
+// Shows that message: a warning for a failed copy, otherwise information; nothing when empty.
+void showOutcome(const Result& r, bool exitBackup);
 
 // Replaces the live database by the chosen file. The file is checked first on a second
 // connection; the live file is kept aside and put back on any failure. Returns an empty

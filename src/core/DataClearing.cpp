@@ -80,11 +80,7 @@ void clearTables(const QStringList& tables)
 
 void clearAll()
 {
-    {
-        Transaction t(dm().db());
-        clearTables(allTables());
-        t.commit();
-    }
+    clearTables(allTables());
     markModified();
     dm().reloadCompany();
     dm().refreshAllLookups();

@@ -42,20 +42,28 @@ void IniFile::reload()
         const int eq = line.indexOf(QLatin1Char('='));
         if (eq <= 0 || current < 0)
             continue;
-        const QString key = line.left(eq).trimmed();
-        const QString value = line.mid(eq + 1);
-        auto& values = m_sections[current].values;
-        bool replaced = false;
-        for (auto& kv : values) {
-            if (kv.first.compare(key, Qt::CaseInsensitive) == 0) {
-                kv.second = value;
-                replaced = true;
-                break;
-            }
-        }
-        if (!replaced)
-            values.append({key, value});
+        put(current, line.left(eq).trimmed(), line.mid(eq + 1));
     }
+}
+
+int IniFile::keyIndex(int section, const QString& key) const
+{
+    if (section < 0)
+        return -1;
+    const auto& values = m_sections[section].values;
+    for (int i = 0; i < values.size(); ++i)
+        if (values[i].first.compare(key, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+void IniFile::put(int section, const QString& key, const QString& value)
+{
+    const int k = keyIndex(section, key);
+    if (k >= 0)
+        m_sections[section].values[k].second = value;
+    else
+        m_sections[section].values.append({key, value});
 }
 
 int IniFile::findSection(const QString& name) const
@@ -69,12 +77,8 @@ int IniFile::findSection(const QString& name) const
 QString IniFile::readString(const QString& section, const QString& key, const QString& def) const
 {
     const int s = findSection(section);
-    if (s < 0)
-        return def;
-    for (const auto& kv : m_sections[s].values)
-        if (kv.first.compare(key, Qt::CaseInsensitive) == 0)
-            return kv.second;
-    return def;
+    const int k = keyIndex(s, key);
+    return k < 0 ? def : m_sections[s].values[k].second;
 }
 
 int IniFile::readInteger(const QString& section, const QString& key, int def) const
@@ -105,9 +109,9 @@ bool IniFile::parseBool(const QString& text, bool def)
 
 bool IniFile::readBool(const QString& section, const QString& key, bool def) const
 {
-    if (!valueExists(section, key))
-        return def;
-    return parseBool(readString(section, key), def);
+    const int s = findSection(section);
+    const int k = keyIndex(s, key);
+    return k < 0 ? def : parseBool(m_sections[s].values[k].second, def);
 }
 
 bool IniFile::writeString(const QString& section, const QString& key, const QString& value)
@@ -119,17 +123,7 @@ bool IniFile::writeString(const QString& section, const QString& key, const QStr
         m_sections.append({section, {}});
         s = int(m_sections.size()) - 1;
     }
-    auto& values = m_sections[s].values;
-    bool found = false;
-    for (auto& kv : values) {
-        if (kv.first.compare(key, Qt::CaseInsensitive) == 0) {
-            kv.second = v;
-            found = true;
-            break;
-        }
-    }
-    if (!found)
-        values.append({key, v});
+    put(s, key, v);
     return save();
 }
 
@@ -147,13 +141,7 @@ bool IniFile::sectionExists(const QString& section) const { return findSection(s
 
 bool IniFile::valueExists(const QString& section, const QString& key) const
 {
-    const int s = findSection(section);
-    if (s < 0)
-        return false;
-    for (const auto& kv : m_sections[s].values)
-        if (kv.first.compare(key, Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
+    return keyIndex(findSection(section), key) >= 0;
 }
 
 QStringList IniFile::sections() const
@@ -183,16 +171,11 @@ QList<QPair<QString, QString>> IniFile::sectionValues(const QString& section) co
 bool IniFile::deleteKey(const QString& section, const QString& key)
 {
     const int s = findSection(section);
-    if (s < 0)
+    const int k = keyIndex(s, key);
+    if (k < 0)
         return true;
-    auto& values = m_sections[s].values;
-    for (int i = 0; i < values.size(); ++i) {
-        if (values[i].first.compare(key, Qt::CaseInsensitive) == 0) {
-            values.removeAt(i);
-            return save();
-        }
-    }
-    return true;
+    m_sections[s].values.removeAt(k);
+    return save();
 }
 
 bool IniFile::eraseSection(const QString& section)

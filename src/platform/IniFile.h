@@ -44,6 +44,8 @@ private:
         QList<QPair<QString, QString>> values;
     };
     int findSection(const QString& name) const;
+    int keyIndex(int section, const QString& key) const;   // -1 when absent (also for section -1)
+    void put(int section, const QString& key, const QString& value);
     bool save();
 
     QString m_path;

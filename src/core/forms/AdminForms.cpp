@@ -38,7 +38,7 @@ void registerAdminForms()
     });
 
     Feedback::setProductInfoSource([] {
-        return Feedback::ProductInfo{SkinResources::productInfoValue(QStringLiteral("softvernew")),
+        return Feedback::ProductInfo{SkinResources::productTitle(),
                                      SkinResources::productInfoValue(QStringLiteral("company1")),
                                      SkinResources::productInfoValue(QStringLiteral("QQ"))};
     });

@@ -51,11 +51,7 @@ void TFbackup::backup()
         ui->RzProgressBar1->setValue(p);
     });
     QApplication::restoreOverrideCursor();
-    const Backup::Message m = Backup::messageFor(r, false);
-    if (r.status == Backup::Status::CopyFailed)
-        Prompt::current().warning(m.text, m.caption);
-    else
-        Prompt::current().info(m.text, m.caption);
+    Backup::showOutcome(r, false);
 }
 
 void TFbackup::restore()

@@ -39,21 +39,26 @@ void PicturePanel::setPicture(const QPixmap& picture, Mode mode)
 {
     m_picture = picture;
     m_mode = mode;
+    m_scaled = QPixmap();
     update();
 }
 
 void PicturePanel::paintEvent(QPaintEvent* event)
 {
     if (!m_picture.isNull()) {
-        QPainter p(this);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        if (m_mode == Mode::Stretch) {
-            p.drawPixmap(rect(), m_picture);
-        } else {
-            const QSize scaled = m_picture.size().scaled(size(), Qt::KeepAspectRatioByExpanding);
-            const QRect target(QPoint(0, 0), scaled);
-            p.drawPixmap(target, m_picture);
+        // Scaled once per size, not on every repaint (buttons on the page repaint it on hover).
+        const qreal ratio = devicePixelRatioF();
+        const QSize target = size() * ratio;
+        if (m_scaled.isNull() || m_scaledFor != target) {
+            m_scaled = m_picture.scaled(target,
+                                        m_mode == Mode::Stretch ? Qt::IgnoreAspectRatio
+                                                                : Qt::KeepAspectRatioByExpanding,
+                                        Qt::SmoothTransformation);
+            m_scaled.setDevicePixelRatio(ratio);
+            m_scaledFor = target;
         }
+        QPainter p(this);
+        p.drawPixmap(0, 0, m_scaled);
     }
     QFrame::paintEvent(event);
 }
@@ -530,10 +535,8 @@ void TMainjc_frm::closeEvent(QCloseEvent* event)
 {
     // The exit backup may keep the window open (Cancel).
     if (FormCatalog::hasAction(QStringLiteral("exit_backup"))) {
-        bool mayClose = true;
-        if (!guarded([&] { mayClose = FormCatalog::runAction(QStringLiteral("exit_backup"), actionContext()); })) {
-            mayClose = true;
-        }
+        bool mayClose = true;  // stays true when the backup itself failed
+        guarded([&] { mayClose = FormCatalog::runAction(QStringLiteral("exit_backup"), actionContext()); });
         if (!mayClose) {
             event->ignore();
             return;

@@ -33,6 +33,8 @@ protected:
 private:
     QPixmap m_picture;
     Mode m_mode = Mode::Stretch;
+    QPixmap m_scaled;    // m_picture at the panel's size
+    QSize m_scaledFor;
 };
 
 // A button drawn from pictures: the normal one, and the down one while pressed, hovered,
