@@ -807,7 +807,7 @@ bool DataGrid::eventFilter(QObject* watched, QEvent* event)
         if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && !m_view->editing()
             && m_readOnly) {
             const int row = currentRow();
-            if (row >= 0)
+            if (m_enterActivates && row >= 0)
                 emit activated(row);
             return true;
         }
