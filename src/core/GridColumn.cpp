@@ -1,6 +1,7 @@
 #include "GridColumn.h"
 
 #include "Money.h"
+#include "NumberText.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -8,19 +9,6 @@
 #include <cmath>
 
 namespace {
-QString trimZeros(QString s)
-{
-    if (s.contains(QLatin1Char('.'))) {
-        while (s.endsWith(QLatin1Char('0')))
-            s.chop(1);
-        if (s.endsWith(QLatin1Char('.')))
-            s.chop(1);
-    }
-    if (s == QLatin1String("-0"))
-        s = QStringLiteral("0");
-    return s;
-}
-
 bool isBlank(const QVariant& v)
 {
     return !v.isValid() || v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty());
@@ -74,7 +62,7 @@ QString GridColumn::display(const QVariant& value) const
             return value.value<Money>().toString(2);
         return toNumber(value, &d) ? Money::fromDouble(d).toString(2) : value.toString();
     case Format::Number:
-        return toNumber(value, &d) ? trimZeros(QString::number(d, 'f', qBound(0, decimals, 10))) : value.toString();
+        return toNumber(value, &d) ? NumberText::trimZeros(QString::number(d, 'f', qBound(0, decimals, 10))) : value.toString();
     case Format::Integer:
         return toNumber(value, &d) ? QString::number(std::llround(d)) : value.toString();
     case Format::Date:
@@ -110,7 +98,7 @@ QString GridColumn::displayFooter(const QVariant& value) const
         return Money::fromDouble(d).toString(2);
     if (format == Format::Integer && footer == Footer::Sum)
         return QString::number(std::llround(d));
-    return trimZeros(QString::number(d, 'f', format == Format::Number ? qBound(0, decimals, 10) : 2));
+    return NumberText::trimZeros(QString::number(d, 'f', format == Format::Number ? qBound(0, decimals, 10) : 2));
 }
 
 int gridColumnIndex(const GridColumns& columns, const QString& field)

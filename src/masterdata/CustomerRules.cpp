@@ -1,6 +1,7 @@
 #include "CustomerRules.h"
 
 #include "core/Money.h"
+#include "core/NumberText.h"
 #include "core/PartyTier.h"
 #include "core/Tdm.h"
 
@@ -38,14 +39,7 @@ QString plainNumber(const QVariant& value)
 {
     if (value.isNull() || !value.isValid())
         return {};
-    QString s = Money::fromVariant(value).toString(4);
-    if (s.contains(QLatin1Char('.'))) {
-        while (s.endsWith(QLatin1Char('0')))
-            s.chop(1);
-        if (s.endsWith(QLatin1Char('.')))
-            s.chop(1);
-    }
-    return s == QStringLiteral("-0") ? QStringLiteral("0") : s;
+    return NumberText::trimZeros(Money::fromVariant(value).toString(4));
 }
 
 MemberDetails memberDetails(const QVariantMap& customer, const QList<LevelRow>& levels)

@@ -2,6 +2,7 @@
 
 #include "core/AppError.h"
 #include "core/DateUtil.h"
+#include "core/FieldCaptions.h"
 #include "core/Money.h"
 #include "core/Numbers.h"
 #include "core/SharedRoutines.h"
@@ -73,11 +74,6 @@ bool containsColumn(const QStringList& list, const QString& column)
 
 QString text(const Record& r, const char* column) { return r.value(QString::fromLatin1(column)).toString(); }
 
-QString caption(const char* section, const char* key, const QString& def)
-{
-    return dm().settings().readString(QString::fromLatin1(section), QString::fromLatin1(key), def);
-}
-
 // A date control's value as stored: "yyyy-MM-dd"; the time of day is dropped.
 QString dateText(const QVariant& v)
 {
@@ -125,17 +121,17 @@ QString missingRequired(Kind kind, const Record& v)
         return blank(text(v, "mingcheng")) ? QStringLiteral("姓名为必填项") : QString();
     case Kind::Customer:
         if (blank(text(v, "mingcheng")))
-            return caption("sjk", "mingcheng", QStringLiteral("姓名")) + must;
+            return FieldCaptions::caption(QStringLiteral("sjk"), QStringLiteral("mingcheng"), QStringLiteral("姓名")) + must;
         if (blank(text(v, "zhengjianlx")))
-            return caption("sjk", "zhengjianlx", QStringLiteral("证件类型")) + must;
+            return FieldCaptions::caption(QStringLiteral("sjk"), QStringLiteral("zhengjianlx"), QStringLiteral("证件类型")) + must;
         if (blank(text(v, "kehulx")))
-            return caption("sjk", "kehulx", QStringLiteral("客户类型")) + must;
+            return FieldCaptions::caption(QStringLiteral("sjk"), QStringLiteral("kehulx"), QStringLiteral("客户类型")) + must;
         return {};
     case Kind::Salesperson:
         if (blank(text(v, "mingcheng")))
-            return caption("ywy", "mingcheng", QStringLiteral("姓名")) + must;
+            return FieldCaptions::caption(QStringLiteral("ywy"), QStringLiteral("mingcheng"), QStringLiteral("姓名")) + must;
         if (blank(text(v, "yiewufw")))
-            return caption("ywy", "yiewufw", QStringLiteral("业务范围")) + must;
+            return FieldCaptions::caption(QStringLiteral("ywy"), QStringLiteral("yiewufw"), QStringLiteral("业务范围")) + must;
         return {};
     case Kind::Account:
         return blank(text(v, "leixing")) ? QStringLiteral("类型为必填项目") : QString();

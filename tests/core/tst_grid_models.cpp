@@ -117,6 +117,7 @@ private slots:
 
     void rowsFootersAreExact();
     void rowsSearchAndFilters();
+    void rowsFootersFollowEveryChange();
 
     void bigListOpensCountsAndSumsQuickly();
     void bigListPagesAndSortAgreeWithSql();
@@ -319,6 +320,32 @@ void GridModelsTest::rowsFootersAreExact()
     QVERIFY(m.setData(m.index(0, 2), "abc"));
     QCOMPARE(m.value(0, "jine").toDouble(), 0.0);
     QVERIFY(!m.setData(m.index(0, 1), "x"));   // not editable
+}
+
+// Each footer is read before the change so a total kept from the earlier read would show.
+void GridModelsTest::rowsFootersFollowEveryChange()
+{
+    RowsModel m;
+    m.setColumns(goodsColumns());
+    m.setRows({{{"mingcheng", "华为"}, {"jine", 10.0}, {"shuliang", 1}},
+               {{"mingcheng", "小米"}, {"jine", 20.0}, {"shuliang", 2}}});
+    const QList<std::pair<QString, std::function<void()>>> steps = {
+        {"30.00", [] {}},
+        {"35.00", [&] { m.appendRow({{"mingcheng", "三星"}, {"jine", 5.0}}); }},
+        {"45.00", [&] { QVERIFY(m.setValue(2, "jine", 15.0)); }},
+        {"35.00", [&] { m.removeRow(0); }},
+        {"20.00", [&] { QVERIFY(QuickFilter(m, "小米")); }},
+        {"35.00", [&] { m.clearQuickFilter(); }},
+        {"15.00", [&] { m.setFieldFilters({{"jine", "<20"}}); }},
+        {"35.00", [&] { m.setFieldFilters({}); }},
+        {"35.00", [&] { m.sort(2, Qt::DescendingOrder); }},
+        {"17.50", [&] { GridColumns cols = goodsColumns(); cols[2].avg(); m.setColumns(cols); }},
+    };
+    for (const auto& [expected, change] : steps) {
+        (void)m.footerText(2);
+        change();
+        QCOMPARE(m.footerText(2), expected);
+    }
 }
 
 void GridModelsTest::rowsSearchAndFilters()

@@ -63,7 +63,7 @@ public:
         model.setQuery("SELECT rowid, bianhao, mingcheng, dianhua, pinyin, qiankuanje FROM demo_kh WHERE leixing = ?",
                        {QStringLiteral("零售")}, "rowid");
         grid->setModel(&model);
-        QObject::connect(search, &QLineEdit::returnPressed, this, [this] { QuickFilter(*grid, search->text()); });
+        QObject::connect(search, &QLineEdit::returnPressed, this, [this] { QuickFilter(model, search->text()); });
         QObject::connect(grid, &DataGrid::activated, this, [this](int) { picked = grid->currentValue("bianhao").toString(); });
     }
     QLineEdit* search;
@@ -252,7 +252,7 @@ void GridWidgetTest::searchKeepsTheArrangement()
     grid.setColumnWidth("dianhua", 200);
     h->moveSection(h->visualIndex(3), 1);
     const QList<int> order = grid.visibleColumnsInOrder();
-    QVERIFY(QuickFilter(grid, "客户12"));
+    QVERIFY(QuickFilter(list.model, "客户12"));
     QCOMPARE(grid.columnWidth("dianhua"), 200);
     QCOMPARE(grid.visibleColumnsInOrder(), order);
     QVERIFY(!grid.isColumnVisible("bianhao"));

@@ -173,26 +173,18 @@ public:
     QSize sizeHint() const override { return {100, fontMetrics().height() + 10}; }
     QSize minimumSizeHint() const override { return sizeHint(); }
 
-    QString cellText(int logical) const
+    QString cellText(int logical) const { return cellText(logical, m_grid->visibleColumnsInOrder().value(0, -1)); }
+
+    // first: the leftmost visible column, which carries the caption when it has no total.
+    QString cellText(int logical, int first) const
     {
         GridModel* m = m_grid->model();
         if (!m || logical < 0 || logical >= m->columnCount())
             return {};
         const GridColumn& c = m->column(logical);
         if (c.footer == GridColumn::Footer::None)
-            return logical == firstVisible() ? m_grid->footerCaption() : QString();
+            return logical == first ? m_grid->footerCaption() : QString();
         return m->footerText(logical);
-    }
-
-    int firstVisible() const
-    {
-        QHeaderView* h = m_view->horizontalHeader();
-        for (int v = 0; v < h->count(); ++v) {
-            const int l = h->logicalIndex(v);
-            if (!h->isSectionHidden(l))
-                return l;
-        }
-        return -1;
     }
 
 protected:
@@ -208,17 +200,16 @@ protected:
         const int right = m_view->frameWidth() + m_view->viewport()->width() + left - m_view->frameWidth();
         p.setClipRect(QRect(left, 0, right - left, height()));
         const QColor grid = palette().color(QPalette::Mid);
-        for (int v = 0; v < h->count(); ++v) {
-            const int l = h->logicalIndex(v);
-            if (h->isSectionHidden(l))
-                continue;
+        const QList<int> visible = m_grid->visibleColumnsInOrder();
+        const int first = visible.value(0, -1);
+        for (const int l : visible) {
             const QRect r(left + h->sectionViewportPosition(l), 0, h->sectionSize(l), height() - 1);
             if (r.right() < left || r.left() > right)
                 continue;
             p.fillRect(r, kFooterColour);
             p.setPen(grid);
             p.drawRect(r.adjusted(0, 0, -1, 0));
-            const QString text = cellText(l);
+            const QString text = cellText(l, first);
             if (text.isEmpty())
                 continue;
             const GridColumn& c = m->column(l);
@@ -491,13 +482,8 @@ void DataGrid::selectRow(int row)
     if (!m_model || row < 0 || row >= m_model->rowCount())
         return;
     int col = m_selectedColumn >= 0 && !m_header->isSectionHidden(m_selectedColumn) ? m_selectedColumn : -1;
-    if (col < 0) {
-        for (int v = 0; v < m_header->count() && col < 0; ++v)
-            if (!m_header->isSectionHidden(m_header->logicalIndex(v)))
-                col = m_header->logicalIndex(v);
-    }
     if (col < 0)
-        col = 0;
+        col = visibleColumnsInOrder().value(0, 0);
     const QModelIndex i = m_model->index(row, col);
     m_view->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     m_view->scrollTo(i);
@@ -738,8 +724,6 @@ void DataGrid::applyLayout(const GridLayout& layout)
                 m_header->resizeSection(l, c.layout.width);
         }
         setColumnVisible(c.field, c.layout.visible != 0);
-        if (c.layout.width > 0 && c.layout.visible != 0)
-            m_header->resizeSection(l, c.layout.width);
         m_dropDown.insert(l, {c.layout.dropDownRows, c.layout.dropDownWidth});
         if (c.layout.sortIndex > 0 && (c.layout.sortMarker == 1 || c.layout.sortMarker == 2) && sortColumn < 0) {
             sortColumn = l;
@@ -823,7 +807,7 @@ bool DataGrid::eventFilter(QObject* watched, QEvent* event)
         if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && !m_view->editing()
             && m_readOnly) {
             const int row = currentRow();
-            if (row >= 0)
+            if (m_enterActivates && row >= 0)
                 emit activated(row);
             return true;
         }

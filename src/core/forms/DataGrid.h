@@ -45,6 +45,8 @@ public:
     bool locate(const QString& field, const QVariant& value);
 
     void setReadOnly(bool readOnly);   // read-only by default
+    // Enter on a read-only grid emits activated (the default); off, Enter does nothing there.
+    void setEnterActivates(bool on) { m_enterActivates = on; }
     bool isReadOnly() const { return m_readOnly; }
 
     // Footer row.
@@ -148,6 +150,7 @@ private:
     int m_selectedColumn = -1;
     int m_lastRow = -2;
     bool m_readOnly = true;
+    bool m_enterActivates = true;
     bool m_sortOnClick = true;
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;

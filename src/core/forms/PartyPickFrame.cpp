@@ -71,16 +71,11 @@ void PartyPickFrame::load()
                         QStringLiteral("bianhao"));
     GridColumns cols;
     for (const QString& f : ADOQuery1->resultFields())
-        cols << GridColumn(f, f, 100);
+        cols << GridColumn(f, FieldCaptions::columnTitle(m_source.captionSection, f), 100);
     ADOQuery1->setColumns(cols);
     DBGridEh1->setLayoutSection(objectName());
     DBGridEh1->restoreLayoutFromStore();
-    GridColumns titled = ADOQuery1->columns();
-    for (GridColumn& c : titled)
-        c.title = FieldCaptions::columnTitle(m_source.captionSection, c.field);
-    const GridLayout layout = DBGridEh1->currentLayout();
-    ADOQuery1->setColumns(titled);
-    DBGridEh1->applyLayout(layout);
+    // the stored layout may have hidden or moved the column the cursor was put in
     if (ADOQuery1->rowCount() > 0)
         DBGridEh1->selectRow(0);
 }
@@ -105,6 +100,7 @@ void PartyPickFrame::filter(const QString& text)
         // nothing matches: no party is chosen any longer
         m_edit->clearCode();
     }
+    // switching off a filter that is already off resets nothing: the cursor may stand lower
     if (ADOQuery1->rowCount() > 0)
         DBGridEh1->selectRow(0);
 }

@@ -2,10 +2,8 @@
 #include <QString>
 
 class GridModel;
-class DataGrid;
 
 // The list search: filters the grid's rows on all text fields of its dataset. Text containing
 // ")" or empty switches the filter off. Without a hit the filter goes off and all rows show,
 // unless the model keeps an empty result (pick frames). Returns whether the search matched.
 bool QuickFilter(GridModel& model, const QString& text);
-bool QuickFilter(DataGrid& grid, const QString& text);

@@ -7,6 +7,15 @@
 RowsModel::RowsModel(QObject* parent)
     : GridModel(parent)
 {
+    // Connected before any view, so a view reading the footers on these signals sees fresh totals.
+    const auto forget = [this] { m_footerCache.clear(); };
+    connect(this, &GridModel::footerChanged, this, forget);
+    connect(this, &QAbstractItemModel::modelReset, this, forget);
+    connect(this, &QAbstractItemModel::rowsInserted, this, forget);
+    connect(this, &QAbstractItemModel::rowsRemoved, this, forget);
+    connect(this, &QAbstractItemModel::dataChanged, this, forget);
+    // double totals depend on the order they are added in
+    connect(this, &QAbstractItemModel::layoutChanged, this, forget);
 }
 
 namespace {
@@ -282,6 +291,17 @@ QVariant RowsModel::footerValue(int column) const
 {
     if (column < 0 || column >= m_columns.size())
         return {};
+    const GridColumn::Footer kind = m_columns.at(column).footer;
+    if (kind != GridColumn::Footer::Sum && kind != GridColumn::Footer::Avg)
+        return computeFooter(column);
+    auto it = m_footerCache.constFind(column);
+    if (it == m_footerCache.cend())
+        it = m_footerCache.insert(column, computeFooter(column));
+    return it.value();
+}
+
+QVariant RowsModel::computeFooter(int column) const
+{
     const GridColumn& c = m_columns.at(column);
     switch (c.footer) {
     case GridColumn::Footer::None:

@@ -2,6 +2,7 @@
 #include "core/GridModel.h"
 #include "core/Money.h"
 
+#include <QHash>
 #include <QList>
 #include <QVariantMap>
 
@@ -52,8 +53,12 @@ signals:
 
 private:
     void rebuildVisible();
+    QVariant computeFooter(int column) const;
     bool passes(const QVariantMap& row) const;
     QList<QVariantMap> m_rows;
     QList<int> m_visible;   // indexes into m_rows
     bool m_filtered = false;
+    // Sum and average footers by column: a footer repaint would walk every shown row again.
+    // Cleared on every signal that follows a change of rows, columns, order or filters.
+    mutable QHash<int, QVariant> m_footerCache;
 };

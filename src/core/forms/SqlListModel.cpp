@@ -183,13 +183,14 @@ QString SqlListModel::whereClause(QVariantList& binds) const
     return parts.isEmpty() ? QString() : QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND "));
 }
 
-QString SqlListModel::orderClause() const
+QString SqlListModel::orderClause(bool reversed) const
 {
+    const QString desc = QStringLiteral(" DESC");
     QStringList terms;
     for (const auto& s : m_sort)
-        terms << quoted(s.first) + (s.second == Qt::DescendingOrder ? QStringLiteral(" DESC") : QString());
+        terms << quoted(s.first) + ((s.second == Qt::DescendingOrder) != reversed ? desc : QString());
     if (!m_key.isEmpty())
-        terms << quoted(m_key);
+        terms << quoted(m_key) + (reversed ? desc : QString());
     return terms.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + terms.join(QStringLiteral(", "));
 }
 
@@ -294,16 +295,8 @@ void SqlListModel::loadPage(int offset, int limit, QList<QVariantList>& rows) co
         QVariantList b = m_binds;
         const QString where = whereClause(b);
         const bool fromEnd = !nearStart && !m_key.isEmpty();
-        QString order = orderClause();
-        int off = offset;
-        if (fromEnd) {
-            QStringList terms;
-            for (const auto& s : m_sort)
-                terms << quoted(s.first) + (s.second == Qt::DescendingOrder ? QString() : QStringLiteral(" DESC"));
-            terms << quoted(m_key) + QStringLiteral(" DESC");
-            order = QStringLiteral(" ORDER BY ") + terms.join(QStringLiteral(", "));
-            off = qMax(0, m_rowCount - offset - limit);
-        }
+        const QString order = orderClause(fromEnd);
+        const int off = fromEnd ? qMax(0, m_rowCount - offset - limit) : offset;
         b << limit << off;
         QSqlQuery q = Sql::query(m_db, QStringLiteral("SELECT * FROM (%1)%2%3 LIMIT ? OFFSET ?").arg(m_sql, where, order), b);
         while (q.next())

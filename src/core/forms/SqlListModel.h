@@ -74,7 +74,8 @@ private:
     // Pages this close to either end are read with LIMIT/OFFSET; the middle goes by keys.
     static constexpr int kDirectRows = 5000;
     QString whereClause(QVariantList& binds) const;
-    QString orderClause() const;
+    // reversed: every term turned round, for reading a page from the end.
+    QString orderClause(bool reversed = false) const;
     QString quoted(const QString& field) const;
     int fieldIndex(const QString& field) const;   // -1 when the result has no such field
 

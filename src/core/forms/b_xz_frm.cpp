@@ -6,6 +6,7 @@
 #include "FormLook.h"
 #include "core/AppError.h"
 #include "core/Money.h"
+#include "core/NumberText.h"
 #include "core/SlotGuard.h"
 
 #include <QGraphicsDropShadowEffect>
@@ -24,14 +25,7 @@ double numberOf(const QString& text)
 
 QString shortest(Money m)
 {
-    QString s = m.toString(4);
-    if (s.contains(QLatin1Char('.'))) {
-        while (s.endsWith(QLatin1Char('0')))
-            s.chop(1);
-        if (s.endsWith(QLatin1Char('.')))
-            s.chop(1);
-    }
-    return s == QLatin1String("-0") ? QStringLiteral("0") : s;
+    return NumberText::trimZeros(m.toString(4));
 }
 }
 

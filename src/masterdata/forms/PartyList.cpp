@@ -9,7 +9,6 @@
 #include <QAction>
 #include <QDialog>
 #include <QBoxLayout>
-#include <QKeyEvent>
 #include <QTableView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,24 +21,13 @@ PartyList::PartyList(Kind kind, const QString& objectName, const QString& captio
 {
     setObjectName(objectName);
     setWindowTitle(caption);
-    DBGridEh1->setFooterCaption(QStringLiteral("合计："));
     // the rows take the height the window has; the bars above keep theirs
     if (auto* box = qobject_cast<QBoxLayout*>(layout()))
         if (QSplitter* rows = findChild<QSplitter*>(QStringLiteral("mainSplitter")))
             box->setStretchFactor(rows, 1);
-    // installed after the grid's own filter, so it sees the keys first
-    DBGridEh1->view()->installEventFilter(this);
 }
 
-bool PartyList::eventFilter(QObject* watched, QEvent* event)
-{
-    if (!m_enterPicks && watched == DBGridEh1->view() && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter)
-            return true;
-    }
-    return TB_jiben_frm::eventFilter(watched, event);
-}
+void PartyList::setEnterPicks(bool picks) { DBGridEh1->setEnterActivates(picks); }
 
 void PartyList::putDeleteBeforeModify()
 {
@@ -179,9 +167,10 @@ void PartyList::RzToolButton2Click()
         if (!late.isEmpty())
             Prompt::show(late);
         reload();
+        // the deleted record may have held the last row of a group value
+        if (late.isEmpty() && !m_groups.isEmpty())
+            RefreshGroupTree();
     }
-    if (!m_groups.isEmpty())
-        RefreshGroupTree();
 }
 
 bool PartyList::pick(PartyKind kind, const QList<CallerRow>& table, const QString& text,

@@ -58,7 +58,7 @@ protected:
     }
     // Enter in the grid acts as the double-click (the default); lists that pick only on a
     // double-click turn it off.
-    void setEnterPicks(bool picks) { m_enterPicks = picks; }
+    void setEnterPicks(bool picks);
     // The toolbar reads "添加" "删除" "修改" on the lists that keep that order.
     void putDeleteBeforeModify();
 
@@ -66,7 +66,6 @@ protected:
     bool pick(PartyKind kind, const QList<CallerRow>& table, const QString& text,
               const PartyCallers::ExtraOf& extraOf = {});
 
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void FormActivate() override;
     void RzToolButton1Click() override;
     void RzToolButton3Click() override;
@@ -82,6 +81,5 @@ private:
     bool m_hideCode = true;
     bool m_askOnModify = false;
     bool m_askOnDelete = false;
-    bool m_enterPicks = true;
 };
 

@@ -1,0 +1,21 @@
+#pragma once
+#include <QString>
+
+namespace NumberText {
+
+// A number already formatted with a fixed count of decimals, shown without the noise:
+// trailing zeros after the point go, then a bare point; "-0" reads "0".
+inline QString trimZeros(QString s)
+{
+    if (s.contains(QLatin1Char('.'))) {
+        while (s.endsWith(QLatin1Char('0')))
+            s.chop(1);
+        if (s.endsWith(QLatin1Char('.')))
+            s.chop(1);
+    }
+    if (s == QLatin1String("-0"))
+        s = QStringLiteral("0");
+    return s;
+}
+
+}
