@@ -163,7 +163,7 @@ Money Money::operator*(double factor) const
     }
     Wide scale = 1;
     for (int k = 0; k < -f.exponent; ++k) {
-        if (scale > magnitude(product))   // already less than half a unit: rounds to 0
+        if (scale > magnitude(product))   // what is left of the scale brings it below a tenth of a unit
             return {};
         scale *= 10;
     }
