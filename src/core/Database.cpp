@@ -1,6 +1,7 @@
 #include "Database.h"
 
 #include "AppError.h"
+#include "DbErrorText.h"
 #include "Schema.h"
 #include "Sql.h"
 
@@ -29,7 +30,7 @@ QString describe(const QSqlDatabase& db)
 {
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("PRAGMA application_id")) || !q.next())
-        return QStringLiteral("文件不是有效的数据库（%1）").arg(q.lastError().text());
+        return dbErrorText(q.lastError(), QStringLiteral("文件不是有效的数据库"));
     if (q.value(0).toInt() != ApplicationId)
         return QStringLiteral("文件不是本系统的数据库");
     q.finish();
@@ -49,10 +50,10 @@ QSqlDatabase openExisting(const QString& path, const QString& connectionName)
         throw AppError(QStringLiteral("无法打开数据库：找不到数据库文件 %1").arg(path));
     QSqlDatabase db = openRaw(path, connectionName, false);
     if (!db.open()) {
-        const QString err = db.lastError().text();
+        const QString problem = dbErrorText(db.lastError(), QStringLiteral("无法打开数据库 %1").arg(path));
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(connectionName);
-        throw AppError(QStringLiteral("无法打开数据库 %1：%2").arg(path, err));
+        throw AppError(problem);
     }
     const QString problem = describe(db);
     if (!problem.isEmpty()) {
@@ -73,7 +74,7 @@ void createNew(const QString& path)
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(path);
         if (!db.open())
-            throw AppError(QStringLiteral("无法创建数据库：%1").arg(db.lastError().text()));
+            throw AppError(dbErrorText(db.lastError(), QStringLiteral("无法创建数据库")));
         try {
             Schema::createCurrent(db);
         } catch (...) {
@@ -97,7 +98,7 @@ QString checkFile(const QString& path)
     {
         QSqlDatabase db = openRaw(path, name, true);
         if (!db.open()) {
-            problem = QStringLiteral("文件无法打开：%1").arg(db.lastError().text());
+            problem = dbErrorText(db.lastError(), QStringLiteral("文件无法打开"));
         } else {
             problem = describe(db);
             if (problem.isEmpty()) {

@@ -26,7 +26,11 @@ public:
     QString toString(int decimals = 2) const;        // "1234.50", no grouping
     Money rounded(int decimals) const;               // half away from zero
 
-    Money operator*(double factor) const;            // quantities and discount factors; rounded
+    // Quantities and discount factors. The factor counts as its shortest decimal text (0.15 is
+    // 0.15, not the binary value just below it); the exact product or quotient is rounded half
+    // away from zero to 4 decimals. A result beyond the range of the type, or a factor that is
+    // not a finite number, throws AppError; dividing by zero gives 0.
+    Money operator*(double factor) const;
     Money operator/(double divisor) const;
     constexpr Money operator+(Money o) const { return fromUnits(m_v + o.m_v); }
     constexpr Money operator-(Money o) const { return fromUnits(m_v - o.m_v); }

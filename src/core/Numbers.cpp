@@ -41,17 +41,13 @@ bool unusedIn(std::initializer_list<const char*> tables, std::initializer_list<c
 }
 }
 
-QString NextBillNo(const QString& column, const QString& table, const QString& prefix)
+QString NextBillNo(const QString& prefix)
 {
-    Q_UNUSED(column);
-    Q_UNUSED(table);
     return drawNumber(prefix);
 }
 
-QString NextRecordCode(const QString& column, const QString& table, const QString& prefix)
+QString NextRecordCode(const QString& prefix)
 {
-    Q_UNUSED(column);
-    Q_UNUSED(table);
     return drawNumber(prefix);
 }
 

@@ -3,11 +3,10 @@
 
 // Document numbers and generated master-record codes: the prefix followed by the next value
 // of the one counter that every kind shares (table tceshi). Numbers are unique across kinds
-// and increase; within one kind they are not consecutive. The column and table name the
-// caller's target for the reader's sake; the counter is always tceshi. Callers of master
-// codes put the current branch code in front themselves. Throws DbError.
-QString NextBillNo(const QString& column, const QString& table, const QString& prefix);
-QString NextRecordCode(const QString& column, const QString& table, const QString& prefix);
+// and increase; within one kind they are not consecutive. Callers of master codes put the
+// current branch code in front themselves. Throws DbError.
+QString NextBillNo(const QString& prefix);
+QString NextRecordCode(const QString& prefix);
 
 // In-use tests run before a master record is deleted: true when no row of the group's tables
 // has the column equal to the value. Tables are probed in a fixed order and the first hit

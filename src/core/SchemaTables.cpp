@@ -246,7 +246,7 @@ QList<Table> build()
     const char* repairIndexes = "!bianhao sjch sxrq qzrq khbianhao kb xsbh";
     t << make("spwx", "after-sales repairs of goods the shop sold", repairColumns, repairIndexes);
     t << make("wlspwx", "professional repairs of outside goods", repairColumns, repairIndexes);
-    t << make("spwxc", "parts lines of both repair kinds",
+    t << make("spwxc", "spare-part lines of both repair kinds",
               "bianhao:C spbianhao:C ckbianhao:C danjia:M zhekou:R shuliang:R xjjine:M avgprice:M "
               "ywybianhao:C khbianhao:C sfsh:T sfjkc:Y",
               "bianhao spbianhao");
@@ -273,7 +273,7 @@ QList<Table> build()
     t << make("djjf1", "reserved (emptied by the data clearing only)", "id:A");
     t << make("thc1", "reserved (emptied by the data clearing only)", "id:A");
 
-    // Defaults the Parts name.
+    // A new reminder starts open ("未办").
     for (Table& table : t) {
         if (table.name == QLatin1String("shiwutixing"))
             for (Column& c : table.columns)

@@ -107,11 +107,11 @@ void SchemaUpgrade::run(const LogSink& sink)
         Transaction t(m_db);
         m_tables = Schema::existingTables(m_db);
         bool categoriesCreated = false;
-        createPartTables(categoriesCreated);
+        createLaterTables(categoriesCreated);
         createOtherTables();
-        addPartColumns(0, kSpColumnsEnd);
-        addPartColumns(kSpColumnsEnd, kLineColumnsEnd);
-        addPartColumns(kLineColumnsEnd, kAllColumnsEnd);
+        addLaterColumns(0, kSpColumnsEnd);
+        addLaterColumns(kSpColumnsEnd, kLineColumnsEnd);
+        addLaterColumns(kLineColumnsEnd, kAllColumnsEnd);
         addOtherColumns();
         addRights(true);
         if (categoriesCreated)
@@ -130,7 +130,7 @@ void SchemaUpgrade::run(const LogSink& sink)
     write(endLine());
 }
 
-void SchemaUpgrade::createPartTables(bool& categoriesCreated)
+void SchemaUpgrade::createLaterTables(bool& categoriesCreated)
 {
     for (const AddedTable& added : kAddedTables) {
         const QString name = QString::fromUtf8(added.name);
@@ -158,7 +158,7 @@ void SchemaUpgrade::createOtherTables()
     }
 }
 
-void SchemaUpgrade::addPartColumns(int from, int to)
+void SchemaUpgrade::addLaterColumns(int from, int to)
 {
     for (int i = from; i < to; ++i) {
         const AddedColumn& added = kAddedColumns[i];
@@ -221,7 +221,7 @@ void SchemaUpgrade::convertCategories()
         return;
     try {
         for (const QString& type : types) {
-            const QString key = NextRecordCode(QStringLiteral("keyid"), QStringLiteral("spfl"), QStringLiteral("S"));
+            const QString key = NextRecordCode(QStringLiteral("S"));
             Sql::exec(m_db, QStringLiteral("INSERT INTO spfl (keyid, parentid, CataName) VALUES (?, '', ?)"),
                       {key, type});
             Sql::exec(m_db, QStringLiteral("UPDATE sp SET spfl = ? WHERE leixing = ?"), {key, type});

@@ -35,9 +35,9 @@ public:
 
 private:
     void write(const QString& line);
-    void createPartTables(bool& categoriesCreated);
+    void createLaterTables(bool& categoriesCreated);
     void createOtherTables();
-    void addPartColumns(int from, int to);
+    void addLaterColumns(int from, int to);
     void addOtherColumns();
     void addRights(bool byKey);
     void convertCategories();

@@ -17,9 +17,8 @@ int64_t hundredths(double v)
 }
 }
 
-void UpdateAvgPrice(const QString& warehouse, const QString& product, double quantity, Money unitCost)
+void UpdateAvgPrice(const QString& product, double quantity, Money unitCost)
 {
-    Q_UNUSED(warehouse);
     QSqlDatabase db = dm().db();
     Transaction t(db);
     const int64_t stock = hundredths(

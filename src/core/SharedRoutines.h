@@ -4,14 +4,14 @@
 #include <QString>
 
 // Moving-average cost of a product on receipt of goods: the average runs over the stock of
-// all warehouses (the warehouse code is not used) before the receipt is booked, so call it
+// all warehouses before the receipt is booked, so call it
 // before the stock rows are raised. A delete passes the quantity negated. Quantities, stock
 // and cost count with two decimals; the stored avgPrice is rounded to 4 decimals.
 //   stock + quantity = 0  -> 0
 //   stock <= 0            -> unit cost
 //   otherwise             -> (avgPrice * stock + unit cost * quantity) / (stock + quantity)
 // Runs inside the caller's transaction (joining it) or in one of its own. Throws DbError.
-void UpdateAvgPrice(const QString& warehouse, const QString& product, double quantity, Money unitCost);
+void UpdateAvgPrice(const QString& product, double quantity, Money unitCost);
 
 // An amount in Chinese capital money words for printed documents: every digit of the amount
 // written with two decimals keeps its digit and unit word, zeros included

@@ -1,6 +1,7 @@
 #include "Sql.h"
 
 #include "AppError.h"
+#include "DbErrorText.h"
 
 #include <QSqlError>
 #include <QSqlRecord>
@@ -10,7 +11,7 @@ namespace {
 [[noreturn]] void fail(const QSqlQuery& q, const QString& sql)
 {
     Q_UNUSED(sql);
-    throw DbError(QStringLiteral("数据库操作失败：%1").arg(q.lastError().text()));
+    throw DbError(dbErrorText(q.lastError()));
 }
 }
 

@@ -1,6 +1,7 @@
 #include "Transaction.h"
 
 #include "AppError.h"
+#include "DbErrorText.h"
 
 #include <QHash>
 #include <QSqlError>
@@ -16,10 +17,11 @@ QHash<QString, State>& states()
     static QHash<QString, State> s;
     return s;
 }
-bool run(const QSqlDatabase& db, const QString& sql)
+// The statement's error, empty (isValid() false) when it ran.
+QSqlError run(const QSqlDatabase& db, const QString& sql)
 {
     QSqlQuery q(db);
-    return q.exec(sql);
+    return q.exec(sql) ? QSqlError() : q.lastError();
 }
 QString savepoint(int level) { return QStringLiteral("txl_sp%1").arg(level); }
 }
@@ -27,13 +29,12 @@ QString savepoint(int level) { return QStringLiteral("txl_sp%1").arg(level); }
 Transaction::Transaction(const QSqlDatabase& db) : m_db(db)
 {
     State& st = states()[m_db.connectionName()];
-    if (st.depth == 0) {
-        if (!run(m_db, QStringLiteral("BEGIN IMMEDIATE")))
-            throw DbError(QStringLiteral("无法开始数据库事务：%1").arg(m_db.lastError().text()));
+    const QSqlError error = run(m_db, st.depth == 0 ? QStringLiteral("BEGIN IMMEDIATE")
+                                                    : QStringLiteral("SAVEPOINT ") + savepoint(st.depth));
+    if (error.isValid())
+        throw DbError(dbErrorText(error, QStringLiteral("无法开始数据库事务")));
+    if (st.depth == 0)
         st.doomed = false;
-    } else if (!run(m_db, QStringLiteral("SAVEPOINT ") + savepoint(st.depth))) {
-        throw DbError(QStringLiteral("无法开始数据库事务：%1").arg(m_db.lastError().text()));
-    }
     m_level = ++st.depth;
 }
 
@@ -65,9 +66,9 @@ void Transaction::commit()
     }
     QSqlQuery q(m_db);
     if (!q.exec(QStringLiteral("COMMIT"))) {
-        const QString err = q.lastError().text();
+        const QSqlError error = q.lastError();
         rollback();
-        throw DbError(QStringLiteral("数据库提交失败：%1").arg(err));
+        throw DbError(dbErrorText(error, QStringLiteral("数据库提交失败")));
     }
     m_done = true;
     st.depth = 0;

@@ -257,7 +257,7 @@ Saved save(Kind kind, Mode mode, const QString& currentCode, const Record& value
         // The code is drawn only now, so a cancelled dialog uses up no number.
         const QString prefix = QString::fromLatin1(k.prefix);
         out.code = (k.branchPrefix ? dm().CurrentBranchCode : QString())
-            + NextRecordCode(QStringLiteral("bianhao"), table(kind), prefix);
+            + NextRecordCode(prefix);
         cols.prepend(QStringLiteral("bianhao"));
         binds.prepend(out.code);
         QStringList marks;

@@ -35,6 +35,7 @@ private slots:
     void plainPasswordIsStoredAgainAsHash();
     void salespersonCodeFollowsTheUser();
     void dialogListsUsersAndStaysOnError();
+    void enterWithWrongPasswordWarnsOnce();
     void dialogEndsWithoutLoginOnCancelOrClose();
     void doubleClickOpensRightsManagerOnlyInRelogin();
     void reloginReplacesUserOrEndsProgram();
@@ -126,9 +127,34 @@ void LoginTest::dialogListsUsersAndStaysOnError()
     QCOMPARE(dm().CurrentUserId, 0);
 
     // Enter in the password edit confirms.
+    dlg.show();
     dlg.findChild<QLineEdit*>(QStringLiteral("RzEdit1"))->setText(QStringLiteral("1234"));
     QTest::keyClick(dlg.findChild<QLineEdit*>(QStringLiteral("RzEdit1")), Qt::Key_Return);
     QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    QCOMPARE(dm().CurrentUserId, dm().scalar(QStringLiteral("SELECT id FROM log WHERE name = '收银员'")).toInt());
+}
+
+void LoginTest::enterWithWrongPasswordWarnsOnce()
+{
+    ShellEnv env;
+    addLoginUser(QStringLiteral("收银员"), PasswordHash::hash(QStringLiteral("1234"), 1000));
+    ScriptedPrompt prompt;
+    TForm5 dlg;
+    dlg.show();   // the default button answers Enter only on a shown dialog
+    auto* names = dlg.findChild<QComboBox*>(QStringLiteral("RzComboBox1"));
+    names->setCurrentIndex(names->findText(QStringLiteral("收银员")));
+    auto* password = dlg.findChild<QLineEdit*>(QStringLiteral("RzEdit1"));
+    password->setText(QStringLiteral("4321"));
+    QTest::keyClick(password, Qt::Key_Return);
+    QCOMPARE(prompt.texts(), QStringList{QStringLiteral("您输入的密码有错误")});
+    QVERIFY(dlg.isVisible());
+    QCOMPARE(dm().CurrentUserId, 0);
+
+    // Enter in the user list confirms as well, once.
+    password->setText(QStringLiteral("1234"));
+    QTest::keyClick(names, Qt::Key_Return);
+    QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    QCOMPARE(prompt.calls.size(), 1);
     QCOMPARE(dm().CurrentUserId, dm().scalar(QStringLiteral("SELECT id FROM log WHERE name = '收银员'")).toInt());
 }
 

@@ -37,23 +37,23 @@ void NumbersTest::cleanup() { env.reset(); }
 
 void NumbersTest::oneCounterServesEveryKind()
 {
-    const QString first = NextBillNo("liushuihao", "yewuzhu", "XS");
+    const QString first = NextBillNo("XS");
     QVERIFY(first.startsWith("XS"));
     const qlonglong n = first.mid(2).toLongLong();
     QVERIFY(n > 0);
-    QCOMPARE(NextRecordCode("bianhao", "sp", "SP"), QString("SP%1").arg(n + 1));
+    QCOMPARE(NextRecordCode("SP"), QString("SP%1").arg(n + 1));
     // the branch code is the caller's business
     env->data().CurrentBranchCode = "FD3";
-    QCOMPARE(NextRecordCode("bianhao", "ck", "CK"), QString("CK%1").arg(n + 2));
-    QCOMPARE(NextBillNo("liushuihao", "jh", ""), QString::number(n + 3));
+    QCOMPARE(NextRecordCode("CK"), QString("CK%1").arg(n + 2));
+    QCOMPARE(NextBillNo(""), QString::number(n + 3));
     QCOMPARE(Sql::scalar(env->data().db(), "SELECT count(*) FROM tceshi WHERE t = '1'").toInt(), 4);
 
     // a save that rolls back takes its counter row with it; the next draw gets a row of its own
     {
         Transaction t(env->data().db());
-        QCOMPARE(NextBillNo("liushuihao", "yewuzhu", "XS"), QString("XS%1").arg(n + 4));
+        QCOMPARE(NextBillNo("XS"), QString("XS%1").arg(n + 4));
     }
-    const qlonglong after = NextBillNo("liushuihao", "yewuzhu", "XS").mid(2).toLongLong();
+    const qlonglong after = NextBillNo("XS").mid(2).toLongLong();
     QVERIFY(after >= n + 4);
     QCOMPARE(Sql::scalar(env->data().db(), "SELECT count(*) FROM tceshi WHERE id = ?", {after}).toInt(), 1);
 }
@@ -61,8 +61,8 @@ void NumbersTest::oneCounterServesEveryKind()
 void NumbersTest::failedDrawGivesNoNumber()
 {
     Sql::exec(env->data().db(), "DROP TABLE tceshi");
-    QVERIFY_THROWS_EXCEPTION(DbError, NextBillNo("liushuihao", "yewuzhu", "XS"));
-    QVERIFY_THROWS_EXCEPTION(DbError, NextRecordCode("bianhao", "sp", "SP"));
+    QVERIFY_THROWS_EXCEPTION(DbError, NextBillNo("XS"));
+    QVERIFY_THROWS_EXCEPTION(DbError, NextRecordCode("SP"));
 }
 
 using InUseTest = std::function<bool(const QString&, const QString&)>;

@@ -80,7 +80,7 @@ void RoutinesTest::movingAverage()
         stock("SP1", QString("CK%1").arg(++n), q);
     stock("SP2", "CK1", 100);   // another product's stock does not count
 
-    UpdateAvgPrice("CK1", "SP1", quantity, Money::fromText(cost));
+    UpdateAvgPrice("SP1", quantity, Money::fromText(cost));
     QCOMPARE(avgOf("SP1").toString(4), Money::fromText(expected).toString(4));
     QCOMPARE(avgOf("SP2").toString(4), QString("9.0000"));
 }
@@ -90,9 +90,9 @@ void RoutinesTest::movingAverageSequenceOfReceipts()
     // the purchase save calls the routine before raising the stock
     auto db = env->data().db();
     Sql::exec(db, "INSERT INTO sp (bianhao, avgPrice) VALUES ('SP''X', 0)");
-    UpdateAvgPrice("CK1", "SP'X", 10, Money::fromText("5"));
+    UpdateAvgPrice("SP'X", 10, Money::fromText("5"));
     stock("SP'X", "CK1", 10);
-    UpdateAvgPrice("CK2", "sp'x", 10, Money::fromText("7"));   // codes match whatever their case
+    UpdateAvgPrice("sp'x", 10, Money::fromText("7"));   // codes match whatever their case
     QCOMPARE(avgOf("SP'X"), Money::fromText("6"));
 }
 
@@ -103,14 +103,14 @@ void RoutinesTest::averageFollowsTheCallersTransaction()
     stock("SP1", "CK1", 10);
     {
         Transaction t(db);
-        UpdateAvgPrice("CK1", "SP1", 10, Money::fromText("7"));
+        UpdateAvgPrice("SP1", 10, Money::fromText("7"));
         QCOMPARE(avgOf("SP1"), Money::fromText("6"));
         // the purchase fails later: nothing of it stays
     }
     QCOMPARE(avgOf("SP1"), Money::fromText("5"));
     {
         Transaction t(db);
-        UpdateAvgPrice("CK1", "SP1", 10, Money::fromText("7"));
+        UpdateAvgPrice("SP1", 10, Money::fromText("7"));
         t.commit();
     }
     QCOMPARE(avgOf("SP1"), Money::fromText("6"));

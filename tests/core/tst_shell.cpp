@@ -16,11 +16,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QUrl>
 #include <QtTest>
 
 namespace {
@@ -94,6 +96,17 @@ void scriptFirstRun(const QString& shopName, bool acceptShop, const std::optiona
         return int(QDialog::Rejected);
     });
 }
+
+// Stands in for the desktop's "open" of local files.
+class OpenedFiles : public QObject {
+    Q_OBJECT
+public:
+    OpenedFiles() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
+    ~OpenedFiles() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls.append(url); }
+};
 }
 
 class ShellTest : public QObject {
@@ -120,6 +133,7 @@ private slots:
     void entriesWithoutRightOpenForEveryone();
     void entriesWithoutTheirFormStayDisabled();
     void hiddenEntriesStayHidden();
+    void helpOpensTheShippedFileOrSaysItIsMissing();
     void leftBarSwitchesPages();
     void agentDialogByF7AndStatusPane();
     void serialButtonTakesTheSettingsWord();
@@ -510,6 +524,25 @@ void ShellTest::hiddenEntriesStayHidden()
     for (const char* id : {"N_connection", "N_skins", "N_video"})
         QVERIFY2(!w.actionOf(QString::fromLatin1(id))->isVisible(), id);
     QVERIFY(w.actionOf(QStringLiteral("N_help"))->isVisible());
+}
+
+void ShellTest::helpOpensTheShippedFileOrSaysItIsMissing()
+{
+    ShellEnv env;
+    dm().CurrentUserId = 2;
+    ScriptedPrompt prompt;
+    OpenedFiles opened;
+    TMainjc_frm w;
+    QFile::remove(env.path(QStringLiteral("help.htm")));
+    w.actionOf(QStringLiteral("N_help"))->trigger();
+    QCOMPARE(prompt.texts(), QStringList{QStringLiteral("找不到使用说明：程序文件夹中没有 help.htm 文件。")});
+    QVERIFY(opened.urls.isEmpty());
+
+    prompt.clear();
+    QVERIFY(QFile::copy(TestEnv::sourceDir() + QStringLiteral("/resources/help.htm"), env.path(QStringLiteral("help.htm"))));
+    w.actionOf(QStringLiteral("N_help"))->trigger();
+    QVERIFY(prompt.calls.isEmpty());
+    QCOMPARE(opened.urls, QList<QUrl>{QUrl::fromLocalFile(env.path(QStringLiteral("help.htm")))});
 }
 
 void ShellTest::leftBarSwitchesPages()

@@ -24,8 +24,9 @@ TForm5::TForm5(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::For
             m_ui->RzComboBox1->setCurrentIndex(0);
     });
     m_ui->RzEdit1->setFocus();
+    // Enter confirms through 确定, the default button; the password edit passes Enter on to the
+    // dialog, so a handler of its own would run the login a second time.
     connect(m_ui->RzBitBtn1, &QPushButton::clicked, this, &TForm5::RzBitBtn1Click);
-    connect(m_ui->RzEdit1, &QLineEdit::returnPressed, this, &TForm5::RzBitBtn1Click);
     connect(m_ui->RzBitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }
 

@@ -507,11 +507,13 @@ void TMainjc_frm::runEntry(const QString& id)
         break;
     case NavEntry::Kind::HelpFile:
     case NavEntry::Kind::VideoHelp: {
-        // A missing file opens nothing, without a message.
-        const QString path = AppPaths::file(e->kind == NavEntry::Kind::HelpFile ? QStringLiteral("help.htm")
-                                                                               : QStringLiteral("zysp.exe"));
+        // A missing help file is reported; the hidden video entry stays silent.
+        const bool help = e->kind == NavEntry::Kind::HelpFile;
+        const QString path = AppPaths::file(help ? QStringLiteral("help.htm") : QStringLiteral("zysp.exe"));
         if (QFileInfo(path).isFile())
             QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+        else if (help)
+            Prompt::current().warning(QStringLiteral("找不到使用说明：程序文件夹中没有 help.htm 文件。"));
         break;
     }
     case NavEntry::Kind::Skins:

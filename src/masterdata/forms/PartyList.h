@@ -43,7 +43,7 @@ protected:
     void setHideCodeColumn(bool hide) { m_hideCode = hide; }
     // "导出" on the toolbar: the grid as shown, the file named after the window.
     void addExportButton();
-    // Search-bar buttons and popup entries whose windows belong to later parts of the program:
+    // Search-bar buttons and popup entries whose windows come later:
     // present, but switched off until those exist.
     struct Entry {
         QString objectName;

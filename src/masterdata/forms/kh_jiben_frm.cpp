@@ -26,7 +26,7 @@ Tkh_jiben_frm::Tkh_jiben_frm(QWidget* parent)
                 QStringLiteral("zhengjianlx")}});
     openList();
     addExportButton();
-    // Payments, ledger, SMS and points open forms of later parts; off until those exist.
+    // Payments, ledger, SMS and points open forms that come later; off until those exist.
     addInactiveEntries({{QStringLiteral("RzBitBtn3"), QStringLiteral("单独发短信")},
                         {QStringLiteral("RzBitBtn4"), QStringLiteral("群发短信")}},
                        {{QStringLiteral("N6"), QStringLiteral("往来打款")},

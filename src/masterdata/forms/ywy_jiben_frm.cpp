@@ -17,7 +17,7 @@ Tywy_jiben_frm::Tywy_jiben_frm(QWidget* parent)
     setGroups({{FieldCaptions::caption(QStringLiteral("ywy"), QStringLiteral("yiewufw"), QStringLiteral("业务范围")),
                 QStringLiteral("yiewufw")}});
     openList();
-    // SMS opens a window of a later part; off until it exists.
+    // SMS opens a window that comes later; off until it exists.
     addInactiveEntries({{QStringLiteral("RzBitBtn4"), QStringLiteral("群发短信")},
                         {QStringLiteral("RzBitBtn3"), QStringLiteral("单独发短信")}},
                        {{QStringLiteral("N8"), QStringLiteral("单独发短信")},
