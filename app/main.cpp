@@ -1,3 +1,4 @@
+#include "FormRegistration.h"
 #include "core/Tdm.h"
 #include "core/forms/QtPrompt.h"
 #include "core/forms/Startup.h"
@@ -9,5 +10,6 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QtPrompt prompt;
     Prompt::install(&prompt);
+    registerAllForms();
     return Startup::run(app);
 }

@@ -1,10 +1,10 @@
+#include "FormRegistration.h"
 #include "core/AppError.h"
 #include "core/PasswordHash.h"
 #include "core/Prompt.h"
 #include "core/Rights.h"
 #include "core/Sql.h"
 #include "core/UserAdmin.h"
-#include "core/forms/AdminForms.h"
 #include "core/forms/FormCatalog.h"
 #include "core/forms/ModalRunner.h"
 #include "core/forms/logpass_add_frm.h"
@@ -52,6 +52,7 @@ void withUserWindow(const std::function<void(Tlogpass_frm*)>& body)
 class AdminTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { registerAllForms(); }
     void addHashesAndRefusesDuplicates_data();
     void addHashesAndRefusesDuplicates();
     void modifyKeepsOrReplacesPassword();
@@ -237,13 +238,12 @@ void AdminTest::addAndModifyDialogs()
 {
     TestEnv env;
     {   // without the salesperson picker the salesperson edit cannot be used
-        FormCatalog::remove("ywy_jiben_frm1");
+        const auto noPicker = FormCatalog::Override::form("ywy_jiben_frm1", {});
         Tlogpass_add_frm d;
         QVERIFY(!edit(&d, "ywybh")->isEnabled());
-        FormCatalog::add("ywy_jiben_frm1", [] { return new QDialog; });
-        Tlogpass_add_frm withPicker;
-        QVERIFY(edit(&withPicker, "ywybh")->isEnabled());
     }
+    Tlogpass_add_frm withPicker;
+    QVERIFY(edit(&withPicker, "ywybh")->isEnabled());
     withUserWindow([&](Tlogpass_frm* w) {
         auto* tree = w->findChild<QTreeWidget*>("RzTreeView1");
         ScriptedPrompt prompt;
@@ -386,7 +386,6 @@ void AdminTest::permissionFailureKeepsOldGrants()
 void AdminTest::mainWindowEntriesFindTheForms()
 {
     TestEnv env;
-    registerAdminForms();
     for (const char* id : {"N_logpass", "N_backup", "N_clearall", "N_clearbusiness", "N_consult"}) {
         const NavEntry* e = Navigation::find(id);
         QVERIFY2(e && Navigation::isAvailable(*e), id);

@@ -1,3 +1,4 @@
+#include "FormRegistration.h"
 #include "core/Feedback.h"
 #include "core/Prompt.h"
 #include "core/Sql.h"
@@ -146,6 +147,11 @@ void setEndpoints(Tdm& d, const QString& a, const QString& b, const QString& pic
 class FeedbackTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase()
+    {
+        registerAllForms();
+        Feedback::setProductInfoSource({});   // each test gives its own product details
+    }
     void cleanup() { Feedback::setProductInfoSource({}); }
     void formIsEncodedInOrder();
     void missingInput_data();
@@ -382,7 +388,6 @@ void FeedbackTest::otherFunctionsOpenOnlyWhatExists()
 {
     TestEnv env;
     ScriptedPrompt prompt;
-    FormCatalog::remove("jf_frm");
     {
         Tqtgn_frm page;
         QVERIFY(!page.button("jf_frm")->isHidden());
@@ -390,7 +395,7 @@ void FeedbackTest::otherFunctionsOpenOnlyWhatExists()
         QVERIFY(!page.button("jf_frm")->isEnabled());   // the points rule is not part of the program yet
     }
     int opened = 0;
-    FormCatalog::add("jf_frm", [&] {
+    const auto points = FormCatalog::Override::form("jf_frm", [&] {
         ++opened;
         return new QDialog;
     });
@@ -407,7 +412,6 @@ void FeedbackTest::otherFunctionsOpenOnlyWhatExists()
     page.button("jf_frm")->click();
     QCOMPARE(opened, 1);
     ModalRunner::clearScript();
-    FormCatalog::remove("jf_frm");
 }
 
 QTEST_MAIN(FeedbackTest)

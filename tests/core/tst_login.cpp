@@ -4,6 +4,7 @@
 #include "core/Prompt.h"
 #include "core/forms/Form5.h"
 #include "core/forms/mainjc_frm.h"
+#include "FormRegistration.h"
 #include "tst_shell_fixture.h"
 
 #include <QComboBox>
@@ -30,6 +31,7 @@ void typeAndConfirm(TForm5& dlg, const QString& name, const QString& password)
 class LoginTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { registerAllForms(); }
     void outcomes_data();
     void outcomes();
     void plainPasswordIsStoredAgainAsHash();
@@ -188,13 +190,6 @@ void LoginTest::dialogEndsWithoutLoginOnCancelOrClose()
 void LoginTest::doubleClickOpensRightsManagerOnlyInRelogin()
 {
     ShellEnv env;
-    const bool fake = !FormCatalog::has(QStringLiteral("logpass_frm"));
-    if (fake)
-        FormCatalog::add(QStringLiteral("logpass_frm"), [] {
-            auto* d = new QDialog;
-            d->setObjectName(QStringLiteral("logpass_frm"));
-            return d;
-        });
     ModalRunner::setScript([](QWidget*) { return int(QDialog::Accepted); });
     const int right = dm().scalar(QStringLiteral("SELECT id FROM pass WHERE compass = 'logpass_frm' ORDER BY id")).toInt();
     QVERIFY(right > 0);
@@ -216,8 +211,6 @@ void LoginTest::doubleClickOpensRightsManagerOnlyInRelogin()
     doubleClick();
     QCOMPARE(ModalRunner::opened(), QStringList{QStringLiteral("logpass_frm")});
     QVERIFY(prompt.calls.isEmpty());
-    if (fake)
-        FormCatalog::remove(QStringLiteral("logpass_frm"));
 }
 
 void LoginTest::reloginReplacesUserOrEndsProgram()

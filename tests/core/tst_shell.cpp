@@ -3,7 +3,6 @@
 #include "core/AppError.h"
 #include "core/Prompt.h"
 #include "core/Sql.h"
-#include "core/forms/AdminForms.h"
 #include "core/forms/Company_frm.h"
 #include "core/forms/Form5.h"
 #include "core/forms/SkinResources.h"
@@ -12,6 +11,7 @@
 #include "core/ResourceLibrary.h"
 #include "platform/AppPaths.h"
 #include "platform/IniFile.h"
+#include "FormRegistration.h"
 #include "tst_shell_fixture.h"
 
 #include <QAction>
@@ -35,16 +35,16 @@ T* child(QWidget* w, const char* name)
 }
 QPushButton* button(QWidget* w, const char* name) { return child<QPushButton>(w, name); }
 
-// Forms of other subsystems stand in as empty dialogs named like the real ones.
-QStringList g_fakes;
+// Forms of other subsystems stand in as empty dialogs named like the real ones, and test flows
+// for the registered ones, until the test ends.
+std::vector<FormCatalog::Override> g_overrides;
 void addFakeForm(const QString& name)
 {
-    FormCatalog::add(name, [name] {
+    g_overrides.push_back(FormCatalog::Override::form(name, [name] {
         auto* d = new QDialog;
         d->setObjectName(name);
         return d;
-    });
-    g_fakes.append(name);
+    }));
 }
 
 // The id of the right (the seeded one where the database has it).
@@ -112,6 +112,7 @@ public slots:
 class ShellTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void cleanup();
 
     void missingLibraryIsNamed_data();
@@ -145,12 +146,11 @@ private slots:
     void connectionDialogRecordsPathAndEndsProgram();
 };
 
+void ShellTest::initTestCase() { registerAllForms(); }
+
 void ShellTest::cleanup()
 {
-    for (const QString& f : std::as_const(g_fakes))
-        FormCatalog::remove(f);
-    g_fakes.clear();
-    registerAdminForms();   // puts back the flows a test replaced
+    g_overrides.clear();
     ModalRunner::clearScript();
     qApp->setStyleSheet(QString());
 }
@@ -596,10 +596,10 @@ void ShellTest::exitBackupMayKeepTheWindowOpen()
     dm().CurrentUserId = 2;
     bool allowClose = false;
     int asked = 0;
-    FormCatalog::addAction(QStringLiteral("exit_backup"), [&](const FormCatalog::ActionContext&) {
+    g_overrides.push_back(FormCatalog::Override::action(QStringLiteral("exit_backup"), [&](const FormCatalog::ActionContext&) {
         ++asked;
         return allowClose;
-    });
+    }));
     TMainjc_frm w;
     w.show();
     QVERIFY(!w.close());
@@ -616,11 +616,11 @@ void ShellTest::clearingFlowsRunFromMenuAndHotSpot()
     QStringList ran;
     for (const char* key : {"clear_all", "clear_business", "clear_hidden"}) {
         const QString k = QString::fromLatin1(key);
-        FormCatalog::addAction(k, [&ran, k](const FormCatalog::ActionContext& c) {
+        g_overrides.push_back(FormCatalog::Override::action(k, [&ran, k](const FormCatalog::ActionContext& c) {
             ran << k;
             c.progressText(QStringLiteral("正在清除数据......"));
             return true;
-        });
+        }));
     }
     TMainjc_frm w;
     w.actionOf(QStringLiteral("N_clearall"))->trigger();

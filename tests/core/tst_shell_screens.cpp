@@ -3,6 +3,7 @@
 #include "core/forms/Company_frm.h"
 #include "core/forms/Form5.h"
 #include "core/forms/mainjc_frm.h"
+#include "FormRegistration.h"
 #include "tst_shell_fixture.h"
 
 #include <QApplication>
@@ -23,6 +24,7 @@ private:
 
 void ShellScreensTest::initTestCase()
 {
+    registerAllForms();
     m_dir = qEnvironmentVariable("TXL_SCREENSHOT_DIR", QDir::tempPath() + QStringLiteral("/txl-screens"));
     QDir().mkpath(m_dir);
 }

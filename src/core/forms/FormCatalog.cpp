@@ -1,12 +1,6 @@
 #include "FormCatalog.h"
 
-#include "AdminForms.h"
-#include "Company_frm.h"
 #include "ModalRunner.h"
-#include "con_frm.h"
-#include "print_option_frm.h"
-#include "updata_frm.h"
-#include "masterdata/forms/MasterdataForms.h"
 #include "core/Prompt.h"
 #include "core/Rights.h"
 #include "core/SlotGuard.h"
@@ -14,110 +8,175 @@
 #include "core/Tdm.h"
 
 #include <QDialog>
-#include <QHash>
 #include <QWidget>
 
+#include <memory>
+#include <stdexcept>
+#include <utility>
+
 namespace {
-QHash<QString, FormCatalog::Factory>& factories()
+std::unique_ptr<FormCatalog>& program()
 {
-    static QHash<QString, FormCatalog::Factory> f;
-    return f;
-}
-QHash<QString, FormCatalog::Action>& actions()
-{
-    static QHash<QString, FormCatalog::Action> a;
-    return a;
-}
-bool& registered()
-{
-    static bool r = false;
-    return r;
+    static std::unique_ptr<FormCatalog> c;
+    return c;
 }
 
-QString normal(const QString& form) { return form.toLower(); }
+QString normal(const QString& key) { return key.toLower(); }
 
-// The forms of the application core's own dialogs.
-void registerShellForms()
+[[noreturn]] void refuse(const QString& what)
 {
-    FormCatalog::add(QStringLiteral("Company_frm"), [] { return new TCompany_frm; });
-    FormCatalog::add(QStringLiteral("con_frm"), [] { return new Tcon_frm; });
-    FormCatalog::add(QStringLiteral("updata_frm"), [] { return new Tupdata_frm; });
+    throw std::logic_error(what.toStdString());
 }
-}
-
-void FormCatalog::registerAll()
-{
-    if (registered())
-        return;
-    registered() = true;
-    // Each subsystem's registration function is called here, in the order of the subsystems.
-    registerShellForms();
-    registerPrintOptionForm();
-    registerAdminForms();
-    registerMasterdataForms();
 }
 
 void FormCatalog::add(const QString& form, Factory factory)
 {
-    factories().insert(normal(form), std::move(factory));
-}
-
-void FormCatalog::remove(const QString& form)
-{
-    registerAll();
-    factories().remove(normal(form));
-}
-
-bool FormCatalog::has(const QString& form)
-{
-    registerAll();
-    return !form.isEmpty() && factories().contains(normal(form));
-}
-
-QStringList FormCatalog::forms()
-{
-    registerAll();
-    return factories().keys();
+    if (form.isEmpty() || !factory)
+        refuse(QStringLiteral("form catalogue: empty registration for \"%1\"").arg(form));
+    if (m_forms.contains(normal(form)))
+        refuse(QStringLiteral("form catalogue: \"%1\" registered twice").arg(form));
+    m_forms.insert(normal(form), Entry{form, std::move(factory)});
 }
 
 void FormCatalog::addAction(const QString& key, Action action)
 {
-    actions().insert(normal(key), std::move(action));
+    if (key.isEmpty() || !action)
+        refuse(QStringLiteral("form catalogue: empty flow for \"%1\"").arg(key));
+    if (m_actions.contains(normal(key)))
+        refuse(QStringLiteral("form catalogue: flow \"%1\" registered twice").arg(key));
+    m_actions.insert(normal(key), ActionEntry{key, std::move(action)});
 }
 
-void FormCatalog::removeAction(const QString& key)
+void FormCatalog::install(const std::function<void(FormCatalog&)>& registerForms)
 {
-    registerAll();
-    actions().remove(normal(key));
+    if (program())
+        refuse(QStringLiteral("form catalogue: installed twice"));
+    auto catalog = std::make_unique<FormCatalog>();
+    registerForms(*catalog);   // a refused registration leaves nothing installed
+    program() = std::move(catalog);
 }
 
-bool FormCatalog::hasAction(const QString& key)
+bool FormCatalog::isInstalled() { return program() != nullptr; }
+
+FormCatalog& FormCatalog::installed()
 {
-    registerAll();
-    return !key.isEmpty() && actions().contains(normal(key));
+    if (!program())
+        refuse(QStringLiteral("form catalogue: looked up before the forms were registered"));
+    return *program();
 }
 
-bool FormCatalog::runAction(const QString& key, const ActionContext& context)
+bool FormCatalog::has(const QString& form)
 {
-    registerAll();
-    const auto it = actions().constFind(normal(key));
-    if (it == actions().constEnd() || !*it)
-        return false;
-    return (*it)(context);
+    return installed().m_forms.contains(normal(form));
+}
+
+QStringList FormCatalog::forms()
+{
+    QStringList out;
+    for (const Entry& e : std::as_const(installed().m_forms))
+        out << e.name;
+    out.sort(Qt::CaseInsensitive);
+    return out;
+}
+
+QWidget* FormCatalog::create(const QString& form)
+{
+    const auto& forms = installed().m_forms;
+    const auto it = forms.constFind(normal(form));
+    return it == forms.constEnd() ? nullptr : it->factory();
 }
 
 int FormCatalog::open(const QString& form, bool maximised)
 {
-    registerAll();
-    const auto it = factories().constFind(normal(form));
-    if (it == factories().constEnd() || !*it)
-        return QDialog::Rejected;
-    QWidget* w = (*it)();
+    QWidget* w = create(form);
     if (!w)
         return QDialog::Rejected;
     if (maximised)
         w->setWindowState(w->windowState() | Qt::WindowMaximized);
     return ModalRunner::run(w);
+}
+
+bool FormCatalog::hasAction(const QString& key)
+{
+    return installed().m_actions.contains(normal(key));
+}
+
+QStringList FormCatalog::actions()
+{
+    QStringList out;
+    for (const ActionEntry& e : std::as_const(installed().m_actions))
+        out << e.key;
+    out.sort(Qt::CaseInsensitive);
+    return out;
+}
+
+bool FormCatalog::runAction(const QString& key, const ActionContext& context)
+{
+    const auto& actions = installed().m_actions;
+    const auto it = actions.constFind(normal(key));
+    if (it == actions.constEnd())
+        return false;
+    const Action action = it->action;   // the flow may replace the table it came from
+    return action(context);
+}
+
+FormCatalog::Override FormCatalog::Override::form(const QString& form, Factory factory)
+{
+    auto& forms = installed().m_forms;
+    Override o;
+    o.m_key = normal(form);
+    o.m_armed = true;
+    if (const auto it = forms.constFind(o.m_key); it != forms.constEnd())
+        o.m_form = *it;
+    if (factory)
+        forms.insert(o.m_key, Entry{form, std::move(factory)});
+    else
+        forms.remove(o.m_key);
+    return o;
+}
+
+FormCatalog::Override FormCatalog::Override::action(const QString& key, Action action)
+{
+    auto& actions = installed().m_actions;
+    Override o;
+    o.m_key = normal(key);
+    o.m_isAction = true;
+    o.m_armed = true;
+    if (const auto it = actions.constFind(o.m_key); it != actions.constEnd())
+        o.m_action = *it;
+    if (action)
+        actions.insert(o.m_key, ActionEntry{key, std::move(action)});
+    else
+        actions.remove(o.m_key);
+    return o;
+}
+
+FormCatalog::Override::Override(Override&& other) noexcept
+    : m_key(std::move(other.m_key)),
+      m_isAction(other.m_isAction),
+      m_armed(std::exchange(other.m_armed, false)),
+      m_form(std::move(other.m_form)),
+      m_action(std::move(other.m_action))
+{
+}
+
+FormCatalog::Override::~Override()
+{
+    if (!m_armed || !program())
+        return;
+    if (m_isAction) {
+        auto& actions = program()->m_actions;
+        if (m_action)
+            actions.insert(m_key, *m_action);
+        else
+            actions.remove(m_key);
+    } else {
+        auto& forms = program()->m_forms;
+        if (m_form)
+            forms.insert(m_key, *m_form);
+        else
+            forms.remove(m_key);
+    }
 }
 
 namespace Navigation {

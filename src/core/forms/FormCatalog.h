@@ -1,26 +1,21 @@
 #pragma once
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 class QWidget;
 
 // The forms the main window can open, by the form's object name (its class name without the
-// leading "T"). Each subsystem adds its forms through a registration function called from
-// FormCatalog::registerAll(); an entry whose form is not in the catalog stays disabled.
+// leading "T"), and the flows it runs by key. The program fills it once at start-up, before
+// anything looks a form up: each subsystem's forms/ folder offers one registration function
+// that receives the catalogue (registerCoreForms, registerMasterdataForms, ...), and app/ calls
+// them all (registerAllForms). An entry whose form is not in the catalogue stays disabled.
 class FormCatalog {
 public:
     using Factory = std::function<QWidget*()>;
-
-    static void add(const QString& form, Factory factory);
-    static void remove(const QString& form);
-    static bool has(const QString& form);
-    static QStringList forms();
-
-    // Creates the form (no owner) and runs it modally through ModalRunner, which registers it
-    // while open and frees it afterwards. Returns the dialog result; Rejected for an unknown form.
-    static int open(const QString& form, bool maximised = false);
 
     // Flows of the main window that are more than opening a form (the data clearings, the
     // exit backup). They ask their own questions and checks; the result tells the caller
@@ -30,14 +25,65 @@ public:
         std::function<void(const QString&)> progressText;   // the main window's status pane 2
     };
     using Action = std::function<bool(const ActionContext&)>;
-    static void addAction(const QString& key, Action action);
-    static void removeAction(const QString& key);
+
+    // Registration. Keys ignore case; an empty factory or action, or a key given twice, is a
+    // programming error (std::logic_error), so that no registration silently replaces another.
+    void add(const QString& form, Factory factory);
+    void addAction(const QString& key, Action action);
+
+    // Builds the program's catalogue: registerForms fills an empty one, which then serves every
+    // lookup below. Once per run; a second call is refused (std::logic_error).
+    static void install(const std::function<void(FormCatalog&)>& registerForms);
+    static bool isInstalled();
+
+    // Lookups in the program's catalogue; before install() they are refused (std::logic_error).
+    static bool has(const QString& form);
+    static QStringList forms();   // the keys as registered
+    // A new form without owner; nullptr for an unknown form.
+    static QWidget* create(const QString& form);
+    // Creates the form and runs it modally through ModalRunner, which registers it while open
+    // and frees it afterwards. Returns the dialog result; Rejected for an unknown form.
+    static int open(const QString& form, bool maximised = false);
     static bool hasAction(const QString& key);
+    static QStringList actions();
     // Runs the action; false when there is none.
     static bool runAction(const QString& key, const ActionContext& context);
 
-    // Adds every subsystem's forms and actions; runs once, on the first use of the catalog.
-    static void registerAll();
+private:
+    struct Entry {
+        QString name;   // as registered
+        Factory factory;
+    };
+    struct ActionEntry {
+        QString key;    // as registered
+        Action action;
+    };
+
+public:
+    // Test hook: while it lives, the key stands for another form or flow (an empty one: for
+    // none); the registration comes back when it ends.
+    class Override {
+    public:
+        static Override form(const QString& form, Factory factory);
+        static Override action(const QString& key, Action action);
+        Override(Override&& other) noexcept;
+        Override& operator=(Override&&) = delete;
+        ~Override();
+
+    private:
+        Override() = default;
+        QString m_key;   // normalised
+        bool m_isAction = false;
+        bool m_armed = false;
+        std::optional<Entry> m_form;           // what the key stood for before
+        std::optional<ActionEntry> m_action;
+    };
+
+private:
+    static FormCatalog& installed();
+
+    QHash<QString, Entry> m_forms;
+    QHash<QString, ActionEntry> m_actions;
 };
 
 // One button or menu entry of the main window.

@@ -1,7 +1,11 @@
 #include "ReportHostInstall.h"
 
+#include "core/forms/ModalRunner.h"
 #include "core/forms/ReportHost.h"
+#include "platform/report/DialogRunner.h"
 #include "platform/report/ReportService.h"
+
+#include <QDialog>
 
 namespace {
 
@@ -28,10 +32,19 @@ public:
     }
 };
 
+// The preview and the designer open like every other form: registered while open, scriptable
+// in tests.
+class ModalDialogRunner : public report::DialogRunner {
+public:
+    int run(QDialog* dialog) override { return ModalRunner::run(dialog); }
+};
+
 }  // namespace
 
 void installReportHost()
 {
     static ReportModuleHost host;
+    static ModalDialogRunner runner;
     ReportHost::install(&host);
+    report::DialogRunner::install(&runner);
 }

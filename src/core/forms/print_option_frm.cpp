@@ -3,7 +3,6 @@
 #include "core/Prompt.h"
 #include "core/SlotGuard.h"
 #include "core/Tdm.h"
-#include "core/forms/FormCatalog.h"
 #include "platform/AppPaths.h"
 #include "platform/report/TemplatePacks.h"
 #include "ui_print_option_frm.h"
@@ -92,8 +91,3 @@ void Tprint_option_frm::RzBitBtn1Click()
 }
 
 void Tprint_option_frm::RzBitBtn2Click() { reject(); }
-
-void registerPrintOptionForm()
-{
-    FormCatalog::add(QStringLiteral("print_option_frm"), [] { return new Tprint_option_frm; });
-}

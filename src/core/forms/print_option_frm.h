@@ -34,6 +34,3 @@ private:
     std::unique_ptr<Ui::print_option_frm> ui;
     QButtonGroup* m_styles = nullptr;
 };
-
-// Adds the dialog to the main window's form catalog (main menu "打印设置", no rights check).
-void registerPrintOptionForm();

@@ -13,16 +13,16 @@
 #include "core/forms/FormCatalog.h"
 #include "core/forms/ModalRunner.h"
 
-void registerMasterdataForms()
+void registerMasterdataForms(FormCatalog& catalog)
 {
-    FormCatalog::add(QStringLiteral("ck_jiben_frm"), [] { return new Tck_jiben_frm; });
-    FormCatalog::add(QStringLiteral("ywy_jiben_frm"), [] { return new Tywy_jiben_frm; });
-    FormCatalog::add(QStringLiteral("ywy_jiben_frm1"), [] { return new Tywy_jiben_frm1; });
-    FormCatalog::add(QStringLiteral("gscc_jiben_frm"), [] { return new Tgscc_jiben_frm; });
-    FormCatalog::add(QStringLiteral("ghs_jiben_frm"), [] { return new Tghs_jiben_frm; });
-    FormCatalog::add(QStringLiteral("kh_jiben_frm"), [] { return new Tkh_jiben_frm; });
-    FormCatalog::add(QStringLiteral("fd_jiben_frm"), [] { return new Tfd_jiben_frm; });
-    FormCatalog::add(QStringLiteral("db_frm"), [] { return new Tdb_frm; });
+    catalog.add(QStringLiteral("ck_jiben_frm"), [] { return new Tck_jiben_frm; });
+    catalog.add(QStringLiteral("ywy_jiben_frm"), [] { return new Tywy_jiben_frm; });
+    catalog.add(QStringLiteral("ywy_jiben_frm1"), [] { return new Tywy_jiben_frm1; });
+    catalog.add(QStringLiteral("gscc_jiben_frm"), [] { return new Tgscc_jiben_frm; });
+    catalog.add(QStringLiteral("ghs_jiben_frm"), [] { return new Tghs_jiben_frm; });
+    catalog.add(QStringLiteral("kh_jiben_frm"), [] { return new Tkh_jiben_frm; });
+    catalog.add(QStringLiteral("fd_jiben_frm"), [] { return new Tfd_jiben_frm; });
+    catalog.add(QStringLiteral("db_frm"), [] { return new Tdb_frm; });
     // The customer and supplier dialogs choose their salesperson from the list.
     PartyDialog::openSalespersonList() = [] { ModalRunner::run(new Tywy_jiben_frm); };
 }

@@ -1,4 +1,6 @@
 #pragma once
 
-// Adds the party lists and the branch choice to the main window's form catalog.
-void registerMasterdataForms();
+class FormCatalog;
+
+// Puts the party lists and the branch choice into the main window's form catalogue.
+void registerMasterdataForms(FormCatalog& catalog);

@@ -1,5 +1,6 @@
 #include "ReportService.h"
 
+#include "DialogRunner.h"
 #include "ReportEngine.h"
 #include "ReportOutput.h"
 #include "ReportPreviewDialog.h"
@@ -7,7 +8,6 @@
 #include "TemplateReader.h"
 #include "core/Prompt.h"
 #include "core/Tdm.h"
-#include "core/forms/ModalRunner.h"
 #include "platform/AppPaths.h"
 
 #include <QDir>
@@ -71,7 +71,7 @@ bool ReportService::preview(const QString& templateFile, const QList<ReportDatas
         Prompt::current().error(error);
         return false;
     }
-    ModalRunner::run(new ReportPreviewDialog(rendered, QFileInfo(templateFile).completeBaseName(), parent));
+    report::DialogRunner::current().run(new ReportPreviewDialog(rendered, QFileInfo(templateFile).completeBaseName(), parent));
     return true;
 }
 
@@ -83,7 +83,7 @@ bool ReportService::design(const QString& templateFile, const QList<ReportDatase
         Prompt::current().error(error);
         return false;
     }
-    ModalRunner::run(new TemplateEditorDialog(templateFile, datasets, withDefaults(variables), parent));
+    report::DialogRunner::current().run(new TemplateEditorDialog(templateFile, datasets, withDefaults(variables), parent));
     return true;
 }
 

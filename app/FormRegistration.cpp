@@ -1,0 +1,14 @@
+#include "FormRegistration.h"
+
+#include "core/forms/CoreForms.h"
+#include "core/forms/FormCatalog.h"
+#include "masterdata/forms/MasterdataForms.h"
+
+void registerAllForms()
+{
+    FormCatalog::install([](FormCatalog& catalog) {
+        // In the order of the subsystems.
+        registerCoreForms(catalog);
+        registerMasterdataForms(catalog);
+    });
+}

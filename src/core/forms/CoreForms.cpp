@@ -1,0 +1,53 @@
+#include "CoreForms.h"
+
+#include "core/Backup.h"
+#include "core/Feedback.h"
+#include "core/forms/Company_frm.h"
+#include "core/forms/Fbackup.h"
+#include "core/forms/FormCatalog.h"
+#include "core/forms/SkinResources.h"
+#include "core/forms/clear_actions.h"
+#include "core/forms/con_frm.h"
+#include "core/forms/daili_frm.h"
+#include "core/forms/logpass_frm.h"
+#include "core/forms/permission_frm.h"
+#include "core/forms/print_option_frm.h"
+#include "core/forms/qtgn_frm.h"
+#include "core/forms/updata_frm.h"
+#include "core/forms/zx_frm.h"
+
+void registerCoreForms(FormCatalog& catalog)
+{
+    catalog.add(QStringLiteral("Company_frm"), [] { return new TCompany_frm; });
+    catalog.add(QStringLiteral("con_frm"), [] { return new Tcon_frm; });
+    catalog.add(QStringLiteral("updata_frm"), [] { return new Tupdata_frm; });
+    catalog.add(QStringLiteral("print_option_frm"), [] { return new Tprint_option_frm; });
+    catalog.add(QStringLiteral("logpass_frm"), [] { return new Tlogpass_frm; });
+    catalog.add(QStringLiteral("permission_frm"), [] { return new Tpermission_frm; });
+    catalog.add(QStringLiteral("Fbackup"), [] { return new TFbackup; });
+    catalog.add(QStringLiteral("zx_frm"), [] { return new Tzx_frm; });
+    catalog.add(QStringLiteral("daili_frm"), [] { return new Tdaili_frm; });
+    catalog.add(QStringLiteral("qtgn_frm"), [] { return new Tqtgn_frm; });
+
+    catalog.addAction(QStringLiteral("clear_all"), [](const FormCatalog::ActionContext& c) {
+        ClearActions::clearAllData(c.progressText);
+        return true;
+    });
+    catalog.addAction(QStringLiteral("clear_business"), [](const FormCatalog::ActionContext& c) {
+        ClearActions::keepBasicData(c.progressText);
+        return true;
+    });
+    catalog.addAction(QStringLiteral("clear_hidden"), [](const FormCatalog::ActionContext& c) {
+        ClearActions::hiddenClear(c.progressText);
+        return true;
+    });
+    catalog.addAction(QStringLiteral("exit_backup"), [](const FormCatalog::ActionContext&) {
+        return Backup::confirmExit();
+    });
+
+    Feedback::setProductInfoSource([] {
+        return Feedback::ProductInfo{SkinResources::productTitle(),
+                                     SkinResources::productInfoValue(QStringLiteral("company1")),
+                                     SkinResources::productInfoValue(QStringLiteral("QQ"))};
+    });
+}
