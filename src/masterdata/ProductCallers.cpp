@@ -74,7 +74,7 @@ LinesCaller linesCaller(const char* form, QList<LineColumn> columns, const char*
     return LinesCaller{QString::fromLatin1(form), std::move(columns), QString::fromLatin1(section)};
 }
 
-bool isService(const QString& sfjkc) { return sfjkc == QLatin1String("否"); }
+bool isService(const QString& sfjkc) { return sfjkc == QStringLiteral("否"); }
 
 struct Product {
     QString code;
@@ -196,7 +196,7 @@ bool applies(const ChooseRow& r, const PickerCallers& callers)
 bool runRow(const ChooseRow& r, const PickerCallers& callers, const Product& p, const ChooseEffects& effects)
 {
     ProductPickerCaller* c = callers.caller(r.form);
-    if (r.refuseBundle && p.sfkb == QLatin1String("是")) {
+    if (r.refuseBundle && p.sfkb == QStringLiteral("是")) {
         Prompt::show(QStringLiteral("不能选择是捆绑商品的类型"));
         return false;
     }
@@ -213,7 +213,7 @@ bool runRow(const ChooseRow& r, const PickerCallers& callers, const Product& p, 
     if (r.loanTest && !loanPasses(c, p.code))
         return false;
     if (r.splitChecks) {
-        if (p.cfptsp == QLatin1String("是")) {
+        if (p.cfptsp == QStringLiteral("是")) {
             Prompt::show(QStringLiteral("不能选择已经拆分过的商品"));
             return false;
         }
