@@ -1,0 +1,280 @@
+#include "ProductImport.h"
+
+#include "core/FieldCaptions.h"
+#include "core/Money.h"
+#include "core/NumberText.h"
+#include "core/Numbers.h"
+#include "core/SharedRoutines.h"
+#include "core/Sql.h"
+#include "core/Tdm.h"
+#include "core/Transaction.h"
+#include "platform/AppPaths.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSet>
+
+#include <freexl.h>
+
+namespace ProductImport {
+namespace {
+const QStringList& numberFields()
+{
+    static const QStringList f{QStringLiteral("jinjia"),    QStringLiteral("lsjia"),  QStringLiteral("pfjia"),
+                               QStringLiteral("jifen"),     QStringLiteral("xianxian"), QStringLiteral("shangxian"),
+                               QStringLiteral("ygtc"),      QStringLiteral("avgprice"), QStringLiteral("pfjia2"),
+                               QStringLiteral("pfjia3"),    QStringLiteral("pfjia4")};
+    return f;
+}
+// Number fields that hold money: rounded to 4 decimals as every stored amount.
+bool isMoneyField(const QString& f)
+{
+    static const QStringList m{QStringLiteral("jinjia"), QStringLiteral("lsjia"),  QStringLiteral("pfjia"),
+                               QStringLiteral("avgprice"), QStringLiteral("pfjia2"), QStringLiteral("pfjia3"),
+                               QStringLiteral("pfjia4")};
+    return m.contains(f);
+}
+
+// Closes the workbook however the reading ends.
+struct Workbook {
+    const void* handle = nullptr;
+    ~Workbook()
+    {
+        if (handle)
+            freexl_close(handle);
+    }
+};
+
+QVariant readCell(const void* handle, unsigned row, unsigned short column)
+{
+    FreeXL_CellValue v;
+    if (freexl_get_cell_value(handle, row, column, &v) != FREEXL_OK)
+        return {};
+    switch (v.type) {
+    case FREEXL_CELL_INT: return qlonglong(v.value.int_value);
+    case FREEXL_CELL_DOUBLE: return v.value.double_value;
+    case FREEXL_CELL_TEXT:
+    case FREEXL_CELL_SST_TEXT:
+    case FREEXL_CELL_DATE:
+    case FREEXL_CELL_DATETIME:
+    case FREEXL_CELL_TIME: return v.value.text_value ? QString::fromUtf8(v.value.text_value) : QString();
+    default: return {};
+    }
+}
+
+QString unreadable() { return QStringLiteral("文件已损坏或不是Excel 97-2003工作簿(*.xls)，不能导入"); }
+}
+
+const QStringList& fields()
+{
+    static const QStringList f{
+        QStringLiteral("zbianhao"),  QStringLiteral("mingcheng"), QStringLiteral("pinyin"),   QStringLiteral("danwei"),
+        QStringLiteral("xinghao"),   QStringLiteral("yanse"),     QStringLiteral("guige"),    QStringLiteral("miaoshu"),
+        QStringLiteral("jinjia"),    QStringLiteral("lsjia"),     QStringLiteral("pfjia"),    QStringLiteral("jifen"),
+        QStringLiteral("tiaoxingma"), QStringLiteral("xianxian"), QStringLiteral("shangxian"), QStringLiteral("ygtc"),
+        QStringLiteral("scchangjia"), QStringLiteral("avgprice"), QStringLiteral("candi"),    QStringLiteral("pfjia2"),
+        QStringLiteral("pfjia3"),    QStringLiteral("pfjia4")};
+    return f;
+}
+
+bool isNumberField(const QString& field) { return numberFields().contains(field); }
+
+QStringList captions()
+{
+    QStringList out;
+    for (const QString& f : fields())
+        out << FieldCaptions::columnTitle(QStringLiteral("sp"), f);
+    return out;
+}
+
+QString cellText(const QVariant& cell)
+{
+    switch (cell.typeId()) {
+    case QMetaType::Double: return NumberText::trimZeros(QString::number(cell.toDouble(), 'f', QLocale::FloatingPointShortest));
+    case QMetaType::LongLong:
+    case QMetaType::Int: return QString::number(cell.toLongLong());
+    default: return cell.isNull() ? QString() : cell.toString();
+    }
+}
+
+double cellNumber(const QVariant& cell)
+{
+    switch (cell.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::LongLong:
+    case QMetaType::Int: return cell.toDouble();
+    default: {
+        bool ok = false;
+        const double v = cell.toString().trimmed().toDouble(&ok);
+        return ok ? v : 0.0;
+    }
+    }
+}
+
+GridColumns Sheet::previewColumns() const
+{
+    GridColumns cols;
+    for (qsizetype i = 0; i < headers.size(); ++i)
+        cols.append(GridColumn(QStringLiteral("c%1").arg(i), headers.at(i), 100));
+    return cols;
+}
+
+QList<QVariantMap> Sheet::previewRows() const
+{
+    QList<QVariantMap> out;
+    out.reserve(rows.size());
+    for (const QVariantList& r : rows) {
+        QVariantMap m;
+        for (qsizetype i = 0; i < r.size(); ++i)
+            m.insert(QStringLiteral("c%1").arg(i), cellText(r.at(i)));
+        out.append(m);
+    }
+    return out;
+}
+
+QString copyName(const QDateTime& when) { return when.toString(QStringLiteral("yyyy-MM-dd-HH-mm-ss")) + QStringLiteral(".xls"); }
+
+Opened readWorkbook(const QString& path)
+{
+    Opened o;
+    Workbook wb;
+    const QByteArray name = QFile::encodeName(path);
+    if (freexl_open(name.constData(), &wb.handle) != FREEXL_OK) {
+        o.refusal = unreadable();
+        return o;
+    }
+    unsigned int info = 0;
+    if (freexl_get_info(wb.handle, FREEXL_BIFF_PASSWORD, &info) == FREEXL_OK && info == FREEXL_BIFF_OBFUSCATED) {
+        o.refusal = QStringLiteral("工作簿有密码保护，不能导入");
+        return o;
+    }
+    unsigned int sheets = 0;
+    if (freexl_get_info(wb.handle, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK || sheets == 0
+        || freexl_select_active_worksheet(wb.handle, 0) != FREEXL_OK) {
+        o.refusal = unreadable();
+        return o;
+    }
+    unsigned int rowCount = 0;
+    unsigned short columnCount = 0;
+    if (freexl_worksheet_dimensions(wb.handle, &rowCount, &columnCount) != FREEXL_OK) {
+        o.refusal = unreadable();
+        return o;
+    }
+    if (rowCount == 0 || columnCount == 0) {
+        o.refusal = QStringLiteral("工作表中没有数据，不能导入");
+        return o;
+    }
+    o.sheet.copyPath = path;
+    for (unsigned short c = 0; c < columnCount; ++c) {
+        const QString h = cellText(readCell(wb.handle, 0, c)).trimmed();
+        o.sheet.headers << (h.isEmpty() ? QStringLiteral("F%1").arg(c + 1) : h);
+    }
+    for (unsigned int r = 1; r < rowCount; ++r) {
+        QVariantList row;
+        row.reserve(columnCount);
+        for (unsigned short c = 0; c < columnCount; ++c)
+            row << readCell(wb.handle, r, c);
+        o.sheet.rows << row;
+    }
+    return o;
+}
+
+Opened open(const QString& path, const QDateTime& now)
+{
+    Opened o;
+    const QFileInfo fi(path);
+    if (path.isEmpty() || !fi.isFile()) {
+        o.refusal = QStringLiteral("文件不存在");
+        return o;
+    }
+    const QString ext = fi.suffix().isEmpty() ? QString() : QLatin1Char('.') + fi.suffix();
+    if (ext.toLower() != QLatin1String(".xls")) {
+        o.refusal = ext + QStringLiteral("您选择的文件类型不是xls文件");
+        return o;
+    }
+    const QString copy = AppPaths::file(copyName(now));
+    if (QFileInfo(copy).absoluteFilePath() != fi.absoluteFilePath()) {
+        QFile::remove(copy);
+        if (!QFile::copy(path, copy)) {
+            o.refusal = QStringLiteral("不能复制文件到程序目录：") + copy;
+            return o;
+        }
+    }
+    o = readWorkbook(copy);
+    if (!o.ok())
+        QFile::remove(copy);
+    return o;
+}
+
+QString mappingRefusal(const QStringList& mapping)
+{
+    const QString nameCaption = FieldCaptions::columnTitle(QStringLiteral("sp"), QStringLiteral("mingcheng"));
+    if (!mapping.contains(nameCaption))
+        return nameCaption + QStringLiteral("必须选择");
+    QSet<QString> seen;
+    for (const QString& m : mapping) {
+        if (m.isEmpty())
+            continue;
+        if (seen.contains(m))
+            return QStringLiteral("不能选择相同的字段");
+        seen.insert(m);
+    }
+    return {};
+}
+
+Imported run(const Sheet& sheet, const QStringList& mapping, const QString& categoryKey, const QString& categoryName,
+             const Progress& progress)
+{
+    Imported out;
+    out.refusal = mappingRefusal(mapping);
+    if (!out.refusal.isEmpty())
+        return out;
+
+    // The sheet column of each field: the field's caption, found in the mapping.
+    const QStringList caps = captions();
+    QList<int> columnOf;
+    for (const QString& c : caps)
+        columnOf << int(mapping.indexOf(c));
+    const int nameColumn = columnOf.at(int(fields().indexOf(QStringLiteral("mingcheng"))));
+
+    QStringList cols{QStringLiteral("bianhao"), QStringLiteral("spfl"), QStringLiteral("leixing"), QStringLiteral("cfptsp"),
+                     QStringLiteral("mc"),      QStringLiteral("sfkb"), QStringLiteral("sfts"),    QStringLiteral("sfjkc")};
+    cols << fields();
+    QStringList marks;
+    for (qsizetype i = 0; i < cols.size(); ++i)
+        marks << QStringLiteral("?");
+    const QString insert = QStringLiteral("INSERT INTO sp (%1) VALUES (%2)").arg(cols.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+
+    const QSqlDatabase db = dm().db();
+    const QString no = QStringLiteral("否");
+    const int total = int(sheet.rows.size());
+    Transaction t(db);
+    for (int r = 0; r < total; ++r) {
+        const QVariantList& row = sheet.rows.at(r);
+        const auto cell = [&row](int column) { return column >= 0 && column < row.size() ? row.at(column) : QVariant(); };
+        QVariantList binds{NextRecordCode(QStringLiteral("bianhao"), QStringLiteral("sp"), QStringLiteral("SP")),
+                           categoryKey, categoryName, no, QString(), no, no, QStringLiteral("是")};
+        for (qsizetype i = 0; i < fields().size(); ++i) {
+            const QString& f = fields().at(i);
+            const int column = columnOf.at(i);
+            if (f == QLatin1String("pinyin")) {
+                binds << PinyinInitials(cellText(cell(nameColumn)));
+            } else if (!isNumberField(f)) {
+                binds << (column >= 0 ? cellText(cell(column)) : QString());
+            } else {
+                double v = column >= 0 ? cellNumber(cell(column)) : (f == QLatin1String("shangxian") ? 10000.0 : 0.0);
+                binds << (isMoneyField(f) ? Money::fromDouble(v).toDb() : QVariant(v));
+            }
+        }
+        Sql::exec(db, insert, binds);
+        if (progress)
+            progress(r + 1, total);
+    }
+    t.commit();
+    dm().refreshLookups(Tdm::Lookup::Product);
+    out.count = total;
+    return out;
+}
+
+}
