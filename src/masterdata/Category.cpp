@@ -60,7 +60,7 @@ Added add(const QString& parentKey, const QString& name)
     const QSqlDatabase db = dm().db();
     Transaction t(db);
     // The key is drawn only now, so a cancelled dialog uses up no number.
-    const QString key = NextRecordCode(QStringLiteral("keyid"), QStringLiteral("spfl"), QStringLiteral("S"));
+    const QString key = NextRecordCode(QStringLiteral("S"));
     Sql::exec(db, QStringLiteral("INSERT INTO spfl (keyid, parentid, CataName) VALUES (?, ?, ?)"),
               {key, parentKey, name.trimmed()});
     t.commit();

@@ -253,7 +253,7 @@ Imported run(const Sheet& sheet, const QStringList& mapping, const QString& cate
     for (int r = 0; r < total; ++r) {
         const QVariantList& row = sheet.rows.at(r);
         const auto cell = [&row](int column) { return column >= 0 && column < row.size() ? row.at(column) : QVariant(); };
-        QVariantList binds{NextRecordCode(QStringLiteral("bianhao"), QStringLiteral("sp"), QStringLiteral("SP")),
+        QVariantList binds{NextRecordCode(QStringLiteral("SP")),
                            categoryKey, categoryName, no, QString(), no, no, QStringLiteral("是")};
         for (qsizetype i = 0; i < fields().size(); ++i) {
             const QString& f = fields().at(i);

@@ -189,7 +189,7 @@ Saved save(Dialog dialog, Mode mode, const QString& code, const Draft& draft)
         binds << v;
     }
     if (mode == Mode::Add) {
-        out.code = dm().CurrentBranchCode + NextRecordCode(QStringLiteral("bianhao"), QStringLiteral("sp"), QStringLiteral("SP"));
+        out.code = dm().CurrentBranchCode + NextRecordCode(QStringLiteral("SP"));
         BundleHandOver bundle;
         for (const OpeningStock& o : draft.opening) {
             if (o.text.trimmed().isEmpty())
