@@ -35,9 +35,11 @@ TSMSForm::TSMSForm(QWidget* parent, TSMSPDUproc* driver)
     RzStatusPane1 = new QLabel(QStringLiteral("1、设置短信猫使用的端口；2、 点击 “准备 短信猫” 进行连接 3、输入“发送内容”  4、“发送 "
                                               "短信”  进行短信发送。"));
     RzStatusPane1->setObjectName(QStringLiteral("RzStatusPane1"));
+    RzStatusPane1->setContentsMargins(8, 0, 0, 0);
     RzStatusPane2 = new QLabel;
     RzStatusPane2->setObjectName(QStringLiteral("RzStatusPane2"));
     RzStatusPane2->setStyleSheet(QStringLiteral("color: #b00000;"));
+    RzStatusPane2->setContentsMargins(0, 0, 8, 0);
     ui->RzStatusBar1->addWidget(RzStatusPane1, 1);
     ui->RzStatusBar1->addPermanentWidget(RzStatusPane2);
 
