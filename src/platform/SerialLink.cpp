@@ -75,8 +75,9 @@ bool SerialPortLink::open()
 {
     if (d->port.isOpen())
         d->port.close();
-    const QString device = resolve(d->name, d->name.startsWith(QLatin1String("COM"), Qt::CaseInsensitive)
-                                                ? systemPorts() : QStringList());
+    // the system's ports are listed only for a "COMn" name
+    const bool numbered = d->name.trimmed().startsWith(QLatin1String("COM"), Qt::CaseInsensitive);
+    const QString device = resolve(d->name, numbered ? systemPorts() : QStringList());
     if (device.isEmpty())
         return false;
     d->port.setPortName(device);

@@ -269,6 +269,16 @@ void TstSmsWindow::refusals()
     QCOMPARE(prompt.lastText(), QStringLiteral("用于发送的手机不能为空!"));
     QVERIFY(win.link->writes.isEmpty());
     QVERIFY(sounds.isEmpty());
+
+    // the modem falls silent: its timeout notice and then the end of the send are shown
+    win.link->modem = nullptr;
+    win.edit4()->setText("13900000000");
+    win.w<QPushButton>("Button2")->click();
+    win.clock->seconds(51);
+    QCOMPARE(win.status(), QStringLiteral("通讯超时"));
+    win.clock->seconds(51);
+    QCOMPARE(win.status(), QStringLiteral("短信发送中断：AT+CMGS_1发送错误（通讯超时）"));
+    QVERIFY(win.w<QPushButton>("Button2")->isEnabled());
 }
 
 QTEST_MAIN(TstSmsWindow)
