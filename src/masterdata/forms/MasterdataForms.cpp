@@ -9,6 +9,7 @@
 #include "kh_jiben_frm.h"
 #include "ywy_jiben_frm.h"
 #include "ywy_jiben_frm1.h"
+#include "masterdata/sms/forms/SMSForm.h"
 
 #include "core/forms/FormCatalog.h"
 #include "core/forms/ModalRunner.h"
@@ -23,6 +24,7 @@ void registerMasterdataForms(FormCatalog& catalog)
     catalog.add(QStringLiteral("kh_jiben_frm"), [] { return new Tkh_jiben_frm; });
     catalog.add(QStringLiteral("fd_jiben_frm"), [] { return new Tfd_jiben_frm; });
     catalog.add(QStringLiteral("db_frm"), [] { return new Tdb_frm; });
+    catalog.add(QStringLiteral("SMSForm"), [] { return new TSMSForm; });
     // The customer and supplier dialogs choose their salesperson from the list.
     PartyDialog::openSalespersonList() = [] { ModalRunner::run(new Tywy_jiben_frm); };
 }
