@@ -27,7 +27,7 @@ struct KindInfo {
     bool hasLookup;
 };
 
-const KindInfo& info(Kind kind)
+const KindInfo& info(PartyKind kind)
 {
     static const KindInfo warehouse{"ck", "CK", true,
         {"zbianhao", "mingcheng", "pinyin", "lianxiren", "dianhua", "shouji", "dizhi", "sfmr"},
@@ -55,17 +55,17 @@ const KindInfo& info(Kind kind)
         {"zbianhao", "mingcheng", "pinyin", "lianxiren", "dianhua", "shouji", "dizhi"},
         {}, {}, {}, Tdm::Lookup::Warehouse, false};
     switch (kind) {
-    case Kind::Warehouse: return warehouse;
-    case Kind::Supplier: return supplier;
-    case Kind::Customer: return customer;
-    case Kind::Salesperson: return salesperson;
-    case Kind::Account: return account;
-    case Kind::Branch: return branch;
+    case PartyKind::Warehouse: return warehouse;
+    case PartyKind::Supplier: return supplier;
+    case PartyKind::Customer: return customer;
+    case PartyKind::Salesperson: return salesperson;
+    case PartyKind::Account: return account;
+    case PartyKind::Branch: return branch;
     }
     return warehouse;
 }
 
-QString table(Kind kind) { return QString::fromLatin1(info(kind).table); }
+QString table(PartyKind kind) { return QString::fromLatin1(info(kind).table); }
 
 bool containsColumn(const QStringList& list, const QString& column)
 {
@@ -86,24 +86,24 @@ QString dateText(const QVariant& v)
 }
 
 // Values of a new record that the dialog leaves on its hidden pages.
-Record defaultsFor(Kind kind)
+Record defaultsFor(PartyKind kind)
 {
     Record d;
     const QString male = QStringLiteral("男");
     const QString no = QStringLiteral("否");
     switch (kind) {
-    case Kind::Warehouse: d[QStringLiteral("sfmr")] = no; break;
-    case Kind::Supplier:
+    case PartyKind::Warehouse: d[QStringLiteral("sfmr")] = no; break;
+    case PartyKind::Supplier:
         d[QStringLiteral("sfmr")] = no;
         d[QStringLiteral("xingbie")] = male;
         break;
-    case Kind::Customer: d[QStringLiteral("xingbie")] = male; break;
-    case Kind::Salesperson:
+    case PartyKind::Customer: d[QStringLiteral("xingbie")] = male; break;
+    case PartyKind::Salesperson:
         d[QStringLiteral("xingbie")] = male;
         d[QStringLiteral("sfzaigang")] = QStringLiteral("是");
         break;
-    case Kind::Account: d[QStringLiteral("sfmr")] = no; break;
-    case Kind::Branch: break;
+    case PartyKind::Account: d[QStringLiteral("sfmr")] = no; break;
+    case PartyKind::Branch: break;
     }
     return d;
 }
@@ -111,15 +111,15 @@ Record defaultsFor(Kind kind)
 bool blank(const QString& s) { return s.trimmed().isEmpty(); }
 
 // The refusal of the kind's required fields, or empty.
-QString missingRequired(Kind kind, const Record& v)
+QString missingRequired(PartyKind kind, const Record& v)
 {
     const QString must = QStringLiteral("为必填项");
     switch (kind) {
-    case Kind::Warehouse:
+    case PartyKind::Warehouse:
         return blank(text(v, "mingcheng")) ? QStringLiteral("仓库名称为必填项目") : QString();
-    case Kind::Supplier:
+    case PartyKind::Supplier:
         return blank(text(v, "mingcheng")) ? QStringLiteral("姓名为必填项") : QString();
-    case Kind::Customer:
+    case PartyKind::Customer:
         if (blank(text(v, "mingcheng")))
             return FieldCaptions::caption(QStringLiteral("sjk"), QStringLiteral("mingcheng"), QStringLiteral("姓名")) + must;
         if (blank(text(v, "zhengjianlx")))
@@ -127,37 +127,37 @@ QString missingRequired(Kind kind, const Record& v)
         if (blank(text(v, "kehulx")))
             return FieldCaptions::caption(QStringLiteral("sjk"), QStringLiteral("kehulx"), QStringLiteral("客户类型")) + must;
         return {};
-    case Kind::Salesperson:
+    case PartyKind::Salesperson:
         if (blank(text(v, "mingcheng")))
             return FieldCaptions::caption(QStringLiteral("ywy"), QStringLiteral("mingcheng"), QStringLiteral("姓名")) + must;
         if (blank(text(v, "yiewufw")))
             return FieldCaptions::caption(QStringLiteral("ywy"), QStringLiteral("yiewufw"), QStringLiteral("业务范围")) + must;
         return {};
-    case Kind::Account:
+    case PartyKind::Account:
         return blank(text(v, "leixing")) ? QStringLiteral("类型为必填项目") : QString();
-    case Kind::Branch:
+    case PartyKind::Branch:
         return blank(text(v, "mingcheng")) ? QStringLiteral("分店名称为必填项目") : QString();
     }
     return {};
 }
 
 // The uniqueness refusal, or empty. `self` is the record being modified (empty on add).
-QString duplicate(Kind kind, Mode mode, const QString& self, const Record& v)
+QString duplicate(PartyKind kind, Mode mode, const QString& self, const Record& v)
 {
     const QSqlDatabase db = dm().db();
     switch (kind) {
-    case Kind::Warehouse:
+    case PartyKind::Warehouse:
         // Only a new warehouse must have a name of its own.
         if (mode == Mode::Add
             && Sql::exists(db, QStringLiteral("SELECT 1 FROM ck WHERE mingcheng = ?"), {text(v, "mingcheng")}))
             return QStringLiteral("仓库名称不能重复");
         return {};
-    case Kind::Branch:
+    case PartyKind::Branch:
         if (Sql::exists(db, QStringLiteral("SELECT 1 FROM fd WHERE mingcheng = ? AND bianhao IS NOT ?"),
                         {text(v, "mingcheng"), mode == Mode::Modify ? QVariant(self) : QVariant()}))
             return QStringLiteral("分店名称不能重复");
         return {};
-    case Kind::Account:
+    case PartyKind::Account:
         if (Sql::exists(db, QStringLiteral("SELECT 1 FROM gscc WHERE leixing = ? AND kahao = ? AND bianhao IS NOT ?"),
                         {text(v, "leixing"), text(v, "kahao"), mode == Mode::Modify ? QVariant(self) : QVariant()}))
             return QStringLiteral("公司账号的类型和卡号 合起来必须是唯一的");
@@ -168,7 +168,7 @@ QString duplicate(Kind kind, Mode mode, const QString& self, const Record& v)
 }
 
 // The values actually written: only the kind's columns, normalised to their stored form.
-Record normalised(Kind kind, Mode mode, const QString& self, const Record& in)
+Record normalised(PartyKind kind, Mode mode, const QString& self, const Record& in)
 {
     const KindInfo& k = info(kind);
     Record v;
@@ -185,12 +185,12 @@ Record normalised(Kind kind, Mode mode, const QString& self, const Record& in)
     for (const QString& c : k.dateColumns)
         if (mode == Mode::Add || v.contains(c))
             v[c] = dateText(v.value(c));
-    if (kind == Kind::Customer && (mode == Mode::Add || v.contains(QStringLiteral("jifen")))) {
+    if (kind == PartyKind::Customer && (mode == Mode::Add || v.contains(QStringLiteral("jifen")))) {
         bool ok = false;
         const double points = v.value(QStringLiteral("jifen")).toString().trimmed().toDouble(&ok);
         v[QStringLiteral("jifen")] = ok ? points : 0.0;
     }
-    if (kind == Kind::Account && blank(text(v, "kahao")))
+    if (kind == PartyKind::Account && blank(text(v, "kahao")))
         v[QStringLiteral("kahao")] = QStringLiteral("0");  // before the uniqueness test
     if (containsColumn(k.columns, QStringLiteral("pinyin")) && v.contains(QStringLiteral("mingcheng")))
         v[QStringLiteral("pinyin")] = PinyinInitials(text(v, "mingcheng"));
@@ -200,14 +200,14 @@ Record normalised(Kind kind, Mode mode, const QString& self, const Record& in)
     return v;
 }
 
-Tdm::Lookup lookupOf(Kind kind) { return info(kind).lookup; }
+Tdm::Lookup lookupOf(PartyKind kind) { return info(kind).lookup; }
 }
 
-QString tableOf(Kind kind) { return table(kind); }
+QString tableOf(PartyKind kind) { return table(kind); }
 
-QStringList columnsOf(Kind kind) { return info(kind).columns; }
+QStringList columnsOf(PartyKind kind) { return info(kind).columns; }
 
-Record load(Kind kind, const QString& code)
+Record load(PartyKind kind, const QString& code)
 {
     Record r;
     QSqlQuery q = Sql::query(dm().db(), QStringLiteral("SELECT * FROM %1 WHERE bianhao = ?").arg(table(kind)), {code});
@@ -219,16 +219,16 @@ Record load(Kind kind, const QString& code)
     return r;
 }
 
-bool balancesLocked(Kind kind, const QString& code)
+bool balancesLocked(PartyKind kind, const QString& code)
 {
-    if (kind == Kind::Supplier)
+    if (kind == PartyKind::Supplier)
         return Sql::exists(dm().db(), QStringLiteral("SELECT 1 FROM jh WHERE khbianhao = ? LIMIT 1"), {code});
-    if (kind == Kind::Customer)
+    if (kind == PartyKind::Customer)
         return Sql::exists(dm().db(), QStringLiteral("SELECT 1 FROM yewuzhu WHERE khbianhao = ? LIMIT 1"), {code});
     return false;
 }
 
-Saved save(Kind kind, Mode mode, const QString& currentCode, const Record& values)
+Saved save(PartyKind kind, Mode mode, const QString& currentCode, const Record& values)
 {
     Saved out;
     if (mode == Mode::Modify && currentCode.isEmpty()) {
@@ -284,28 +284,28 @@ Saved save(Kind kind, Mode mode, const QString& currentCode, const Record& value
     return out;
 }
 
-QString deleteRefusal(Kind kind, const QString& code)
+QString deleteRefusal(PartyKind kind, const QString& code)
 {
     switch (kind) {
-    case Kind::Warehouse:
+    case PartyKind::Warehouse:
         return UnusedInMovements(QStringLiteral("ckbianhao"), code) ? QString() : QStringLiteral("此商品有相关连接，不能删除");
-    case Kind::Supplier:
+    case PartyKind::Supplier:
         return UnusedInPurchases(QStringLiteral("khbianhao"), code) ? QString() : QStringLiteral("此供应商有相关连接，不能删除");
-    case Kind::Customer:
+    case PartyKind::Customer:
         return UnusedInSales(QStringLiteral("khbianhao"), code) ? QString() : QStringLiteral("此客户有相关连接，不能删除");
-    case Kind::Salesperson:
+    case PartyKind::Salesperson:
         return UnusedInSales(QStringLiteral("ywybianhao"), code) && UnusedInPurchases(QStringLiteral("ywybianhao"), code)
             ? QString()
             : QStringLiteral("此职员有相关连接，不能删除");
-    case Kind::Account:
+    case PartyKind::Account:
         return UnusedInBills(QStringLiteral("gscc"), code) ? QString() : QStringLiteral("此帐号有相关连接，不能删除");
-    case Kind::Branch:
+    case PartyKind::Branch:
         return {};  // documents keep the branch code as plain text
     }
     return {};
 }
 
-QString remove(Kind kind, const QString& code)
+QString remove(PartyKind kind, const QString& code)
 {
     if (code.isEmpty())
         return QStringLiteral("您没有选中记录");
@@ -318,7 +318,7 @@ QString remove(Kind kind, const QString& code)
     return {};
 }
 
-QStringList distinctValues(Kind kind, const QString& column)
+QStringList distinctValues(PartyKind kind, const QString& column)
 {
     const QStringList& cols = info(kind).columns;
     QString col;

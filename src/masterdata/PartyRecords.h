@@ -1,4 +1,6 @@
 #pragma once
+#include "core/PartyKind.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -10,7 +12,6 @@
 // column name -> value (the dialogs name their controls after the columns); only the columns
 // of the kind's fixed list are ever written.
 namespace PartyRecords {
-enum class Kind { Warehouse, Supplier, Customer, Salesperson, Account, Branch };
 enum class Mode { Add = 0, Modify = 1 };
 using Record = QVariantMap;
 
@@ -20,32 +21,32 @@ struct Saved {
     bool ok() const { return refusal.isEmpty(); }
 };
 
-QString tableOf(Kind kind);
+QString tableOf(PartyKind kind);
 // The editable columns of a kind, in the order the dialog writes them (bianhao excluded).
-QStringList columnsOf(Kind kind);
+QStringList columnsOf(PartyKind kind);
 
 // The built-in account, shown only while a sales document is open.
 inline constexpr const char* BuiltInAccount = "FD000001KH000000";
 
 // Loads one record by code; empty when there is none.
-Record load(Kind kind, const QString& code);
+Record load(PartyKind kind, const QString& code);
 
 // Adds (mode Add; currentCode ignored) or modifies the record `currentCode`. Validation and
 // uniqueness refusals come back as text; database failures throw. New codes carry the run's
 // branch code in front where the kind asks for it. The pinyin code is made from the name.
-Saved save(Kind kind, Mode mode, const QString& currentCode, const Record& values);
+Saved save(PartyKind kind, Mode mode, const QString& currentCode, const Record& values);
 
 // The refusal text when a record may not be deleted (still in use), empty when it may.
-QString deleteRefusal(Kind kind, const QString& code);
+QString deleteRefusal(PartyKind kind, const QString& code);
 // Deletes the record; refuses (returns the refusal) when it is still in use.
-QString remove(Kind kind, const QString& code);
+QString remove(PartyKind kind, const QString& code);
 
 // True when the balances of a party are locked: a supplier with a purchase, a customer with a
 // sale. Modifying such a party leaves its three balance columns untouched.
-bool balancesLocked(Kind kind, const QString& code);
+bool balancesLocked(PartyKind kind, const QString& code);
 
 // Distinct values of a column of a kind's table (group trees and combo boxes), in stored order.
-QStringList distinctValues(Kind kind, const QString& column);
+QStringList distinctValues(PartyKind kind, const QString& column);
 
 // The text shown for a company account: type immediately followed by number.
 QString accountText(const QString& leixing, const QString& kahao);

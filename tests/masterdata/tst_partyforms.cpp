@@ -77,7 +77,7 @@ private slots:
         dlg.findChild<QLineEdit*>("qiankuanje")->setText("12.5");
         dlg.RzBitBtn1->click();
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
-        const auto r = PartyRecords::load(PartyRecords::Kind::Customer, dlg.code());
+        const auto r = PartyRecords::load(PartyKind::Customer, dlg.code());
         QCOMPARE(r.value("zhengjianlx").toString(), QStringLiteral("二类批发客户"));
         QCOMPARE(r.value("qiankuanje").toDouble(), 12.5);
         QCOMPARE(r.value("pinyin").toString(), QStringLiteral("ww"));
@@ -88,10 +88,10 @@ private slots:
     void customerListPicks()
     {
         Sql::exec(dm().db(), "INSERT INTO djjf (hydj, jfxx, jfsx) VALUES ('金卡', 100, -1)");
-        PartyRecords::save(PartyRecords::Kind::Customer, PartyRecords::Mode::Add, {},
+        PartyRecords::save(PartyKind::Customer, PartyRecords::Mode::Add, {},
                            {{"mingcheng", "赵六"}, {"zhengjianlx", "一类批发客户"}, {"kehulx", "城东"},
                             {"zbianhao", "VIP9"}, {"jifen", "300"}, {"qiankuanje", "8"}});
-        PartyRecords::save(PartyRecords::Kind::Customer, PartyRecords::Mode::Add, {},
+        PartyRecords::save(PartyKind::Customer, PartyRecords::Mode::Add, {},
                            {{"mingcheng", "钱七"}, {"zhengjianlx", "零售客户"}, {"kehulx", "城西"}});
         Tkh_jiben_frm list;
         list.resize(1100, 600);
@@ -124,10 +124,10 @@ private slots:
     // double-click. Both lists read 添加 删除 修改 on their toolbar.
     void pickerKeys()
     {
-        PartyRecords::save(PartyRecords::Kind::Customer, PartyRecords::Mode::Add, {},
+        PartyRecords::save(PartyKind::Customer, PartyRecords::Mode::Add, {},
                            {{"mingcheng", "孙八"}, {"zhengjianlx", "零售客户"}, {"kehulx", "城北"}});
         const QString supplier =
-            PartyRecords::save(PartyRecords::Kind::Supplier, PartyRecords::Mode::Add, {}, {{"mingcheng", "华南供应"}}).code;
+            PartyRecords::save(PartyKind::Supplier, PartyRecords::Mode::Add, {}, {{"mingcheng", "华南供应"}}).code;
 
         FakeSale purchase(QStringLiteral("jinhuo_xs_frm"));
         FormRegistry::add(&purchase);
@@ -164,7 +164,7 @@ private slots:
     void warehouseListDelete()
     {
         ScriptedPrompt prompt;
-        const QString used = PartyRecords::save(PartyRecords::Kind::Warehouse, PartyRecords::Mode::Add, {}, {{"mingcheng", "甲"}}).code;
+        const QString used = PartyRecords::save(PartyKind::Warehouse, PartyRecords::Mode::Add, {}, {{"mingcheng", "甲"}}).code;
         Sql::exec(dm().db(), "INSERT INTO kc (spbianhao, ckbianhao, kcshuliang) VALUES ('SP1', ?, 1)", {used});
         Tck_jiben_frm list;
         list.ensureCreated();
@@ -176,7 +176,7 @@ private slots:
         prompt.pushAnswer(Prompt::Answer::Yes);
         list.RzToolButton2->click();
         QCOMPARE(prompt.lastText(), QStringLiteral("确实要删除所选中的数据么?"));
-        QVERIFY(PartyRecords::load(PartyRecords::Kind::Warehouse, used).isEmpty());
+        QVERIFY(PartyRecords::load(PartyKind::Warehouse, used).isEmpty());
     }
 
     // The branch choice refuses without a branch and locks after a choice.
@@ -190,7 +190,7 @@ private slots:
             QCOMPARE(prompt.lastText(), QStringLiteral("请选择店别"));
             QCOMPARE(dm().settings().readInteger("db", "modify", 0), 0);
         }
-        PartyRecords::save(PartyRecords::Kind::Branch, PartyRecords::Mode::Add, {}, {{"mingcheng", "一店"}});
+        PartyRecords::save(PartyKind::Branch, PartyRecords::Mode::Add, {}, {{"mingcheng", "一店"}});
         {
             Tdb_frm dlg;
             dlg.findChild<QComboBox*>("RzComboBox1")->setCurrentIndex(0);

@@ -16,7 +16,7 @@ namespace {
 const QStringList kMoneyFields{"qiankuanje", "yucunje", "jiesuanje", "jine", "jbgongzi", "ljjiangjin", "jifen"};
 }
 
-PartyDialog::PartyDialog(Kind kind, Mode mode, const QString& code, const QString& captionSection, QWidget* parent)
+PartyDialog::PartyDialog(PartyKind kind, Mode mode, const QString& code, const QString& captionSection, QWidget* parent)
     : Tb_caozuo_frm(parent), m_kind(kind), m_mode(mode), m_code(code), m_section(captionSection)
 {
 }

@@ -1,7 +1,7 @@
 #pragma once
 #include "core/forms/b_caozuo_frm.h"
 #include "masterdata/PartyRecords.h"
-#include "masterdata/PartyTarget.h"
+#include "core/PartyTarget.h"
 
 #include <functional>
 
@@ -14,12 +14,11 @@ class QLineEdit;
 class PartyDialog : public Tb_caozuo_frm, public PartyTarget {
     Q_OBJECT
 public:
-    using Kind = PartyRecords::Kind;
     using Mode = PartyRecords::Mode;
 
-    PartyDialog(Kind kind, Mode mode, const QString& code, const QString& captionSection, QWidget* parent = nullptr);
+    PartyDialog(PartyKind kind, Mode mode, const QString& code, const QString& captionSection, QWidget* parent = nullptr);
 
-    Kind kind() const { return m_kind; }
+    PartyKind kind() const { return m_kind; }
     Mode mode() const { return m_mode; }
     QString code() const { return m_code; }   // after a successful add: the new code
 
@@ -49,7 +48,7 @@ private:
     void load();
     void setFieldValue(QWidget* w, const QVariant& value);
 
-    Kind m_kind;
+    PartyKind m_kind;
     Mode m_mode;
     QString m_code;
     QString m_section;

@@ -16,7 +16,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-PartyList::PartyList(Kind kind, const QString& objectName, const QString& caption, QWidget* parent)
+PartyList::PartyList(PartyKind kind, const QString& objectName, const QString& caption, QWidget* parent)
     : TB_jiben_frm(parent), m_kind(kind)
 {
     setObjectName(objectName);

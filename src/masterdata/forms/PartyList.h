@@ -14,12 +14,11 @@ class PartyDialog;
 class PartyList : public TB_jiben_frm {
     Q_OBJECT
 public:
-    using Kind = PartyRecords::Kind;
     using Mode = PartyRecords::Mode;
 
-    PartyList(Kind kind, const QString& objectName, const QString& caption, QWidget* parent = nullptr);
+    PartyList(PartyKind kind, const QString& objectName, const QString& caption, QWidget* parent = nullptr);
 
-    Kind kind() const { return m_kind; }
+    PartyKind kind() const { return m_kind; }
     QString currentCode() const;
 
     // A grouping of the tree: caption of the root and the column whose values are its children.
@@ -76,7 +75,7 @@ protected:
     virtual void openList();
 
 private:
-    Kind m_kind;
+    PartyKind m_kind;
     QList<Group> m_groups;
     bool m_hideCode = true;
     bool m_askOnModify = false;

@@ -2,7 +2,7 @@
 #include "ckcz_caozuo_frm.h"
 
 Tck_jiben_frm::Tck_jiben_frm(QWidget* parent)
-    : PartyList(Kind::Warehouse, QStringLiteral("ck_jiben_frm"), QStringLiteral("仓库信息"), parent)
+    : PartyList(PartyKind::Warehouse, QStringLiteral("ck_jiben_frm"), QStringLiteral("仓库信息"), parent)
 {
     setColumnTable(columns({"bianhao", "zbianhao", "mingcheng", "pinyin", "lianxiren", "dianhua", "shouji", "dizhi", "sfmr"}),
                    QStringLiteral("ck"));

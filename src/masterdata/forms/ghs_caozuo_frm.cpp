@@ -2,7 +2,7 @@
 #include "ui_ghs_caozuo_frm.h"
 
 Tghs_caozuo_frm::Tghs_caozuo_frm(Mode mode, const QString& code, QWidget* parent)
-    : PartyDialog(Kind::Supplier, mode, code, QStringLiteral("ghshang"), parent), ui(new Ui::ghs_caozuo_frm)
+    : PartyDialog(PartyKind::Supplier, mode, code, QStringLiteral("ghshang"), parent), ui(new Ui::ghs_caozuo_frm)
 {
     setObjectName(QStringLiteral("ghs_caozuo_frm"));
     auto* page = new QWidget;

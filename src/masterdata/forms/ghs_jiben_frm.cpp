@@ -2,7 +2,7 @@
 #include "ghs_caozuo_frm.h"
 
 Tghs_jiben_frm::Tghs_jiben_frm(QWidget* parent)
-    : PartyList(Kind::Supplier, QStringLiteral("ghs_jiben_frm"), QStringLiteral("供货商信息"), parent)
+    : PartyList(PartyKind::Supplier, QStringLiteral("ghs_jiben_frm"), QStringLiteral("供货商信息"), parent)
 {
     GridColumns cols = columns({"bianhao", "zbianhao", "mingcheng", "pinyin", "xingbie", "nianling", "dianhua", "shouji",
                                 "qiankuanje", "yucunje", "jiesuanje", "dizhi", "qq", "Email", "ywyxm", "jbywyxm", "sfmr",

@@ -4,7 +4,7 @@
 #include "core/FormRegistry.h"
 
 Tgscc_jiben_frm::Tgscc_jiben_frm(QWidget* parent)
-    : PartyList(Kind::Account, QStringLiteral("gscc_jiben_frm"), QStringLiteral("公司资金账号管理"), parent)
+    : PartyList(PartyKind::Account, QStringLiteral("gscc_jiben_frm"), QStringLiteral("公司资金账号管理"), parent)
 {
     GridColumns cols = columns({"leixing", "kahao", "jine", "sfmr", "jdrq"}, {"jine"}, {"jdrq"}, {"jine"});
     cols[gridColumnIndex(cols, QStringLiteral("kahao"))].count();   // accounts have no name column

@@ -2,7 +2,7 @@
 #include "ui_gscccz_caozuo_frm.h"
 
 Tgscccz_caozuo_frm::Tgscccz_caozuo_frm(Mode mode, const QString& code, QWidget* parent)
-    : PartyDialog(Kind::Account, mode, code, QStringLiteral("gscc"), parent), ui(new Ui::gscccz_caozuo_frm)
+    : PartyDialog(PartyKind::Account, mode, code, QStringLiteral("gscc"), parent), ui(new Ui::gscccz_caozuo_frm)
 {
     setObjectName(QStringLiteral("gscccz_caozuo_frm"));
     auto* page = new QWidget;

@@ -5,7 +5,7 @@
 #include "masterdata/CustomerRules.h"
 
 Tkh_jiben_frm::Tkh_jiben_frm(QWidget* parent)
-    : PartyList(Kind::Customer, QStringLiteral("kh_jiben_frm"), QStringLiteral("客户信息"), parent)
+    : PartyList(PartyKind::Customer, QStringLiteral("kh_jiben_frm"), QStringLiteral("客户信息"), parent)
 {
     const QStringList money{"yucunje", "qiankuanje", "jiesuanje"};
     GridColumns cols = columns({"bianhao", "zbianhao", "mingcheng", "pinyin", "zhulxr", "dianhua", "shouji", "youxiang",

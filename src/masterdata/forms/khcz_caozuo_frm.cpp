@@ -7,7 +7,7 @@
 #include <QPushButton>
 
 Tkhcz_caozuo_frm::Tkhcz_caozuo_frm(Mode mode, const QString& code, QWidget* parent)
-    : PartyDialog(Kind::Customer, mode, code, QStringLiteral("sjk"), parent), ui(new Ui::khcz_caozuo_frm)
+    : PartyDialog(PartyKind::Customer, mode, code, QStringLiteral("sjk"), parent), ui(new Ui::khcz_caozuo_frm)
 {
     setObjectName(QStringLiteral("khcz_caozuo_frm"));
     auto* page = new QWidget;

@@ -4,7 +4,7 @@
 #include "core/FieldCaptions.h"
 
 Tywy_jiben_frm::Tywy_jiben_frm(QWidget* parent)
-    : PartyList(Kind::Salesperson, QStringLiteral("ywy_jiben_frm"), QStringLiteral("业务员信息"), parent)
+    : PartyList(PartyKind::Salesperson, QStringLiteral("ywy_jiben_frm"), QStringLiteral("业务员信息"), parent)
 {
     setColumnTable(columns({"bianhao", "zbianhao", "mingcheng", "pinyin", "xingbie", "ruzhiriqi", "sfzaigang", "jbgongzi",
                             "ljjiangjin", "yiewufw", "yiewupq", "QQ", "EMAIL", "shouji", "dianhua", "yuanji", "xianzhu"},

@@ -2,7 +2,7 @@
 #include "ui_ywycz_caozuo_frm.h"
 
 Tywycz_caozuo_frm::Tywycz_caozuo_frm(Mode mode, const QString& code, QWidget* parent)
-    : PartyDialog(Kind::Salesperson, mode, code, QStringLiteral("ywy"), parent), ui(new Ui::ywycz_caozuo_frm)
+    : PartyDialog(PartyKind::Salesperson, mode, code, QStringLiteral("ywy"), parent), ui(new Ui::ywycz_caozuo_frm)
 {
     setObjectName(QStringLiteral("ywycz_caozuo_frm"));
     auto* page = new QWidget;
