@@ -4,7 +4,8 @@
 #include "core/Sql.h"
 #include "core/forms/DataGrid.h"
 #include "core/forms/ModalRunner.h"
-#include "masterdata/PartyRecords.h"
+#include "masterdata/MasterRecords.h"
+#include "masterdata/PartyKinds.h"
 #include "masterdata/forms/db_frm.h"
 #include "masterdata/forms/kh_jiben_frm.h"
 #include "masterdata/forms/khcz_caozuo_frm.h"
@@ -65,7 +66,7 @@ private slots:
     void customerDialogAdd()
     {
         ScriptedPrompt prompt;
-        Tkhcz_caozuo_frm dlg(PartyRecords::Mode::Add, {});
+        Tkhcz_caozuo_frm dlg(MasterRecords::Mode::Add, {});
         dlg.findChild<QLineEdit*>("mingcheng")->setText("王五");
         dlg.RzBitBtn1->click();
         QCOMPARE(prompt.lastText(), QStringLiteral("批发客户类型为必填项"));
@@ -77,10 +78,28 @@ private slots:
         dlg.findChild<QLineEdit*>("qiankuanje")->setText("12.5");
         dlg.RzBitBtn1->click();
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
-        const auto r = PartyRecords::load(PartyKind::Customer, dlg.code());
+        const auto r = MasterRecords::load(PartyKinds::customer(), dlg.code());
         QCOMPARE(r.value("zhengjianlx").toString(), QStringLiteral("二类批发客户"));
         QCOMPARE(r.value("qiankuanje").toDouble(), 12.5);
         QCOMPARE(r.value("pinyin").toString(), QStringLiteral("ww"));
+        // no salesperson chosen: empty text like every other empty field, not NULL
+        QCOMPARE(Sql::scalar(dm().db(), "SELECT typeof(jbywyxm) || typeof(dianhua) FROM khinfo").toString(),
+                 QStringLiteral("texttext"));
+    }
+
+    // A main business longer than the usual 50 characters is shown whole when modified, and kept.
+    void customerLongMainBusinessKept()
+    {
+        const QString business = QString(120, QChar(u'业'));
+        const QString code = MasterRecords::save(PartyKinds::customer(), MasterRecords::Mode::Add, {},
+                                                 {{"mingcheng", "周九"}, {"zhengjianlx", "零售客户"}, {"kehulx", "城南"},
+                                                  {"zhuying", business}})
+                                 .code;
+        Tkhcz_caozuo_frm dlg(MasterRecords::Mode::Modify, code);
+        QCOMPARE(dlg.findChild<QComboBox*>("zhuying")->currentText(), business);
+        dlg.RzBitBtn1->click();
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        QCOMPARE(MasterRecords::load(PartyKinds::customer(), code).value("zhuying").toString(), business);
     }
 
     // The list's tree groups by region and class; a double-click picks into the open sale with
@@ -88,10 +107,10 @@ private slots:
     void customerListPicks()
     {
         Sql::exec(dm().db(), "INSERT INTO djjf (hydj, jfxx, jfsx) VALUES ('金卡', 100, -1)");
-        PartyRecords::save(PartyKind::Customer, PartyRecords::Mode::Add, {},
+        MasterRecords::save(PartyKinds::customer(), MasterRecords::Mode::Add, {},
                            {{"mingcheng", "赵六"}, {"zhengjianlx", "一类批发客户"}, {"kehulx", "城东"},
                             {"zbianhao", "VIP9"}, {"jifen", "300"}, {"qiankuanje", "8"}});
-        PartyRecords::save(PartyKind::Customer, PartyRecords::Mode::Add, {},
+        MasterRecords::save(PartyKinds::customer(), MasterRecords::Mode::Add, {},
                            {{"mingcheng", "钱七"}, {"zhengjianlx", "零售客户"}, {"kehulx", "城西"}});
         Tkh_jiben_frm list;
         list.resize(1100, 600);
@@ -124,10 +143,10 @@ private slots:
     // double-click. Both lists read 添加 删除 修改 on their toolbar.
     void pickerKeys()
     {
-        PartyRecords::save(PartyKind::Customer, PartyRecords::Mode::Add, {},
+        MasterRecords::save(PartyKinds::customer(), MasterRecords::Mode::Add, {},
                            {{"mingcheng", "孙八"}, {"zhengjianlx", "零售客户"}, {"kehulx", "城北"}});
         const QString supplier =
-            PartyRecords::save(PartyKind::Supplier, PartyRecords::Mode::Add, {}, {{"mingcheng", "华南供应"}}).code;
+            MasterRecords::save(PartyKinds::supplier(), MasterRecords::Mode::Add, {}, {{"mingcheng", "华南供应"}}).code;
 
         FakeSale purchase(QStringLiteral("jinhuo_xs_frm"));
         FormRegistry::add(&purchase);
@@ -164,7 +183,7 @@ private slots:
     void warehouseListDelete()
     {
         ScriptedPrompt prompt;
-        const QString used = PartyRecords::save(PartyKind::Warehouse, PartyRecords::Mode::Add, {}, {{"mingcheng", "甲"}}).code;
+        const QString used = MasterRecords::save(PartyKinds::warehouse(), MasterRecords::Mode::Add, {}, {{"mingcheng", "甲"}}).code;
         Sql::exec(dm().db(), "INSERT INTO kc (spbianhao, ckbianhao, kcshuliang) VALUES ('SP1', ?, 1)", {used});
         Tck_jiben_frm list;
         list.ensureCreated();
@@ -176,7 +195,7 @@ private slots:
         prompt.pushAnswer(Prompt::Answer::Yes);
         list.RzToolButton2->click();
         QCOMPARE(prompt.lastText(), QStringLiteral("确实要删除所选中的数据么?"));
-        QVERIFY(PartyRecords::load(PartyKind::Warehouse, used).isEmpty());
+        QVERIFY(MasterRecords::load(PartyKinds::warehouse(), used).isEmpty());
     }
 
     // The branch choice refuses without a branch and locks after a choice.
@@ -190,7 +209,7 @@ private slots:
             QCOMPARE(prompt.lastText(), QStringLiteral("请选择店别"));
             QCOMPARE(dm().settings().readInteger("db", "modify", 0), 0);
         }
-        PartyRecords::save(PartyKind::Branch, PartyRecords::Mode::Add, {}, {{"mingcheng", "一店"}});
+        MasterRecords::save(PartyKinds::branch(), MasterRecords::Mode::Add, {}, {{"mingcheng", "一店"}});
         {
             Tdb_frm dlg;
             dlg.findChild<QComboBox*>("RzComboBox1")->setCurrentIndex(0);
@@ -206,7 +225,7 @@ private slots:
     {
         if (shotDir().isEmpty())
             QSKIP("screenshots only with TXL_SHOTS");
-        Tkhcz_caozuo_frm dlg(PartyRecords::Mode::Add, {});
+        Tkhcz_caozuo_frm dlg(MasterRecords::Mode::Add, {});
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         dlg.grab().save(shotDir() + "/khcz_caozuo_frm.png");

@@ -1,19 +1,32 @@
 // Save and delete rules of the party records against a real database.
+#include "core/Schema.h"
 #include "core/Sql.h"
 #include "core/Tdm.h"
 #include "masterdata/BranchChoice.h"
 #include "masterdata/DefaultParties.h"
-#include "masterdata/PartyRecords.h"
+#include "masterdata/MasterRecords.h"
+#include "masterdata/PartyKinds.h"
 #include "support/TestEnv.h"
 
 #include <QDate>
 #include <QRegularExpression>
 #include <QTest>
 
-using namespace PartyRecords;
+using MasterRecords::Mode;
+using MasterRecords::Saved;
 using Rec = QVariantMap;
 
 namespace {
+// The rules by party kind, as the lists call them.
+Saved save(PartyKind k, Mode mode, const QString& code, const Rec& values)
+{
+    return MasterRecords::save(PartyKinds::of(k), mode, code, values);
+}
+Rec load(PartyKind k, const QString& code) { return MasterRecords::load(PartyKinds::of(k), code); }
+QString remove(PartyKind k, const QString& code) { return MasterRecords::remove(PartyKinds::of(k), code); }
+bool balancesLocked(PartyKind k, const QString& code) { return MasterRecords::balancesLocked(PartyKinds::of(k), code); }
+QString tableOf(PartyKind k) { return PartyKinds::of(k).table; }
+
 QString add(PartyKind kind, const Rec& values)
 {
     const Saved s = save(kind, Mode::Add, {}, values);
@@ -140,6 +153,57 @@ private slots:
         QCOMPARE(load(PartyKind::Account, acc).value("jine").toDouble(), 50.0);
     }
 
+    // A new shop's own "现金" account without a number (stored "0") does not clash with the hidden
+    // built-in account of the same type and number; a second one clashes with the first.
+    void cashAccountBesideTheBuiltInOne()
+    {
+        const QString builtIn = Schema::builtInAccountCode();
+        QCOMPARE(cell("SELECT leixing || '/' || kahao FROM gscc WHERE bianhao = ?", {builtIn}).toString(),
+                 QStringLiteral("现金/0"));
+        const Rec cash{{"leixing", "现金"}, {"kahao", ""}};
+        const Saved first = save(PartyKind::Account, Mode::Add, {}, cash);
+        QVERIFY2(first.ok(), qPrintable(first.refusal));
+        QCOMPARE(load(PartyKind::Account, first.code).value("kahao").toString(), QStringLiteral("0"));
+        // modifying it keeps its own pair
+        QVERIFY(save(PartyKind::Account, Mode::Modify, first.code, {{"leixing", "现金"}, {"kahao", ""}, {"jine", "5"}}).ok());
+
+        const Saved second = save(PartyKind::Account, Mode::Add, {}, cash);
+        QCOMPARE(second.refusal, QStringLiteral("公司账号的类型和卡号 合起来必须是唯一的"));
+        const QString other = add(PartyKind::Account, {{"leixing", "现金"}, {"kahao", "1"}});
+        QCOMPARE(save(PartyKind::Account, Mode::Modify, other, cash).refusal,
+                 QStringLiteral("公司账号的类型和卡号 合起来必须是唯一的"));
+        QCOMPARE(cell("SELECT count(*) FROM gscc WHERE leixing = '现金' AND kahao = '0'").toInt(), 2);
+        QCOMPARE(load(PartyKind::Account, other).value("kahao").toString(), QStringLiteral("1"));
+    }
+
+    // No salesperson chosen: the stored value is the empty text, as for every other empty field,
+    // whether the code beside the edit was never set (null) or the column not given at all.
+    void emptySalespersonIsEmptyText_data()
+    {
+        QTest::addColumn<PartyKind>("kind");
+        QTest::addColumn<bool>("given");
+        QTest::newRow("customer, null code") << PartyKind::Customer << true;
+        QTest::newRow("customer, not given") << PartyKind::Customer << false;
+        QTest::newRow("supplier, null code") << PartyKind::Supplier << true;
+        QTest::newRow("supplier, not given") << PartyKind::Supplier << false;
+    }
+    void emptySalespersonIsEmptyText()
+    {
+        QFETCH(PartyKind, kind);
+        QFETCH(bool, given);
+        Rec v = minimal(kind);
+        if (given)
+            v["jbywyxm"] = QString();
+        const QString code = add(kind, v);
+        const QString typeOf = QString("SELECT typeof(jbywyxm) || '/' || ifnull(jbywyxm, 'NULL') FROM %1 WHERE bianhao = ?").arg(tableOf(kind));
+        QCOMPARE(cell(typeOf, {code}).toString(), QStringLiteral("text/"));
+        // a modify with the code still unset stores the empty text too
+        exec(QString("UPDATE %1 SET jbywyxm = NULL WHERE bianhao = ?").arg(tableOf(kind)), {code});
+        v["jbywyxm"] = QString();
+        QVERIFY(save(kind, Mode::Modify, code, v).ok());
+        QCOMPARE(cell(typeOf, {code}).toString(), QStringLiteral("text/"));
+    }
+
     // A new record carries the dialog's defaults for what its hidden pages hold.
     void newRecordDefaults()
     {
@@ -149,7 +213,6 @@ private slots:
         for (const char* col : {"jifen", "yucunje", "qiankuanje", "jiesuanje"})
             QVERIFY2(c.value(col).toDouble() == 0 && !c.value(col).isNull(), col);
         QVERIFY(c.value("zbianhao").toString().isEmpty());
-        QVERIFY(c.value("jbywyxm").toString().isEmpty());
         QCOMPARE(c.value("pinyin").toString(), QStringLiteral("zs"));
 
         const Rec y = load(PartyKind::Salesperson, add(PartyKind::Salesperson, kSalesperson));

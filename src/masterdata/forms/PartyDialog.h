@@ -1,6 +1,7 @@
 #pragma once
 #include "core/forms/b_caozuo_frm.h"
-#include "masterdata/PartyRecords.h"
+#include "masterdata/MasterRecords.h"
+#include "masterdata/PartyKinds.h"
 #include "core/PartyTarget.h"
 
 #include <functional>
@@ -9,21 +10,21 @@ class QLineEdit;
 
 // The record dialog of the party lists. Every control of the page is named after the column
 // it holds, so loading and saving walk the kind's column list; the save rule itself is
-// PartyRecords::save. The salesperson edit `ywyxm` (customers and suppliers) holds the name
+// MasterRecords::save. The salesperson edit `ywyxm` (customers and suppliers) holds the name
 // as text and the code beside it; the salesperson list writes it through PartyTarget.
 class PartyDialog : public Tb_caozuo_frm, public PartyTarget {
     Q_OBJECT
 public:
-    using Mode = PartyRecords::Mode;
+    using Mode = MasterRecords::Mode;
 
-    PartyDialog(PartyKind kind, Mode mode, const QString& code, const QString& captionSection, QWidget* parent = nullptr);
+    PartyDialog(PartyKind kind, Mode mode, const QString& code, QWidget* parent = nullptr);
 
     PartyKind kind() const { return m_kind; }
     Mode mode() const { return m_mode; }
     QString code() const { return m_code; }   // after a successful add: the new code
 
     // The values the page holds, by column (what the save writes).
-    PartyRecords::Record values() const;
+    MasterRecords::Record values() const;
 
     void setParty(PartyKind kind, const QString& edit, const QString& code, const QString& name,
                   const PartyExtra& extra) override;
@@ -36,9 +37,9 @@ signals:
     void saved(const QString& code);
 
 protected:
-    // Called by the derived dialog once its page is in place: captions, combo items, defaults,
-    // the loaded record on modify.
-    void init(const QStringList& columnCombos);
+    // Called by the derived dialog once its page is in place: captions, combo items, lengths,
+    // defaults, the loaded record on modify.
+    void init();
     void RzBitBtn1Click() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -51,6 +52,5 @@ private:
     PartyKind m_kind;
     Mode m_mode;
     QString m_code;
-    QString m_section;
     QString m_salesperson;   // code beside the ywyxm edit
 };

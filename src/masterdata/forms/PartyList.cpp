@@ -44,7 +44,7 @@ QString PartyList::currentCode() const
 
 QString PartyList::listSql() const
 {
-    return QStringLiteral("SELECT * FROM %1").arg(PartyRecords::tableOf(m_kind));
+    return QStringLiteral("SELECT * FROM %1").arg(recordKind().table);
 }
 
 void PartyList::openList() { setListQuery(listSql()); }
@@ -94,7 +94,7 @@ void PartyList::RefreshGroupTree()
     RzTreeView1->clear();
     for (const Group& g : m_groups) {
         auto* root = new QTreeWidgetItem(RzTreeView1, {g.caption});
-        for (const QString& v : PartyRecords::distinctValues(m_kind, g.field))
+        for (const QString& v : MasterRecords::distinctValues(recordKind(), g.field))
             new QTreeWidgetItem(root, {v});
         root->setExpanded(true);
     }
@@ -159,11 +159,11 @@ void PartyList::RzToolButton2Click()
             Prompt::show(QStringLiteral("您没有选中记录"));
         return;
     }
-    const QString refusal = PartyRecords::deleteRefusal(m_kind, code);
+    const QString refusal = MasterRecords::deleteRefusal(recordKind(), code);
     if (!refusal.isEmpty()) {
         Prompt::show(refusal);
     } else if (Prompt::confirm(QStringLiteral("确实要删除所选中的数据么?"), QStringLiteral("提示框"))) {
-        const QString late = PartyRecords::remove(m_kind, code);
+        const QString late = MasterRecords::remove(recordKind(), code);
         if (!late.isEmpty())
             Prompt::show(late);
         reload();

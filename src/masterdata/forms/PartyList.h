@@ -1,7 +1,8 @@
 #pragma once
 #include "core/forms/B_jiben_frm.h"
 #include "masterdata/PartyCallers.h"
-#include "masterdata/PartyRecords.h"
+#include "masterdata/MasterRecords.h"
+#include "masterdata/PartyKinds.h"
 
 #include <functional>
 
@@ -14,11 +15,12 @@ class PartyDialog;
 class PartyList : public TB_jiben_frm {
     Q_OBJECT
 public:
-    using Mode = PartyRecords::Mode;
+    using Mode = MasterRecords::Mode;
 
     PartyList(PartyKind kind, const QString& objectName, const QString& caption, QWidget* parent = nullptr);
 
     PartyKind kind() const { return m_kind; }
+    const RecordKind& recordKind() const { return PartyKinds::of(m_kind); }
     QString currentCode() const;
 
     // A grouping of the tree: caption of the root and the column whose values are its children.

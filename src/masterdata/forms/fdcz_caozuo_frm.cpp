@@ -2,7 +2,7 @@
 #include "ui_fdcz_caozuo_frm.h"
 
 Tfdcz_caozuo_frm::Tfdcz_caozuo_frm(Mode mode, const QString& code, QWidget* parent)
-    : PartyDialog(PartyKind::Branch, mode, code, QStringLiteral("fd"), parent), ui(new Ui::fdcz_caozuo_frm)
+    : PartyDialog(PartyKind::Branch, mode, code, parent), ui(new Ui::fdcz_caozuo_frm)
 {
     setObjectName(QStringLiteral("fdcz_caozuo_frm"));
     auto* page = new QWidget;
@@ -11,7 +11,7 @@ Tfdcz_caozuo_frm::Tfdcz_caozuo_frm(Mode mode, const QString& code, QWidget* pare
     setPageContent(page);
     setWindowTitle(QStringLiteral("分店操作"));
     setTitle(QStringLiteral("分店信息"));
-    init({});
+    init();
 }
 
 Tfdcz_caozuo_frm::~Tfdcz_caozuo_frm() { delete ui; }

@@ -2,6 +2,7 @@
 #include "gscccz_caozuo_frm.h"
 
 #include "core/FormRegistry.h"
+#include "core/Schema.h"
 
 Tgscc_jiben_frm::Tgscc_jiben_frm(QWidget* parent)
     : PartyList(PartyKind::Account, QStringLiteral("gscc_jiben_frm"), QStringLiteral("公司资金账号管理"), parent)
@@ -20,7 +21,7 @@ void Tgscc_jiben_frm::openList()
         setListQuery(QStringLiteral("SELECT * FROM gscc"));
     else
         setListQuery(QStringLiteral("SELECT * FROM gscc WHERE bianhao <> ?"),
-                     {QString::fromLatin1(PartyRecords::BuiltInAccount)});
+                     {Schema::builtInAccountCode()});
 }
 
 void Tgscc_jiben_frm::FormShow()
@@ -34,6 +35,6 @@ PartyDialog* Tgscc_jiben_frm::makeDialog(Mode mode, const QString& code) { retur
 void Tgscc_jiben_frm::DBGridEh1DblClick()
 {
     pick(PartyKind::Account, PartyCallers::account(),
-         PartyRecords::accountText(currentValue(QStringLiteral("leixing")).toString(),
+         PartyKinds::accountText(currentValue(QStringLiteral("leixing")).toString(),
                                    currentValue(QStringLiteral("kahao")).toString()));
 }

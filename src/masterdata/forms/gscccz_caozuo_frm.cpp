@@ -2,7 +2,7 @@
 #include "ui_gscccz_caozuo_frm.h"
 
 Tgscccz_caozuo_frm::Tgscccz_caozuo_frm(Mode mode, const QString& code, QWidget* parent)
-    : PartyDialog(PartyKind::Account, mode, code, QStringLiteral("gscc"), parent), ui(new Ui::gscccz_caozuo_frm)
+    : PartyDialog(PartyKind::Account, mode, code, parent), ui(new Ui::gscccz_caozuo_frm)
 {
     setObjectName(QStringLiteral("gscccz_caozuo_frm"));
     auto* page = new QWidget;
@@ -11,7 +11,7 @@ Tgscccz_caozuo_frm::Tgscccz_caozuo_frm(Mode mode, const QString& code, QWidget* 
     setPageContent(page);
     setWindowTitle(QStringLiteral("公司账号管理信息"));
     setTitle(QStringLiteral("公司账号信息"));
-    init({QStringLiteral("leixing")});
+    init();
 }
 
 Tgscccz_caozuo_frm::~Tgscccz_caozuo_frm() { delete ui; }

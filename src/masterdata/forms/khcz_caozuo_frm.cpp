@@ -7,7 +7,7 @@
 #include <QPushButton>
 
 Tkhcz_caozuo_frm::Tkhcz_caozuo_frm(Mode mode, const QString& code, QWidget* parent)
-    : PartyDialog(PartyKind::Customer, mode, code, QStringLiteral("sjk"), parent), ui(new Ui::khcz_caozuo_frm)
+    : PartyDialog(PartyKind::Customer, mode, code, parent), ui(new Ui::khcz_caozuo_frm)
 {
     setObjectName(QStringLiteral("khcz_caozuo_frm"));
     auto* page = new QWidget;
@@ -18,8 +18,7 @@ Tkhcz_caozuo_frm::Tkhcz_caozuo_frm(Mode mode, const QString& code, QWidget* pare
     setTitle(QStringLiteral("客户信息"));
     ui->zhengjianlx->setCurrentIndex(-1);
     ui->zhengjianlx->setEditText(QString());
-    init({QStringLiteral("kaihuhang"), QStringLiteral("kehuly"), QStringLiteral("kehulx"), QStringLiteral("zhuangtai"), QStringLiteral("zhuying"), QStringLiteral("fongxuleixing")});
-    ui->zhuying->lineEdit()->setMaxLength(200);   // main business is a long text
+    init();
     connect(ui->djButton, &QPushButton::clicked, this, [this] { guarded([&] { showLevel(); }); });
 }
 

@@ -2,7 +2,7 @@
 #include "ui_ywycz_caozuo_frm.h"
 
 Tywycz_caozuo_frm::Tywycz_caozuo_frm(Mode mode, const QString& code, QWidget* parent)
-    : PartyDialog(PartyKind::Salesperson, mode, code, QStringLiteral("ywy"), parent), ui(new Ui::ywycz_caozuo_frm)
+    : PartyDialog(PartyKind::Salesperson, mode, code, parent), ui(new Ui::ywycz_caozuo_frm)
 {
     setObjectName(QStringLiteral("ywycz_caozuo_frm"));
     auto* page = new QWidget;
@@ -11,7 +11,7 @@ Tywycz_caozuo_frm::Tywycz_caozuo_frm(Mode mode, const QString& code, QWidget* pa
     setPageContent(page);
     setWindowTitle(QStringLiteral("业务员信息操作"));
     setTitle(QStringLiteral("业务员信息"));
-    init({QStringLiteral("yiewufw"), QStringLiteral("yiewupq"), QStringLiteral("yuanji"), QStringLiteral("xianzhu")});
+    init();
 }
 
 Tywycz_caozuo_frm::~Tywycz_caozuo_frm() { delete ui; }
