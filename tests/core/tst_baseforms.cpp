@@ -117,8 +117,6 @@ private slots:
     void savingLayoutWithoutFolderFails();
     void reloadKeepsThePosition();
     void recordDialogEnterMovesToNextField();
-    void lineTotal_data();
-    void lineTotal();
     void lineDialogRecomputesOnLeavingAField();
     void documentListPeriodAndPrint();
     void documentViewShowsAndPrints();
@@ -375,35 +373,6 @@ void BaseFormsTest::recordDialogEnterMovesToNextField()
     dlg.RzBitBtn2->click();
     QCOMPARE(dlg.result(), int(QDialog::Rejected));
     QVERIFY(!dlg.isVisible());
-}
-
-void BaseFormsTest::lineTotal_data()
-{
-    QTest::addColumn<QString>("price");
-    QTest::addColumn<QString>("discount");
-    QTest::addColumn<QString>("quantity");
-    QTest::addColumn<QString>("total");   // empty: refused
-    QTest::newRow("defaults") << "0" << "1" << "1" << "0";
-    QTest::newRow("price only") << "12.5" << "1" << "1" << "12.5";
-    QTest::newRow("discounted") << "99.9" << "0.95" << "2" << "189.81";
-    QTest::newRow("empty price reads 0") << "" << "1" << "3" << "0";
-    QTest::newRow("pasted price to four decimals") << "12.34567" << "1" << "2" << "24.6914";
-    QTest::newRow("no float noise") << "0.1" << "1" << "3" << "0.3";
-    QTest::newRow("empty quantity") << "10" << "1" << "" << "";
-    QTest::newRow("lone point discount") << "10" << "." << "1" << "";
-}
-
-void BaseFormsTest::lineTotal()
-{
-    QFETCH(QString, price);
-    QFETCH(QString, discount);
-    QFETCH(QString, quantity);
-    QFETCH(QString, total);
-    if (total.isEmpty()) {
-        QVERIFY_THROWS_EXCEPTION(AppError, Tb_xz_frm::lineTotalText(price, discount, quantity));
-        return;
-    }
-    QCOMPARE(Tb_xz_frm::lineTotalText(price, discount, quantity), total);
 }
 
 void BaseFormsTest::lineDialogRecomputesOnLeavingAField()

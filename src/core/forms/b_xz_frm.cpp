@@ -4,30 +4,12 @@
 #include "DecimalValidator.h"
 #include "EnterAsTab.h"
 #include "FormLook.h"
-#include "core/AppError.h"
-#include "core/Money.h"
-#include "core/NumberText.h"
+#include "core/LineTotal.h"
 #include "core/SlotGuard.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QFocusEvent>
 #include <QKeyEvent>
-
-namespace {
-double numberOf(const QString& text)
-{
-    bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
-    if (!ok)
-        throw AppError(QStringLiteral("“%1”不是有效的数值").arg(text));
-    return v;
-}
-
-QString shortest(Money m)
-{
-    return NumberText::trimZeros(m.toString(4));
-}
-}
 
 Tb_xz_frm::Tb_xz_frm(QWidget* parent) : QDialog(parent), ui(new Ui::b_xz_frm)
 {
@@ -81,17 +63,9 @@ void Tb_xz_frm::setExtraContent(QWidget* content)
     ui->extraArea->layout()->addWidget(content);
 }
 
-QString Tb_xz_frm::lineTotalText(const QString& price, const QString& discount, const QString& quantity)
-{
-    const Money p = Money::fromText(price);
-    const double q = numberOf(quantity);
-    const double d = numberOf(discount);
-    return shortest((p * q) * d);
-}
-
 bool Tb_xz_frm::recalcTotal()
 {
-    return guarded([&] { RzEdit4->setText(lineTotalText(RzEdit1->text(), RzEdit3->text(), RzEdit2->text())); });
+    return guarded([&] { RzEdit4->setText(LineTotal::text(RzEdit1->text(), RzEdit3->text(), RzEdit2->text())); });
 }
 
 void Tb_xz_frm::showEvent(QShowEvent* event)

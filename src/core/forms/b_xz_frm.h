@@ -35,14 +35,9 @@ public:
     QGridLayout* fieldLayout() const;      // the grid of the four labelled fields
     void setExtraContent(QWidget* content);   // placed between the fields and the buttons
 
-    // Recomputes the total from the three fields into RzEdit4. A quantity or discount that is
-    // no number is reported and the total keeps its value; returns false then.
+    // Recomputes the total from the three fields into RzEdit4 (core/LineTotal). A quantity or
+    // discount that is no number is reported and the total keeps its value; returns false then.
     bool recalcTotal();
-
-    // total = quantity x price x discount; the price is read as money (4 decimals, empty or
-    // invalid = 0); quantity and discount must be numbers. Throws AppError otherwise.
-    // The result is written in its shortest form ("189.81", "12.5", "0").
-    static QString lineTotalText(const QString& price, const QString& discount, const QString& quantity);
 
 protected:
     void showEvent(QShowEvent* event) override;
