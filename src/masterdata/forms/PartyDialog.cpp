@@ -33,7 +33,7 @@ QWidget* PartyDialog::field(const QString& column) const
     return nullptr;
 }
 
-void PartyDialog::init()
+void PartyDialog::pageReady()
 {
     const RecordKind& kind = PartyKinds::of(m_kind);
     applyLabelCaptions(kind.captionSection);
@@ -128,7 +128,7 @@ MasterRecords::Record PartyDialog::values() const
     return r;
 }
 
-void PartyDialog::RzBitBtn1Click()
+void PartyDialog::confirm()
 {
     const MasterRecords::Saved s = MasterRecords::save(PartyKinds::of(m_kind), m_mode, m_code, values());
     if (!s.ok()) {

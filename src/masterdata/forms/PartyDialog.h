@@ -1,8 +1,8 @@
 #pragma once
+#include "core/PartyTarget.h"
 #include "core/forms/b_caozuo_frm.h"
 #include "masterdata/MasterRecords.h"
 #include "masterdata/PartyKinds.h"
-#include "core/PartyTarget.h"
 
 #include <functional>
 
@@ -10,8 +10,17 @@ class QLineEdit;
 
 // The record dialog of the party lists. Every control of the page is named after the column
 // it holds, so loading and saving walk the kind's column list; the save rule itself is
-// MasterRecords::save. The salesperson edit `ywyxm` (customers and suppliers) holds the name
-// as text and the code beside it; the salesperson list writes it through PartyTarget.
+// MasterRecords::save, captions, offered values and lengths come from the kind's descriptor.
+// The salesperson edit `ywyxm` (customers and suppliers) holds the name as text and the code
+// beside it; the salesperson list writes it through PartyTarget.
+//
+// A party dialog is its page .ui on this frame:
+//     class Tckcz_caozuo_frm : public RecordDialog<Ui::ckcz_caozuo_frm, PartyDialog> {
+//         Q_OBJECT
+//     public:
+//         Tckcz_caozuo_frm(Mode mode, const QString& code, QWidget* parent = nullptr)
+//             : RecordDialog(PartyKind::Warehouse, mode, code, parent) {}
+//     };
 class PartyDialog : public Tb_caozuo_frm, public PartyTarget {
     Q_OBJECT
 public:
@@ -37,10 +46,9 @@ signals:
     void saved(const QString& code);
 
 protected:
-    // Called by the derived dialog once its page is in place: captions, combo items, lengths,
-    // defaults, the loaded record on modify.
-    void init();
-    void RzBitBtn1Click() override;
+    // The page is in place: captions, offered values, lengths, defaults, the record on modify.
+    void pageReady() override;
+    void confirm() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     QWidget* field(const QString& column) const;

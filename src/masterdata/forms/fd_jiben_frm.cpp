@@ -4,8 +4,7 @@
 Tfd_jiben_frm::Tfd_jiben_frm(QWidget* parent)
     : PartyList(PartyKind::Branch, QStringLiteral("fd_jiben_frm"), QStringLiteral("分店信息"), parent)
 {
-    setColumnTable(columns({"bianhao", "zbianhao", "mingcheng", "pinyin", "lianxiren", "dianhua", "shouji", "dizhi"}),
-                   QStringLiteral("fd"));
+    setColumnTable(columns({"bianhao", "zbianhao", "mingcheng", "pinyin", "lianxiren", "dianhua", "shouji", "dizhi"}));
     setHideCodeColumn(false);
     setAskForSelection(true, true);
     setTreeVisible(false);

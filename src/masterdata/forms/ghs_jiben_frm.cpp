@@ -9,7 +9,7 @@ Tghs_jiben_frm::Tghs_jiben_frm(QWidget* parent)
                                 "jdrq"},
                                {"qiankuanje", "yucunje", "jiesuanje"}, {"jdrq"}, {"qiankuanje", "yucunje", "jiesuanje"});
     cols[gridColumnIndex(cols, QStringLiteral("jbywyxm"))].hidden();
-    setColumnTable(cols, QStringLiteral("ghshang"));
+    setColumnTable(cols);
     setTreeVisible(false);
     setEnterPicks(false);
     putDeleteBeforeModify();
@@ -30,7 +30,7 @@ QString Tghs_jiben_frm::listSql() const
 
 PartyDialog* Tghs_jiben_frm::makeDialog(Mode mode, const QString& code) { return new Tghs_caozuo_frm(mode, code); }
 
-void Tghs_jiben_frm::DBGridEh1DblClick()
+void Tghs_jiben_frm::rowChosen()
 {
-    pick(PartyKind::Supplier, PartyCallers::supplier(), currentValue(QStringLiteral("mingcheng")).toString());
+    pickInto(PartyCallers::supplier(), list->currentValue(QStringLiteral("mingcheng")).toString());
 }
