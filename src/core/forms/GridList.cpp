@@ -4,6 +4,7 @@
 #include "QuickFilter.h"
 #include "RowsModel.h"
 #include "SqlListModel.h"
+#include "core/AppError.h"
 #include "core/FieldCaptions.h"
 #include "core/SlotGuard.h"
 #include "core/Tdm.h"
@@ -49,13 +50,15 @@ void GridList::retitle()
 
 void GridList::setQuery(const QString& selectSql, const QVariantList& binds, const QString& keyColumn)
 {
-    Q_ASSERT(m_sql);
+    if (!m_sql)
+        throw AppError(QStringLiteral("内存中的行不能按查询打开"));
     m_sql->setQuery(selectSql, binds, keyColumn.isEmpty() ? m_key : keyColumn);
 }
 
 void GridList::loadRows(const QString& selectSql, const QVariantList& binds)
 {
-    Q_ASSERT(m_rows);
+    if (!m_rows)
+        throw AppError(QStringLiteral("SQL列表不能载入内存中的行"));
     QSqlQuery q = dm().OpenTempQuery(selectSql, binds);
     const QSqlRecord rec = q.record();
     m_rowFields.clear();
