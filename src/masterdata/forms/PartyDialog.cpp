@@ -94,7 +94,8 @@ void PartyDialog::setFieldValue(QWidget* w, const QVariant& value)
 
 void PartyDialog::load()
 {
-    const MasterRecords::Record r = MasterRecords::load(PartyKinds::of(m_kind), m_code);
+    const RecordKind& kind = PartyKinds::of(m_kind);
+    const MasterRecords::Record r = MasterRecords::load(kind, m_code);
     for (auto it = r.cbegin(); it != r.cend(); ++it)
         if (QWidget* w = field(it.key()))
             setFieldValue(w, it.value());
@@ -103,9 +104,9 @@ void PartyDialog::load()
         e->setText(dm().lookupName(Tdm::Lookup::Salesperson, m_salesperson));
         e->setToolTip(m_salesperson);
     }
-    if (MasterRecords::balancesLocked(PartyKinds::of(m_kind), m_code))
-        for (const char* c : {"yucunje", "qiankuanje", "jiesuanje"})
-            if (QWidget* w = field(QString::fromLatin1(c)))
+    if (MasterRecords::balancesLocked(kind, m_code))
+        for (const QString& c : kind.balanceColumns)
+            if (QWidget* w = field(c))
                 w->setEnabled(false);
 }
 
