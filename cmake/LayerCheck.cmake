@@ -13,11 +13,7 @@ list(JOIN _subsystems "|" _sub_alt)
 
 # Includes that break a rule and are known; each line is "file -> include". Remove a line as soon
 # as its include is gone: a stale line fails the check as well.
-set(_known
-  # The rights dialog takes the picker contract from master data until the contract moves
-  # into the core.
-  "src/core/forms/logpass_add_frm.h -> masterdata/PartyTarget.h"
-)
+set(_known)
 
 set(_faults)
 set(_used)

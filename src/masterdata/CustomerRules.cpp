@@ -9,8 +9,6 @@
 #include <cmath>
 
 namespace CustomerRules {
-int priceTierOf(const QString& zhengjianlx) { return partyTierOfCustomerClass(zhengjianlx); }
-
 bool isMember(const QString& zbianhao)
 {
     return !zbianhao.isEmpty() && zbianhao != QStringLiteral("否");
@@ -73,7 +71,7 @@ PartyExtra extraFor(bool priceTier, bool member, bool points, const QVariantMap&
 {
     PartyExtra e;
     if (priceTier)
-        e.priceTier = priceTierOf(customer.value(QStringLiteral("zhengjianlx")).toString());
+        e.priceTier = partyTierOfCustomerClass(customer.value(QStringLiteral("zhengjianlx")).toString());
     if (member)
         e.member = memberDetails(customer, loadLevels());
     if (points)

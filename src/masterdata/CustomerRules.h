@@ -1,17 +1,14 @@
 #pragma once
-#include "PartyTarget.h"
+#include "core/PartyTarget.h"
 
 #include <QList>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
 
-// Price class, membership and member level of a customer (table khinfo, levels in djjf).
+// Membership and member level of a customer (table khinfo, levels in djjf). The price tier of
+// a price class is partyTierOfCustomerClass (core/PartyTier.h), which the pick frames share.
 namespace CustomerRules {
-// The wholesale price tier of a price class: 1-4 for the four wholesale classes, 0 (retail)
-// for anything else, "零售客户", empty and unknown texts included.
-int priceTierOf(const QString& zhengjianlx);
-
 // A customer is a member when the card number is neither empty nor "否".
 bool isMember(const QString& zbianhao);
 

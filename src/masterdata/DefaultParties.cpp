@@ -1,6 +1,6 @@
 #include "DefaultParties.h"
 
-#include "PartyRecords.h"
+#include "PartyKinds.h"
 #include "core/Sql.h"
 #include "core/Tdm.h"
 
@@ -24,6 +24,6 @@ std::optional<Ref> account()
                              {QStringLiteral("是")});
     if (!q.next())
         return std::nullopt;
-    return Ref{q.value(0).toString(), PartyRecords::accountText(q.value(1).toString(), q.value(2).toString())};
+    return Ref{q.value(0).toString(), PartyKinds::accountText(q.value(1).toString(), q.value(2).toString())};
 }
 }

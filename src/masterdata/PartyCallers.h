@@ -1,5 +1,5 @@
 #pragma once
-#include "PartyTarget.h"
+#include "core/PartyTarget.h"
 
 #include <QList>
 #include <QSet>

@@ -41,10 +41,10 @@ public:
     {
         setObjectName(QStringLiteral("demo_jiben_frm"));
         setWindowTitle(QStringLiteral("仓库信息"));
-        setColumnTable({GridColumn("bianhao", {}).text(QStringLiteral("合计：")), GridColumn("mingcheng", {}, 140).count(),
-                        GridColumn("pinyin", {}), GridColumn("lianxiren", {}), GridColumn("dianhua", {}, 120)},
-                       QStringLiteral("ck"));
-        setListQuery(sql);
+        list->setColumns({GridColumn("bianhao", {}).text(QStringLiteral("合计：")), GridColumn("mingcheng", {}, 140).count(),
+                          GridColumn("pinyin", {}), GridColumn("lianxiren", {}), GridColumn("dianhua", {}, 120)},
+                         QStringLiteral("ck"));
+        list->setQuery(sql);
         setTreeVisible(false);
     }
 
@@ -53,26 +53,26 @@ public:
     int activations = 0;
     QStringList picked;
 
-    void RzToolButton1Click() override
+    void add() override
     {
         EditMode = 0;
         ModalRunner::run(new QDialog);
         ++dialogsOpened;
     }
-    void RzToolButton3Click() override
+    void modify() override
     {
-        if (isEmpty())
+        if (list->isEmpty())
             return;
         EditMode = 1;
         ModalRunner::run(new QDialog);
         ++dialogsOpened;
     }
-    void DBGridEh1DblClick() override { picked << currentValue("mingcheng").toString(); }
+    void rowChosen() override { picked << list->currentValue("mingcheng").toString(); }
     void FormActivate() override
     {
         TB_jiben_frm::FormActivate();
         ++activations;
-        DBGridEh1->setColumnVisible("bianhao", false);   // the code column stays hidden
+        grid->setColumnVisible("bianhao", false);   // the code column stays hidden
     }
     using TB_jiben_frm::FormActivate;
 };
@@ -83,24 +83,23 @@ public:
     {
         setObjectName(QStringLiteral("demo_ck_frm"));
         setBannerTitle(QStringLiteral("销售列表"));
-        setColumnTable({GridColumn("liushuihao", QStringLiteral("流水号")).text(QStringLiteral("合计：")),
-                        GridColumn("riqi", QStringLiteral("日期"), 90, GridColumn::Format::Date),
-                        GridColumn("yfjine", QStringLiteral("应收金额"), 90, GridColumn::Format::Money).sum()});
+        list->setColumns({GridColumn("liushuihao", QStringLiteral("流水号")).text(QStringLiteral("合计：")),
+                          GridColumn("riqi", QStringLiteral("日期"), 90, GridColumn::Format::Date),
+                          GridColumn("yfjine", QStringLiteral("应收金额"), 90, GridColumn::Format::Money).sum()});
         setReportTemplate(QStringLiteral("销售列表.fr3"));
         query();
     }
-    void query()
+    void query() override
     {
         const auto r = period();
-        setListQuery(QStringLiteral("select * from yewuzhu where riqi >= ? and riqi < ?"), {r.from, r.toExclusive});
+        list->setQuery(QStringLiteral("select * from yewuzhu where riqi >= ? and riqi < ?"), {r.from, r.toExclusive});
     }
-    void RzButton1Click() override { query(); }
-    void RzBitBtn1Click() override { setListQuery(QStringLiteral("select * from yewuzhu")); }
+    void showAll() override { list->setQuery(QStringLiteral("select * from yewuzhu")); }
 };
 
 class PlainDocList : public TB_ck_frm {
 public:
-    PlainDocList() { setListQuery(QStringLiteral("select * from yewuzhu")); }
+    PlainDocList() { list->setQuery(QStringLiteral("select * from yewuzhu")); }
 };
 }
 
@@ -117,8 +116,6 @@ private slots:
     void savingLayoutWithoutFolderFails();
     void reloadKeepsThePosition();
     void recordDialogEnterMovesToNextField();
-    void lineTotal_data();
-    void lineTotal();
     void lineDialogRecomputesOnLeavingAField();
     void documentListPeriodAndPrint();
     void documentViewShowsAndPrints();
@@ -183,44 +180,44 @@ void BaseFormsTest::derivedListIsColumnsPlusHooks()
     DemoList list;
     FormRegistration open(&list);
     list.ensureCreated();
-    QCOMPARE(list.ADOQuery->rowCount(), 3);
+    QCOMPARE(list.list->sql()->rowCount(), 3);
     // titles from the caption section, the field name where a key is missing
-    QCOMPARE(list.ADOQuery->headerData(1, Qt::Horizontal).toString(), QStringLiteral("仓库名称"));
-    QCOMPARE(list.ADOQuery->headerData(3, Qt::Horizontal).toString(), QStringLiteral("lianxiren"));
-    QCOMPARE(list.DBGridEh1->footerCellText(0), QStringLiteral("合计："));
-    QCOMPARE(list.DBGridEh1->footerCellText(1), QStringLiteral("3"));
+    QCOMPARE(list.list->sql()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("仓库名称"));
+    QCOMPARE(list.list->sql()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("lianxiren"));
+    QCOMPARE(list.grid->footerCellText(0), QStringLiteral("合计："));
+    QCOMPARE(list.grid->footerCellText(1), QStringLiteral("3"));
     // the popup of a master list
-    QCOMPARE(list.N1->text(), QStringLiteral("隐藏选中列"));
-    QCOMPARE(list.N4->text(), QStringLiteral("修改显示列"));
-    QVERIFY(!list.DBGridEh1->exportAction()->isVisible());
+    QCOMPARE(list.hideColumnAction->text(), QStringLiteral("隐藏选中列"));
+    QCOMPARE(list.captionsAction->text(), QStringLiteral("修改显示列"));
+    QVERIFY(!list.grid->exportAction()->isVisible());
 
     int seenMode = -1;
     QString seenRow;
     ModalRunner::setScript([&](QWidget*) {
         auto* l = dynamic_cast<DemoList*>(FormRegistry::find("demo_jiben_frm"));
         seenMode = l->EditMode;
-        seenRow = l->currentValue("bianhao").toString();
+        seenRow = l->list->currentValue("bianhao").toString();
         return int(QDialog::Accepted);
     });
-    list.DBGridEh1->selectRow(1);
-    list.RzToolButton3->click();
+    list.grid->selectRow(1);
+    list.modifyButton->click();
     QCOMPARE(seenMode, 1);
     QCOMPARE(seenRow, QStringLiteral("CK0002"));
-    list.RzToolButton1->click();
+    list.addButton->click();
     QCOMPARE(seenMode, 0);
     QCOMPARE(list.dialogsOpened, 2);
 
     // Enter on a row is the picker's double-click
     list.show();
-    list.DBGridEh1->view()->setFocus();
-    QTest::keyClick(list.DBGridEh1->view(), Qt::Key_Return);
+    list.grid->view()->setFocus();
+    QTest::keyClick(list.grid->view(), Qt::Key_Return);
     QCOMPARE(list.picked, QStringList{QStringLiteral("仓库2")});
     QVERIFY(list.isVisible());
 
     // "修改" on an empty list opens nothing
     DemoList empty(QStringLiteral("select * from ck where 1=2"));
     empty.ensureCreated();
-    empty.RzToolButton3->click();
+    empty.modifyButton->click();
     QCOMPARE(empty.dialogsOpened, 0);
 }
 
@@ -230,40 +227,40 @@ void BaseFormsTest::searchRunsOverAllRows()
     DemoList list;
     list.ensureCreated();
     list.show();
-    QCOMPARE(list.search(QStringLiteral("仓库449")), true);
-    QCOMPARE(list.ADOQuery->rowCount(), 1);
-    QCOMPARE(list.currentValue("bianhao").toString().isEmpty() ? list.ADOQuery->value(0, "bianhao").toString()
-                                                               : list.currentValue("bianhao").toString(),
+    QCOMPARE(list.list->search(QStringLiteral("仓库449")), true);
+    QCOMPARE(list.list->sql()->rowCount(), 1);
+    QCOMPARE(list.list->currentValue("bianhao").toString().isEmpty() ? list.list->sql()->value(0, "bianhao").toString()
+                                                               : list.list->currentValue("bianhao").toString(),
              QStringLiteral("CK0449"));
     // pinyin and codes are searched too
-    QVERIFY(list.search(QStringLiteral("ck0450")));
-    QCOMPARE(list.ADOQuery->rowCount(), 1);
+    QVERIFY(list.list->search(QStringLiteral("ck0450")));
+    QCOMPARE(list.list->sql()->rowCount(), 1);
 
     // no hit: every row shows and the caller hears it
-    QCOMPARE(list.search(QStringLiteral("不存在的仓库")), false);
-    QCOMPARE(list.ADOQuery->rowCount(), 450);
+    QCOMPARE(list.list->search(QStringLiteral("不存在的仓库")), false);
+    QCOMPARE(list.list->sql()->rowCount(), 450);
     // a text with ")" switches the search off
-    QVERIFY(list.search(QStringLiteral("仓库1)")));
-    QCOMPARE(list.ADOQuery->rowCount(), 450);
+    QVERIFY(list.list->search(QStringLiteral("仓库1)")));
+    QCOMPARE(list.list->sql()->rowCount(), 450);
     // wildcards are text, not patterns
-    QVERIFY(!list.search(QStringLiteral("仓库%9")));
+    QVERIFY(!list.list->search(QStringLiteral("仓库%9")));
 
     // Enter in the search edit searches and does not close the list
-    list.RzEdit1->setText(QStringLiteral("仓库12"));
-    list.RzEdit1->setFocus();
-    QTest::keyClick(list.RzEdit1, Qt::Key_Return);
-    QCOMPARE(list.ADOQuery->rowCount(), 11);   // 仓库12, 仓库120..129
+    list.searchEdit->setText(QStringLiteral("仓库12"));
+    list.searchEdit->setFocus();
+    QTest::keyClick(list.searchEdit, Qt::Key_Return);
+    QCOMPARE(list.list->sql()->rowCount(), 11);   // 仓库12, 仓库120..129
     QVERIFY(list.isVisible());
     QCOMPARE(list.result(), 0);
-    list.RzBitBtn2->click();   // "全部"
-    QCOMPARE(list.ADOQuery->rowCount(), 450);
+    list.showAllButton->click();   // "全部"
+    QCOMPARE(list.list->sql()->rowCount(), 450);
     // Enter with an empty text removes the search
-    list.RzEdit1->setText(QStringLiteral("仓库12"));
-    list.RzBitBtn1->click();
-    QCOMPARE(list.ADOQuery->rowCount(), 11);
-    list.RzEdit1->clear();
-    QTest::keyClick(list.RzEdit1, Qt::Key_Return);
-    QCOMPARE(list.ADOQuery->rowCount(), 450);
+    list.searchEdit->setText(QStringLiteral("仓库12"));
+    list.searchButton->click();
+    QCOMPARE(list.list->sql()->rowCount(), 11);
+    list.searchEdit->clear();
+    QTest::keyClick(list.searchEdit, Qt::Key_Return);
+    QCOMPARE(list.list->sql()->rowCount(), 450);
 }
 
 void BaseFormsTest::layoutComesBackOnEveryActivation()
@@ -275,22 +272,22 @@ void BaseFormsTest::layoutComesBackOnEveryActivation()
     list.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&list));
     QCOMPARE(list.activations, 1);
-    QVERIFY(!list.DBGridEh1->isColumnVisible("bianhao"));
+    QVERIFY(!list.grid->isColumnVisible("bianhao"));
 
     // hide the contact column and save: the layout remembers it hidden
-    list.DBGridEh1->setColumnVisible("lianxiren", false);
-    list.N3->trigger();
+    list.grid->setColumnVisible("lianxiren", false);
+    list.saveLayoutAction->trigger();
     QVERIFY(prompt.saw(QStringLiteral("列状态保存成功!")));
     // "显示全部列" shows it until the next activation
-    list.N2->trigger();
-    QVERIFY(list.DBGridEh1->isColumnVisible("lianxiren"));
+    list.showColumnsAction->trigger();
+    QVERIFY(list.grid->isColumnVisible("lianxiren"));
     // a title click selects the column that "隐藏选中列" hides
-    list.DBGridEh1->setSortOnTitleClick(false);
-    QTest::mouseClick(list.DBGridEh1->view()->horizontalHeader()->viewport(), Qt::LeftButton, {},
-                      QPoint(list.DBGridEh1->view()->horizontalHeader()->sectionViewportPosition(4) + 5, 5));
-    QCOMPARE(list.DBGridEh1->selectedColumn(), 4);
-    list.N1->trigger();
-    QVERIFY(!list.DBGridEh1->isColumnVisible("dianhua"));
+    list.grid->setSortOnTitleClick(false);
+    QTest::mouseClick(list.grid->view()->horizontalHeader()->viewport(), Qt::LeftButton, {},
+                      QPoint(list.grid->view()->horizontalHeader()->sectionViewportPosition(4) + 5, 5));
+    QCOMPARE(list.grid->selectedColumn(), 4);
+    list.hideColumnAction->trigger();
+    QVERIFY(!list.grid->isColumnVisible("dianhua"));
 
     // a dialog opened from the list closes: the list comes back with its saved layout
     QDialog child;
@@ -301,8 +298,8 @@ void BaseFormsTest::layoutComesBackOnEveryActivation()
     list.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&list));
     QTRY_COMPARE(list.activations, 2);
-    QVERIFY(!list.DBGridEh1->isColumnVisible("lianxiren"));
-    QVERIFY(list.DBGridEh1->isColumnVisible("dianhua"));
+    QVERIFY(!list.grid->isColumnVisible("lianxiren"));
+    QVERIFY(list.grid->isColumnVisible("dianhua"));
 }
 
 void BaseFormsTest::savingLayoutWithoutFolderFails()
@@ -311,7 +308,7 @@ void BaseFormsTest::savingLayoutWithoutFolderFails()
     DemoList list;
     list.ensureCreated();
     QVERIFY(QDir(m_env->path("code")).removeRecursively());
-    list.N3->trigger();
+    list.saveLayoutAction->trigger();
     QVERIFY(prompt.saw(QStringLiteral("列状态保存失败!")));
 }
 
@@ -320,18 +317,18 @@ void BaseFormsTest::reloadKeepsThePosition()
     addWarehouses(5);
     DemoList list;
     list.ensureCreated();
-    list.DBGridEh1->selectRow(2);
+    list.grid->selectRow(2);
     m_env->data().ExecTempSQL(QStringLiteral("INSERT INTO ck (bianhao, mingcheng) VALUES ('CK0009', '新仓库')"));
-    list.reload();
-    QCOMPARE(list.ADOQuery->rowCount(), 6);
-    QCOMPARE(list.currentValue("bianhao").toString(), QStringLiteral("CK0003"));
-    list.reloadAndLocate(QStringLiteral("ck0009"));
-    QCOMPARE(list.currentValue("mingcheng").toString(), QStringLiteral("新仓库"));
+    list.list->reload();
+    QCOMPARE(list.list->sql()->rowCount(), 6);
+    QCOMPARE(list.list->currentValue("bianhao").toString(), QStringLiteral("CK0003"));
+    list.list->reloadAt(QStringLiteral("ck0009"));
+    QCOMPARE(list.list->currentValue("mingcheng").toString(), QStringLiteral("新仓库"));
     // the current row deleted: the list stays on a neighbour
     m_env->data().ExecTempSQL(QStringLiteral("DELETE FROM ck WHERE bianhao = 'CK0009'"));
-    list.reload();
-    QCOMPARE(list.ADOQuery->rowCount(), 5);
-    QVERIFY(list.DBGridEh1->currentRow() >= 0);
+    list.list->reload();
+    QCOMPARE(list.list->sql()->rowCount(), 5);
+    QVERIFY(list.grid->currentRow() >= 0);
 }
 
 void BaseFormsTest::recordDialogEnterMovesToNextField()
@@ -372,82 +369,53 @@ void BaseFormsTest::recordDialogEnterMovesToNextField()
     QTest::keyClick(a, Qt::Key_Return);
     QCOMPARE(QApplication::focusWidget(), a);
     QCOMPARE(accepted, 0);
-    dlg.RzBitBtn2->click();
+    dlg.cancelButton->click();
     QCOMPARE(dlg.result(), int(QDialog::Rejected));
     QVERIFY(!dlg.isVisible());
-}
-
-void BaseFormsTest::lineTotal_data()
-{
-    QTest::addColumn<QString>("price");
-    QTest::addColumn<QString>("discount");
-    QTest::addColumn<QString>("quantity");
-    QTest::addColumn<QString>("total");   // empty: refused
-    QTest::newRow("defaults") << "0" << "1" << "1" << "0";
-    QTest::newRow("price only") << "12.5" << "1" << "1" << "12.5";
-    QTest::newRow("discounted") << "99.9" << "0.95" << "2" << "189.81";
-    QTest::newRow("empty price reads 0") << "" << "1" << "3" << "0";
-    QTest::newRow("pasted price to four decimals") << "12.34567" << "1" << "2" << "24.6914";
-    QTest::newRow("no float noise") << "0.1" << "1" << "3" << "0.3";
-    QTest::newRow("empty quantity") << "10" << "1" << "" << "";
-    QTest::newRow("lone point discount") << "10" << "." << "1" << "";
-}
-
-void BaseFormsTest::lineTotal()
-{
-    QFETCH(QString, price);
-    QFETCH(QString, discount);
-    QFETCH(QString, quantity);
-    QFETCH(QString, total);
-    if (total.isEmpty()) {
-        QVERIFY_THROWS_EXCEPTION(AppError, Tb_xz_frm::lineTotalText(price, discount, quantity));
-        return;
-    }
-    QCOMPARE(Tb_xz_frm::lineTotalText(price, discount, quantity), total);
 }
 
 void BaseFormsTest::lineDialogRecomputesOnLeavingAField()
 {
     ScriptedPrompt prompt;
     Tb_xz_frm dlg;
-    QCOMPARE(dlg.RzLabel19->text(), QStringLiteral("-----销售单-----"));
-    QVERIFY(dlg.RzEdit4->isReadOnly());
+    QCOMPARE(dlg.titleLabel->text(), QStringLiteral("-----销售单-----"));
+    QVERIFY(dlg.totalEdit->isReadOnly());
     dlg.show();
     dlg.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&dlg));
 
     // the key filter: digits, one point, two decimals, nothing else
-    dlg.RzEdit1->clear();
-    dlg.RzEdit1->setFocus();
-    QTest::keyClicks(dlg.RzEdit1, QStringLiteral("-99.905a.1"));
-    QCOMPARE(dlg.RzEdit1->text(), QStringLiteral("99.90"));
+    dlg.priceEdit->clear();
+    dlg.priceEdit->setFocus();
+    QTest::keyClicks(dlg.priceEdit, QStringLiteral("-99.905a.1"));
+    QCOMPARE(dlg.priceEdit->text(), QStringLiteral("99.90"));
     // Enter moves on (price -> discount -> quantity), each exit recomputes
-    QTest::keyClick(dlg.RzEdit1, Qt::Key_Return);
-    QCOMPARE(QApplication::focusWidget(), dlg.RzEdit3);
-    QCOMPARE(dlg.RzEdit4->text(), QStringLiteral("99.9"));
-    dlg.RzEdit3->selectAll();
-    QTest::keyClicks(dlg.RzEdit3, QStringLiteral("0.95"));
-    QTest::keyClick(dlg.RzEdit3, Qt::Key_Return);
-    QCOMPARE(QApplication::focusWidget(), dlg.RzEdit2);
-    dlg.RzEdit2->selectAll();
-    QTest::keyClicks(dlg.RzEdit2, QStringLiteral("2"));
-    QTest::keyClick(dlg.RzEdit2, Qt::Key_Tab);
-    QCOMPARE(dlg.RzEdit4->text(), QStringLiteral("189.81"));
+    QTest::keyClick(dlg.priceEdit, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), dlg.discountEdit);
+    QCOMPARE(dlg.totalEdit->text(), QStringLiteral("99.9"));
+    dlg.discountEdit->selectAll();
+    QTest::keyClicks(dlg.discountEdit, QStringLiteral("0.95"));
+    QTest::keyClick(dlg.discountEdit, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), dlg.quantityEdit);
+    dlg.quantityEdit->selectAll();
+    QTest::keyClicks(dlg.quantityEdit, QStringLiteral("2"));
+    QTest::keyClick(dlg.quantityEdit, Qt::Key_Tab);
+    QCOMPARE(dlg.totalEdit->text(), QStringLiteral("189.81"));
     QVERIFY(prompt.calls.isEmpty());
 
     // an emptied quantity is reported and the total keeps its value
-    dlg.RzEdit2->setFocus();
-    dlg.RzEdit2->clear();
-    QTest::keyClick(dlg.RzEdit2, Qt::Key_Tab);
-    QCOMPARE(dlg.RzEdit4->text(), QStringLiteral("189.81"));
+    dlg.quantityEdit->setFocus();
+    dlg.quantityEdit->clear();
+    QTest::keyClick(dlg.quantityEdit, Qt::Key_Tab);
+    QCOMPARE(dlg.totalEdit->text(), QStringLiteral("189.81"));
     QCOMPARE(prompt.calls.size(), 1);
     QCOMPARE(prompt.calls.first().kind, QStringLiteral("error"));
     QVERIFY(dlg.isVisible());
 
     // the window losing activation is no leaving of the field: no second report
-    dlg.RzEdit2->setFocus();
+    dlg.quantityEdit->setFocus();
     QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
-    QApplication::sendEvent(dlg.RzEdit2, &away);
+    QApplication::sendEvent(dlg.quantityEdit, &away);
     QCOMPARE(prompt.calls.size(), 1);
 }
 
@@ -467,20 +435,20 @@ void BaseFormsTest::documentListPeriodAndPrint()
     // the base's own "查询" changes nothing
     PlainDocList plain;
     plain.ensureCreated();
-    QCOMPARE(plain.ADOQuery1->rowCount(), 2);
-    plain.rzbtbtnrz->click();
-    QCOMPARE(plain.ADOQuery1->rowCount(), 2);
-    QVERIFY(!plain.RzBitBtn2->isVisible() && plain.reportTemplate().isEmpty());
+    QCOMPARE(plain.list->sql()->rowCount(), 2);
+    plain.queryButton->click();
+    QCOMPARE(plain.list->sql()->rowCount(), 2);
+    QVERIFY(!plain.printButton->isVisible() && plain.reportTemplate().isEmpty());
 
     DemoDocList list;
     list.ensureCreated();
-    QCOMPARE(list.ADOQuery1->rowCount(), 1);   // today's, its last second included
-    QCOMPARE(list.DBGridEh1->footerCellText(2), QStringLiteral("100.50"));
+    QCOMPARE(list.list->sql()->rowCount(), 1);   // today's, its last second included
+    QCOMPARE(list.grid->footerCellText(2), QStringLiteral("100.50"));
 
-    list.RzBitBtn1->click();   // "全部"
-    QCOMPARE(list.ADOQuery1->rowCount(), 2);
+    list.showAllButton->click();   // "全部"
+    QCOMPARE(list.list->sql()->rowCount(), 2);
     QVERIFY(list.showsAllDates());
-    list.RzBitBtn2->click();   // "打印"
+    list.printButton->click();   // "打印"
     QCOMPARE(host.calls.size(), 1);
     const RecordingReportHost::Call& all = host.calls.first();
     QCOMPARE(all.templateFile, QStringLiteral("销售列表.fr3"));
@@ -492,12 +460,12 @@ void BaseFormsTest::documentListPeriodAndPrint()
     QCOMPARE(rows->rowCount(), 2);
     QVERIFY(rows->fieldIndex("khbianhao") >= 0);   // every field of the rows, shown or not
 
-    list.DateTimePicker1->setDate(QDate(2001, 1, 1));
-    list.DateTimePicker2->setDate(QDate(2001, 1, 1));
-    list.rzbtbtnrz->click();   // "查询"
+    list.fromDate->setDate(QDate(2001, 1, 1));
+    list.toDate->setDate(QDate(2001, 1, 1));
+    list.queryButton->click();   // "查询"
     QVERIFY(!list.showsAllDates());
-    QCOMPARE(list.ADOQuery1->rowCount(), 1);
-    list.RzBitBtn2->click();
+    QCOMPARE(list.list->sql()->rowCount(), 1);
+    list.printButton->click();
     const RecordingReportHost::Call& period = host.calls.last();
     QCOMPARE(period.variables.value("开始日期").toString(), QStringLiteral("从： 2001-01-01"));
     QCOMPARE(period.variables.value("结束日期").toString(), QStringLiteral("到： 2001-01-01"));
@@ -522,31 +490,31 @@ void BaseFormsTest::documentViewShowsAndPrints()
     view.setHeaderBindings({{"bianhao", "liushuihao"}, {"ghshang", "czkh"}, {"DateTimePicker2", "riqi"},
                             {"yfjine", "yfjine"}, {"sfjine", "sfjine"}, {"qita", "qita"}, {"zk", "zhekou"},
                             {"bz", "beizhu"}, {"RzDBLabel1", "qkjine"}});
-    view.setLineColumns({GridColumn("spbianhao", QStringLiteral("商品")).text(QStringLiteral("合计：")),
-                         GridColumn("shuliang", QStringLiteral("数量"), 60, GridColumn::Format::Number).sum(),
-                         GridColumn("xjjine", QStringLiteral("小计金额"), 90, GridColumn::Format::Money).sum()});
+    view.lines->setColumns({GridColumn("spbianhao", QStringLiteral("商品")).text(QStringLiteral("合计：")),
+                            GridColumn("shuliang", QStringLiteral("数量"), 60, GridColumn::Format::Number).sum(),
+                            GridColumn("xjjine", QStringLiteral("小计金额"), 90, GridColumn::Format::Money).sum()});
     view.setHeaderAliases({{"czkh", "czkhmc"}});
     view.setReportTemplate(QStringLiteral("提货单.fr3"));
     QVERIFY(view.loadHeader(QStringLiteral("select y.*, '张三' as czkh from yewuzhu y where liushuihao = ?"), {"XS7"}));
-    view.RzCheckBox1->setChecked(view.header().value("chae").toString() == QStringLiteral("优惠"));
-    view.loadLines(QStringLiteral("select * from yewuc where liushuihao = ?"), {"XS7"});
+    view.differenceIsDiscount->setChecked(view.header().value("chae").toString() == QStringLiteral("优惠"));
+    view.lines->loadRows(QStringLiteral("select * from yewuc where liushuihao = ?"), {"XS7"});
 
     QCOMPARE(view.findChild<QLabel*>("lblghshang")->text(), QStringLiteral("客户："));
     QCOMPARE(view.ghshang->text(), QStringLiteral("张三"));
     QCOMPARE(view.yfjine->text(), QStringLiteral("1200.00"));
     QCOMPARE(view.sfjine->text(), QStringLiteral("1000.50"));
     QCOMPARE(view.zk->text(), QStringLiteral("0.95"));
-    QCOMPARE(view.RzDBLabel1->text(), QStringLiteral("199.50"));
-    QCOMPARE(view.DateTimePicker2->date(), QDate(2024, 3, 5));
+    QCOMPARE(view.arrearsLabel->text(), QStringLiteral("199.50"));
+    QCOMPARE(view.dateEdit->date(), QDate(2024, 3, 5));
     QVERIFY(view.bz->isReadOnly());
-    QCOMPARE(view.DBGridEh1->footerCellText(2), QStringLiteral("1200.00"));
+    QCOMPARE(view.grid->footerCellText(2), QStringLiteral("1200.00"));
     // the box shows the state, a click cannot change it
     view.show();
-    QTest::mouseClick(view.RzCheckBox1, Qt::LeftButton);
-    QVERIFY(view.RzCheckBox1->isChecked());
+    QTest::mouseClick(view.differenceIsDiscount, Qt::LeftButton);
+    QVERIFY(view.differenceIsDiscount->isChecked());
 
-    view.RzBitBtn1->click();   // "打印"
-    view.RzBitBtn3->click();   // "打印设置"
+    view.printButton->click();   // "打印"
+    view.designButton->click();   // "打印设置"
     QCOMPARE(host.calls.size(), 2);
     QCOMPARE(host.calls.at(1).kind, QStringLiteral("design"));
     const ReportDataset* head = host.calls.first().dataset("frxDBDatasetz");
@@ -561,9 +529,9 @@ void BaseFormsTest::documentViewShowsAndPrints()
     missing.setHeaderBindings({{"bianhao", "liushuihao"}});
     QVERIFY(!missing.loadHeader(QStringLiteral("select * from yewuzhu where liushuihao = ?"), {"XS404"}));
     QCOMPARE(missing.bianhao->text(), QString());
-    QVERIFY(!missing.RzBitBtn1->isVisibleTo(&missing));
+    QVERIFY(!missing.printButton->isVisibleTo(&missing));
 
-    view.RzBitBtn2->click();   // "返回"
+    view.backButton->click();   // "返回"
     QVERIFY(!view.isVisible());
     QVERIFY(prompt.calls.isEmpty());
 }

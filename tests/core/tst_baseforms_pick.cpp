@@ -98,23 +98,23 @@ void PickFrameTest::focusOpensAndTypingNarrows()
     QVERIFY(!h.frame->isShowing());
     h.ghshang->setFocus();
     QVERIFY(h.frame->isShowing());
-    QCOMPARE(h.frame->ADOQuery1->rowCount(), 4);
+    QCOMPARE(h.frame->list->sql()->rowCount(), 4);
     // titles from the customer caption section; the layout section is the instance's name
-    const int name = h.frame->ADOQuery1->columnIndex("mingcheng");
-    QCOMPARE(h.frame->ADOQuery1->headerData(name, Qt::Horizontal).toString(), QStringLiteral("客户名称"));
-    QCOMPARE(h.frame->DBGridEh1->layoutSection(), QStringLiteral("kh_frame_frm1"));
+    const int name = h.frame->list->sql()->columnIndex("mingcheng");
+    QCOMPARE(h.frame->list->sql()->headerData(name, Qt::Horizontal).toString(), QStringLiteral("客户名称"));
+    QCOMPARE(h.frame->grid->layoutSection(), QStringLiteral("kh_frame_frm1"));
     // the frame sits under the edit
     QVERIFY(h.frame->geometry().top() >= h.ghshang->geometry().bottom());
 
     h.type(QStringLiteral("王"));
-    QCOMPARE(h.frame->ADOQuery1->rowCount(), 2);
+    QCOMPARE(h.frame->list->sql()->rowCount(), 2);
     h.type(QStringLiteral("大"));
-    QCOMPARE(h.frame->ADOQuery1->rowCount(), 1);
+    QCOMPARE(h.frame->list->sql()->rowCount(), 1);
     // pinyin initials narrow as well
     h.ghshang->clear();
     h.type(QStringLiteral("ls"));
-    QCOMPARE(h.frame->ADOQuery1->rowCount(), 1);
-    QCOMPARE(h.frame->ADOQuery1->value(0, "bianhao").toString(), QStringLiteral("KH3"));
+    QCOMPARE(h.frame->list->sql()->rowCount(), 1);
+    QCOMPARE(h.frame->list->sql()->value(0, "bianhao").toString(), QStringLiteral("KH3"));
     QCOMPARE(QApplication::focusWidget(), h.ghshang);   // the edit keeps the focus
 }
 
@@ -146,7 +146,7 @@ void PickFrameTest::enterTakesTheRowWithItsTier()
     QCOMPARE(h.ghshang->tier(), 0);
     h.ghshang->clear();
     h.type(QStringLiteral("赵"));
-    h.frame->RzButton1->click();   // "确定"
+    h.frame->okButton->click();   // "确定"
     QCOMPARE(h.ghshang->code(), QStringLiteral("KH4"));
     QCOMPARE(h.ghshang->tier(), 0);
 }
@@ -159,7 +159,7 @@ void PickFrameTest::noHitShowsNothingAndChoosesNobody()
     h.ghshang->setFocus();
     h.ghshang->selectAll();
     h.type(QStringLiteral("不存在"));
-    QCOMPARE(h.frame->ADOQuery1->rowCount(), 0);
+    QCOMPARE(h.frame->list->sql()->rowCount(), 0);
     QVERIFY(!h.ghshang->hasParty());   // the party shown before is no longer chosen
     QCOMPARE(h.ghshang->text(), QStringLiteral("不存在"));
     h.key(Qt::Key_Return);
@@ -207,7 +207,7 @@ void PickFrameTest::escapeRestoresTheChosenParty()
     h.ghshang->clearParty();
     h.frame->showAndLoad();
     h.type(QStringLiteral("王"));
-    h.frame->RzButton2->click();   // "取消"
+    h.frame->cancelButton->click();   // "取消"
     QCOMPARE(h.ghshang->text(), QString());
 }
 
@@ -234,10 +234,10 @@ void PickFrameTest::supplierFrameListsSuppliers()
     QVERIFY(QTest::qWaitForWindowActive(&h.window));
     h.ghshang->setFocus();
     QCOMPARE(h.frame->objectName(), QStringLiteral("Frame11"));
-    QCOMPARE(h.frame->ADOQuery1->rowCount(), 2);
-    QCOMPARE(h.frame->ADOQuery1->resultFields(), (QStringList{"bianhao", "mingcheng", "pinyin"}));
+    QCOMPARE(h.frame->list->sql()->rowCount(), 2);
+    QCOMPARE(h.frame->list->sql()->resultFields(), (QStringList{"bianhao", "mingcheng", "pinyin"}));
     h.type(QStringLiteral("sztx"));
-    emit h.frame->DBGridEh1->activated(0);   // a double-click on the row
+    emit h.frame->grid->activated(0);   // a double-click on the row
     QCOMPARE(h.ghshang->text(), QStringLiteral("深圳通讯"));
     QCOMPARE(h.ghshang->code(), QStringLiteral("GHS2"));
 }

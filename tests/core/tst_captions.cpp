@@ -21,15 +21,15 @@ public:
     WarehouseList()
     {
         setObjectName(QStringLiteral("ck_jiben_frm"));
-        setColumnTable({GridColumn("bianhao", {}), GridColumn("mingcheng", {}), GridColumn("lianxiren", {}),
-                        GridColumn("dianhua", {})},
-                       QStringLiteral("ck"));
-        setListQuery(QStringLiteral("select * from ck"));
+        list->setColumns({GridColumn("bianhao", {}), GridColumn("mingcheng", {}), GridColumn("lianxiren", {}),
+                          GridColumn("dianhua", {})},
+                         QStringLiteral("ck"));
+        list->setQuery(QStringLiteral("select * from ck"));
         ensureCreated();
     }
     QString title(const QString& field) const
     {
-        return ADOQuery->headerData(ADOQuery->columnIndex(field), Qt::Horizontal).toString();
+        return list->model()->headerData(list->model()->columnIndex(field), Qt::Horizontal).toString();
     }
 };
 }
@@ -135,11 +135,11 @@ void CaptionsTest::dialogStoresAndRetitlesTheList()
         }();
         dlg->edit("lianxiren")->setText(QStringLiteral("负责人"));
         dlg->edit("mingcheng")->clear();
-        dlg->RzBitBtn1->click();
+        dlg->okButton->click();
         return dlg->result();
     });
     // the list's "修改显示列" opens the dialog of its caption area
-    list.N4->trigger();
+    list.captionsAction->trigger();
     QCOMPARE(ModalRunner::opened().last(), QStringLiteral("ckzd_caozuo_frm"));
     QCOMPARE(m_env->data().settings().readString("ck", "lianxiren", "x"), QStringLiteral("负责人"));
     // an emptied edit stores an empty caption
@@ -162,7 +162,7 @@ void CaptionsTest::cancelStoresNothing()
     ModalRunner::setScript([&](QWidget* w) {
         auto* dlg = qobject_cast<Tzd_caozuo_frm*>(w);
         dlg->edit("mingcheng")->setText(QStringLiteral("改了"));
-        dlg->RzBitBtn2->click();
+        dlg->cancelButton->click();
         return dlg->result();
     });
     QCOMPARE(Tzd_caozuo_frm::openSection("ck"), int(QDialog::Rejected));
@@ -178,9 +178,9 @@ void CaptionsTest::labelsThatReadAnotherKey()
         auto* dlg = qobject_cast<Tzd_caozuo_frm*>(w);
         if (dlg->area().section == QLatin1String("sjk")) {
             dlg->edit("ywyxm")->setText(QStringLiteral("业务员"));
-            dlg->RzBitBtn1->click();
+            dlg->okButton->click();
         } else {
-            dlg->RzBitBtn1->click();
+            dlg->okButton->click();
         }
         return dlg->result();
     });

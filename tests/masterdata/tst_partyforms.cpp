@@ -4,18 +4,25 @@
 #include "core/Sql.h"
 #include "core/forms/DataGrid.h"
 #include "core/forms/ModalRunner.h"
-#include "masterdata/PartyRecords.h"
+#include "masterdata/MasterRecords.h"
+#include "masterdata/PartyKinds.h"
+#include "masterdata/forms/ck_jiben_frm.h"
+#include "masterdata/forms/ckcz_caozuo_frm.h"
 #include "masterdata/forms/db_frm.h"
+#include "masterdata/forms/fdcz_caozuo_frm.h"
+#include "masterdata/forms/ghs_caozuo_frm.h"
+#include "masterdata/forms/ghs_jiben_frm.h"
+#include "masterdata/forms/gscccz_caozuo_frm.h"
 #include "masterdata/forms/kh_jiben_frm.h"
 #include "masterdata/forms/khcz_caozuo_frm.h"
-#include "masterdata/forms/ck_jiben_frm.h"
-#include "masterdata/forms/ghs_jiben_frm.h"
+#include "masterdata/forms/ywycz_caozuo_frm.h"
 #include "support/TestEnv.h"
 
 #include "core/forms/SqlListModel.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QLabel>
 #include <QTableView>
 #include <QToolButton>
 #include <QLineEdit>
@@ -61,13 +68,36 @@ private slots:
         env.reset();
     }
 
+    // A record dialog is its page: the page's root gives the dialog's object name (by which the
+    // salesperson picker finds it), window title and title band; labels take the kind's captions.
+    void recordDialogsNamedByTheirPage()
+    {
+        dm().settings().writeString("ywy", "mingcheng", QStringLiteral("员工姓名："));
+        using Mode = MasterRecords::Mode;
+        const QList<std::function<PartyDialog*()>> make{
+            [] { return new Tckcz_caozuo_frm(Mode::Add, {}); }, [] { return new Tghs_caozuo_frm(Mode::Add, {}); },
+            [] { return new Tkhcz_caozuo_frm(Mode::Add, {}); }, [] { return new Tywycz_caozuo_frm(Mode::Add, {}); },
+            [] { return new Tgscccz_caozuo_frm(Mode::Add, {}); }, [] { return new Tfdcz_caozuo_frm(Mode::Add, {}); }};
+        const QStringList expected{"ckcz_caozuo_frm 仓库信息操作 仓库信息",       "ghs_caozuo_frm 供货商信息操作 供货商信息",
+                                   "khcz_caozuo_frm 客户信息操作 客户信息",       "ywycz_caozuo_frm 业务员信息操作 业务员信息",
+                                   "gscccz_caozuo_frm 公司账号管理信息 公司账号信息", "fdcz_caozuo_frm 分店操作 分店信息"};
+        for (int i = 0; i < make.size(); ++i) {
+            std::unique_ptr<PartyDialog> dlg(make.at(i)());
+            QCOMPARE(dlg->objectName() + ' ' + dlg->windowTitle() + ' ' + dlg->titleBand->text(), expected.at(i));
+            QVERIFY(dlg->findChild<QWidget*>("page"));
+            QVERIFY(dlg->findChild<QLineEdit*>("mingcheng") || dlg->findChild<QComboBox*>("leixing"));
+        }
+        Tywycz_caozuo_frm salesperson(Mode::Add, {});
+        QCOMPARE(salesperson.findChild<QLabel*>("Rzmingcheng")->text(), QStringLiteral("员工姓名："));
+    }
+
     // Add through the dialog; a refusal keeps the dialog open and writes nothing.
     void customerDialogAdd()
     {
         ScriptedPrompt prompt;
-        Tkhcz_caozuo_frm dlg(PartyRecords::Mode::Add, {});
+        Tkhcz_caozuo_frm dlg(MasterRecords::Mode::Add, {});
         dlg.findChild<QLineEdit*>("mingcheng")->setText("王五");
-        dlg.RzBitBtn1->click();
+        dlg.okButton->click();
         QCOMPARE(prompt.lastText(), QStringLiteral("批发客户类型为必填项"));
         QCOMPARE(dlg.result(), int(QDialog::Rejected));
         QCOMPARE(Sql::scalar(dm().db(), "SELECT count(*) FROM khinfo").toInt(), 0);
@@ -75,12 +105,30 @@ private slots:
         dlg.findChild<QComboBox*>("zhengjianlx")->setEditText("二类批发客户");
         dlg.findChild<QComboBox*>("kehulx")->setEditText("城东");
         dlg.findChild<QLineEdit*>("qiankuanje")->setText("12.5");
-        dlg.RzBitBtn1->click();
+        dlg.okButton->click();
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
-        const auto r = PartyRecords::load(PartyRecords::Kind::Customer, dlg.code());
+        const auto r = MasterRecords::load(PartyKinds::customer(), dlg.code());
         QCOMPARE(r.value("zhengjianlx").toString(), QStringLiteral("二类批发客户"));
         QCOMPARE(r.value("qiankuanje").toDouble(), 12.5);
         QCOMPARE(r.value("pinyin").toString(), QStringLiteral("ww"));
+        // no salesperson chosen: empty text like every other empty field, not NULL
+        QCOMPARE(Sql::scalar(dm().db(), "SELECT typeof(jbywyxm) || typeof(dianhua) FROM khinfo").toString(),
+                 QStringLiteral("texttext"));
+    }
+
+    // A main business longer than the usual 50 characters is shown whole when modified, and kept.
+    void customerLongMainBusinessKept()
+    {
+        const QString business = QString(120, QChar(u'业'));
+        const QString code = MasterRecords::save(PartyKinds::customer(), MasterRecords::Mode::Add, {},
+                                                 {{"mingcheng", "周九"}, {"zhengjianlx", "零售客户"}, {"kehulx", "城南"},
+                                                  {"zhuying", business}})
+                                 .code;
+        Tkhcz_caozuo_frm dlg(MasterRecords::Mode::Modify, code);
+        QCOMPARE(dlg.findChild<QComboBox*>("zhuying")->currentText(), business);
+        dlg.okButton->click();
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        QCOMPARE(MasterRecords::load(PartyKinds::customer(), code).value("zhuying").toString(), business);
     }
 
     // The list's tree groups by region and class; a double-click picks into the open sale with
@@ -88,28 +136,28 @@ private slots:
     void customerListPicks()
     {
         Sql::exec(dm().db(), "INSERT INTO djjf (hydj, jfxx, jfsx) VALUES ('金卡', 100, -1)");
-        PartyRecords::save(PartyRecords::Kind::Customer, PartyRecords::Mode::Add, {},
+        MasterRecords::save(PartyKinds::customer(), MasterRecords::Mode::Add, {},
                            {{"mingcheng", "赵六"}, {"zhengjianlx", "一类批发客户"}, {"kehulx", "城东"},
                             {"zbianhao", "VIP9"}, {"jifen", "300"}, {"qiankuanje", "8"}});
-        PartyRecords::save(PartyRecords::Kind::Customer, PartyRecords::Mode::Add, {},
+        MasterRecords::save(PartyKinds::customer(), MasterRecords::Mode::Add, {},
                            {{"mingcheng", "钱七"}, {"zhengjianlx", "零售客户"}, {"kehulx", "城西"}});
         Tkh_jiben_frm list;
         list.resize(1100, 600);
         list.show();
         QVERIFY(QTest::qWaitForWindowExposed(&list));
-        QCOMPARE(list.RzTreeView1->topLevelItemCount(), 2);
-        QCOMPARE(list.RzTreeView1->topLevelItem(0)->childCount(), 2);
-        QCOMPARE(list.DBGridEh1->footerCellText(gridColumnIndex(list.ADOQuery->columns(), "qiankuanje")), QStringLiteral("8.00"));
+        QCOMPARE(list.tree->topLevelItemCount(), 2);
+        QCOMPARE(list.tree->topLevelItem(0)->childCount(), 2);
+        QCOMPARE(list.grid->footerCellText(gridColumnIndex(list.list->sql()->columns(), "qiankuanje")), QStringLiteral("8.00"));
         if (!shotDir().isEmpty())
             list.grab().save(shotDir() + "/kh_jiben_frm.png");
 
-        QVERIFY(list.DBGridEh1->locate("mingcheng", "赵六"));
-        emit list.DBGridEh1->activated(list.DBGridEh1->currentRow());
+        QVERIFY(list.grid->locate("mingcheng", "赵六"));
+        emit list.grid->activated(list.grid->currentRow());
         QVERIFY(list.isVisible());   // no caller open
 
         FakeSale sale;
         FormRegistry::add(&sale);
-        emit list.DBGridEh1->activated(list.DBGridEh1->currentRow());
+        emit list.grid->activated(list.grid->currentRow());
         QCOMPARE(sale.edit, QStringLiteral("ghshang"));
         QCOMPARE(sale.name, QStringLiteral("赵六"));
         QCOMPARE(sale.extra.priceTier, std::optional<int>(1));
@@ -124,21 +172,21 @@ private slots:
     // double-click. Both lists read 添加 删除 修改 on their toolbar.
     void pickerKeys()
     {
-        PartyRecords::save(PartyRecords::Kind::Customer, PartyRecords::Mode::Add, {},
+        MasterRecords::save(PartyKinds::customer(), MasterRecords::Mode::Add, {},
                            {{"mingcheng", "孙八"}, {"zhengjianlx", "零售客户"}, {"kehulx", "城北"}});
         const QString supplier =
-            PartyRecords::save(PartyRecords::Kind::Supplier, PartyRecords::Mode::Add, {}, {{"mingcheng", "华南供应"}}).code;
+            MasterRecords::save(PartyKinds::supplier(), MasterRecords::Mode::Add, {}, {{"mingcheng", "华南供应"}}).code;
 
         FakeSale purchase(QStringLiteral("jinhuo_xs_frm"));
         FormRegistry::add(&purchase);
         Tghs_jiben_frm suppliers;
         suppliers.show();
         QVERIFY(QTest::qWaitForWindowExposed(&suppliers));
-        QVERIFY(suppliers.DBGridEh1->locate("bianhao", supplier));
-        QTest::keyClick(suppliers.DBGridEh1->view(), Qt::Key_Return);
+        QVERIFY(suppliers.grid->locate("bianhao", supplier));
+        QTest::keyClick(suppliers.grid->view(), Qt::Key_Return);
         QVERIFY(purchase.code.isEmpty());
         QVERIFY(suppliers.isVisible());
-        emit suppliers.DBGridEh1->activated(suppliers.DBGridEh1->currentRow());
+        emit suppliers.grid->activated(suppliers.grid->currentRow());
         QCOMPARE(purchase.code, supplier);
         QCOMPARE(purchase.edit, QStringLiteral("ghshang"));
         FormRegistry::remove(&purchase);
@@ -148,15 +196,15 @@ private slots:
         Tkh_jiben_frm customers;
         customers.show();
         QVERIFY(QTest::qWaitForWindowExposed(&customers));
-        QVERIFY(customers.DBGridEh1->locate("mingcheng", "孙八"));
-        QTest::keyClick(customers.DBGridEh1->view(), Qt::Key_Return);
+        QVERIFY(customers.grid->locate("mingcheng", "孙八"));
+        QTest::keyClick(customers.grid->view(), Qt::Key_Return);
         QCOMPARE(sale.name, QStringLiteral("孙八"));
         QVERIFY(!customers.isVisible());
         FormRegistry::remove(&sale);
 
         for (TB_jiben_frm* list : {static_cast<TB_jiben_frm*>(&suppliers), static_cast<TB_jiben_frm*>(&customers)}) {
-            auto* row = qobject_cast<QBoxLayout*>(list->RzToolbar1->layout());
-            QVERIFY(row->indexOf(list->RzToolButton2) < row->indexOf(list->RzToolButton3));
+            auto* row = qobject_cast<QBoxLayout*>(list->toolbar->layout());
+            QVERIFY(row->indexOf(list->deleteButton) < row->indexOf(list->modifyButton));
         }
     }
 
@@ -164,19 +212,19 @@ private slots:
     void warehouseListDelete()
     {
         ScriptedPrompt prompt;
-        const QString used = PartyRecords::save(PartyRecords::Kind::Warehouse, PartyRecords::Mode::Add, {}, {{"mingcheng", "甲"}}).code;
+        const QString used = MasterRecords::save(PartyKinds::warehouse(), MasterRecords::Mode::Add, {}, {{"mingcheng", "甲"}}).code;
         Sql::exec(dm().db(), "INSERT INTO kc (spbianhao, ckbianhao, kcshuliang) VALUES ('SP1', ?, 1)", {used});
         Tck_jiben_frm list;
         list.ensureCreated();
-        QVERIFY(list.DBGridEh1->locate("bianhao", used));
-        list.RzToolButton2->click();
+        QVERIFY(list.grid->locate("bianhao", used));
+        list.deleteButton->click();
         QCOMPARE(prompt.lastText(), QStringLiteral("此商品有相关连接，不能删除"));
 
         Sql::exec(dm().db(), "DELETE FROM kc");
         prompt.pushAnswer(Prompt::Answer::Yes);
-        list.RzToolButton2->click();
+        list.deleteButton->click();
         QCOMPARE(prompt.lastText(), QStringLiteral("确实要删除所选中的数据么?"));
-        QVERIFY(PartyRecords::load(PartyRecords::Kind::Warehouse, used).isEmpty());
+        QVERIFY(MasterRecords::load(PartyKinds::warehouse(), used).isEmpty());
     }
 
     // The branch choice refuses without a branch and locks after a choice.
@@ -190,7 +238,7 @@ private slots:
             QCOMPARE(prompt.lastText(), QStringLiteral("请选择店别"));
             QCOMPARE(dm().settings().readInteger("db", "modify", 0), 0);
         }
-        PartyRecords::save(PartyRecords::Kind::Branch, PartyRecords::Mode::Add, {}, {{"mingcheng", "一店"}});
+        MasterRecords::save(PartyKinds::branch(), MasterRecords::Mode::Add, {}, {{"mingcheng", "一店"}});
         {
             Tdb_frm dlg;
             dlg.findChild<QComboBox*>("RzComboBox1")->setCurrentIndex(0);
@@ -206,7 +254,7 @@ private slots:
     {
         if (shotDir().isEmpty())
             QSKIP("screenshots only with TXL_SHOTS");
-        Tkhcz_caozuo_frm dlg(PartyRecords::Mode::Add, {});
+        Tkhcz_caozuo_frm dlg(MasterRecords::Mode::Add, {});
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         dlg.grab().save(shotDir() + "/khcz_caozuo_frm.png");

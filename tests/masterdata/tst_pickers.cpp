@@ -1,5 +1,6 @@
 // Caller orders of the party pickers and the customer rules they write.
 #include "core/FormRegistry.h"
+#include "core/PartyTier.h"
 #include "masterdata/CustomerRules.h"
 #include "masterdata/PartyCallers.h"
 
@@ -162,7 +163,7 @@ private slots:
                                      [&](const CallerRow& row) {
                                          PartyExtra e;
                                          if (row.priceTier)
-                                             e.priceTier = CustomerRules::priceTierOf(customer.value("zhengjianlx").toString());
+                                             e.priceTier = partyTierOfCustomerClass(customer.value("zhengjianlx").toString());
                                          return e;
                                      });
         QVERIFY(a.written);
@@ -202,7 +203,7 @@ private slots:
     {
         QFETCH(QString, cls);
         QFETCH(int, tier);
-        QCOMPARE(CustomerRules::priceTierOf(cls), tier);
+        QCOMPARE(partyTierOfCustomerClass(cls), tier);
     }
 
     void memberLevel_data()

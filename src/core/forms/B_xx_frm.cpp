@@ -3,7 +3,6 @@
 
 #include "DataGrid.h"
 #include "FormLook.h"
-#include "RowsModel.h"
 #include "core/DateUtil.h"
 #include "core/Money.h"
 #include "core/SlotGuard.h"
@@ -38,46 +37,42 @@ TB_xx_frm::TB_xx_frm(QWidget* parent) : QDialog(parent), ui(new Ui::B_xx_frm)
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    Image1 = ui->Image1;
+    banner = ui->Image1;
     bannerTitle = ui->bannerTitle;
     ck = ui->ck;
     ghshang = ui->ghshang;
     bianhao = ui->bianhao;
     zbianhao = ui->zbianhao;
-    DateTimePicker2 = ui->DateTimePicker2;
+    dateEdit = ui->DateTimePicker2;
     ywy = ui->ywy;
     yfjine = ui->yfjine;
     zk = ui->zk;
     sfjine = ui->sfjine;
     qita = ui->qita;
     bz = ui->bz;
-    RzDBLabel1 = ui->RzDBLabel1;
+    arrearsLabel = ui->RzDBLabel1;
     gscc = ui->gscc;
-    RzCheckBox1 = ui->RzCheckBox1;
-    DBGridEh1 = ui->DBGridEh1;
-    RzBitBtn1 = ui->RzBitBtn1;
-    RzBitBtn2 = ui->RzBitBtn2;
-    RzBitBtn3 = ui->RzBitBtn3;
-    RzMenuButton1 = ui->RzMenuButton1;
-    ADOQc = new RowsModel(this);
-    ADOQc->setObjectName(QStringLiteral("ADOQc"));
+    differenceIsDiscount = ui->RzCheckBox1;
+    grid = ui->DBGridEh1;
+    printButton = ui->RzBitBtn1;
+    backButton = ui->RzBitBtn2;
+    designButton = ui->RzBitBtn3;
+    exportButton = ui->RzMenuButton1;
 
     // a check box that shows, never changes
-    RzCheckBox1->setAttribute(Qt::WA_TransparentForMouseEvents);
-    RzCheckBox1->setFocusPolicy(Qt::NoFocus);
-    DateTimePicker2->setSpecialValueText(QStringLiteral(" "));
-    DateTimePicker2->setMinimumDateTime(QDateTime(QDate(1900, 1, 1), QTime(0, 0)));
-    DateTimePicker2->setDateTime(DateTimePicker2->minimumDateTime());
+    differenceIsDiscount->setAttribute(Qt::WA_TransparentForMouseEvents);
+    differenceIsDiscount->setFocusPolicy(Qt::NoFocus);
+    dateEdit->setSpecialValueText(QStringLiteral(" "));
+    dateEdit->setMinimumDateTime(QDateTime(QDate(1900, 1, 1), QTime(0, 0)));
+    dateEdit->setDateTime(dateEdit->minimumDateTime());
     for (QLineEdit* e : {yfjine, zk, sfjine, qita})
         e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    DBGridEh1->setReadOnly(true);
-    DBGridEh1->setModel(ADOQc);
-    DBGridEh1->setLayoutSection(QString());
-    DBGridEh1->hideStandardMenuEntries();
-    N1 = new QAction(QStringLiteral("保存布局"), this);
-    N1->setObjectName(QStringLiteral("N1"));
-    DBGridEh1->addMenuAction(N1);
+    grid->setReadOnly(true);
+    lines = new GridList(grid, GridList::Rows::InMemory);
+    grid->setLayoutSection(QString());
+    lines->ownPopupOnly();
+    saveLayoutAction = lines->addPopupAction(QStringLiteral("N1"), QStringLiteral("保存布局"), [this] { saveLayout(); });
 
     m_exportMenu = new QMenu(this);
     m_exportMenu->setObjectName(QStringLiteral("pmword"));
@@ -87,19 +82,17 @@ TB_xx_frm::TB_xx_frm(QWidget* parent) : QDialog(parent), ui(new Ui::B_xx_frm)
     excel->setObjectName(QStringLiteral("excel1"));
     word->setObjectName(QStringLiteral("word1"));
     jpg->setObjectName(QStringLiteral("jpg1"));
-    RzMenuButton1->setMenu(m_exportMenu);
+    exportButton->setMenu(m_exportMenu);
 
     new FormActivation(this, [this] { guarded([&] { FormActivate(); }); });
-    connect(N1, &QAction::triggered, this, [this] { guarded([&] { N1Click(); }); });
-    connect(RzBitBtn1, &QPushButton::clicked, this, [this] { guarded([&] { RzBitBtn1Click(); }); });
-    connect(RzBitBtn2, &QPushButton::clicked, this, [this] { guarded([&] { RzBitBtn2Click(); }); });
-    connect(RzBitBtn3, &QPushButton::clicked, this, [this] { guarded([&] { RzBitBtn3Click(); }); });
+    connect(printButton, &QPushButton::clicked, this, [this] { guarded([&] { print(); }); });
+    connect(backButton, &QPushButton::clicked, this, [this] { guarded([&] { back(); }); });
+    connect(designButton, &QPushButton::clicked, this, [this] { guarded([&] { design(); }); });
     connect(excel, &QAction::triggered, this, [this] { guarded([&] { exportReport(ReportHost::ExportKind::Excel); }); });
     connect(word, &QAction::triggered, this, [this] { guarded([&] { exportReport(ReportHost::ExportKind::Rtf); }); });
     connect(jpg, &QAction::triggered, this, [this] { guarded([&] { exportReport(ReportHost::ExportKind::Jpeg); }); });
-    FormLook::showBanner(Image1);
+    FormLook::showBanner(banner);
 }
-
 TB_xx_frm::~TB_xx_frm() { delete ui; }
 
 void TB_xx_frm::setBannerTitle(const QString& title) { bannerTitle->setText(title); }
@@ -122,15 +115,13 @@ QWidget* TB_xx_frm::control(const QString& name) const
 
 void TB_xx_frm::setHeaderBindings(const QList<QPair<QString, QString>>& controlToField) { m_bindings = controlToField; }
 
-void TB_xx_frm::setLineColumns(const GridColumns& columns) { ADOQc->setColumns(columns); }
-
 void TB_xx_frm::setReportTemplate(const QString& templateFile)
 {
     m_template = templateFile;
     const bool on = !templateFile.isEmpty();
-    RzBitBtn1->setVisible(on);
-    RzBitBtn3->setVisible(on);
-    RzMenuButton1->setVisible(on);
+    printButton->setVisible(on);
+    designButton->setVisible(on);
+    exportButton->setVisible(on);
 }
 
 bool TB_xx_frm::loadHeader(const QString& selectSql, const QVariantList& binds)
@@ -176,24 +167,6 @@ void TB_xx_frm::showHeader(const QVariantMap& header, const QStringList& fieldOr
     }
 }
 
-void TB_xx_frm::loadLines(const QString& selectSql, const QVariantList& binds)
-{
-    QSqlQuery q = dm().OpenTempQuery(selectSql, binds);
-    const QSqlRecord rec = q.record();
-    m_lineFields.clear();
-    for (int i = 0; i < rec.count(); ++i)
-        m_lineFields << rec.fieldName(i);
-    QList<QVariantMap> rows;
-    while (q.next()) {
-        QVariantMap row;
-        for (int i = 0; i < rec.count(); ++i)
-            row.insert(rec.fieldName(i), q.value(i));
-        rows << row;
-    }
-    q.finish();
-    ADOQc->setRows(rows);
-}
-
 ReportDataset TB_xx_frm::headerDataset() const
 {
     ReportDataset ds;
@@ -208,35 +181,24 @@ ReportDataset TB_xx_frm::headerDataset() const
     return ds;
 }
 
-ReportDataset TB_xx_frm::linesDataset() const
+QList<ReportDataset> TB_xx_frm::reportDatasets() const
 {
-    ReportDataset ds;
-    ds.name = ReportNames::Lines;
-    ds.fields = m_lineFields;
-    for (const QVariantMap& r : ADOQc->allRows()) {
-        QVariantList row;
-        for (const QString& f : std::as_const(ds.fields))
-            row << r.value(f);
-        ds.rows << row;
-    }
-    return ds;
+    return {headerDataset(), lines->dataset(ReportNames::Lines)};
 }
-
-QList<ReportDataset> TB_xx_frm::reportDatasets() const { return {headerDataset(), linesDataset()}; }
 
 ReportVariables TB_xx_frm::reportVariables() const { return shopReportVariables(); }
 
-void TB_xx_frm::FormActivate() { DBGridEh1->restoreLayoutFromStore(); }
+void TB_xx_frm::FormActivate() { lines->restoreLayout(); }
 
-void TB_xx_frm::N1Click() { DBGridEh1->saveLayoutToStore(); }
+void TB_xx_frm::saveLayout() { lines->saveLayout(); }
 
-void TB_xx_frm::RzBitBtn1Click()
+void TB_xx_frm::print()
 {
     if (!m_template.isEmpty())
         ReportHost::current().previewReport(m_template, reportDatasets(), reportVariables(), this);
 }
 
-void TB_xx_frm::RzBitBtn3Click()
+void TB_xx_frm::design()
 {
     if (!m_template.isEmpty())
         ReportHost::current().designReport(m_template, reportDatasets(), reportVariables(), this);
@@ -248,4 +210,4 @@ void TB_xx_frm::exportReport(ReportHost::ExportKind kind)
         ReportHost::current().exportReport(m_template, reportDatasets(), reportVariables(), kind, this);
 }
 
-void TB_xx_frm::RzBitBtn2Click() { reject(); }
+void TB_xx_frm::back() { reject(); }

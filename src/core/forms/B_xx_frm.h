@@ -1,7 +1,7 @@
 #pragma once
-#include "core/GridColumn.h"
-#include "core/ReportData.h"
+#include "GridList.h"
 #include "ReportHost.h"
+#include "core/ReportData.h"
 
 #include <QDialog>
 #include <QList>
@@ -17,7 +17,6 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
-class RowsModel;
 namespace Ui { class B_xx_frm; }
 
 // Base of the read-only views of one finished document: a header band (party, warehouse,
@@ -27,48 +26,48 @@ namespace Ui { class B_xx_frm; }
 // (Excel, Word, JPEG), with the header as "frxDBDatasetz" and the lines as "frxDBDatasetc".
 //
 // A derived view, in its constructor: sets object name, caption and banner title; binds the
-// header edits to fields (setHeaderBindings) and the lines grid's columns (setLineColumns);
-// finds its document number and calls loadHeader() and loadLines(); sets its template and
-// overrides reportVariables() for the template's own variables.
+// header controls to fields (setHeaderBindings) and the lines' columns (lines->setColumns);
+// finds its document number and calls loadHeader() and lines->loadRows(); sets its template
+// and overrides reportVariables() for the template's own variables.
 class TB_xx_frm : public QDialog {
     Q_OBJECT
 public:
     explicit TB_xx_frm(QWidget* parent = nullptr);
     ~TB_xx_frm() override;
 
-    QLabel* Image1;
+    // Components; the header controls are named after the header fields they usually show.
+    QLabel* banner;              // Image1
     QLabel* bannerTitle;
-    QLineEdit* ck;          // "仓库："
-    QLineEdit* ghshang;     // "供货商：" (the party; relabel with setCaptionOf)
-    QLineEdit* bianhao;     // "编号："
-    QLineEdit* zbianhao;    // "自编号："
-    QDateTimeEdit* DateTimePicker2;   // "日期："
-    QLineEdit* ywy;         // "经办人："
-    QLineEdit* yfjine;      // "应付金额："
-    QLineEdit* zk;          // "折扣："
-    QLineEdit* sfjine;      // "实付金额："
-    QLineEdit* qita;        // "其它费用："
-    QLineEdit* bz;          // "备注：" (read-only unless the view allows editing the remark)
-    QLabel* RzDBLabel1;     // after "欠款金额："
-    QLineEdit* gscc;        // "操作账号：" (filled by the derived view)
-    QCheckBox* RzCheckBox1; // "差额为优惠", read-only
-    DataGrid* DBGridEh1;    // the lines
-    RowsModel* ADOQc;
-    QAction* N1;            // "保存布局"
-    QPushButton* RzBitBtn1; // "打印"
-    QPushButton* RzBitBtn2; // "返回"
-    QPushButton* RzBitBtn3; // "打印设置"
-    QPushButton* RzMenuButton1;   // "导出"
+    QLineEdit* ck;               // "仓库："
+    QLineEdit* ghshang;          // "供货商：" (the party; relabel with setCaptionOf)
+    QLineEdit* bianhao;          // "编号："
+    QLineEdit* zbianhao;         // "自编号："
+    QDateTimeEdit* dateEdit;     // DateTimePicker2 "日期："
+    QLineEdit* ywy;              // "经办人："
+    QLineEdit* yfjine;           // "应付金额："
+    QLineEdit* zk;               // "折扣："
+    QLineEdit* sfjine;           // "实付金额："
+    QLineEdit* qita;             // "其它费用："
+    QLineEdit* bz;               // "备注：" (read-only unless the view allows editing the remark)
+    QLabel* arrearsLabel;        // RzDBLabel1, after "欠款金额："
+    QLineEdit* gscc;             // "操作账号：" (filled by the derived view)
+    QCheckBox* differenceIsDiscount;   // RzCheckBox1 "差额为优惠", read-only
+    DataGrid* grid;              // DBGridEh1, the lines
+    GridList* lines;             // the lines, held in memory
+    QAction* saveLayoutAction;   // N1 "保存布局"
+    QPushButton* printButton;    // RzBitBtn1 "打印"
+    QPushButton* backButton;     // RzBitBtn2 "返回"
+    QPushButton* designButton;   // RzBitBtn3 "打印设置"
+    QPushButton* exportButton;   // RzMenuButton1 "导出"
 
     // --- set-up by the derived view ---
     void setBannerTitle(const QString& title);
     // Relabels the caption beside a header or footer control ("ghshang" -> "客户：").
     void setCaptionOf(const QString& controlName, const QString& caption);
-    // Which header field each control shows: {"ck", "czck"}, {"bianhao", "liushuihao"}, ...
-    // Money controls (yfjine, sfjine, qita, RzDBLabel1) show two decimals, zk its factor,
-    // DateTimePicker2 the date. Controls left out stay empty.
+    // Which header field each control (by object name) shows: {"ck", "czck"},
+    // {"bianhao", "liushuihao"}, ... Money controls (yfjine, sfjine, qita, RzDBLabel1) show two
+    // decimals, zk its factor, DateTimePicker2 the date. Controls left out stay empty.
     void setHeaderBindings(const QList<QPair<QString, QString>>& controlToField);
-    void setLineColumns(const GridColumns& columns);
     // The view's template in the report folder ("提货单.fr3"): shows the print buttons.
     void setReportTemplate(const QString& templateFile);
     QString reportTemplate() const { return m_template; }
@@ -81,22 +80,19 @@ public:
     // Shows a header row the derived view read itself (lookups already joined in).
     void showHeader(const QVariantMap& header, const QStringList& fieldOrder = {});
     const QVariantMap& header() const { return m_header; }
-    // Reads the lines into the grid.
-    void loadLines(const QString& selectSql, const QVariantList& binds = {});
 
     // The printout's data.
     ReportDataset headerDataset() const;
-    ReportDataset linesDataset() const;
     virtual QList<ReportDataset> reportDatasets() const;   // header and lines
     virtual ReportVariables reportVariables() const;       // shop name and salesperson
 
 protected:
-    virtual void FormActivate();    // restore the lines grid's layout
-    virtual void N1Click();         // save it
-    virtual void RzBitBtn1Click();  // "打印": preview
-    virtual void RzBitBtn3Click();  // "打印设置": designer
+    virtual void FormActivate();   // restore the lines grid's layout
+    virtual void saveLayout();     // "保存布局"
+    virtual void print();          // "打印": preview
+    virtual void design();         // "打印设置": designer
     virtual void exportReport(ReportHost::ExportKind kind);   // "导出" entries
-    virtual void RzBitBtn2Click();  // "返回"
+    virtual void back();           // "返回"
 
 private:
     QWidget* control(const QString& name) const;
@@ -106,6 +102,5 @@ private:
     QMap<QString, QString> m_aliases;
     QVariantMap m_header;
     QStringList m_headerFields;
-    QStringList m_lineFields;
     QString m_template;
 };

@@ -3,9 +3,7 @@
 
 #include "DataGrid.h"
 #include "PartyEdit.h"
-#include "QuickFilter.h"
 #include "SqlListModel.h"
-#include "core/FieldCaptions.h"
 #include "core/PartyTier.h"
 #include "core/SlotGuard.h"
 #include "core/Tdm.h"
@@ -19,27 +17,22 @@ PartyPickFrame::PartyPickFrame(const Source& source, QWidget* host)
     : QFrame(host), ui(new Ui::PartyPickFrame), m_source(source)
 {
     ui->setupUi(this);
-    DBGridEh1 = ui->DBGridEh1;
-    RzButton1 = ui->RzButton1;
-    RzButton2 = ui->RzButton2;
-    ADOQuery1 = new SqlListModel(this);
-    ADOQuery1->setObjectName(QStringLiteral("ADOQuery1"));
-    ADOQuery1->setKeepEmptyOnNoMatch(true);
-    DBGridEh1->setReadOnly(true);
-    DBGridEh1->setFooterVisible(false);
-    DBGridEh1->setModel(ADOQuery1);
+    grid = ui->DBGridEh1;
+    okButton = ui->RzButton1;
+    cancelButton = ui->RzButton2;
+    grid->setReadOnly(true);
+    grid->setFooterVisible(false);
+    list = new GridList(grid, GridList::Rows::Sql);
+    list->sql()->setKeepEmptyOnNoMatch(true);
     // the frame's popup holds "保存布局" only
-    DBGridEh1->hideColumnAction()->setVisible(false);
-    DBGridEh1->showAllAction()->setVisible(false);
-    DBGridEh1->exportAction()->setVisible(false);
-    DBGridEh1->showFilterAction()->setVisible(false);
-    DBGridEh1->clearFilterAction()->setVisible(false);
-    DBGridEh1->view()->setFocusPolicy(Qt::NoFocus);
+    list->ownPopupOnly();
+    grid->saveLayoutAction()->setVisible(true);
+    grid->view()->setFocusPolicy(Qt::NoFocus);
     hide();
 
-    connect(RzButton1, &QPushButton::clicked, this, [this] { guarded([&] { ok(); }); });
-    connect(RzButton2, &QPushButton::clicked, this, [this] { guarded([&] { cancel(); }); });
-    connect(DBGridEh1, &DataGrid::activated, this, [this](int) { guarded([&] { ok(); }); });
+    connect(okButton, &QPushButton::clicked, this, [this] { guarded([&] { ok(); }); });
+    connect(cancelButton, &QPushButton::clicked, this, [this] { guarded([&] { cancel(); }); });
+    connect(grid, &DataGrid::activated, this, [this](int) { guarded([&] { ok(); }); });
 }
 
 PartyPickFrame::~PartyPickFrame() { delete ui; }
@@ -67,17 +60,16 @@ void PartyPickFrame::hideFrame() { hide(); }
 void PartyPickFrame::load()
 {
     // the table and columns are fixed by the two frame kinds, never taken from input
-    ADOQuery1->setQuery(QStringLiteral("select %1 from %2").arg(m_source.columns, m_source.table), {},
-                        QStringLiteral("bianhao"));
+    list->setQuery(QStringLiteral("select %1 from %2").arg(m_source.columns, m_source.table));
     GridColumns cols;
-    for (const QString& f : ADOQuery1->resultFields())
-        cols << GridColumn(f, FieldCaptions::columnTitle(m_source.captionSection, f), 100);
-    ADOQuery1->setColumns(cols);
-    DBGridEh1->setLayoutSection(objectName());
-    DBGridEh1->restoreLayoutFromStore();
+    for (const QString& f : list->sql()->resultFields())
+        cols << GridColumn(f, f, 100);
+    list->setColumns(cols, m_source.captionSection);
+    grid->setLayoutSection(objectName());
+    list->restoreLayout();
     // the stored layout may have hidden or moved the column the cursor was put in
-    if (ADOQuery1->rowCount() > 0)
-        DBGridEh1->selectRow(0);
+    if (list->sql()->rowCount() > 0)
+        grid->selectRow(0);
 }
 
 void PartyPickFrame::place()
@@ -96,27 +88,28 @@ void PartyPickFrame::filter(const QString& text)
 {
     if (!isVisible())
         showAndLoad();
-    if (!QuickFilter(*ADOQuery1, text) && m_edit) {
+    if (!list->search(text) && m_edit) {
         // nothing matches: no party is chosen any longer
         m_edit->clearCode();
     }
     // switching off a filter that is already off resets nothing: the cursor may stand lower
-    if (ADOQuery1->rowCount() > 0)
-        DBGridEh1->selectRow(0);
+    if (list->sql()->rowCount() > 0)
+        grid->selectRow(0);
 }
 
 void PartyPickFrame::ok()
 {
     if (!isVisible() || !m_edit)
         return;
-    if (ADOQuery1->rowCount() == 0) {
+    const SqlListModel& rows = *list->sql();
+    if (rows.rowCount() == 0) {
         m_edit->clearParty();
     } else {
-        const int row = qMax(0, DBGridEh1->currentRow());
-        const QString code = ADOQuery1->value(row, QStringLiteral("bianhao")).toString();
-        const QString name = ADOQuery1->value(row, QStringLiteral("mingcheng")).toString();
+        const int row = qMax(0, grid->currentRow());
+        const QString code = rows.value(row, QStringLiteral("bianhao")).toString();
+        const QString name = rows.value(row, QStringLiteral("mingcheng")).toString();
         const int tier = m_source.customerTier
-            ? partyTierOfCustomerClass(ADOQuery1->value(row, QStringLiteral("zhengjianlx")).toString())
+            ? partyTierOfCustomerClass(rows.value(row, QStringLiteral("zhengjianlx")).toString())
             : m_edit->tier();
         m_edit->setParty(code, name, tier);
     }
@@ -158,11 +151,11 @@ bool PartyPickFrame::eventFilter(QObject* watched, QEvent* event)
         switch (k->key()) {
         case Qt::Key_Up:
         case Qt::Key_Down: {
-            const int n = ADOQuery1->rowCount();
+            const int n = list->sql()->rowCount();
             if (n > 0) {
-                const int cur = DBGridEh1->currentRow();
+                const int cur = grid->currentRow();
                 const int next = k->key() == Qt::Key_Up ? qMax(0, cur - 1) : qMin(n - 1, cur + 1);
-                DBGridEh1->selectRow(next);
+                grid->selectRow(next);
             }
             return true;
         }

@@ -1,4 +1,5 @@
 #pragma once
+#include "GridList.h"
 #include "PartyEdit.h"
 
 #include <QFrame>
@@ -7,7 +8,6 @@
 
 class DataGrid;
 class QPushButton;
-class SqlListModel;
 namespace Ui { class PartyPickFrame; }
 
 // The drop-down list under a party edit of a document form, for choosing the customer or
@@ -34,10 +34,10 @@ public:
     PartyPickFrame(const Source& source, QWidget* host);
     ~PartyPickFrame() override;
 
-    DataGrid* DBGridEh1;
-    SqlListModel* ADOQuery1;
-    QPushButton* RzButton1;   // "确定"
-    QPushButton* RzButton2;   // "取消"
+    DataGrid* grid;              // DBGridEh1
+    GridList* list;              // the parties (an SQL list keyed by bianhao)
+    QPushButton* okButton;       // RzButton1 "确定"
+    QPushButton* cancelButton;   // RzButton2 "取消"
 
     void attach(PartyEdit* edit);
     PartyEdit* edit() const { return m_edit; }

@@ -13,40 +13,53 @@
 Tb_caozuo_frm::Tb_caozuo_frm(QWidget* parent) : QDialog(parent), ui(new Ui::b_caozuo_frm)
 {
     ui->setupUi(this);
-    RzPanel1 = ui->RzPanel1;
-    RzPageControl1 = ui->RzPageControl1;
-    TabSheet1 = ui->TabSheet1;
-    RzBitBtn1 = ui->RzBitBtn1;
-    RzBitBtn2 = ui->RzBitBtn2;
-    RzStatusBar1 = ui->RzStatusBar1;
+    titleBand = ui->RzPanel1;
+    pages = ui->RzPageControl1;
+    mainPage = ui->TabSheet1;
+    okButton = ui->RzBitBtn1;
+    cancelButton = ui->RzBitBtn2;
+    statusBar = ui->RzStatusBar1;
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    RzPageControl1->tabBar()->hide();
-    RzPageControl1->setDocumentMode(false);
+    pages->tabBar()->hide();
+    pages->setDocumentMode(false);
 
     const QString banner = FormLook::bannerBackground(
         QStringLiteral("QLabel#RzPanel1"),
         QStringLiteral("qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #1f4e8c, stop:1 #5b8fd0)"), false);
     if (!banner.isEmpty()) {
         // the picture's own lettering stays on the left; the dialog's title goes to the right
-        RzPanel1->setStyleSheet(banner
-                                + QStringLiteral("\nQLabel#RzPanel1 { color: #ffffff; font-size: 20px; font-weight: bold;"
-                                                 " padding-right: 24px; }"));
-        RzPanel1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        titleBand->setStyleSheet(banner
+                                 + QStringLiteral("\nQLabel#RzPanel1 { color: #ffffff; font-size: 20px; font-weight: bold;"
+                                                  " padding-right: 24px; }"));
+        titleBand->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
 
     m_keys = new KeyPreview(this, [this](QWidget* target, QKeyEvent* e) { return FormKeyDown(target, e); });
-    connect(RzBitBtn1, &QPushButton::clicked, this, [this] { guarded([&] { RzBitBtn1Click(); }); });
-    connect(RzBitBtn2, &QPushButton::clicked, this, [this] { guarded([&] { RzBitBtn2Click(); }); });
+    connect(okButton, &QPushButton::clicked, this, [this] { guarded([&] { confirm(); }); });
+    connect(cancelButton, &QPushButton::clicked, this, [this] { guarded([&] { cancel(); }); });
 }
 
 Tb_caozuo_frm::~Tb_caozuo_frm() { delete ui; }
 
-void Tb_caozuo_frm::setTitle(const QString& title) { RzPanel1->setText(title); }
+void Tb_caozuo_frm::setTitle(const QString& title) { titleBand->setText(title); }
 
 void Tb_caozuo_frm::setPageContent(QWidget* content)
 {
-    content->setParent(TabSheet1);
-    TabSheet1->layout()->addWidget(content);
+    content->setParent(mainPage);
+    mainPage->layout()->addWidget(content);
+}
+
+void Tb_caozuo_frm::placePage(const std::function<void(QWidget* page)>& setup)
+{
+    auto* page = new QWidget;
+    setup(page);
+    setObjectName(page->objectName());
+    setWindowTitle(page->windowTitle());
+    setTitle(page->property("title").toString());
+    page->setObjectName(QStringLiteral("page"));
+    page->setWindowTitle(QString());
+    setPageContent(page);
+    pageReady();
 }
 
 void Tb_caozuo_frm::applyLabelCaptions(const QString& section)
@@ -54,7 +67,7 @@ void Tb_caozuo_frm::applyLabelCaptions(const QString& section)
     const auto labels = findChildren<QLabel*>();
     for (QLabel* l : labels) {
         const QString name = l->objectName();
-        if (name.startsWith(QLatin1String("Rz")) && name.size() > 2 && l != RzPanel1)
+        if (name.startsWith(QLatin1String("Rz")) && name.size() > 2 && l != titleBand)
             l->setText(FieldCaptions::labelCaption(section, name, l->text()));
     }
 }
@@ -64,4 +77,4 @@ bool Tb_caozuo_frm::FormKeyDown(QWidget* target, QKeyEvent* event)
     return m_enterMovesFocus && EnterAsTab::handle(target, event);
 }
 
-void Tb_caozuo_frm::RzBitBtn2Click() { reject(); }
+void Tb_caozuo_frm::cancel() { reject(); }

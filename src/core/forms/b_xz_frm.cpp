@@ -4,67 +4,49 @@
 #include "DecimalValidator.h"
 #include "EnterAsTab.h"
 #include "FormLook.h"
-#include "core/AppError.h"
-#include "core/Money.h"
-#include "core/NumberText.h"
+#include "core/LineTotal.h"
 #include "core/SlotGuard.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QFocusEvent>
 #include <QKeyEvent>
 
-namespace {
-double numberOf(const QString& text)
-{
-    bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
-    if (!ok)
-        throw AppError(QStringLiteral("“%1”不是有效的数值").arg(text));
-    return v;
-}
-
-QString shortest(Money m)
-{
-    return NumberText::trimZeros(m.toString(4));
-}
-}
-
 Tb_xz_frm::Tb_xz_frm(QWidget* parent) : QDialog(parent), ui(new Ui::b_xz_frm)
 {
     ui->setupUi(this);
-    RzPanel1 = ui->RzPanel1;
-    Image1 = ui->Image1;
-    RzLabel19 = ui->RzLabel19;
-    RzEdit1 = ui->RzEdit1;
-    RzEdit3 = ui->RzEdit3;
-    RzEdit2 = ui->RzEdit2;
-    RzEdit4 = ui->RzEdit4;
-    RzBitBtn1 = ui->RzBitBtn1;
-    RzBitBtn2 = ui->RzBitBtn2;
+    headerPanel = ui->RzPanel1;
+    banner = ui->Image1;
+    titleLabel = ui->RzLabel19;
+    priceEdit = ui->RzEdit1;
+    discountEdit = ui->RzEdit3;
+    quantityEdit = ui->RzEdit2;
+    totalEdit = ui->RzEdit4;
+    okButton = ui->RzBitBtn1;
+    cancelButton = ui->RzBitBtn2;
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
 
-    auto* shadow = new QGraphicsDropShadowEffect(RzLabel19);
+    auto* shadow = new QGraphicsDropShadowEffect(titleLabel);
     shadow->setOffset(2, 2);
     shadow->setBlurRadius(3);
     shadow->setColor(Qt::black);
-    RzLabel19->setGraphicsEffect(shadow);
+    titleLabel->setGraphicsEffect(shadow);
 
-    for (QLineEdit* e : {RzEdit1, RzEdit3, RzEdit2}) {
+    for (QLineEdit* e : {priceEdit, discountEdit, quantityEdit}) {
         e->setValidator(new DecimalValidator(e));
         e->installEventFilter(this);
     }
-    RzEdit4->setFocusPolicy(Qt::TabFocus);
+    totalEdit->setFocusPolicy(Qt::TabFocus);
 
     new KeyPreview(this, [this](QWidget* target, QKeyEvent* e) {
         if (FormKeyDown(target, e))
             return true;
-        if (target == RzEdit1 || target == RzEdit2 || target == RzEdit3 || target == RzEdit4)
+        if (target == priceEdit || target == quantityEdit || target == discountEdit || target == totalEdit)
             return EnterAsTab::handle(target, e);
         return false;
     });
-    connect(RzBitBtn1, &QPushButton::clicked, this, [this] { guarded([&] { RzBitBtn1Click(); }); });
-    connect(RzBitBtn2, &QPushButton::clicked, this, [this] { guarded([&] { RzBitBtn2Click(); }); });
+    connect(okButton, &QPushButton::clicked, this, [this] { guarded([&] { confirm(); }); });
+    connect(cancelButton, &QPushButton::clicked, this, [this] { guarded([&] { cancel(); }); });
 }
 
 Tb_xz_frm::~Tb_xz_frm() { delete ui; }
@@ -81,17 +63,9 @@ void Tb_xz_frm::setExtraContent(QWidget* content)
     ui->extraArea->layout()->addWidget(content);
 }
 
-QString Tb_xz_frm::lineTotalText(const QString& price, const QString& discount, const QString& quantity)
-{
-    const Money p = Money::fromText(price);
-    const double q = numberOf(quantity);
-    const double d = numberOf(discount);
-    return shortest((p * q) * d);
-}
-
 bool Tb_xz_frm::recalcTotal()
 {
-    return guarded([&] { RzEdit4->setText(lineTotalText(RzEdit1->text(), RzEdit3->text(), RzEdit2->text())); });
+    return guarded([&] { totalEdit->setText(LineTotal::text(priceEdit->text(), discountEdit->text(), quantityEdit->text())); });
 }
 
 void Tb_xz_frm::showEvent(QShowEvent* event)
@@ -108,12 +82,12 @@ bool Tb_xz_frm::eventFilter(QObject* watched, QEvent* event)
     const auto reason = event->type() == QEvent::FocusOut ? static_cast<QFocusEvent*>(event)->reason()
                                                            : Qt::OtherFocusReason;
     if (event->type() == QEvent::FocusOut && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-        if (watched == RzEdit1)
-            RzEdit1Exit();
-        else if (watched == RzEdit3)
-            RzEdit3Exit();
-        else if (watched == RzEdit2)
-            RzEdit2Exit();
+        if (watched == priceEdit)
+            guarded([&] { priceLeft(); });
+        else if (watched == discountEdit)
+            guarded([&] { discountLeft(); });
+        else if (watched == quantityEdit)
+            guarded([&] { quantityLeft(); });
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -121,16 +95,16 @@ bool Tb_xz_frm::eventFilter(QObject* watched, QEvent* event)
 void Tb_xz_frm::FormShow()
 {
     // the picture keeps its lettering on the left; the dialog's title moves to the right
-    if (FormLook::showBanner(Image1)) {
-        RzLabel19->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        RzLabel19->setContentsMargins(0, 0, 24, 0);
+    if (FormLook::showBanner(banner)) {
+        titleLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        titleLabel->setContentsMargins(0, 0, 24, 0);
     }
 }
 
 bool Tb_xz_frm::FormKeyDown(QWidget*, QKeyEvent*) { return false; }
 
-void Tb_xz_frm::RzEdit1Exit() { recalcTotal(); }
-void Tb_xz_frm::RzEdit3Exit() { recalcTotal(); }
-void Tb_xz_frm::RzEdit2Exit() { recalcTotal(); }
+void Tb_xz_frm::priceLeft() { recalcTotal(); }
+void Tb_xz_frm::discountLeft() { recalcTotal(); }
+void Tb_xz_frm::quantityLeft() { recalcTotal(); }
 
-void Tb_xz_frm::RzBitBtn2Click() { reject(); }
+void Tb_xz_frm::cancel() { reject(); }

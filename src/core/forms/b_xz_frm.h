@@ -14,35 +14,31 @@ namespace Ui { class b_xz_frm; }
 // discount factor, quantity and the computed total. Leaving the price, discount or quantity
 // field recomputes the total; Enter in the four fields moves to the next one.
 //
-// A derived dialog sets the header title (RzLabel19), may add fields under the four with
-// setExtraContent() or fieldLayout(), and overrides RzBitBtn1Click() ("确定").
+// A derived dialog sets the header title (titleLabel), may add fields under the four with
+// setExtraContent() or fieldLayout(), and overrides confirm() ("确定").
 class Tb_xz_frm : public QDialog {
     Q_OBJECT
 public:
     explicit Tb_xz_frm(QWidget* parent = nullptr);
     ~Tb_xz_frm() override;
 
-    QFrame* RzPanel1;
-    QLabel* Image1;        // header picture, stretched
-    QLabel* RzLabel19;     // header title over the picture
-    QLineEdit* RzEdit1;    // unit price "单价："
-    QLineEdit* RzEdit3;    // discount factor "折扣：" (1 = none)
-    QLineEdit* RzEdit2;    // quantity "数量："
-    QLineEdit* RzEdit4;    // total "总价：", read-only
-    QPushButton* RzBitBtn1;   // "确定": bound by the derived dialog
-    QPushButton* RzBitBtn2;   // "取消": closes
+    // Components (object names in comments).
+    QFrame* headerPanel;        // RzPanel1
+    QLabel* banner;             // Image1, header picture, stretched
+    QLabel* titleLabel;         // RzLabel19, header title over the picture
+    QLineEdit* priceEdit;       // RzEdit1 "单价："
+    QLineEdit* discountEdit;    // RzEdit3 "折扣：" (factor, 1 = none)
+    QLineEdit* quantityEdit;    // RzEdit2 "数量："
+    QLineEdit* totalEdit;       // RzEdit4 "总价：", read-only
+    QPushButton* okButton;      // RzBitBtn1 "确定"
+    QPushButton* cancelButton;  // RzBitBtn2 "取消": closes
 
     QGridLayout* fieldLayout() const;      // the grid of the four labelled fields
     void setExtraContent(QWidget* content);   // placed between the fields and the buttons
 
-    // Recomputes the total from the three fields into RzEdit4. A quantity or discount that is
-    // no number is reported and the total keeps its value; returns false then.
+    // Recomputes the total from the three fields (core/LineTotal). A quantity or discount that
+    // is no number is reported and the total keeps its value; returns false then.
     bool recalcTotal();
-
-    // total = quantity x price x discount; the price is read as money (4 decimals, empty or
-    // invalid = 0); quantity and discount must be numbers. Throws AppError otherwise.
-    // The result is written in its shortest form ("189.81", "12.5", "0").
-    static QString lineTotalText(const QString& price, const QString& discount, const QString& quantity);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -51,12 +47,12 @@ protected:
     virtual void FormShow();   // loads the header picture
     // Keys of every field reach here first; true swallows the key. Nothing in the base.
     virtual bool FormKeyDown(QWidget* target, QKeyEvent* event);
-    // Leaving price, discount, quantity: recompute the total.
-    virtual void RzEdit1Exit();
-    virtual void RzEdit3Exit();
-    virtual void RzEdit2Exit();
-    virtual void RzBitBtn1Click() {}
-    virtual void RzBitBtn2Click();
+    // Leaving price, discount or quantity: recompute the total.
+    virtual void priceLeft();
+    virtual void discountLeft();
+    virtual void quantityLeft();
+    virtual void confirm() {}   // "确定"
+    virtual void cancel();      // "取消": closes
 
 private:
     Ui::b_xz_frm* ui;

@@ -1,5 +1,5 @@
 #pragma once
-#include "masterdata/PartyTarget.h"
+#include "core/PartyTarget.h"
 
 #include <QDialog>
 

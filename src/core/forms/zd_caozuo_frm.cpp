@@ -48,8 +48,8 @@ Tzd_caozuo_frm::Tzd_caozuo_frm(const FieldCaptions::Area& area, QWidget* parent)
     for (int i = 1; i < m_edits.size(); ++i)
         setTabOrder(m_edits.at(i - 1), m_edits.at(i));
     if (!m_edits.isEmpty()) {
-        setTabOrder(m_edits.last(), RzBitBtn1);
-        setTabOrder(RzBitBtn1, RzBitBtn2);
+        setTabOrder(m_edits.last(), okButton);
+        setTabOrder(okButton, cancelButton);
     }
     FormCreate();
 }
@@ -74,7 +74,7 @@ QLabel* Tzd_caozuo_frm::label(const QString& labelKey) const
     return findChild<QLabel*>(QStringLiteral("Rz") + labelKey);
 }
 
-void Tzd_caozuo_frm::RzBitBtn1Click()
+void Tzd_caozuo_frm::confirm()
 {
     for (QLineEdit* e : std::as_const(m_edits))
         if (!FieldCaptions::store(m_area.section, e->objectName(), e->text()))

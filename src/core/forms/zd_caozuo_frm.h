@@ -29,7 +29,7 @@ public:
     static int openSection(const QString& section);
 
 protected:
-    void RzBitBtn1Click() override;
+    void confirm() override;
 
 private:
     void FormCreate();

@@ -12,12 +12,8 @@
 #include <QEvent>
 #include <QLineEdit>
 
-namespace {
-const QStringList kMoneyFields{"qiankuanje", "yucunje", "jiesuanje", "jine", "jbgongzi", "ljjiangjin", "jifen"};
-}
-
-PartyDialog::PartyDialog(Kind kind, Mode mode, const QString& code, const QString& captionSection, QWidget* parent)
-    : Tb_caozuo_frm(parent), m_kind(kind), m_mode(mode), m_code(code), m_section(captionSection)
+PartyDialog::PartyDialog(PartyKind kind, Mode mode, const QString& code, QWidget* parent)
+    : Tb_caozuo_frm(parent), m_kind(kind), m_mode(mode), m_code(code)
 {
 }
 
@@ -37,24 +33,32 @@ QWidget* PartyDialog::field(const QString& column) const
     return nullptr;
 }
 
-void PartyDialog::init(const QStringList& columnCombos)
+void PartyDialog::pageReady()
 {
-    applyLabelCaptions(m_section);
-    const QString table = PartyRecords::tableOf(m_kind);
-    for (const QString& name : columnCombos)
+    const RecordKind& kind = PartyKinds::of(m_kind);
+    applyLabelCaptions(kind.captionSection);
+    for (const QString& name : kind.offeredColumns)
         if (auto* combo = qobject_cast<QComboBox*>(field(name))) {
-            FillComboFromColumn(combo, table);
+            FillComboFromColumn(combo, kind.table);
             combo->setCurrentIndex(-1);
             combo->setEditText(QString());
         }
     for (QDateEdit* d : findChildren<QDateEdit*>())
         d->setDate(QDate::currentDate());
-    for (const QString& f : kMoneyFields)
+    for (const QString& f : kind.moneyColumns + kind.numberColumns)
         if (auto* e = qobject_cast<QLineEdit*>(field(f)))
             e->setValidator(new DecimalValidator(e));
+    // Lengths before a record is loaded, so that a long stored text is shown whole.
     for (QLineEdit* e : findChildren<QLineEdit*>())
         if (e->maxLength() == 32767)
             e->setMaxLength(50);
+    for (auto it = kind.lengths.cbegin(); it != kind.lengths.cend(); ++it) {
+        QWidget* w = field(it.key());
+        if (auto* c = qobject_cast<QComboBox*>(w); c && c->lineEdit())
+            c->lineEdit()->setMaxLength(it.value());
+        else if (auto* e = qobject_cast<QLineEdit*>(w))
+            e->setMaxLength(it.value());
+    }
 
     if (auto* name = qobject_cast<QLineEdit*>(field(QStringLiteral("mingcheng"))))
         if (auto* pinyin = qobject_cast<QLineEdit*>(field(QStringLiteral("pinyin"))))
@@ -90,7 +94,8 @@ void PartyDialog::setFieldValue(QWidget* w, const QVariant& value)
 
 void PartyDialog::load()
 {
-    const PartyRecords::Record r = PartyRecords::load(m_kind, m_code);
+    const RecordKind& kind = PartyKinds::of(m_kind);
+    const MasterRecords::Record r = MasterRecords::load(kind, m_code);
     for (auto it = r.cbegin(); it != r.cend(); ++it)
         if (QWidget* w = field(it.key()))
             setFieldValue(w, it.value());
@@ -99,16 +104,16 @@ void PartyDialog::load()
         e->setText(dm().lookupName(Tdm::Lookup::Salesperson, m_salesperson));
         e->setToolTip(m_salesperson);
     }
-    if (PartyRecords::balancesLocked(m_kind, m_code))
-        for (const char* c : {"yucunje", "qiankuanje", "jiesuanje"})
-            if (QWidget* w = field(QString::fromLatin1(c)))
+    if (MasterRecords::balancesLocked(kind, m_code))
+        for (const QString& c : kind.balanceColumns)
+            if (QWidget* w = field(c))
                 w->setEnabled(false);
 }
 
-PartyRecords::Record PartyDialog::values() const
+MasterRecords::Record PartyDialog::values() const
 {
-    PartyRecords::Record r;
-    for (const QString& c : PartyRecords::columnsOf(m_kind)) {
+    MasterRecords::Record r;
+    for (const QString& c : PartyKinds::of(m_kind).columns) {
         if (c == QLatin1String("jbywyxm")) {
             r[c] = m_salesperson;
             continue;
@@ -124,9 +129,9 @@ PartyRecords::Record PartyDialog::values() const
     return r;
 }
 
-void PartyDialog::RzBitBtn1Click()
+void PartyDialog::confirm()
 {
-    const PartyRecords::Saved s = PartyRecords::save(m_kind, m_mode, m_code, values());
+    const MasterRecords::Saved s = MasterRecords::save(PartyKinds::of(m_kind), m_mode, m_code, values());
     if (!s.ok()) {
         Prompt::show(s.refusal);
         return;

@@ -1,7 +1,8 @@
 #pragma once
+#include "core/PartyTarget.h"
 #include "core/forms/b_caozuo_frm.h"
-#include "masterdata/PartyRecords.h"
-#include "masterdata/PartyTarget.h"
+#include "masterdata/MasterRecords.h"
+#include "masterdata/PartyKinds.h"
 
 #include <functional>
 
@@ -9,22 +10,30 @@ class QLineEdit;
 
 // The record dialog of the party lists. Every control of the page is named after the column
 // it holds, so loading and saving walk the kind's column list; the save rule itself is
-// PartyRecords::save. The salesperson edit `ywyxm` (customers and suppliers) holds the name
-// as text and the code beside it; the salesperson list writes it through PartyTarget.
+// MasterRecords::save, captions, offered values and lengths come from the kind's descriptor.
+// The salesperson edit `ywyxm` (customers and suppliers) holds the name as text and the code
+// beside it; the salesperson list writes it through PartyTarget.
+//
+// A party dialog is its page .ui on this frame:
+//     class Tckcz_caozuo_frm : public RecordDialog<Ui::ckcz_caozuo_frm, PartyDialog> {
+//         Q_OBJECT
+//     public:
+//         Tckcz_caozuo_frm(Mode mode, const QString& code, QWidget* parent = nullptr)
+//             : RecordDialog(PartyKind::Warehouse, mode, code, parent) {}
+//     };
 class PartyDialog : public Tb_caozuo_frm, public PartyTarget {
     Q_OBJECT
 public:
-    using Kind = PartyRecords::Kind;
-    using Mode = PartyRecords::Mode;
+    using Mode = MasterRecords::Mode;
 
-    PartyDialog(Kind kind, Mode mode, const QString& code, const QString& captionSection, QWidget* parent = nullptr);
+    PartyDialog(PartyKind kind, Mode mode, const QString& code, QWidget* parent = nullptr);
 
-    Kind kind() const { return m_kind; }
+    PartyKind kind() const { return m_kind; }
     Mode mode() const { return m_mode; }
     QString code() const { return m_code; }   // after a successful add: the new code
 
     // The values the page holds, by column (what the save writes).
-    PartyRecords::Record values() const;
+    MasterRecords::Record values() const;
 
     void setParty(PartyKind kind, const QString& edit, const QString& code, const QString& name,
                   const PartyExtra& extra) override;
@@ -37,10 +46,9 @@ signals:
     void saved(const QString& code);
 
 protected:
-    // Called by the derived dialog once its page is in place: captions, combo items, defaults,
-    // the loaded record on modify.
-    void init(const QStringList& columnCombos);
-    void RzBitBtn1Click() override;
+    // The page is in place: captions, offered values, lengths, defaults, the record on modify.
+    void pageReady() override;
+    void confirm() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     QWidget* field(const QString& column) const;
@@ -49,9 +57,8 @@ private:
     void load();
     void setFieldValue(QWidget* w, const QVariant& value);
 
-    Kind m_kind;
+    PartyKind m_kind;
     Mode m_mode;
     QString m_code;
-    QString m_section;
     QString m_salesperson;   // code beside the ywyxm edit
 };

@@ -4,19 +4,15 @@
 #include "core/Prompt.h"
 #include "core/forms/DataGrid.h"
 #include "core/forms/ModalRunner.h"
-#include "core/forms/SqlListModel.h"
 
-#include <QAction>
-#include <QDialog>
 #include <QBoxLayout>
-#include <QTableView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSplitter>
 #include <QToolButton>
 #include <QTreeWidget>
 
-PartyList::PartyList(Kind kind, const QString& objectName, const QString& caption, QWidget* parent)
+PartyList::PartyList(PartyKind kind, const QString& objectName, const QString& caption, QWidget* parent)
     : TB_jiben_frm(parent), m_kind(kind)
 {
     setObjectName(objectName);
@@ -27,32 +23,29 @@ PartyList::PartyList(Kind kind, const QString& objectName, const QString& captio
             box->setStretchFactor(rows, 1);
 }
 
-void PartyList::setEnterPicks(bool picks) { DBGridEh1->setEnterActivates(picks); }
+void PartyList::setEnterPicks(bool picks) { grid->setEnterActivates(picks); }
 
 void PartyList::putDeleteBeforeModify()
 {
-    if (auto* row = qobject_cast<QBoxLayout*>(RzToolbar1->layout())) {
-        row->removeWidget(RzToolButton2);
-        row->insertWidget(row->indexOf(RzToolButton3), RzToolButton2);
+    if (auto* row = qobject_cast<QBoxLayout*>(toolbar->layout())) {
+        row->removeWidget(deleteButton);
+        row->insertWidget(row->indexOf(modifyButton), deleteButton);
     }
 }
 
 QString PartyList::currentCode() const
 {
-    return isEmpty() ? QString() : currentValue(QStringLiteral("bianhao")).toString();
+    return list->isEmpty() ? QString() : list->currentValue(QStringLiteral("bianhao")).toString();
 }
 
-QString PartyList::listSql() const
-{
-    return QStringLiteral("SELECT * FROM %1").arg(PartyRecords::tableOf(m_kind));
-}
+QString PartyList::listSql() const { return QStringLiteral("SELECT * FROM %1").arg(recordKind().table); }
 
-void PartyList::openList() { setListQuery(listSql()); }
+void PartyList::openList() { list->setQuery(listSql()); }
 
 void PartyList::addExportButton()
 {
     connect(addToolButton(QStringLiteral("RzToolButton4"), QStringLiteral("导出")), &QToolButton::clicked, this,
-            [this] { DBGridEh1->exportInteractive(windowTitle()); });
+            [this] { grid->exportInteractive(windowTitle()); });
 }
 
 void PartyList::addInactiveEntries(const QList<Entry>& searchButtons, const QList<Entry>& popupActions)
@@ -60,7 +53,7 @@ void PartyList::addInactiveEntries(const QList<Entry>& searchButtons, const QLis
     for (const Entry& e : searchButtons)
         addSearchButton(e.objectName, e.text)->setEnabled(false);
     for (const Entry& e : popupActions)
-        addPopupAction(e.objectName, e.text)->setEnabled(false);
+        list->addPopupAction(e.objectName, e.text)->setEnabled(false);
 }
 
 GridColumns PartyList::columns(const QStringList& fields, const QStringList& money, const QStringList& dates,
@@ -91,38 +84,38 @@ void PartyList::setGroups(const QList<Group>& groups)
 
 void PartyList::RefreshGroupTree()
 {
-    RzTreeView1->clear();
+    tree->clear();
     for (const Group& g : m_groups) {
-        auto* root = new QTreeWidgetItem(RzTreeView1, {g.caption});
-        for (const QString& v : PartyRecords::distinctValues(m_kind, g.field))
+        auto* root = new QTreeWidgetItem(tree, {g.caption});
+        for (const QString& v : MasterRecords::distinctValues(recordKind(), g.field))
             new QTreeWidgetItem(root, {v});
         root->setExpanded(true);
     }
 }
 
-void PartyList::RzTreeView1Click(QTreeWidgetItem* item)
+void PartyList::treeClicked(QTreeWidgetItem* item)
 {
     if (!item)
         return;
-    RzEdit1->clear();
+    searchEdit->clear();
     QTreeWidgetItem* root = item->parent();
     if (!root) {
-        setListQuery(listSql());
+        list->setQuery(listSql());
         return;
     }
-    const Group& g = m_groups.value(RzTreeView1->indexOfTopLevelItem(root));
+    const Group& g = m_groups.value(tree->indexOfTopLevelItem(root));
     // The field comes from the fixed group list; an empty child also finds the rows without a value.
     const QString value = item->text(0);
     const QString where = value.isEmpty() ? QStringLiteral(" WHERE (%1 IS NULL OR %1 = '')").arg(g.field)
                                           : QStringLiteral(" WHERE %1 = ?").arg(g.field);
-    setListQuery(listSql() + where, value.isEmpty() ? QVariantList{} : QVariantList{value});
+    list->setQuery(listSql() + where, value.isEmpty() ? QVariantList{} : QVariantList{value});
 }
 
 void PartyList::FormActivate()
 {
     TB_jiben_frm::FormActivate();
     if (m_hideCode)
-        DBGridEh1->setColumnVisible(QStringLiteral("bianhao"), false);
+        grid->setColumnVisible(QStringLiteral("bianhao"), false);
 }
 
 void PartyList::openDialog(Mode mode)
@@ -135,13 +128,13 @@ void PartyList::openDialog(Mode mode)
     if (!saved.isEmpty()) {
         if (!m_groups.isEmpty())
             RefreshGroupTree();
-        reloadAndLocate(saved);
+        list->reloadAt(saved);
     }
 }
 
-void PartyList::RzToolButton1Click() { openDialog(Mode::Add); }
+void PartyList::add() { openDialog(Mode::Add); }
 
-void PartyList::RzToolButton3Click()
+void PartyList::modify()
 {
     if (currentCode().isEmpty()) {
         if (m_askOnModify)
@@ -151,7 +144,7 @@ void PartyList::RzToolButton3Click()
     openDialog(Mode::Modify);
 }
 
-void PartyList::RzToolButton2Click()
+void PartyList::remove()
 {
     const QString code = currentCode();
     if (code.isEmpty()) {
@@ -159,30 +152,28 @@ void PartyList::RzToolButton2Click()
             Prompt::show(QStringLiteral("您没有选中记录"));
         return;
     }
-    const QString refusal = PartyRecords::deleteRefusal(m_kind, code);
+    const QString refusal = MasterRecords::deleteRefusal(recordKind(), code);
     if (!refusal.isEmpty()) {
         Prompt::show(refusal);
     } else if (Prompt::confirm(QStringLiteral("确实要删除所选中的数据么?"), QStringLiteral("提示框"))) {
-        const QString late = PartyRecords::remove(m_kind, code);
+        const QString late = MasterRecords::remove(recordKind(), code);
         if (!late.isEmpty())
             Prompt::show(late);
-        reload();
+        list->reload();
         // the deleted record may have held the last row of a group value
         if (late.isEmpty() && !m_groups.isEmpty())
             RefreshGroupTree();
     }
 }
 
-bool PartyList::pick(PartyKind kind, const QList<CallerRow>& table, const QString& text,
-                     const PartyCallers::ExtraOf& extraOf)
+bool PartyList::pickInto(const QList<CallerRow>& table, const QString& text, const PartyCallers::ExtraOf& extraOf)
 {
-    if (isEmpty())
+    if (list->isEmpty())
         return false;
-    const PartyCallers::Applied a = PartyCallers::apply(kind, table, currentCode(), text, extraOf);
+    const PartyCallers::Applied a = PartyCallers::apply(m_kind, table, currentCode(), text, extraOf);
     if (!a.refusal.isEmpty())
         Prompt::show(a.refusal);
     if (a.written)
         accept();
     return a.written;
 }
-

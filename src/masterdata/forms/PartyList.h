@@ -1,9 +1,8 @@
 #pragma once
 #include "core/forms/B_jiben_frm.h"
+#include "masterdata/MasterRecords.h"
 #include "masterdata/PartyCallers.h"
-#include "masterdata/PartyRecords.h"
-
-#include <functional>
+#include "masterdata/PartyKinds.h"
 
 class PartyDialog;
 
@@ -14,12 +13,12 @@ class PartyDialog;
 class PartyList : public TB_jiben_frm {
     Q_OBJECT
 public:
-    using Kind = PartyRecords::Kind;
-    using Mode = PartyRecords::Mode;
+    using Mode = MasterRecords::Mode;
 
-    PartyList(Kind kind, const QString& objectName, const QString& caption, QWidget* parent = nullptr);
+    PartyList(PartyKind kind, const QString& objectName, const QString& caption, QWidget* parent = nullptr);
 
-    Kind kind() const { return m_kind; }
+    PartyKind kind() const { return m_kind; }
+    const RecordKind& recordKind() const { return PartyKinds::of(m_kind); }
     QString currentCode() const;
 
     // A grouping of the tree: caption of the root and the column whose values are its children.
@@ -36,10 +35,13 @@ protected:
     // The list's SELECT, and the same restricted to one group value.
     virtual QString listSql() const;
 
-    void setGroups(const QList<Group>& groups);
-    // A column table from field names in grid order; money and date fields get their formats.
+    // A column table from field names in grid order; money and date fields get their formats,
+    // `sums` a sum in the footer, mingcheng the count.
     static GridColumns columns(const QStringList& fields, const QStringList& money = {},
                                const QStringList& dates = {}, const QStringList& sums = {});
+    // Shows the columns titled from the kind's caption section.
+    void setColumnTable(const GridColumns& columns) { list->setColumns(columns, recordKind().captionSection); }
+    void setGroups(const QList<Group>& groups);
     void setHideCodeColumn(bool hide) { m_hideCode = hide; }
     // "导出" on the toolbar: the grid as shown, the file named after the window.
     void addExportButton();
@@ -63,23 +65,21 @@ protected:
     void putDeleteBeforeModify();
 
     // Writes the current row into the first open caller of the table; closes when written.
-    bool pick(PartyKind kind, const QList<CallerRow>& table, const QString& text,
-              const PartyCallers::ExtraOf& extraOf = {});
+    bool pickInto(const QList<CallerRow>& table, const QString& text, const PartyCallers::ExtraOf& extraOf = {});
 
     void FormActivate() override;
-    void RzToolButton1Click() override;
-    void RzToolButton3Click() override;
-    void RzToolButton2Click() override;
-    void RzTreeView1Click(QTreeWidgetItem* item) override;
+    void add() override;
+    void modify() override;
+    void remove() override;
+    void treeClicked(QTreeWidgetItem* item) override;
 
     void openDialog(Mode mode);
     virtual void openList();
 
 private:
-    Kind m_kind;
+    PartyKind m_kind;
     QList<Group> m_groups;
     bool m_hideCode = true;
     bool m_askOnModify = false;
     bool m_askOnDelete = false;
 };
-

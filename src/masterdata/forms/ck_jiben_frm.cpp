@@ -2,17 +2,16 @@
 #include "ckcz_caozuo_frm.h"
 
 Tck_jiben_frm::Tck_jiben_frm(QWidget* parent)
-    : PartyList(Kind::Warehouse, QStringLiteral("ck_jiben_frm"), QStringLiteral("仓库信息"), parent)
+    : PartyList(PartyKind::Warehouse, QStringLiteral("ck_jiben_frm"), QStringLiteral("仓库信息"), parent)
 {
-    setColumnTable(columns({"bianhao", "zbianhao", "mingcheng", "pinyin", "lianxiren", "dianhua", "shouji", "dizhi", "sfmr"}),
-                   QStringLiteral("ck"));
+    setColumnTable(columns({"bianhao", "zbianhao", "mingcheng", "pinyin", "lianxiren", "dianhua", "shouji", "dizhi", "sfmr"}));
     setTreeVisible(false);
     openList();
 }
 
 PartyDialog* Tck_jiben_frm::makeDialog(Mode mode, const QString& code) { return new Tckcz_caozuo_frm(mode, code); }
 
-void Tck_jiben_frm::DBGridEh1DblClick()
+void Tck_jiben_frm::rowChosen()
 {
-    pick(PartyKind::Warehouse, PartyCallers::warehouse(), currentValue(QStringLiteral("mingcheng")).toString());
+    pickInto(PartyCallers::warehouse(), list->currentValue(QStringLiteral("mingcheng")).toString());
 }

@@ -9,5 +9,5 @@ public:
 
 protected:
     PartyDialog* makeDialog(Mode mode, const QString& code) override;
-    void DBGridEh1DblClick() override;
+    void rowChosen() override;
 };

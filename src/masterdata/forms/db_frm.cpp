@@ -13,13 +13,13 @@ Tdb_frm::Tdb_frm(QWidget* parent) : QDialog(parent), ui(new Ui::db_frm)
         ui->RzComboBox1->addItem(i.name, i.code);
     ui->RzComboBox1->setCurrentIndex(m_state.selected);
     ui->RzBitBtn1->setEnabled(!m_state.locked);
-    connect(ui->RzBitBtn1, &QPushButton::clicked, this, [this] { guarded([&] { RzBitBtn1Click(); }); });
+    connect(ui->RzBitBtn1, &QPushButton::clicked, this, [this] { guarded([&] { confirm(); }); });
     connect(ui->RzBitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 Tdb_frm::~Tdb_frm() { delete ui; }
 
-void Tdb_frm::RzBitBtn1Click()
+void Tdb_frm::confirm()
 {
     const int i = ui->RzComboBox1->currentIndex();
     const BranchChoice::Item* item = i >= 0 && i < m_state.items.size() ? &m_state.items[i] : nullptr;

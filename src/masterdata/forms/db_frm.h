@@ -14,6 +14,6 @@ public:
 
 private:
     Ui::db_frm* ui;
-    void RzBitBtn1Click();
+    void confirm();   // "确定"
     BranchChoice::State m_state;
 };

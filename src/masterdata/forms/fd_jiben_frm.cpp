@@ -2,10 +2,9 @@
 #include "fdcz_caozuo_frm.h"
 
 Tfd_jiben_frm::Tfd_jiben_frm(QWidget* parent)
-    : PartyList(Kind::Branch, QStringLiteral("fd_jiben_frm"), QStringLiteral("分店信息"), parent)
+    : PartyList(PartyKind::Branch, QStringLiteral("fd_jiben_frm"), QStringLiteral("分店信息"), parent)
 {
-    setColumnTable(columns({"bianhao", "zbianhao", "mingcheng", "pinyin", "lianxiren", "dianhua", "shouji", "dizhi"}),
-                   QStringLiteral("fd"));
+    setColumnTable(columns({"bianhao", "zbianhao", "mingcheng", "pinyin", "lianxiren", "dianhua", "shouji", "dizhi"}));
     setHideCodeColumn(false);
     setAskForSelection(true, true);
     setTreeVisible(false);

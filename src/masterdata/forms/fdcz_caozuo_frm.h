@@ -3,13 +3,9 @@
 
 namespace Ui { class fdcz_caozuo_frm; }
 
-// Adds or modifies one record of its list (EditMode 0 add, 1 modify, with the list's current code).
-class Tfdcz_caozuo_frm : public PartyDialog {
+// Adds or modifies one branch (mode Add, or Modify with the list's current code).
+class Tfdcz_caozuo_frm : public RecordDialog<Ui::fdcz_caozuo_frm, PartyDialog> {
     Q_OBJECT
 public:
     Tfdcz_caozuo_frm(Mode mode, const QString& code, QWidget* parent = nullptr);
-    ~Tfdcz_caozuo_frm() override;
-
-private:
-    Ui::fdcz_caozuo_frm* ui;
 };

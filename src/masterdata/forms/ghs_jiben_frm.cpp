@@ -2,14 +2,14 @@
 #include "ghs_caozuo_frm.h"
 
 Tghs_jiben_frm::Tghs_jiben_frm(QWidget* parent)
-    : PartyList(Kind::Supplier, QStringLiteral("ghs_jiben_frm"), QStringLiteral("供货商信息"), parent)
+    : PartyList(PartyKind::Supplier, QStringLiteral("ghs_jiben_frm"), QStringLiteral("供货商信息"), parent)
 {
     GridColumns cols = columns({"bianhao", "zbianhao", "mingcheng", "pinyin", "xingbie", "nianling", "dianhua", "shouji",
                                 "qiankuanje", "yucunje", "jiesuanje", "dizhi", "qq", "Email", "ywyxm", "jbywyxm", "sfmr",
                                 "jdrq"},
                                {"qiankuanje", "yucunje", "jiesuanje"}, {"jdrq"}, {"qiankuanje", "yucunje", "jiesuanje"});
     cols[gridColumnIndex(cols, QStringLiteral("jbywyxm"))].hidden();
-    setColumnTable(cols, QStringLiteral("ghshang"));
+    setColumnTable(cols);
     setTreeVisible(false);
     setEnterPicks(false);
     putDeleteBeforeModify();
@@ -30,7 +30,7 @@ QString Tghs_jiben_frm::listSql() const
 
 PartyDialog* Tghs_jiben_frm::makeDialog(Mode mode, const QString& code) { return new Tghs_caozuo_frm(mode, code); }
 
-void Tghs_jiben_frm::DBGridEh1DblClick()
+void Tghs_jiben_frm::rowChosen()
 {
-    pick(PartyKind::Supplier, PartyCallers::supplier(), currentValue(QStringLiteral("mingcheng")).toString());
+    pickInto(PartyCallers::supplier(), list->currentValue(QStringLiteral("mingcheng")).toString());
 }

@@ -10,5 +10,5 @@ public:
 protected:
     PartyDialog* makeDialog(Mode mode, const QString& code) override;
     QString listSql() const override;
-    void DBGridEh1DblClick() override;
+    void rowChosen() override;
 };

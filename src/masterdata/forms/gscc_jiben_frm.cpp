@@ -2,13 +2,14 @@
 #include "gscccz_caozuo_frm.h"
 
 #include "core/FormRegistry.h"
+#include "core/Schema.h"
 
 Tgscc_jiben_frm::Tgscc_jiben_frm(QWidget* parent)
-    : PartyList(Kind::Account, QStringLiteral("gscc_jiben_frm"), QStringLiteral("公司资金账号管理"), parent)
+    : PartyList(PartyKind::Account, QStringLiteral("gscc_jiben_frm"), QStringLiteral("公司资金账号管理"), parent)
 {
     GridColumns cols = columns({"leixing", "kahao", "jine", "sfmr", "jdrq"}, {"jine"}, {"jdrq"}, {"jine"});
     cols[gridColumnIndex(cols, QStringLiteral("kahao"))].count();   // accounts have no name column
-    setColumnTable(cols, QStringLiteral("gscc"));
+    setColumnTable(cols);
     setHideCodeColumn(false);
     setTreeVisible(false);
     openList();
@@ -17,10 +18,9 @@ Tgscc_jiben_frm::Tgscc_jiben_frm(QWidget* parent)
 void Tgscc_jiben_frm::openList()
 {
     if (FormRegistry::isOpen(QStringLiteral("xs_xs_frm")))
-        setListQuery(QStringLiteral("SELECT * FROM gscc"));
+        list->setQuery(QStringLiteral("SELECT * FROM gscc"));
     else
-        setListQuery(QStringLiteral("SELECT * FROM gscc WHERE bianhao <> ?"),
-                     {QString::fromLatin1(PartyRecords::BuiltInAccount)});
+        list->setQuery(QStringLiteral("SELECT * FROM gscc WHERE bianhao <> ?"), {Schema::builtInAccountCode()});
 }
 
 void Tgscc_jiben_frm::FormShow()
@@ -31,9 +31,8 @@ void Tgscc_jiben_frm::FormShow()
 
 PartyDialog* Tgscc_jiben_frm::makeDialog(Mode mode, const QString& code) { return new Tgscccz_caozuo_frm(mode, code); }
 
-void Tgscc_jiben_frm::DBGridEh1DblClick()
+void Tgscc_jiben_frm::rowChosen()
 {
-    pick(PartyKind::Account, PartyCallers::account(),
-         PartyRecords::accountText(currentValue(QStringLiteral("leixing")).toString(),
-                                   currentValue(QStringLiteral("kahao")).toString()));
+    pickInto(PartyCallers::account(), PartyKinds::accountText(list->currentValue(QStringLiteral("leixing")).toString(),
+                                                              list->currentValue(QStringLiteral("kahao")).toString()));
 }

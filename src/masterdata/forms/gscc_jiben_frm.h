@@ -12,5 +12,5 @@ protected:
     PartyDialog* makeDialog(Mode mode, const QString& code) override;
     void openList() override;
     void FormShow() override;
-    void DBGridEh1DblClick() override;
+    void rowChosen() override;
 };

@@ -2,16 +2,6 @@
 #include "ui_gscccz_caozuo_frm.h"
 
 Tgscccz_caozuo_frm::Tgscccz_caozuo_frm(Mode mode, const QString& code, QWidget* parent)
-    : PartyDialog(Kind::Account, mode, code, QStringLiteral("gscc"), parent), ui(new Ui::gscccz_caozuo_frm)
+    : RecordDialog(PartyKind::Account, mode, code, parent)
 {
-    setObjectName(QStringLiteral("gscccz_caozuo_frm"));
-    auto* page = new QWidget;
-    ui->setupUi(page);
-    page->setObjectName(QStringLiteral("page"));
-    setPageContent(page);
-    setWindowTitle(QStringLiteral("公司账号管理信息"));
-    setTitle(QStringLiteral("公司账号信息"));
-    init({QStringLiteral("leixing")});
 }
-
-Tgscccz_caozuo_frm::~Tgscccz_caozuo_frm() { delete ui; }

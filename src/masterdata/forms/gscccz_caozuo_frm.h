@@ -3,13 +3,9 @@
 
 namespace Ui { class gscccz_caozuo_frm; }
 
-// Adds or modifies one record of its list (EditMode 0 add, 1 modify, with the list's current code).
-class Tgscccz_caozuo_frm : public PartyDialog {
+// Adds or modifies one company account (mode Add, or Modify with the list's current code).
+class Tgscccz_caozuo_frm : public RecordDialog<Ui::gscccz_caozuo_frm, PartyDialog> {
     Q_OBJECT
 public:
     Tgscccz_caozuo_frm(Mode mode, const QString& code, QWidget* parent = nullptr);
-    ~Tgscccz_caozuo_frm() override;
-
-private:
-    Ui::gscccz_caozuo_frm* ui;
 };

@@ -5,7 +5,7 @@
 #include "masterdata/CustomerRules.h"
 
 Tkh_jiben_frm::Tkh_jiben_frm(QWidget* parent)
-    : PartyList(Kind::Customer, QStringLiteral("kh_jiben_frm"), QStringLiteral("客户信息"), parent)
+    : PartyList(PartyKind::Customer, QStringLiteral("kh_jiben_frm"), QStringLiteral("客户信息"), parent)
 {
     const QStringList money{"yucunje", "qiankuanje", "jiesuanje"};
     GridColumns cols = columns({"bianhao", "zbianhao", "mingcheng", "pinyin", "zhulxr", "dianhua", "shouji", "youxiang",
@@ -17,7 +17,7 @@ Tkh_jiben_frm::Tkh_jiben_frm(QWidget* parent)
     GridColumn& points = cols[gridColumnIndex(cols, QStringLiteral("jifen"))];
     points.format = GridColumn::Format::Number;
     cols[gridColumnIndex(cols, QStringLiteral("jbywyxm"))].hidden();
-    setColumnTable(cols, QStringLiteral("sjk"));
+    setColumnTable(cols);
     setAskForSelection(false, true);
     putDeleteBeforeModify();
     setGroups({{FieldCaptions::caption(QStringLiteral("sjk"), QStringLiteral("kehulx"), QStringLiteral("客户类型")),
@@ -44,11 +44,11 @@ QString Tkh_jiben_frm::listSql() const
 
 PartyDialog* Tkh_jiben_frm::makeDialog(Mode mode, const QString& code) { return new Tkhcz_caozuo_frm(mode, code); }
 
-void Tkh_jiben_frm::DBGridEh1DblClick()
+void Tkh_jiben_frm::rowChosen()
 {
-    const QVariantMap customer = currentRecord();
-    pick(PartyKind::Customer, PartyCallers::customer(), customer.value(QStringLiteral("mingcheng")).toString(),
-         [&customer](const CallerRow& row) {
-             return CustomerRules::extraFor(row.priceTier, row.member, row.pointsLabel, customer);
-         });
+    const QVariantMap customer = list->currentRecord();
+    pickInto(PartyCallers::customer(), customer.value(QStringLiteral("mingcheng")).toString(),
+             [&customer](const CallerRow& row) {
+                 return CustomerRules::extraFor(row.priceTier, row.member, row.pointsLabel, customer);
+             });
 }

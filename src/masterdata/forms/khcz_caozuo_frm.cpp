@@ -1,29 +1,14 @@
 #include "khcz_caozuo_frm.h"
 #include "ui_khcz_caozuo_frm.h"
-#include "masterdata/CustomerRules.h"
-#include "core/SlotGuard.h"
 
-#include <QLineEdit>
-#include <QPushButton>
+#include "core/SlotGuard.h"
+#include "masterdata/CustomerRules.h"
 
 Tkhcz_caozuo_frm::Tkhcz_caozuo_frm(Mode mode, const QString& code, QWidget* parent)
-    : PartyDialog(Kind::Customer, mode, code, QStringLiteral("sjk"), parent), ui(new Ui::khcz_caozuo_frm)
+    : RecordDialog(PartyKind::Customer, mode, code, parent)
 {
-    setObjectName(QStringLiteral("khcz_caozuo_frm"));
-    auto* page = new QWidget;
-    ui->setupUi(page);
-    page->setObjectName(QStringLiteral("page"));
-    setPageContent(page);
-    setWindowTitle(QStringLiteral("客户信息操作"));
-    setTitle(QStringLiteral("客户信息"));
-    ui->zhengjianlx->setCurrentIndex(-1);
-    ui->zhengjianlx->setEditText(QString());
-    init({QStringLiteral("kaihuhang"), QStringLiteral("kehuly"), QStringLiteral("kehulx"), QStringLiteral("zhuangtai"), QStringLiteral("zhuying"), QStringLiteral("fongxuleixing")});
-    ui->zhuying->lineEdit()->setMaxLength(200);   // main business is a long text
     connect(ui->djButton, &QPushButton::clicked, this, [this] { guarded([&] { showLevel(); }); });
 }
-
-Tkhcz_caozuo_frm::~Tkhcz_caozuo_frm() { delete ui; }
 
 void Tkhcz_caozuo_frm::showLevel()
 {

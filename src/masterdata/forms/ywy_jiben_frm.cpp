@@ -4,12 +4,11 @@
 #include "core/FieldCaptions.h"
 
 Tywy_jiben_frm::Tywy_jiben_frm(QWidget* parent)
-    : PartyList(Kind::Salesperson, QStringLiteral("ywy_jiben_frm"), QStringLiteral("业务员信息"), parent)
+    : PartyList(PartyKind::Salesperson, QStringLiteral("ywy_jiben_frm"), QStringLiteral("业务员信息"), parent)
 {
     setColumnTable(columns({"bianhao", "zbianhao", "mingcheng", "pinyin", "xingbie", "ruzhiriqi", "sfzaigang", "jbgongzi",
                             "ljjiangjin", "yiewufw", "yiewupq", "QQ", "EMAIL", "shouji", "dianhua", "yuanji", "xianzhu"},
-                           {"jbgongzi", "ljjiangjin"}, {"ruzhiriqi"}),
-                   QStringLiteral("ywy"));
+                           {"jbgongzi", "ljjiangjin"}, {"ruzhiriqi"}));
     setAskForSelection(true, false);
     // the list itself answers only a double-click; its picker takes Enter as well
     setEnterPicks(false);
@@ -26,7 +25,7 @@ Tywy_jiben_frm::Tywy_jiben_frm(QWidget* parent)
 
 PartyDialog* Tywy_jiben_frm::makeDialog(Mode mode, const QString& code) { return new Tywycz_caozuo_frm(mode, code); }
 
-void Tywy_jiben_frm::DBGridEh1DblClick()
+void Tywy_jiben_frm::rowChosen()
 {
-    pick(PartyKind::Salesperson, PartyCallers::salespersonList(), currentValue(QStringLiteral("mingcheng")).toString());
+    pickInto(PartyCallers::salespersonList(), list->currentValue(QStringLiteral("mingcheng")).toString());
 }

@@ -9,5 +9,5 @@ public:
     explicit Tywy_jiben_frm1(QWidget* parent = nullptr);
 
 protected:
-    void DBGridEh1DblClick() override;
+    void rowChosen() override;
 };

@@ -2,16 +2,6 @@
 #include "ui_ywycz_caozuo_frm.h"
 
 Tywycz_caozuo_frm::Tywycz_caozuo_frm(Mode mode, const QString& code, QWidget* parent)
-    : PartyDialog(Kind::Salesperson, mode, code, QStringLiteral("ywy"), parent), ui(new Ui::ywycz_caozuo_frm)
+    : RecordDialog(PartyKind::Salesperson, mode, code, parent)
 {
-    setObjectName(QStringLiteral("ywycz_caozuo_frm"));
-    auto* page = new QWidget;
-    ui->setupUi(page);
-    page->setObjectName(QStringLiteral("page"));
-    setPageContent(page);
-    setWindowTitle(QStringLiteral("业务员信息操作"));
-    setTitle(QStringLiteral("业务员信息"));
-    init({QStringLiteral("yiewufw"), QStringLiteral("yiewupq"), QStringLiteral("yuanji"), QStringLiteral("xianzhu")});
 }
-
-Tywycz_caozuo_frm::~Tywycz_caozuo_frm() { delete ui; }

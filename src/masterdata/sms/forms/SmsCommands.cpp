@@ -47,8 +47,8 @@ QStringList shownValues(const GridModel& model, const QString& field)
 void attach(TB_jiben_frm* list, const QString& singleButton, const QString& groupButton, const QString& singleAction,
             const QString& groupAction)
 {
-    auto single = [list] { guarded([&] { sendOne(list, list->currentValue(kMobile).toString()); }); };
-    auto group = [list] { guarded([&] { sendToGroup(list, shownValues(*list->ADOQuery, kMobile)); }); };
+    auto single = [list] { guarded([&] { sendOne(list, list->list->currentValue(kMobile).toString()); }); };
+    auto group = [list] { guarded([&] { sendToGroup(list, shownValues(*list->list->model(), kMobile)); }); };
     auto bindButton = [list](const QString& name, const std::function<void()>& run) {
         if (auto* b = name.isEmpty() ? nullptr : list->findChild<QPushButton*>(name)) {
             b->setEnabled(true);

@@ -91,13 +91,13 @@ void TstSmsCommands::singleAndGroupFromTheCustomerList()
 
     auto shown = [&list] {
         QStringList out;
-        for (int r = 0; r < list.ADOQuery->rowCount(); ++r)
-            out << list.ADOQuery->value(r, "shouji").toString();
+        for (int r = 0; r < list.list->model()->rowCount(); ++r)
+            out << list.list->model()->value(r, "shouji").toString();
         return out;
     };
 
     // one number: the current row's
-    QVERIFY(list.DBGridEh1->locate("mingcheng", "客户12"));
+    QVERIFY(list.grid->locate("mingcheng", "客户12"));
     single->click();
     QCOMPARE(opened.size(), 1);
     QCOMPARE(opened.last().owner, &list);
@@ -113,20 +113,20 @@ void TstSmsCommands::singleAndGroupFromTheCustomerList()
     QCOMPARE(opened.last().numbers.count(QString()), 450 / 7);
 
     // the group the tree shows
-    QTreeWidgetItem* region = list.RzTreeView1->topLevelItem(0);
+    QTreeWidgetItem* region = list.tree->topLevelItem(0);
     QTreeWidgetItem* west = nullptr;
     for (int i = 0; i < region->childCount(); ++i)
         if (region->child(i)->text(0) == QStringLiteral("城西"))
             west = region->child(i);
     QVERIFY(west);
-    emit list.RzTreeView1->itemClicked(west, 0);
-    QCOMPARE(list.ADOQuery->rowCount(), 150);
+    emit list.tree->itemClicked(west, 0);
+    QCOMPARE(list.list->model()->rowCount(), 150);
     group->click();
     QCOMPARE(opened.last().numbers, shown());
     QCOMPARE(opened.last().numbers.size(), 150);
 
     // and the search on top of it
-    QVERIFY(list.search(QStringLiteral("客户3")));
+    QVERIFY(list.list->search(QStringLiteral("客户3")));
     const QStringList searched = shown();
     QVERIFY(searched.size() > 0 && searched.size() < 150);
     group->click();
@@ -134,7 +134,7 @@ void TstSmsCommands::singleAndGroupFromTheCustomerList()
 
     // the single command on the search result
     list.findChild<QAction*>("N8")->trigger();
-    QCOMPARE(opened.last().single, list.currentValue("shouji").toString());
+    QCOMPARE(opened.last().single, list.list->currentValue("shouji").toString());
     QCOMPARE(opened.size(), 5);
 }
 

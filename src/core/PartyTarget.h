@@ -1,10 +1,9 @@
 #pragma once
+#include "PartyKind.h"
+
 #include <QObject>
 #include <QString>
 #include <optional>
-
-// What a picker hands over: the kind of master record chosen.
-enum class PartyKind { Warehouse, Supplier, Customer, Salesperson, Account };
 
 // Member details that the sales desk and the POS till show when a customer is picked.
 struct MemberDetails {
@@ -23,9 +22,10 @@ struct PartyExtra {
     bool showHint = true;                    // switch the edit's hint display on
 };
 
-// Implemented by every form that a picker writes into. The picker finds the form through the
-// FormRegistry by its object name and never touches its widgets: it calls setParty with the name
-// of the party edit its caller table gives (ck, ck0, ck1, ghshang, kh, ywy, ywybh, gscc, ...).
+// The picker contract, implemented by every form that a picker writes into, whatever its
+// subsystem. The picker finds the form through the FormRegistry by its object name and never
+// touches its widgets: it calls setParty with the name of the party edit its caller table gives
+// (ck, ck0, ck1, ghshang, kh, ywy, ywybh, gscc, ...).
 class PartyTarget {
 public:
     virtual ~PartyTarget() = default;
