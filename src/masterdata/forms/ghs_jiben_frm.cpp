@@ -1,4 +1,5 @@
 #include "ghs_jiben_frm.h"
+#include "masterdata/sms/forms/SmsCommands.h"
 #include "ghs_caozuo_frm.h"
 
 Tghs_jiben_frm::Tghs_jiben_frm(QWidget* parent)
@@ -21,6 +22,8 @@ Tghs_jiben_frm::Tghs_jiben_frm(QWidget* parent)
                        {{QStringLiteral("N6"), QStringLiteral("往来打款")},
                         {QStringLiteral("N8"), QStringLiteral("单独发短信")},
                         {QStringLiteral("N9"), QStringLiteral("群发短信")}});
+    SmsCommands::attach(this, QStringLiteral("RzBitBtn3"), QStringLiteral("RzBitBtn4"), QStringLiteral("N8"),
+                        QStringLiteral("N9"));
 }
 
 QString Tghs_jiben_frm::listSql() const

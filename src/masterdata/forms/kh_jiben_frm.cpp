@@ -1,4 +1,5 @@
 #include "kh_jiben_frm.h"
+#include "masterdata/sms/forms/SmsCommands.h"
 #include "khcz_caozuo_frm.h"
 
 #include "core/FieldCaptions.h"
@@ -34,6 +35,8 @@ Tkh_jiben_frm::Tkh_jiben_frm(QWidget* parent)
                         {QStringLiteral("N8"), QStringLiteral("单独发短信")},
                         {QStringLiteral("N9"), QStringLiteral("群发短信")},
                         {QStringLiteral("N10"), QStringLiteral("查看积分")}});
+    SmsCommands::attach(this, QStringLiteral("RzBitBtn3"), QStringLiteral("RzBitBtn4"), QStringLiteral("N8"),
+                        QStringLiteral("N9"));
     setLowerContent(nullptr);
 }
 

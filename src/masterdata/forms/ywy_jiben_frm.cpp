@@ -1,4 +1,5 @@
 #include "ywy_jiben_frm.h"
+#include "masterdata/sms/forms/SmsCommands.h"
 #include "ywycz_caozuo_frm.h"
 
 #include "core/FieldCaptions.h"
@@ -21,6 +22,8 @@ Tywy_jiben_frm::Tywy_jiben_frm(QWidget* parent)
                         {QStringLiteral("RzBitBtn3"), QStringLiteral("单独发短信")}},
                        {{QStringLiteral("N8"), QStringLiteral("单独发短信")},
                         {QStringLiteral("N9"), QStringLiteral("群发短信")}});
+    SmsCommands::attach(this, QStringLiteral("RzBitBtn3"), QStringLiteral("RzBitBtn4"), QStringLiteral("N8"),
+                        QStringLiteral("N9"));
 }
 
 PartyDialog* Tywy_jiben_frm::makeDialog(Mode mode, const QString& code) { return new Tywycz_caozuo_frm(mode, code); }

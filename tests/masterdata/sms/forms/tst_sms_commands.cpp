@@ -83,7 +83,7 @@ void TstSmsCommands::singleAndGroupFromTheCustomerList()
     list.resize(1100, 650);
     list.show();
     QVERIFY(QTest::qWaitForWindowExposed(&list));
-    SmsCommands::attach(&list, "RzBitBtn3", "RzBitBtn4", "N8", "N9");
+    // the customer list binds its SMS commands itself
     auto* single = list.findChild<QPushButton*>("RzBitBtn3");
     auto* group = list.findChild<QPushButton*>("RzBitBtn4");
     QVERIFY(single->isEnabled() && group->isEnabled());
