@@ -1,6 +1,7 @@
 #include "Sql.h"
 
 #include "AppError.h"
+#include "Database.h"
 
 #include <QSqlError>
 #include <QSqlRecord>
@@ -10,7 +11,9 @@ namespace {
 [[noreturn]] void fail(const QSqlQuery& q, const QString& sql)
 {
     Q_UNUSED(sql);
-    throw DbError(QStringLiteral("数据库操作失败：%1").arg(q.lastError().text()));
+    const QString advice = Database::adviceFor(q.lastError());
+    throw DbError(QStringLiteral("数据库操作失败：%1").arg(q.lastError().text())
+                  + (advice.isEmpty() ? QString() : QLatin1Char('\n') + advice));
 }
 }
 

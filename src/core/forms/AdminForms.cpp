@@ -33,8 +33,8 @@ void registerAdminForms()
         ClearActions::hiddenClear(c.progressText);
         return true;
     });
-    FormCatalog::addAction(QStringLiteral("exit_backup"), [](const FormCatalog::ActionContext&) {
-        return Backup::confirmExit();
+    FormCatalog::addAction(QStringLiteral("exit_backup"), [](const FormCatalog::ActionContext& c) {
+        return Backup::confirmExit(TFbackup::progressRunner(c.window, QStringLiteral("备份数据")));
     });
 
     Feedback::setProductInfoSource([] {
