@@ -280,6 +280,18 @@ void GridWidgetTest::filterRowFiltersAndClears()
     QTest::keyClick(edit, Qt::Key_Return);
     QCOMPARE(list.model.rowCount(), 200);   // i % 10 == 9, two of every three
     QCOMPARE(grid.footerCellText(3), QStringLiteral("1980.00"));
+    // Text far beyond any stored value is refused before a query; the rows stay.
+    {
+        ScriptedPrompt prompt;
+        auto* name = grid.findChild<QLineEdit*>("filter1");
+        QVERIFY(name);
+        name->setText(QString(20000, QChar(u'客')));
+        emit name->editingFinished();
+        QCOMPARE(prompt.texts(), QStringList{QStringLiteral("查询内容太长，最多200个字。")});
+        QCOMPARE(list.model.rowCount(), 200);
+        name->clear();
+        emit name->editingFinished();
+    }
     grid.clearFilterAction()->trigger();
     QVERIFY(!grid.isFilterRowVisible());
     QCOMPARE(list.model.rowCount(), all);

@@ -1,6 +1,8 @@
 #include "DataGrid.h"
 
 #include "GridExport.h"
+#include "core/ListQuery.h"
+#include "core/Prompt.h"
 #include "core/SlotGuard.h"
 
 #include <QAction>
@@ -574,9 +576,15 @@ void DataGrid::applyFilterRow()
         return;
     QMap<QString, QString> filters;
     const auto texts = m_header->filterTexts();
-    for (auto it = texts.cbegin(); it != texts.cend(); ++it)
+    for (auto it = texts.cbegin(); it != texts.cend(); ++it) {
+        if (ListQuery::isTooLong(it.value())) {
+            // Refused before any query; the rows of the conditions before stay shown.
+            Prompt::current().warning(ListQuery::searchTooLongText(), Prompt::defaultCaption());
+            return;
+        }
         if (it.key() < m_model->columns().size())
             filters.insert(m_model->column(it.key()).field, it.value());
+    }
     m_model->setFieldFilters(filters);
 }
 
