@@ -8,6 +8,9 @@
 #include "support/TestEnv.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QLibraryInfo>
+#include <QPushButton>
 #include <QFile>
 #include <QProcess>
 #include <QTextStream>
@@ -84,6 +87,7 @@ private slots:
     void damageMetLaterGivesTheSameAdvice();
     void refusedStartsEndWithNonZeroStatus_data();
     void refusedStartsEndWithNonZeroStatus();
+    void qtTextsInChinese();
 };
 
 void StartChecksTest::damagedMiddleIsRefusedAtStart()
@@ -159,6 +163,16 @@ void StartChecksTest::refusedStartsEndWithNonZeroStatus()
     QCOMPARE(run.messages, 1);   // one message, then the end
     QCOMPARE(run.status, 1);
     QCOMPARE(bytes(db), before);
+}
+
+void StartChecksTest::qtTextsInChinese()
+{
+    if (!QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtbase_zh_CN.qm"))
+        QSKIP("Qt's Chinese translations are not installed");
+    QVERIFY(Startup::loadQtTranslations(*qApp));
+    QDialogButtonBox box(QDialogButtonBox::Yes | QDialogButtonBox::Cancel);
+    QCOMPARE(box.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("取消"));
+    QCOMPARE(box.button(QDialogButtonBox::Yes)->text(), QStringLiteral("是(&Y)"));
 }
 
 int main(int argc, char* argv[])
