@@ -39,7 +39,11 @@ bool applySkin()
 
 bool loadQtTranslations(QApplication& app)
 {
+    const QString name = QStringLiteral("qtbase_zh_CN");
+    if (app.findChild<QTranslator*>(name, Qt::FindDirectChildrenOnly))
+        return true;   // a second start in the same process (tests)
     auto* qt = new QTranslator(&app);
+    qt->setObjectName(name);
     if (!qt->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
                   QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         delete qt;
