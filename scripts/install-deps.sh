@@ -6,6 +6,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-charts-dev qt6-serialport-dev
   libxlsxwriter-dev libfreexl-dev libzip-dev zip unzip libcups2-dev zlib1g-dev libjpeg-dev
   fonts-noto-cjk fonts-dejavu-core fonts-dejavu-extra unicode-data poppler-utils xvfb xauth libgl-dev
+  qt6-translations-l10n
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

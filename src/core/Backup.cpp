@@ -3,7 +3,6 @@
 #include "AppError.h"
 #include "Database.h"
 #include "Prompt.h"
-#include "Sql.h"
 #include "Tdm.h"
 #include "Transaction.h"
 #include "platform/AppPaths.h"
@@ -11,16 +10,40 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <system_error>
 
 namespace Backup {
 namespace {
+std::function<void(const char*)>& stepObserver()
+{
+    static std::function<void(const char*)> observer;
+    return observer;
+}
+
+void step(const char* name)
+{
+    if (stepObserver())
+        stepObserver()(name);
+}
+
 void report(const Progress& progress, int percent)
 {
     if (progress)
         progress(percent);
+}
+
+void runStep(const Runner& run, const std::function<void()>& work)
+{
+    if (run)
+        run(work);
+    else
+        work();
 }
 
 Result fail(const Progress& progress, Status status, const QString& detail = {})
@@ -42,33 +65,141 @@ QString normalised(const QString& typed)
     return QDir(AppPaths::root()).absoluteFilePath(p);
 }
 
-void removeJournals(const QString& dbFile)
-{
-    for (const char* suffix : {"-journal", "-wal", "-shm"})
-        QFile::remove(dbFile + QString::fromLatin1(suffix));
-}
+std::filesystem::path native(const QString& path) { return std::filesystem::path(path.toStdU16String()); }
 
 // Replaces target by source in one step, so that target is either the old or the new file.
 bool replaceFile(const QString& source, const QString& target, QString* why)
 {
     std::error_code ec;
-    std::filesystem::rename(std::filesystem::path(source.toStdU16String()),
-                            std::filesystem::path(target.toStdU16String()), ec);
+    std::filesystem::rename(native(source), native(target), ec);
     if (ec && why)
         *why = QString::fromLocal8Bit(ec.message().c_str());
     return !ec;
 }
+
+// Flushes a file or a folder (the names in it) to the disk, so that a power cut after a
+// rename finds the renamed file whole.
+void syncPath(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
 }
+
+// A new file of a name that nobody uses yet: stem + suffix, or stem + "-2" + suffix ...
+// Created empty (exclusively), so that no existing file is ever overwritten.
+QString newFileName(const QString& stem)
+{
+    for (int n = 1; n < 1000; ++n) {
+        const QString name = n == 1 ? stem : stem + QStringLiteral("-%1").arg(n);
+        QFile f(name);
+        if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return name;
+        if (!QFileInfo::exists(name))
+            return {};   // cannot create files here
+    }
+    return {};
+}
+
+// Copies source over the (new, empty) target in chunks, reporting progress between from and to.
+QString copyWithProgress(const QString& source, const QString& target, const Progress& progress, int from, int to)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return QStringLiteral("无法读取文件：%1").arg(in.errorString());
+    QFile out(target);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return QStringLiteral("无法写入文件：%1").arg(out.errorString());
+    const qint64 size = qMax<qint64>(1, in.size());
+    qint64 done = 0;
+    int shown = from;
+    QByteArray buf(4 * 1024 * 1024, Qt::Uninitialized);
+    for (;;) {
+        const qint64 got = in.read(buf.data(), buf.size());
+        if (got < 0)
+            return QStringLiteral("无法读取文件：%1").arg(in.errorString());
+        if (got == 0)
+            break;
+        if (out.write(buf.constData(), got) != got)
+            return QStringLiteral("无法写入文件：%1").arg(out.errorString());
+        done += got;
+        const int p = from + int((to - from) * done / size);
+        if (p != shown)
+            report(progress, shown = p);
+    }
+    if (!out.flush())
+        return QStringLiteral("无法写入文件：%1").arg(out.errorString());
+    ::fsync(out.handle());
+    return {};
+}
+
+// "2010_05_04 13_07_09.incomplete": a backup folder that was never finished.
+bool isIncompleteFolderName(const QString& name)
+{
+    static const QRegularExpression re(QStringLiteral("^\\d{4}_\\d{2}_\\d{2} \\d{2}_\\d{2}_\\d{2}")
+                                       + QRegularExpression::escape(incompleteSuffix()) + QLatin1Char('$'));
+    return re.match(name).hasMatch();
+}
+
+// Removes what interrupted backups left in base: their folders hold nothing but a partial copy.
+void removeIncompleteBackups(const QString& base)
+{
+    const QDir dir(base);
+    for (const QString& name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (!isIncompleteFolderName(name))
+            continue;
+        QDir leftover(dir.filePath(name));
+        const QStringList files = leftover.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        bool onlyCopies = true;
+        for (const QString& f : files)
+            onlyCopies = onlyCopies && f.startsWith(QLatin1String("kvset.dat"));
+        if (onlyCopies)
+            leftover.removeRecursively();
+    }
+}
+
+QString safetyStem(const QString& live) { return live + QStringLiteral(".before-restore"); }
+QString incomingStem(const QString& live) { return live + QStringLiteral(".restoring"); }
+
+// Copies of the chosen file that restores killed before their swap left beside the live file.
+// Each is a copy of a file the user still has; the one chosen now is kept.
+void removeIncomingLeftovers(const QString& live, const QString& chosen)
+{
+    const QFileInfo liveInfo(live);
+    const QDir dir = liveInfo.absoluteDir();
+    const QString prefix = liveInfo.fileName() + QStringLiteral(".restoring-");
+    const QString chosenPath = QFileInfo(chosen).absoluteFilePath();
+    for (const QString& name : dir.entryList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden)) {
+        const QString path = dir.filePath(name);
+        if (QFileInfo(path).absoluteFilePath() != chosenPath)
+            QFile::remove(path);
+    }
+}
+
+bool hasJournal(const QString& dbFile)
+{
+    for (const char* suffix : {"-journal", "-wal"})
+        if (QFileInfo::exists(dbFile + QString::fromLatin1(suffix)))
+            return true;
+    return false;
+}
+}
+
+void setStepObserver(std::function<void(const char*)> observer) { stepObserver() = std::move(observer); }
 
 QString folderName(const QDateTime& when)
 {
     return when.toString(QStringLiteral("yyyy_MM_dd HH_mm_ss"));
 }
 
+QString incompleteSuffix() { return QStringLiteral(".incomplete"); }
+
 QString defaultBaseFolder() { return AppPaths::file(QStringLiteral("databak")); }
 QString exitBaseFolder() { return AppPaths::file(QStringLiteral("code")); }
 
-Result backupTo(const QString& baseFolder, const Progress& progress, const QDateTime& when)
+Result backupTo(const QString& baseFolder, const Progress& progress, const QDateTime& when, const Runner& run)
 {
     if (baseFolder.trimmed().isEmpty())
         return fail(progress, Status::NoPath);
@@ -82,26 +213,42 @@ Result backupTo(const QString& baseFolder, const Progress& progress, const QDate
 
     if (!QFileInfo(AppPaths::file(QStringLiteral("data"))).isDir())
         return fail(progress, Status::NoTarget);
+    if (Transaction::isActive(dm().db()))
+        return fail(progress, Status::CopyFailed, QStringLiteral("数据库正在使用中"));
 
+    removeIncompleteBackups(base);
     // A second backup within the same second finds its folder taken.
     const QString folder = base + QLatin1Char('/') + stamp;
-    if (QFileInfo::exists(folder) || !QDir(base).mkdir(stamp))
+    const QString partial = stamp + incompleteSuffix();
+    if (QFileInfo::exists(folder) || !QDir(base).mkdir(partial))
         return fail(progress, Status::CannotCreate);
     report(progress, 70);
+    step("backup:folder");
 
-    const QString target = folder + QStringLiteral("/kvset.dat");
-    try {
-        // A consistent copy while the connection stays open; VACUUM INTO never writes
-        // into an existing file, and the folder is new.
-        Sql::exec(dm().db(), QStringLiteral("VACUUM INTO ?"), {target});
-    } catch (const AppError& e) {
-        QFile::remove(target);
-        QDir(base).rmdir(stamp);
-        return fail(progress, Status::CopyFailed, e.message());
+    // The copy is written under the temporary folder name; only a whole copy gets the
+    // timestamp name that restore looks for.
+    const QString partialFile = base + QLatin1Char('/') + partial + QStringLiteral("/kvset.dat");
+    QString problem;
+    runStep(run, [&] {
+        problem = Database::copyInto(dm().databasePath(), partialFile);
+        if (problem.isEmpty())
+            syncPath(partialFile);
+    });
+    if (problem.isEmpty()) {
+        step("backup:copied");
+        QString why;
+        if (!replaceFile(base + QLatin1Char('/') + partial, folder, &why))
+            problem = why;
     }
+    if (!problem.isEmpty()) {
+        QDir(base + QLatin1Char('/') + partial).removeRecursively();
+        return fail(progress, Status::CopyFailed, problem);
+    }
+    syncPath(base);
+    step("backup:done");
     report(progress, 100);
     Result r;
-    r.file = target;
+    r.file = folder + QStringLiteral("/kvset.dat");
     return r;
 }
 
@@ -122,99 +269,140 @@ Message messageFor(const Result& r, bool exitBackup)
     return {};
 }
 
-QString restoreFrom(const QString& file, const Progress& progress)
+QString restoreFrom(const QString& file, const Progress& progress, const Runner& run)
 {
-    report(progress, 50);
-    const QString chosen = file.trimmed();
-    if (chosen.isEmpty()) {
+    const auto refuse = [&](const QString& why) {
         report(progress, 0);
-        return QStringLiteral("没有选择恢复文件");
-    }
+        return why;
+    };
+    report(progress, 5);
+    const QString chosen = file.trimmed();
+    if (chosen.isEmpty())
+        return refuse(QStringLiteral("没有选择恢复文件"));
     const QString live = dm().databasePath();
     const QFileInfo chosenInfo(chosen);
-    if (chosenInfo.exists() && chosenInfo.canonicalFilePath() == QFileInfo(live).canonicalFilePath()) {
-        report(progress, 0);
-        return QStringLiteral("恢复文件就是当前使用的数据库");
-    }
-    // Checked on a second connection before anything is touched.
-    const QString problem = Database::checkFile(chosen);
-    if (!problem.isEmpty()) {
-        report(progress, 0);
-        return problem;
-    }
-    if (Transaction::isActive(dm().db())) {
-        report(progress, 0);
-        return QStringLiteral("数据库正在使用中");
-    }
+    if (!chosenInfo.isFile())
+        return refuse(QStringLiteral("文件不存在"));
+    if (chosenInfo.canonicalFilePath() == QFileInfo(live).canonicalFilePath())
+        return refuse(QStringLiteral("恢复文件就是当前使用的数据库"));
+    if (chosenInfo.absoluteDir().dirName().endsWith(incompleteSuffix()))
+        return refuse(QStringLiteral("这是一次没有完成的备份，不能用于恢复"));
+    if (Transaction::isActive(dm().db()))
+        return refuse(QStringLiteral("数据库正在使用中"));
 
-    const QString incoming = live + QStringLiteral(".restoring");
-    const QString safety = live + QStringLiteral(".before-restore");
-    QFile::remove(incoming);
-    QFile::remove(safety);
-    if (!QFile::copy(chosen, incoming)) {
-        QFile::remove(incoming);
-        report(progress, 0);
-        return QStringLiteral("无法复制恢复文件");
+    removeIncomingLeftovers(live, chosen);
+    // The chosen file is copied beside the live one under a new name; that copy is what gets
+    // checked (once) and then renamed over the live file.
+    const QString incoming = newFileName(incomingStem(live) + QDateTime::currentDateTime().toString(QStringLiteral("-yyyyMMdd-HHmmss")));
+    if (incoming.isEmpty())
+        return refuse(QStringLiteral("无法在程序文件夹中写入文件"));
+    QString problem;
+    runStep(run, [&] {
+        problem = copyWithProgress(chosen, incoming, progress, 10, 50);
+        if (problem.isEmpty()) {
+            step("restore:copied");
+            problem = Database::checkFile(incoming);
+        }
+    });
+    if (!problem.isEmpty()) {
+        QFile::remove(incoming);   // our own copy of a file the user still has
+        return refuse(problem);
     }
-    // The copy is checked again: it is what will be opened.
-    if (const QString p = Database::checkFile(incoming); !p.isEmpty()) {
-        QFile::remove(incoming);
-        report(progress, 0);
-        return p;
-    }
+    step("restore:checked");
+    report(progress, 70);
 
     dm().closeDatabase();
-    QString why;
-    if (!QFile::copy(live, safety)) {
-        QFile::remove(incoming);
-        QFile::remove(safety);
+    const auto reopenAfter = [&](const QString& why) {
         try {
             dm().reopenDatabase();
         } catch (const AppError& e) {
-            return QStringLiteral("无法保存当前数据库的副本；%1").arg(e.message());
+            return refuse(why + QStringLiteral("；") + e.message());
         }
-        report(progress, 0);
-        return QStringLiteral("无法保存当前数据库的副本");
+        return refuse(why);
+    };
+    // A journal beside the closed file holds changes not yet in it (or another program has it
+    // open): the file cannot be swapped without losing them.
+    if (hasJournal(live)) {
+        QFile::remove(incoming);
+        return reopenAfter(QStringLiteral("数据库正在被其他程序使用"));
     }
-    // Journals belong to the file being replaced; left beside the new one they would be
-    // played back into it.
-    removeJournals(live);
+    // The safety copy: a second name for the live file (instant), or a byte copy where the
+    // file system has no links. It is never written again: the swap gives the live name a new file.
+    const QString safety = newFileName(safetyStem(live) + QDateTime::currentDateTime().toString(QStringLiteral("-yyyyMMdd-HHmmss")));
+    if (safety.isEmpty()) {
+        QFile::remove(incoming);
+        return reopenAfter(QStringLiteral("无法保存当前数据库的副本"));
+    }
+    QFile::remove(safety);   // the empty placeholder that reserved the name
+    std::error_code ec;
+    std::filesystem::create_hard_link(native(live), native(safety), ec);
+    if (ec) {
+        runStep(run, [&] {
+            QFile placeholder(safety);
+            problem = placeholder.open(QIODevice::WriteOnly | QIODevice::NewOnly)
+                          ? copyWithProgress(live, safety, progress, 70, 85)
+                          : QStringLiteral("无法保存当前数据库的副本");
+        });
+        if (!problem.isEmpty()) {
+            QFile::remove(incoming);
+            QFile::remove(safety);   // a partial copy; the live file is untouched
+            return reopenAfter(QStringLiteral("无法保存当前数据库的副本：%1").arg(problem));
+        }
+    }
+    syncPath(QFileInfo(live).absolutePath());
+    step("restore:safety");
+    report(progress, 85);
+
+    QString why;
     if (!replaceFile(incoming, live, &why)) {
         QFile::remove(incoming);
-        QFile::remove(safety);
-        try {
-            dm().reopenDatabase();
-        } catch (const AppError& e) {
-            return QStringLiteral("无法替换数据库文件：%1；%2").arg(why, e.message());
-        }
-        report(progress, 0);
-        return QStringLiteral("无法替换数据库文件：%1").arg(why);
+        QFile::remove(safety);   // the live file is still the same data
+        return reopenAfter(QStringLiteral("无法替换数据库文件：%1").arg(why));
     }
+    syncPath(QFileInfo(live).absolutePath());
+    step("restore:swapped");
     try {
         dm().reopenDatabase();
     } catch (const AppError& e) {
         // Put the live data back.
         dm().closeDatabase();
-        removeJournals(live);
         QString back;
-        const bool restored = replaceFile(safety, live, &back);
-        try {
-            dm().reopenDatabase();
-        } catch (const AppError& again) {
-            return QStringLiteral("恢复的数据库无法打开：%1；原数据库%2：%3")
-                .arg(e.message(), restored ? QStringLiteral("已放回但无法打开")
-                                           : QStringLiteral("保存在 %1").arg(safety),
-                     again.message());
-        }
-        report(progress, 0);
-        return QStringLiteral("恢复的数据库无法打开：%1").arg(e.message());
+        if (!replaceFile(safety, live, &back))
+            return reopenAfter(QStringLiteral("恢复的数据库无法打开：%1；原数据库保存在 %2")
+                                   .arg(e.message(), QDir::toNativeSeparators(safety)));
+        syncPath(QFileInfo(live).absolutePath());
+        return reopenAfter(QStringLiteral("恢复的数据库无法打开：%1").arg(e.message()));
     }
+    step("restore:reopened");
     QFile::remove(safety);
     report(progress, 100);
     return {};
 }
 
-bool confirmExit()
+QStringList keptSafetyCopies()
+{
+    const QFileInfo live(AppPaths::databaseFile());
+    const QDir dir = live.absoluteDir();
+    QStringList out;
+    for (const QString& name : dir.entryList({live.fileName() + QStringLiteral(".before-restore*")}, QDir::Files | QDir::Hidden, QDir::Name))
+        out << dir.filePath(name);
+    return out;
+}
+
+QString keptSafetyCopiesText(const QStringList& copies)
+{
+    if (copies.isEmpty())
+        return {};
+    QStringList shown;
+    for (const QString& c : copies)
+        shown << QDir::toNativeSeparators(c);
+    return QStringLiteral("上次的数据恢复没有完成，恢复前的数据库已保存为：\n%1\n\n"
+                          "当前数据库可以正常使用。如需找回恢复前的数据，请在“备份恢复”中选择该文件恢复；"
+                          "确认不再需要后，可以删除该文件。")
+        .arg(shown.join(QLatin1Char('\n')));
+}
+
+bool confirmExit(const Runner& run)
 {
     const auto answer = Prompt::current().question(
         QStringLiteral("是否备份后退出\r\n是：备份后退出\r\n否：直接退出\r\n取消：继续停留在主界面"),
@@ -223,7 +411,7 @@ bool confirmExit()
         return false;
     if (answer != Prompt::Answer::Yes)
         return true;
-    showOutcome(backupTo(exitBaseFolder()), true);
+    showOutcome(backupTo(exitBaseFolder(), {}, QDateTime::currentDateTime(), run), true);
     return true;
 }
 

@@ -1,12 +1,23 @@
 #pragma once
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 // Backups are consistent copies of the live database in "<base>/yyyy_mm_dd hh_mm_ss/kvset.dat";
 // a restore checks the chosen file before it replaces anything and never loses the live data.
+//
+// Nothing here is ever half done on disk: a backup is written into "<stamp>.incomplete" and
+// renamed when whole; a restore copies the chosen file beside the live one, checks that copy,
+// keeps the live file as "txl.db.before-restore-<time>" and swaps by a rename. A safety copy that
+// an interrupted restore leaves is never deleted; the next start reports it.
 namespace Backup {
+// Progress in percent; called from the worker thread while a long step runs.
 using Progress = std::function<void(int percent)>;
+// Runs a long step (copy, check) and returns when it has finished, rethrowing what it threw.
+// Empty: the step runs at once on the calling thread. The dialog runs it on a worker thread
+// behind a modal progress dialog.
+using Runner = std::function<void(const std::function<void()>& step)>;
 
 // Texts shown by the dialog and by the exit backup.
 inline QString noPathText() { return QStringLiteral("请指定备份路径！"); }
@@ -36,15 +47,18 @@ struct Result {
 
 // "yyyy_mm_dd hh_mm_ss" of the given local time.
 QString folderName(const QDateTime& when);
+// Suffix of a backup folder while it is written; such a folder is never a backup.
+QString incompleteSuffix();   // ".incomplete"
 
 // The default base folder of the dialog: the program's folder + "databak".
 QString defaultBaseFolder();
 // The base folder of the exit backup: the program's folder + "code".
 QString exitBaseFolder();
 
-// Makes one backup below baseFolder (created level by level when missing).
+// Makes one backup below baseFolder (created level by level when missing). Leftovers of
+// interrupted backups in baseFolder ("<stamp>.incomplete") are removed first.
 Result backupTo(const QString& baseFolder, const Progress& progress = {},
-                const QDateTime& when = QDateTime::currentDateTime());
+                const QDateTime& when = QDateTime::currentDateTime(), const Runner& run = {});
 
 // The message a backup result shows, with its caption; empty text for none.
 struct Message {
@@ -55,12 +69,23 @@ Message messageFor(const Result& r, bool exitBackup);
 // Shows that message: a warning for a failed copy, otherwise information; nothing when empty.
 void showOutcome(const Result& r, bool exitBackup);
 
-// Replaces the live database by the chosen file. The file is checked first on a second
-// connection; the live file is kept aside and put back on any failure. Returns an empty
-// string on success, otherwise why it failed (for the log; the user sees restoreFailedText).
-QString restoreFrom(const QString& file, const Progress& progress = {});
+// Replaces the live database by the chosen file. The file is copied beside the live one and
+// that copy is checked (application id, version, integrity) before anything is touched; the
+// live file is kept as a safety copy and put back on any failure. Returns an empty string on
+// success, otherwise why it failed (the user sees restoreFailedText and this).
+QString restoreFrom(const QString& file, const Progress& progress = {}, const Runner& run = {});
+
+// Safety copies of the live database that interrupted restores left in the program's folder.
+QStringList keptSafetyCopies();
+// What the start tells about them; empty when there are none.
+QString keptSafetyCopiesText(const QStringList& copies);
 
 // The main window's close request: asks whether to back up first. Returns false when the
 // user chose to stay. Yes runs the exit backup and shows its outcome.
-bool confirmExit();
+bool confirmExit(const Runner& run = {});
+
+// Test hook: called with the name of each step of a backup or restore as it is reached
+// ("backup:folder", "backup:copied", "backup:done", "restore:copied", "restore:checked",
+// "restore:safety", "restore:swapped", "restore:reopened"). Tests stop a run there.
+void setStepObserver(std::function<void(const char* step)> observer);
 }

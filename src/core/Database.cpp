@@ -5,6 +5,7 @@
 #include "Schema.h"
 #include "Sql.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
@@ -112,6 +113,91 @@ QString checkFile(const QString& path)
     }
     QSqlDatabase::removeDatabase(name);
     return problem;
+}
+
+QString copyInto(const QString& source, const QString& target)
+{
+    const QString name = QStringLiteral("txl_copy_") + QUuid::createUuid().toString(QUuid::Id128);
+    QString problem;
+    {
+        QSqlDatabase db = openRaw(source, name, true);
+        if (!db.open()) {
+            problem = db.lastError().text();
+        } else {
+            QSqlQuery q(db);
+            // VACUUM INTO never writes into an existing file.
+            if (!q.prepare(QStringLiteral("VACUUM INTO ?")))
+                problem = q.lastError().text();
+            else {
+                q.addBindValue(target);
+                if (!q.exec())
+                    problem = q.lastError().text();
+            }
+            q.finish();
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return problem;
+}
+
+namespace {
+bool isDamage(const QSqlError& e)
+{
+    const QString code = e.nativeErrorCode();
+    return code == QLatin1String("11") || code == QLatin1String("26")   // SQLITE_CORRUPT, SQLITE_NOTADB
+           || e.databaseText().contains(QLatin1String("malformed"));
+}
+
+bool isReadOnly(const QSqlError& e)
+{
+    const QString code = e.nativeErrorCode();
+    return code == QLatin1String("8") || e.databaseText().contains(QLatin1String("readonly"));   // SQLITE_READONLY
+}
+}
+
+QString adviceFor(const QSqlError& error)
+{
+    if (isDamage(error))
+        return QStringLiteral("数据库文件已损坏。请在“备份恢复”中恢复最近一次的备份。");
+    if (isReadOnly(error))
+        return QStringLiteral("数据库无法写入。请检查程序文件夹和数据库文件 txl.db 的权限（不能是只读）。");
+    return {};
+}
+
+QString startCheck(const QSqlDatabase& db, const QString& path)
+{
+    const QString file = QDir::toNativeSeparators(path);
+    QSqlQuery q(db);
+    // quick_check reads every page of the file once (no index comparison), stopping at the first
+    // problem: a damaged page is found here rather than in the middle of some later work.
+    bool damaged = false;
+    if (!q.exec(QStringLiteral("PRAGMA quick_check(1)")) || !q.next())
+        damaged = true;
+    else
+        damaged = q.value(0).toString() != QLatin1String("ok");
+    q.finish();
+    if (damaged)
+        return QStringLiteral("数据库文件 %1 已损坏，程序不能启动。\n\n"
+                              "请恢复最近一次的备份：先把损坏的 txl.db 改名保留，再把备份文件夹"
+                              "（databak 或 code 中以日期命名的文件夹）里最新的 kvset.dat 复制到程序文件夹，并改名为 txl.db。")
+            .arg(file);
+
+    // A write that is rolled back: the file, its folder (for the journal) and the engine must all
+    // allow writing.
+    bool written = false;
+    if (q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+        q.finish();
+        written = q.exec(QStringLiteral("PRAGMA user_version = %1").arg(schemaVersion(db)));
+        q.finish();
+        q.exec(QStringLiteral("ROLLBACK"));
+        q.finish();
+    }
+    if (!written)
+        return QStringLiteral("数据库文件 %1 无法写入，程序不能启动。\n\n"
+                              "请检查该文件和程序文件夹的权限：运行程序的用户必须能修改它们（不能是只读）。")
+            .arg(file);
+    return {};
 }
 
 int schemaVersion(const QSqlDatabase& db)

@@ -1,5 +1,6 @@
 #pragma once
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 
 // Opening, creating and checking the shop's SQLite file. Opening never creates a file:
@@ -18,6 +19,20 @@ void createNew(const QString& path);
 // Checks a file on a separate connection (application id, schema version, integrity) without
 // changing it. Returns an empty string when it is a usable database of this program, else why not.
 QString checkFile(const QString& path);
+
+// A consistent copy of the database at source into the new file target (VACUUM INTO), made on
+// a read-only connection of the calling thread (a worker thread may call it). Returns an empty
+// string, else why it failed.
+QString copyInto(const QString& source, const QString& target);
+
+// Start-up checks of an opened database: a quick check of the file's structure (stopping at the
+// first problem) and a write test (a change that is rolled back). Returns an empty string, or the
+// message that refuses the start and says what to do.
+QString startCheck(const QSqlDatabase& db, const QString& path);
+
+// What the user is told to do about an engine error: restore a backup for a damaged file, check
+// the permissions for a file that cannot be written; empty for other errors.
+QString adviceFor(const QSqlError& error);
 
 int schemaVersion(const QSqlDatabase& db);
 

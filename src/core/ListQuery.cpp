@@ -14,6 +14,19 @@ QString quoteIdent(const QString& name)
     return QLatin1Char('"') + n + QLatin1Char('"');
 }
 
+QString searchText(const QString& typed)
+{
+    const qsizetype nul = typed.indexOf(QChar(0));
+    return (nul < 0 ? typed : typed.left(nul)).trimmed();
+}
+
+bool isTooLong(const QString& typed) { return searchText(typed).size() > MaxSearchLength; }
+
+QString searchTooLongText()
+{
+    return QStringLiteral("查询内容太长，最多%1个字。").arg(MaxSearchLength);
+}
+
 namespace {
 // Splits "<=12" into the operator and the rest; "=" when no operator is given.
 void splitOperator(const QString& text, QString* op, QString* rest)
@@ -35,7 +48,7 @@ void splitOperator(const QString& text, QString* op, QString* rest)
 FieldCondition parseCondition(const QString& raw, GridColumn::Format format)
 {
     FieldCondition c;
-    const QString text = raw.trimmed();
+    const QString text = searchText(raw);
     if (text.isEmpty())
         return c;
     switch (format) {

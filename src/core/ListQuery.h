@@ -11,6 +11,15 @@ namespace ListQuery {
 
 QString quoteIdent(const QString& name);
 
+// Search and filter texts: a NUL ends the text (the engine's LIKE would stop there anyway, so it
+// ends there everywhere), and a text longer than MaxSearchLength characters is refused with
+// searchTooLongText() before any query: nothing stored is that long, and the engine refuses
+// patterns of some tens of thousands of bytes.
+constexpr int MaxSearchLength = 200;
+QString searchText(const QString& typed);   // cut at a NUL and trimmed
+bool isTooLong(const QString& typed);
+QString searchTooLongText();
+
 // A condition typed into a grid's filter row.
 struct FieldCondition {
     enum class Kind { None, Contains, Compare, Never };

@@ -62,8 +62,10 @@ QByteArray ResourceLibrary::data(const QString& type, const QString& name) const
         throw AppError(QStringLiteral("资源文件 \"%1\" 尚未加载").arg(m_fileName));
     QResource r(resourcePath(type, name));
     QByteArray bytes;
-    if (r.isValid())
+    if (r.isValid()) {
         bytes = r.uncompressedData();
+        bytes.detach();   // stored data may point into the file, which release() unmaps
+    }
     if (bytes.isEmpty())
         throw AppError(QStringLiteral("在 \"%1\" 中找不到资源 %2（类型 %3）").arg(m_fileName, name, type));
     return bytes;

@@ -25,7 +25,8 @@ public:
     void release();
     bool isLoaded() const { return !m_root.isEmpty(); }
 
-    // The bytes of one resource; throws AppError when it is missing or empty.
+    // The bytes of one resource (a copy that outlives release()); throws AppError when it is
+    // missing or empty.
     QByteArray data(const QString& type, const QString& name) const;
     bool contains(const QString& type, const QString& name) const;
 

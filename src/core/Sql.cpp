@@ -1,6 +1,7 @@
 #include "Sql.h"
 
 #include "AppError.h"
+#include "Database.h"
 #include "DbErrorText.h"
 
 #include <QSqlError>
@@ -11,7 +12,8 @@ namespace {
 [[noreturn]] void fail(const QSqlQuery& q, const QString& sql)
 {
     Q_UNUSED(sql);
-    throw DbError(dbErrorText(q.lastError()));
+    const QString advice = Database::adviceFor(q.lastError());
+    throw DbError(dbErrorText(q.lastError()) + (advice.isEmpty() ? QString() : QLatin1Char('\n') + advice));
 }
 }
 

@@ -5,7 +5,9 @@
 #include "Sql.h"
 #include "platform/AppPaths.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QTemporaryFile>
 
 namespace {
 Tdm* g_dm = nullptr;
@@ -40,6 +42,11 @@ Tdm::StartResult Tdm::start()
         m_startError = e.message();
         return StartResult::DatabaseFailed;
     }
+    m_startError = startChecks();
+    if (!m_startError.isEmpty()) {
+        closeDatabase();
+        return StartResult::CheckFailed;
+    }
     const QString ini = AppPaths::settingsFile();
     if (!QFileInfo(ini).isFile()) {
         m_startError = QStringLiteral("缺少本系统的Ini文件，项目不能启动");
@@ -48,6 +55,22 @@ Tdm::StartResult Tdm::start()
     m_settings.setPath(ini);
     CurrentBranchCode.clear();
     return StartResult::Ok;
+}
+
+QString Tdm::startChecks()
+{
+    // The folder holds the database's journal, the settings and the backups of the exit.
+    QTemporaryFile probe(AppPaths::file(QStringLiteral(".txl-write-test-XXXXXX")));
+    if (!probe.open() || probe.write("1", 1) != 1 || !probe.flush())
+        return QStringLiteral("程序文件夹 %1 无法写入，程序不能启动。\n\n"
+                              "请检查该文件夹的权限：运行程序的用户必须能在其中创建和修改文件（不能是只读）。")
+            .arg(QDir::toNativeSeparators(AppPaths::root()));
+    probe.close();
+    try {
+        return Database::startCheck(db(), m_databasePath);
+    } catch (const AppError& e) {
+        return e.message();
+    }
 }
 
 QSqlDatabase Tdm::db() const

@@ -21,13 +21,14 @@ struct CompanyInfo {
 class Tdm : public QObject {
     Q_OBJECT
 public:
-    enum class StartResult { Ok, DatabaseFailed, MissingIni };
+    enum class StartResult { Ok, DatabaseFailed, MissingIni, CheckFailed };
 
     // The program folder is taken from AppPaths.
     Tdm();
     ~Tdm() override;
 
-    // Start-up in the fixed order: database first, then the settings file, branch reset, skin.
+    // Start-up in the fixed order: database first, then the start-up checks (the program's folder
+    // and the database can be written, the file is whole), then the settings file, branch reset.
     // On failure, startError() holds the text to show.
     StartResult start();
     QString startError() const { return m_startError; }
@@ -69,6 +70,8 @@ signals:
     void companyChanged();
 
 private:
+    QString startChecks();
+
     QString m_databasePath;
     QString m_startError;
     IniFile m_settings;

@@ -4,18 +4,23 @@
 #include "core/Sql.h"
 #include "core/Transaction.h"
 #include "core/forms/Fbackup.h"
+#include "core/forms/Startup.h"
 #include "platform/AppPaths.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <csignal>
+#include <thread>
 
 namespace {
 int marks(Tdm& d) { return d.scalar("select count(*) from tceshi").toInt(); }
@@ -29,6 +34,45 @@ void setShop(Tdm& d, const QString& name)
 QStringList stampFolders(const QString& base)
 {
     return QDir(base).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+}
+// Files beside the live database that the program made (safety copies, copies being restored).
+QStringList companions(const QString& live)
+{
+    const QFileInfo fi(live);
+    return fi.absoluteDir().entryList({fi.fileName() + "?*"}, QDir::Files | QDir::Hidden, QDir::Name);
+}
+QByteArray bytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+int marksIn(const QString& file)
+{
+    int n = -1;
+    {
+        QSqlDatabase db = Database::openExisting(file, "peek");
+        n = Sql::scalar(db, "select count(*) from tceshi").toInt();
+    }
+    Database::close("peek");
+    return n;
+}
+
+// The test binary run again as a second program: it starts on the given program folder and
+// runs a backup or a restore that is killed (SIGKILL, as a power cut) at the named step.
+int runKilled(const QString& root, const QString& job, const QString& step, const QString& file = {})
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TXL_TEST_CHILD", job);
+    env.insert("TXL_TEST_ROOT", root);
+    env.insert("TXL_TEST_STEP", step);
+    env.insert("TXL_TEST_FILE", file);
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::ForwardedChannels);
+    p.start(QCoreApplication::applicationFilePath(), {});
+    if (!p.waitForFinished(60000))
+        return -1;
+    return p.exitStatus() == QProcess::CrashExit ? 9 : p.exitCode();
 }
 }
 
@@ -47,6 +91,14 @@ private slots:
     void exitBackup_data();
     void exitBackup();
     void dialogBacksUpAndRestores();
+    void restoreNeverDeletesAChosenFile_data();
+    void restoreNeverDeletesAChosenFile();
+    void incompleteBackupIsNoBackup();
+    void copiesAndChecksRunOnTheWorker();
+    void killedBackupLeavesNoFalseBackup_data();
+    void killedBackupLeavesNoFalseBackup();
+    void killedRestoreLeavesOldOrNewDataWhole_data();
+    void killedRestoreLeavesOldOrNewDataWhole();
 };
 
 void BackupTest::backupIsACheckedCopyInATimestampFolder()
@@ -135,6 +187,18 @@ void BackupTest::failedCopyIsReportedAsFailure()
     QCOMPARE(r.status, Backup::Status::CopyFailed);
     QVERIFY(Backup::messageFor(r, false).text.startsWith(QStringLiteral("数据库备份失败！")));
     QVERIFY(stampFolders(env.root() + "/bak").isEmpty());   // no half-made backup is left
+    t.rollback();
+    // the copy itself fails (its file name is taken by a folder)
+    Backup::setStepObserver([&](const char* step) {
+        if (QByteArray(step) == "backup:folder")
+            for (const QString& f : stampFolders(env.root() + "/bak"))
+                QDir(env.root() + "/bak/" + f).mkdir("kvset.dat");
+    });
+    const Backup::Result failed = Backup::backupTo(env.root() + "/bak");
+    Backup::setStepObserver({});
+    QCOMPARE(failed.status, Backup::Status::CopyFailed);
+    QVERIFY(!failed.detail.isEmpty());
+    QVERIFY(stampFolders(env.root() + "/bak").isEmpty());
 }
 
 void BackupTest::restoreRoundTrip()
@@ -152,8 +216,8 @@ void BackupTest::restoreRoundTrip()
     QCOMPARE(progress.last(), 100);
     QCOMPARE(marks(env.data()), 1);
     QCOMPARE(env.data().company().userunitname, QStringLiteral("旧店名"));   // shop record reloaded
-    QVERIFY(!QFile::exists(env.data().databasePath() + ".before-restore"));
-    QVERIFY(!QFile::exists(env.data().databasePath() + ".restoring"));
+    QCOMPARE(companions(env.data().databasePath()), QStringList());   // no safety copy or restore copy left
+    QCOMPARE(Backup::keptSafetyCopies(), QStringList());
     // the restored database is writable through the one connection
     addMark(env.data());
     QCOMPARE(marks(env.data()), 2);
@@ -225,7 +289,7 @@ void BackupTest::restoreRefusesBadChoices()
     QCOMPARE(env.data().company().userunitname, QStringLiteral("本店"));
     addMark(env.data());
     QCOMPARE(marks(env.data()), 2);
-    QVERIFY(!QFile::exists(env.data().databasePath() + ".restoring"));
+    QCOMPARE(companions(env.data().databasePath()), QStringList());
 }
 
 void BackupTest::restoreThatCannotOpenPutsLiveDataBack()
@@ -249,7 +313,7 @@ void BackupTest::restoreThatCannotOpenPutsLiveDataBack()
     QVERIFY(!Backup::restoreFrom(file).isEmpty());
     QCOMPARE(marks(env.data()), 1);
     QVERIFY(env.data().db().isOpen());
-    QVERIFY(!QFile::exists(env.data().databasePath() + ".before-restore"));
+    QCOMPARE(companions(env.data().databasePath()), QStringList());
 }
 
 void BackupTest::restoreAcceptsOlderSchema()
@@ -342,5 +406,195 @@ void BackupTest::dialogBacksUpAndRestores()
     QCOMPARE(marks(env.data()), 1);
 }
 
-QTEST_MAIN(BackupTest)
+void BackupTest::restoreNeverDeletesAChosenFile_data()
+{
+    // Names of the program's own copies, of this and of older versions.
+    QTest::addColumn<QString>("name");
+    QTest::newRow("safety copy of an older version") << "txl.db.before-restore";
+    QTest::newRow("restore copy of an older version") << "txl.db.restoring";
+    QTest::newRow("safety copy left by a killed restore") << "txl.db.before-restore-20240101-120000";
+    QTest::newRow("restore copy left by a killed restore") << "txl.db.restoring-20240101-120000";
+}
+
+void BackupTest::restoreNeverDeletesAChosenFile()
+{
+    QFETCH(QString, name);
+    TestEnv env;
+    addMark(env.data());
+    const Backup::Result r = Backup::backupTo(env.root() + "/bak");
+    QVERIFY(r.ok());
+    const QString chosen = env.path(name);
+    QVERIFY(QFile::copy(r.file, chosen));
+    const QByteArray before = bytes(chosen);
+    addMark(env.data());
+    addMark(env.data());
+    QCOMPARE(Backup::restoreFrom(chosen), QString());
+    QCOMPARE(marks(env.data()), 1);
+    QCOMPARE(bytes(chosen), before);   // kept, byte for byte
+    QCOMPARE(companions(env.data().databasePath()), QStringList{name});
+    // and again, now that the restored data is live
+    QCOMPARE(Backup::restoreFrom(chosen), QString());
+    QCOMPARE(bytes(chosen), before);
+}
+
+void BackupTest::incompleteBackupIsNoBackup()
+{
+    TestEnv env;
+    const QString base = env.root() + "/bak";
+    // what a killed backup leaves, and a folder of the user's that merely looks alike
+    QVERIFY(QDir().mkpath(base + "/2020_01_02 03_04_05.incomplete"));
+    QVERIFY(QFile::copy(env.data().databasePath(), base + "/2020_01_02 03_04_05.incomplete/kvset.dat"));
+    QVERIFY(QDir().mkpath(base + "/照片.incomplete"));
+    ScriptedPrompt prompt;
+    const QString problem = Backup::restoreFrom(base + "/2020_01_02 03_04_05.incomplete/kvset.dat");
+    QCOMPARE(problem, QStringLiteral("这是一次没有完成的备份，不能用于恢复"));
+    // the next backup cleans the leftover, and only that
+    QVERIFY(Backup::backupTo(base).ok());
+    const QStringList left = stampFolders(base);
+    QCOMPARE(left.size(), 2);
+    QVERIFY(left.contains("照片.incomplete"));
+    QVERIFY(!left.contains("2020_01_02 03_04_05.incomplete"));
+}
+
+void BackupTest::copiesAndChecksRunOnTheWorker()
+{
+    TestEnv env;
+    addMark(env.data());
+    const auto main = std::this_thread::get_id();
+    int steps = 0;
+    bool onWorker = true;
+    const Backup::Runner runner = [&](const std::function<void()>& step) {
+        ++steps;
+        std::thread t([&] {
+            onWorker = onWorker && std::this_thread::get_id() != main;
+            step();
+        });
+        t.join();
+    };
+    const Backup::Result r = Backup::backupTo(env.root() + "/bak", {}, QDateTime::currentDateTime(), runner);
+    QVERIFY2(r.ok(), qPrintable(r.detail));
+    QCOMPARE(steps, 1);
+    addMark(env.data());
+    QCOMPARE(Backup::restoreFrom(r.file, {}, runner), QString());
+    QCOMPARE(steps, 2);   // copy and check in one step; the safety copy is a link, no copy
+    QVERIFY(onWorker);
+    QCOMPARE(marks(env.data()), 1);
+}
+
+void BackupTest::killedBackupLeavesNoFalseBackup_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<bool>("whole");   // whether the killed run left a finished backup
+    QTest::newRow("folder made") << "backup:folder" << false;
+    QTest::newRow("copy written") << "backup:copied" << false;
+    QTest::newRow("renamed") << "backup:done" << true;
+}
+
+void BackupTest::killedBackupLeavesNoFalseBackup()
+{
+    QFETCH(QString, step);
+    QFETCH(bool, whole);
+    TestEnv env;
+    addMark(env.data());
+    const QString base = env.root() + "/bak";
+    QCOMPARE(runKilled(env.root(), "backup", step), 9);
+    const QStringList left = stampFolders(base);
+    QCOMPARE(left.size(), 1);
+    if (whole) {
+        QVERIFY(!left.first().endsWith(".incomplete"));
+        QCOMPARE(Database::checkFile(base + "/" + left.first() + "/kvset.dat"), QString());
+    } else {
+        // recognisable as unfinished: restore refuses it, the next backup removes it
+        QVERIFY(left.first().endsWith(".incomplete"));
+        QVERIFY(!Backup::restoreFrom(base + "/" + left.first() + "/kvset.dat").isEmpty());
+        QVERIFY(Backup::backupTo(base, {}, QDateTime::currentDateTime().addSecs(5)).ok());   // a later second
+        const QStringList now = stampFolders(base);
+        QCOMPARE(now.size(), 1);
+        QVERIFY(!now.first().endsWith(".incomplete"));
+    }
+    // the live data is untouched
+    QCOMPARE(marks(env.data()), 1);
+}
+
+void BackupTest::killedRestoreLeavesOldOrNewDataWhole_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<int>("live");      // marks in the live file afterwards: 1 restored, 3 old
+    QTest::addColumn<bool>("kept");     // a safety copy is left and reported
+    QTest::newRow("copied") << "restore:copied" << 3 << false;
+    QTest::newRow("checked") << "restore:checked" << 3 << false;
+    QTest::newRow("safety copy made") << "restore:safety" << 3 << true;
+    QTest::newRow("swapped") << "restore:swapped" << 1 << true;
+    QTest::newRow("reopened") << "restore:reopened" << 1 << true;
+}
+
+void BackupTest::killedRestoreLeavesOldOrNewDataWhole()
+{
+    QFETCH(QString, step);
+    QFETCH(int, live);
+    QFETCH(bool, kept);
+    TestEnv env;
+    addMark(env.data());
+    const Backup::Result r = Backup::backupTo(env.root() + "/bak");
+    QVERIFY(r.ok());
+    addMark(env.data());
+    addMark(env.data());
+    const QString db = env.data().databasePath();
+    env.data().closeDatabase();
+
+    QCOMPARE(runKilled(env.root(), "restore", step, r.file), 9);
+    QCOMPARE(Database::checkFile(db), QString());
+    QCOMPARE(marksIn(db), live);
+    QCOMPARE(Database::checkFile(r.file), QString());   // the chosen backup is untouched
+    const QStringList safety = Backup::keptSafetyCopies();
+    QCOMPARE(safety.size(), kept ? 1 : 0);
+    if (kept) {
+        QCOMPARE(marksIn(safety.first()), 3);   // the old data, whole
+        // the next start tells where it is
+        ScriptedPrompt prompt;
+        QCOMPARE(env.restart(), Tdm::StartResult::Ok);
+        Startup::showStartNotices();
+        QCOMPARE(prompt.calls.size(), 1);
+        QVERIFY(prompt.lastText().contains(QDir::toNativeSeparators(safety.first())));
+        QVERIFY(prompt.lastText().startsWith(QStringLiteral("上次的数据恢复没有完成")));
+    } else {
+        QCOMPARE(env.restart(), Tdm::StartResult::Ok);
+    }
+    // a second restore goes through and keeps the reported copy
+    QCOMPARE(Backup::restoreFrom(r.file), QString());
+    QCOMPARE(marks(env.data()), 1);
+    QCOMPARE(Backup::keptSafetyCopies(), safety);
+}
+
+namespace {
+// The second program of the kill tests (see runKilled).
+int runChild(QApplication& app)
+{
+    Q_UNUSED(app);
+    AppPaths::setRoot(qEnvironmentVariable("TXL_TEST_ROOT"));
+    const QByteArray stopAt = qgetenv("TXL_TEST_STEP");
+    Backup::setStepObserver([stopAt](const char* step) {
+        if (stopAt == step)
+            std::raise(SIGKILL);
+    });
+    Tdm data;
+    if (data.start() != Tdm::StartResult::Ok)
+        return 2;
+    if (qgetenv("TXL_TEST_CHILD") == "backup")
+        Backup::backupTo(AppPaths::file("bak"));
+    else
+        Backup::restoreFrom(qEnvironmentVariable("TXL_TEST_FILE"));
+    return 3;   // the step was never reached
+}
+}
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet("TXL_TEST_CHILD"))
+        return runChild(app);
+    BackupTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_backup.moc"

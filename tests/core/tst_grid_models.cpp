@@ -124,6 +124,7 @@ private slots:
     void bigListSearchEscapesPatterns_data();
     void bigListSearchEscapesPatterns();
     void searchOffAndNoMatch();
+    void hostileSearchTextKeepsTheList();
     void filterRowConditions_data();
     void filterRowConditions();
     void findRowFollowsOrderAndFilters();
@@ -517,6 +518,58 @@ void GridModelsTest::searchOffAndNoMatch()
     QCOMPARE(m.rowCount(), 1);
     // A query without its key column is refused.
     QVERIFY_THROWS_EXCEPTION(AppError, m.setQuery("SELECT bianhao FROM goods", {}, "id"));
+}
+
+void GridModelsTest::hostileSearchTextKeepsTheList()
+{
+    ScriptedPrompt prompt;
+    SqlListModel m;
+    m.setColumns(goodsColumns());
+    m.setQuery("SELECT * FROM goods WHERE id <= 1000", {}, "id");
+    QVERIFY(QuickFilter(m, "手机1"));
+    const int shown = m.rowCount();
+    const QString count = m.footerText(1);
+    QVERIFY(shown > 0 && shown < 1000);
+
+    // 20,000 characters (60,000 bytes, past the engine's pattern limit): refused before any query.
+    const QString huge(20000, QChar(u'机'));
+    QVERIFY(!QuickFilter(m, huge));
+    QCOMPARE(prompt.texts(), QStringList{QStringLiteral("查询内容太长，最多200个字。")});
+    QCOMPARE(m.rowCount(), shown);
+    QCOMPARE(m.quickFilterText(), QStringLiteral("手机1"));
+    // Should the engine refuse a search all the same, the list stays as it was and clearing
+    // the search brings every row back.
+    QVERIFY_THROWS_EXCEPTION(AppError, m.quickFilter(huge));
+    QCOMPARE(m.rowCount(), shown);
+    QCOMPARE(m.footerText(1), count);
+    QCOMPARE(m.quickFilterText(), QStringLiteral("手机1"));
+    m.clearQuickFilter();
+    QCOMPARE(m.rowCount(), 1000);
+    // The same for a filter-row condition.
+    m.setFieldFilters({{"mingcheng", "手机2"}});
+    const int filtered = m.rowCount();
+    QVERIFY_THROWS_EXCEPTION(AppError, m.setFieldFilters({{"mingcheng", huge}}));
+    QCOMPARE(m.rowCount(), filtered);
+    QCOMPARE(m.fieldFilters(), (QMap<QString, QString>{{"mingcheng", "手机2"}}));
+    m.setFieldFilters({});
+    QCOMPARE(m.rowCount(), 1000);
+
+    // A NUL ends the text: in SQL and in memory alike only what stands before it counts.
+    const QString withNul = QStringLiteral("手机12") + QChar(0) + QStringLiteral("没有这个");
+    QVERIFY(QuickFilter(m, withNul));
+    QCOMPARE(m.quickFilterText(), QStringLiteral("手机12"));
+    QCOMPARE(m.rowCount(), 11);   // 手机12, 手机120 .. 手机129
+    RowsModel rows;
+    rows.setColumns(goodsColumns());
+    rows.setRows({{{"bianhao", "A1"}, {"mingcheng", "手机12"}}, {{"bianhao", "A2"}, {"mingcheng", "手机3"}}});
+    QVERIFY(QuickFilter(rows, withNul));
+    QCOMPARE(rows.rowCount(), 1);
+    m.clearQuickFilter();
+    m.setFieldFilters({{"mingcheng", withNul}});
+    QCOMPARE(m.rowCount(), 11);
+    rows.clearQuickFilter();
+    rows.setFieldFilters({{"mingcheng", withNul}});
+    QCOMPARE(rows.rowCount(), 1);
 }
 
 void GridModelsTest::filterRowConditions_data()

@@ -16,6 +16,8 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QtTest>
 
 namespace {
@@ -78,6 +80,7 @@ class GridWidgetTest : public QObject {
 private slots:
     void initTestCase();
     void footerFollowsRowsAndColumns();
+    void footerFiguresShowWhole();
     void titleClickSelectsSortsAndHides();
     void layoutSavedAndRestoredThroughTheStore();
     void noLayoutFileFitsColumns();
@@ -128,6 +131,49 @@ void GridWidgetTest::footerFollowsRowsAndColumns()
     lines.removeRow(0);
     QCOMPARE(grid.footerCellText(4), QStringLiteral("0.30"));
     QCOMPARE(grid.view()->horizontalHeader()->model()->headerData(4, Qt::Horizontal).toString(), QStringLiteral("小计\n金额"));
+}
+
+void GridWidgetTest::footerFiguresShowWhole()
+{
+    RowsModel lines;
+    lines.setColumns({
+        GridColumn("xinghao", "型号", 20),   // narrower than the caption
+        GridColumn("mingcheng", "名称", 30).count(),
+        GridColumn("jine", "金额", 30, GridColumn::Format::Money).sum(),
+    });
+    DataGrid grid;
+    grid.setModel(&lines);
+    grid.resize(700, 300);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    QList<QVariantMap> rows;
+    for (int i = 0; i < 200000; ++i)
+        rows.append({{"xinghao", "X"}, {"mingcheng", "手机"}, {"jine", i == 0 ? 1000000000000.0 : 0.0}});
+    rows[1]["jine"] = 11.53;
+    lines.setRows(rows);
+    QCOMPARE(grid.footerCellText(1), QStringLiteral("200000"));
+    QCOMPARE(grid.footerCellText(2), QStringLiteral("1000000000011.53"));
+    QHeaderView* h = grid.view()->horizontalHeader();
+    auto* footer = grid.findChild<QWidget*>("GridFooter");
+    QVERIFY(footer);
+    const QFontMetrics fm(footer->font());
+    for (int c = 0; c < 3; ++c)
+        QVERIFY2(h->sectionSize(c) > fm.horizontalAdvance(grid.footerCellText(c)) + 8, qPrintable(grid.footerCellText(c)));
+    // A saved layout with narrow columns does not cut them either.
+    GridLayout narrow = grid.currentLayout();
+    for (auto& c : narrow.columns)
+        c.layout.width = 25;
+    grid.applyLayout(narrow);
+    for (int c = 0; c < 3; ++c)
+        QVERIFY(h->sectionSize(c) > fm.horizontalAdvance(grid.footerCellText(c)) + 8);
+    // Narrowed by hand, the figure is cut at its end and whole in the tooltip.
+    h->resizeSection(2, 40);
+    QCOMPARE(h->sectionSize(2), 40);
+    const QPoint inSum(h->sectionViewportPosition(2) + grid.view()->frameWidth() + 10, footer->height() / 2);
+    QHelpEvent tip(QEvent::ToolTip, inSum, footer->mapToGlobal(inSum));
+    QApplication::sendEvent(footer, &tip);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), QStringLiteral("1000000000011.53"));
 }
 
 void GridWidgetTest::titleClickSelectsSortsAndHides()
@@ -237,7 +283,7 @@ void GridWidgetTest::noLayoutFileFitsColumns()
     auto* grid = new DataGrid(&form);
     grid->setModel(&lines);
     form.show();
-    QCOMPARE(grid->columnWidth("mingcheng"), 20);
+    QVERIFY(grid->columnWidth("mingcheng") < 60);   // the designed 20, widened only to the footer's "合计："
     grid->restoreLayoutFromStore();
     QVERIFY(grid->columnWidth("mingcheng") > 150);
     QVERIFY(!QFile::exists(env->path("code/sys.ini")));
@@ -280,6 +326,18 @@ void GridWidgetTest::filterRowFiltersAndClears()
     QTest::keyClick(edit, Qt::Key_Return);
     QCOMPARE(list.model.rowCount(), 200);   // i % 10 == 9, two of every three
     QCOMPARE(grid.footerCellText(3), QStringLiteral("1980.00"));
+    // Text far beyond any stored value is refused before a query; the rows stay.
+    {
+        ScriptedPrompt prompt;
+        auto* name = grid.findChild<QLineEdit*>("filter1");
+        QVERIFY(name);
+        name->setText(QString(20000, QChar(u'客')));
+        emit name->editingFinished();
+        QCOMPARE(prompt.texts(), QStringList{QStringLiteral("查询内容太长，最多200个字。")});
+        QCOMPARE(list.model.rowCount(), 200);
+        name->clear();
+        emit name->editingFinished();
+    }
     grid.clearFilterAction()->trigger();
     QVERIFY(!grid.isFilterRowVisible());
     QCOMPARE(list.model.rowCount(), all);

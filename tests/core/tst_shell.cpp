@@ -215,6 +215,12 @@ void ShellTest::productInfoComesFromVerInfoOnly()
     SkinResources::LoadSkinResources();
     QCOMPARE(SkinResources::productTitle(), title);
     QVERIFY_THROWS_EXCEPTION(AppError, main.data(QStringLiteral("TEXT"), QStringLiteral("NOSUCH")));
+    // Data read from a library stays valid after the library is released (pictures decoded later).
+    const QByteArray bitmap = main.data(QStringLiteral("BITMAP"), QStringLiteral("BUTTON_UP"));
+    const QByteArray copy(bitmap.constData(), bitmap.size());
+    main.release();
+    QCOMPARE(bitmap, copy);
+    QVERIFY(!SkinResources::pixmapFrom(bitmap).isNull());
 }
 
 void ShellTest::mainWindowWithoutLibrariesStillWorks()

@@ -5,6 +5,7 @@
 #include "support/TestEnv.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -49,13 +50,31 @@ void write(const QString& path, const QByteArray& content)
     f.write(content);
 }
 
-// The pack folders as the build zips them.
-Entries packFolder(const QString& pack)
+// A pack as the build ships it.
+QString shippedPack(const QString& pack)
 {
-    Entries out;
-    QDir dir(TestEnv::sourceDir() + QStringLiteral("/resources/report/") + pack);
-    for (const QString& f : dir.entryList(QDir::Files))
-        out << qMakePair(f.toUtf8(), read(dir.filePath(f)));
+    return TestEnv::buildDir() + QStringLiteral("/program/report/") + pack + QStringLiteral(".zip");
+}
+
+// Every file and link below a folder with its kind, mode and content, to compare a folder
+// before and after.
+QMap<QString, QByteArray> snapshot(const QString& folder)
+{
+    QMap<QString, QByteArray> out;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo fi(path);
+        QByteArray v;
+        if (fi.isSymLink())
+            v = "link " + fi.symLinkTarget().toUtf8();
+        else if (fi.isDir())
+            v = "dir";
+        else
+            v = "file " + QByteArray::number(int(fi.permissions()), 16) + " " + read(path);
+        out.insert(path.mid(folder.size()), v);
+    }
     return out;
 }
 
@@ -68,6 +87,10 @@ private slots:
     void escapingEntriesRefuseTheWholeArchive_data();
     void escapingEntriesRefuseTheWholeArchive();
     void missingOrDamagedArchive();
+    void shippedPacksUnpack();
+    void linksInTheFolderRefuseThePack_data();
+    void linksInTheFolderRefuseThePack();
+    void failedWriteInTheMiddlePutsEverythingBack();
 
     void printSettingsApplyStyleThenReceiptPack();
     void printSettingsCancelChangesNothing();
@@ -138,12 +161,89 @@ void ReportPacksTest::missingOrDamagedArchive()
     QVERIFY(!QFile::exists(dir.filePath("report/a.fr3")));
 }
 
+void ReportPacksTest::shippedPacksUnpack()
+{
+    // Every pack the build ships opens (the reader checks header consistency) and unpacks its
+    // folder's files, names in Chinese intact.
+    for (const QString pack : {"A4纸张", "连续纸", "单据样式", "小票销售"}) {
+        QTemporaryDir dir;
+        QString error;
+        QStringList written;
+        QVERIFY2(unpackTemplates(shippedPack(pack), dir.filePath("report"), &error, &written), qPrintable(pack + ": " + error));
+        const QString src = TestEnv::sourceDir() + "/resources/report/" + pack;
+        const QStringList files = QDir(src).entryList(QDir::Files);
+        QCOMPARE(written.size(), files.size());
+        for (const QString& f : files)
+            QCOMPARE(read(dir.filePath("report/" + f)), read(src + "/" + f));
+        // the usual permissions, not those of a temporary file
+        QVERIFY(QFileInfo(dir.filePath("report/" + files.first())).permissions().testFlag(QFile::ReadOther));
+        // no staging folder is left
+        QCOMPARE(QDir(dir.filePath("report")).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    }
+}
+
+void ReportPacksTest::linksInTheFolderRefuseThePack_data()
+{
+    QTest::addColumn<QByteArray>("entry");
+    QTest::addColumn<QString>("link");   // made inside report/, pointing outside
+    QTest::newRow("entry is a link to a file") << QByteArray("提货单.fr3") << "提货单.fr3";
+    QTest::newRow("entry's folder is a link") << QByteArray("子/列表.fr3") << "子";
+}
+
+void ReportPacksTest::linksInTheFolderRefuseThePack()
+{
+    QFETCH(QByteArray, entry);
+    QFETCH(QString, link);
+    QTemporaryDir dir;
+    const QString report = dir.filePath("report");
+    const QString outside = dir.filePath("outside");
+    write(report + "/销售列表.fr3", "旧列表");
+    write(outside + "/提货单.fr3", "外面的文件");
+    write(outside + "/列表.fr3", "外面的列表");
+    const QString linkTarget = link == "子" ? outside : outside + "/提货单.fr3";
+    QVERIFY(QFile::link(linkTarget, report + "/" + link));
+    const auto before = snapshot(report);
+    const auto outsideBefore = snapshot(outside);
+    const QString zip = dir.filePath("pack.zip");
+    // a good entry first: it must not be written either
+    QVERIFY(makeZip(zip, {{"销售列表.fr3", "新列表"}, {entry, "经过链接"}}));
+    QString error;
+    QVERIFY(!unpackTemplates(zip, report, &error));
+    QCOMPARE(error, QStringLiteral("报表文件夹中的 %1 是链接，已拒绝解压模板包").arg(link));
+    QCOMPARE(snapshot(report), before);
+    QCOMPARE(snapshot(outside), outsideBefore);
+}
+
+void ReportPacksTest::failedWriteInTheMiddlePutsEverythingBack()
+{
+    QTemporaryDir dir;
+    const QString report = dir.filePath("report");
+    write(report + "/提货单.fr3", "旧的提货单");
+    QFile::setPermissions(report + "/提货单.fr3", QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    write(report + "/销售列表.fr3", "旧的列表");
+    write(report + "/挡路/里面.fr3", "一个文件夹占了模板的名字");
+    const auto before = snapshot(report);
+    const QString zip = dir.filePath("pack.zip");
+    // the first entries are put in place (one replacing, one new in a new folder), then an entry
+    // whose name is a folder cannot be written
+    QVERIFY(makeZip(zip, {{"提货单.fr3", "新的提货单"},
+                          {"新目录/新的.fr3", "新文件"},
+                          {"挡路", "写不进去"},
+                          {"销售列表.fr3", "新的列表"}}));
+    QString error;
+    QStringList written;
+    QVERIFY(!unpackTemplates(zip, report, &error, &written));
+    QCOMPARE(error, QStringLiteral("无法写入文件：%1").arg(QDir::toNativeSeparators(report + "/挡路")));
+    QVERIFY(written.isEmpty());
+    QCOMPARE(snapshot(report), before);   // contents, modes, no new folder, no staging folder left
+}
+
 void ReportPacksTest::printSettingsApplyStyleThenReceiptPack()
 {
     TestEnv env;
     ScriptedPrompt prompt;
-    QVERIFY(makeZip(env.path("report/连续纸.zip"), packFolder("连续纸")));
-    QVERIFY(makeZip(env.path("report/小票销售.zip"), packFolder("小票销售")));
+    QVERIFY(QFile::copy(shippedPack("连续纸"), env.path("report/连续纸.zip")));
+    QVERIFY(QFile::copy(shippedPack("小票销售"), env.path("report/小票销售.zip")));
     {
         Tprint_option_frm f;
         QCOMPARE(f.selectedStyle(), 0);   // fresh installation: A4
@@ -169,7 +269,7 @@ void ReportPacksTest::printSettingsCancelChangesNothing()
 {
     TestEnv env;
     ScriptedPrompt prompt;
-    QVERIFY(makeZip(env.path("report/单据样式.zip"), packFolder("单据样式")));
+    QVERIFY(QFile::copy(shippedPack("单据样式"), env.path("report/单据样式.zip")));
     write(env.path("report/提货单.fr3"), "现用的模板");
     Tprint_option_frm f;
     f.setSelectedStyle(2);
@@ -196,7 +296,7 @@ void ReportPacksTest::printSettingsWithoutTheStyleArchive()
     QCOMPARE(env.data().settings().readInteger("print_option_frm", "myindex", 0), 2);
     QCOMPARE(read(env.path("report/提货单.fr3")), QByteArray("现用的模板"));
     // A missing receipt pack is skipped without a message.
-    QVERIFY(makeZip(env.path("report/单据样式.zip"), packFolder("单据样式")));
+    QVERIFY(QFile::copy(shippedPack("单据样式"), env.path("report/单据样式.zip")));
     prompt.clear();
     f.setReceiptStyle(true);
     f.RzBitBtn1Click();

@@ -20,6 +20,8 @@ public:
     Tdm::StartResult restart();
 
     static QString sourceDir() { return QStringLiteral(TXL_SOURCE_DIR); }
+    // The build folder: files made at build time lie in its program/ folder.
+    static QString buildDir() { return QStringLiteral(TXL_BUILD_DIR); }
 
 private:
     QTemporaryDir m_dir;

@@ -41,8 +41,8 @@ void registerCoreForms(FormCatalog& catalog)
         ClearActions::hiddenClear(c.progressText);
         return true;
     });
-    catalog.addAction(QStringLiteral("exit_backup"), [](const FormCatalog::ActionContext&) {
-        return Backup::confirmExit();
+    catalog.addAction(QStringLiteral("exit_backup"), [](const FormCatalog::ActionContext& c) {
+        return Backup::confirmExit(TFbackup::progressRunner(c.window, QStringLiteral("备份数据")));
     });
 
     Feedback::setProductInfoSource([] {

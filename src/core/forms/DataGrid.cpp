@@ -1,18 +1,22 @@
 #include "DataGrid.h"
 
 #include "GridExport.h"
+#include "core/ListQuery.h"
+#include "core/Prompt.h"
 #include "core/SlotGuard.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTableView>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace {
@@ -164,6 +168,7 @@ public:
     GridFooter(GridView* view, DataGrid* grid)
         : QWidget(grid), m_view(view), m_grid(grid)
     {
+        setObjectName(QStringLiteral("GridFooter"));
         setAutoFillBackground(false);
         QFont f = font();
         f.setBold(true);
@@ -174,6 +179,12 @@ public:
     QSize minimumSizeHint() const override { return sizeHint(); }
 
     QString cellText(int logical) const { return cellText(logical, m_grid->visibleColumnsInOrder().value(0, -1)); }
+
+    // Width a column needs to show text whole in the footer (0 for no text).
+    int widthFor(const QString& text) const
+    {
+        return text.isEmpty() ? 0 : fontMetrics().horizontalAdvance(text) + 2 * kPadding + 2;
+    }
 
     // first: the leftmost visible column, which carries the caption when it has no total.
     QString cellText(int logical, int first) const
@@ -220,11 +231,46 @@ protected:
             else
                 a |= c.effectiveAlignment() & Qt::AlignHorizontal_Mask;
             p.setPen(palette().color(QPalette::WindowText));
-            p.drawText(r.adjusted(4, 0, -4, 0), int(a), text);
+            // The grid widens a column to its figure; one narrowed by hand shows the figure cut
+            // at the end, never a tail that looks like a smaller figure. The tooltip has it whole.
+            const QRect textRect = r.adjusted(kPadding, 0, -kPadding, 0);
+            p.drawText(textRect, int(a), fontMetrics().elidedText(text, Qt::ElideRight, textRect.width()));
         }
     }
 
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::ToolTip) {
+            const auto* help = static_cast<QHelpEvent*>(e);
+            const QString text = textAt(help->pos().x());
+            if (text.isEmpty())
+                QToolTip::hideText();
+            else
+                QToolTip::showText(help->globalPos(), text, this);
+            return true;
+        }
+        return QWidget::event(e);
+    }
+
 private:
+    static constexpr int kPadding = 4;
+
+    QString textAt(int x) const
+    {
+        GridModel* m = m_grid->model();
+        if (!m)
+            return {};
+        QHeaderView* h = m_view->horizontalHeader();
+        const int left = m_view->frameWidth() + (m_view->verticalHeader()->isVisible() ? m_view->verticalHeader()->width() : 0);
+        const QList<int> visible = m_grid->visibleColumnsInOrder();
+        for (const int l : visible) {
+            const int from = left + h->sectionViewportPosition(l);
+            if (x >= from && x < from + h->sectionSize(l))
+                return cellText(l, visible.value(0, -1));
+        }
+        return {};
+    }
+
     GridView* m_view;
     DataGrid* m_grid;
 };
@@ -291,7 +337,7 @@ DataGrid::DataGrid(QWidget* parent)
     lay->addWidget(m_hbar);
 
     connect(m_header, &QHeaderView::sectionResized, m_footer, [this] { m_footer->update(); });
-    connect(m_header, &QHeaderView::sectionMoved, m_footer, [this] { m_footer->update(); });
+    connect(m_header, &QHeaderView::sectionMoved, m_footer, [this] { updateFooter(); });
     connect(m_header, &QHeaderView::geometriesChanged, m_footer, [this] { m_footer->update(); });
     connect(m_header, &QHeaderView::sectionClicked, this, [this](int l) { guarded([&] { onTitleClicked(l); }); });
     connect(m_view, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
@@ -440,7 +486,21 @@ void DataGrid::selectFirstRow()
 
 void DataGrid::updateFooter()
 {
+    fitFooter();
     m_footer->update();
+}
+
+void DataGrid::fitFooter()
+{
+    if (!m_model || m_footer->isHidden())
+        return;
+    const QList<int> visible = visibleColumnsInOrder();
+    const int first = visible.value(0, -1);
+    for (const int l : visible) {
+        const int need = m_footer->widthFor(m_footer->cellText(l, first));
+        if (need > 0 && m_header->sectionSize(l) < need)
+            m_header->resizeSection(l, need);
+    }
 }
 
 void DataGrid::onCurrentChanged()
@@ -540,7 +600,7 @@ bool DataGrid::isFooterVisible() const
 void DataGrid::setFooterCaption(const QString& caption)
 {
     m_footerCaption = caption;
-    m_footer->update();
+    updateFooter();
 }
 
 QString DataGrid::footerCellText(int column) const
@@ -574,9 +634,15 @@ void DataGrid::applyFilterRow()
         return;
     QMap<QString, QString> filters;
     const auto texts = m_header->filterTexts();
-    for (auto it = texts.cbegin(); it != texts.cend(); ++it)
+    for (auto it = texts.cbegin(); it != texts.cend(); ++it) {
+        if (ListQuery::isTooLong(it.value())) {
+            // Refused before any query; the rows of the conditions before stay shown.
+            Prompt::current().warning(ListQuery::searchTooLongText(), Prompt::defaultCaption());
+            return;
+        }
         if (it.key() < m_model->columns().size())
             filters.insert(m_model->column(it.key()).field, it.value());
+    }
     m_model->setFieldFilters(filters);
 }
 
@@ -597,7 +663,7 @@ void DataGrid::setColumnVisible(const QString& field, bool visible)
         m_header->hideSection(l);
     }
     m_header->placeEditors();
-    m_footer->update();
+    updateFooter();   // the caption may have moved to another column
 }
 
 bool DataGrid::isColumnVisible(const QString& field) const
@@ -671,6 +737,7 @@ void DataGrid::fitColumnsToContents()
     for (int l = 0; l < m_header->count(); ++l)
         if (!m_header->isSectionHidden(l))
             m_view->resizeColumnToContents(l);
+    fitFooter();
 }
 
 GridLayout DataGrid::currentLayout() const
@@ -744,7 +811,7 @@ void DataGrid::applyLayout(const GridLayout& layout)
     }
     m_header->setDefaultAlignment(Qt::AlignCenter);
     m_header->placeEditors();
-    m_footer->update();
+    updateFooter();
 }
 
 bool DataGrid::saveLayout(IniFile& ini, const QString& section) const

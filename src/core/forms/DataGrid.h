@@ -49,7 +49,8 @@ public:
     void setEnterActivates(bool on) { m_enterActivates = on; }
     bool isReadOnly() const { return m_readOnly; }
 
-    // Footer row.
+    // Footer row. A column is widened to show its footer figure whole when the figure changes or
+    // a layout is applied; a column narrowed by hand shows it cut at the end, whole in a tooltip.
     void setFooterVisible(bool visible);
     bool isFooterVisible() const;
     void setFooterCaption(const QString& caption);   // "合计：" in the first visible column
@@ -123,6 +124,8 @@ private:
     void onModelReset();
     void applyColumnTable();
     void updateFooter();
+    // Widens the columns whose footer text (a figure, the caption) would not fit.
+    void fitFooter();
     void onTitleClicked(int logical);
     void onCurrentChanged();
     void applyFilterRow();

@@ -4,9 +4,77 @@
 #include "core/Backup.h"
 #include "core/Prompt.h"
 #include "core/SlotGuard.h"
+#include "core/WorkerThread.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+// The modal window shown while a copy or check runs: it cannot be closed, and it follows the
+// work's progress.
+class WorkProgressDialog : public QDialog {
+public:
+    WorkProgressDialog(QWidget* parent, const QString& title) : QDialog(parent)
+    {
+        setObjectName(QStringLiteral("WorkProgressDialog"));
+        setWindowTitle(title);
+        setWindowModality(Qt::ApplicationModal);
+        setWindowFlags(windowFlags() & ~Qt::WindowCloseButtonHint & ~Qt::WindowContextHelpButtonHint);
+        auto* lay = new QVBoxLayout(this);
+        lay->setContentsMargins(20, 18, 20, 18);
+        lay->setSpacing(12);
+        auto* label = new QLabel(QStringLiteral("正在%1，请稍候……").arg(title), this);
+        lay->addWidget(label);
+        m_bar = new QProgressBar(this);
+        m_bar->setRange(0, 100);
+        m_bar->setMinimumWidth(360);
+        lay->addWidget(m_bar);
+    }
+    QProgressBar* bar() const { return m_bar; }
+
+protected:
+    void closeEvent(QCloseEvent* e) override { e->ignore(); }
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        if (e->key() == Qt::Key_Escape)
+            return;   // the work cannot be stopped half way
+        QDialog::keyPressEvent(e);
+    }
+
+private:
+    QProgressBar* m_bar;
+};
+}
+
+Backup::Runner TFbackup::progressRunner(QWidget* parent, const QString& title, const std::atomic<int>* percent)
+{
+    return [parent, title, percent](const std::function<void()>& step) {
+        WorkerThread::run(step, [&](const WorkerThread::Done& done) {
+            WorkProgressDialog dialog(parent, title);
+            QEventLoop loop;
+            QTimer poll;
+            poll.setInterval(40);
+            QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+                if (percent)
+                    dialog.bar()->setValue(percent->load());
+                if (done())
+                    loop.quit();
+            });
+            poll.start();
+            dialog.show();
+            if (!done())
+                loop.exec();
+            dialog.hide();
+        });
+    };
+}
 
 TFbackup::TFbackup(QWidget* parent) : QDialog(parent), ui(new Ui::Fbackup)
 {
@@ -46,20 +114,24 @@ void TFbackup::chooseRestoreFile()
 
 void TFbackup::backup()
 {
+    std::atomic<int> percent{0};
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const Backup::Result r = Backup::backupTo(ui->RzEdit1->text(), [this](int p) {
-        ui->RzProgressBar1->setValue(p);
-    });
+    const Backup::Result r = Backup::backupTo(
+        ui->RzEdit1->text(), [&percent](int p) { percent.store(p); }, QDateTime::currentDateTime(),
+        progressRunner(this, QStringLiteral("备份数据"), &percent));
+    ui->RzProgressBar1->setValue(percent.load());
     QApplication::restoreOverrideCursor();
     Backup::showOutcome(r, false);
 }
 
 void TFbackup::restore()
 {
+    std::atomic<int> percent{0};
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const QString problem = Backup::restoreFrom(QDir::fromNativeSeparators(ui->RzEdit2->text()), [this](int p) {
-        ui->RzProgressBar2->setValue(p);
-    });
+    const QString problem = Backup::restoreFrom(QDir::fromNativeSeparators(ui->RzEdit2->text()),
+                                                [&percent](int p) { percent.store(p); },
+                                                progressRunner(this, QStringLiteral("恢复数据"), &percent));
+    ui->RzProgressBar2->setValue(percent.load());
     QApplication::restoreOverrideCursor();
     if (problem.isEmpty())
         Prompt::current().info(Backup::restoreOkText(), Backup::systemCaption());

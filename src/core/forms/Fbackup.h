@@ -1,5 +1,8 @@
 #pragma once
+#include "core/Backup.h"
+
 #include <QDialog>
+#include <atomic>
 
 namespace Ui {
 class Fbackup;
@@ -23,6 +26,11 @@ public:
     void chooseRestoreFile();  // "..." of the restore page
     void backup();             // "备份"
     void restore();            // "恢复"
+
+    // Runs the long steps of a backup or restore on a worker thread behind a modal progress
+    // dialog titled title (the program does nothing else meanwhile). percent, when given, is
+    // shown in the dialog as the work reports it.
+    static Backup::Runner progressRunner(QWidget* parent, const QString& title, const std::atomic<int>* percent = nullptr);
 
 private:
     Ui::Fbackup* ui;

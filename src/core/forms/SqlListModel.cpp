@@ -469,13 +469,14 @@ int SqlListModel::rowOfKey(const QVariant& key) const
 
 bool SqlListModel::quickFilter(const QString& raw)
 {
-    const QString text = raw.trimmed();
+    const QString text = ListQuery::searchText(raw);
     if (text.isEmpty() || text.contains(QLatin1Char(')'))) {
         clearQuickFilter();
         return true;
     }
     if (!isOpen())
         return false;
+    const QString previous = m_search;
     beginResetModel();
     reset();
     m_search = text;
@@ -489,9 +490,10 @@ bool SqlListModel::quickFilter(const QString& raw)
         }
         computeFooter();
     } catch (...) {
-        m_search.clear();
-        m_rowCount = 0;
-        endResetModel();
+        // The list stays as it was before this search.
+        m_search = previous;
+        recountWithinReset([this] { m_rowCount = 0; });
+        endFilterReset();
         throw;
     }
     endFilterReset();
@@ -514,11 +516,22 @@ void SqlListModel::setFieldFilters(const QMap<QString, QString>& filters)
     const QMap<QString, QString> f = nonBlankFilters(filters);
     if (f == m_fieldFilters)
         return;
+    const QMap<QString, QString> previous = m_fieldFilters;
     beginResetModel();
     reset();
     m_fieldFilters = f;
-    if (isOpen())
-        recountWithinReset([this] { m_rowCount = 0; });
+    if (isOpen()) {
+        try {
+            recount();
+            computeFooter();
+        } catch (...) {
+            // The rows of the filters before stay shown.
+            m_fieldFilters = previous;
+            recountWithinReset([this] { m_rowCount = 0; });
+            endFilterReset();
+            throw;
+        }
+    }
     endFilterReset();
 }
 

@@ -2,11 +2,15 @@
 
 #include "mainjc_frm.h"
 #include "ReportHostInstall.h"
+#include "core/Backup.h"
 #include "core/Prompt.h"
 #include "core/Tdm.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 namespace Startup {
 namespace {
@@ -33,9 +37,48 @@ bool applySkin()
     return true;
 }
 
+bool loadQtTranslations(QApplication& app)
+{
+    const QString name = QStringLiteral("qtbase_zh_CN");
+    if (app.findChild<QTranslator*>(name, Qt::FindDirectChildrenOnly))
+        return true;   // a second start in the same process (tests)
+    auto* qt = new QTranslator(&app);
+    qt->setObjectName(name);
+    if (!qt->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
+                  QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete qt;
+        return false;
+    }
+    app.installTranslator(qt);
+    return true;
+}
+
+void showStartNotices()
+{
+    const QString kept = Backup::keptSafetyCopiesText(Backup::keptSafetyCopies());
+    if (!kept.isEmpty())
+        Prompt::current().warning(kept, Backup::systemCaption());
+}
+
+int exitStatus(Outcome outcome)
+{
+    switch (outcome) {
+    case Outcome::DatabaseFailed:
+    case Outcome::MissingIni:
+    case Outcome::CheckFailed:
+        return 1;
+    case Outcome::Running:
+    case Outcome::CompanyCancelled:
+    case Outcome::LoginCancelled:
+        break;
+    }
+    return 0;
+}
+
 Outcome begin(QApplication& app, Session& session)
 {
     app.setApplicationDisplayName(QString());
+    loadQtTranslations(app);
     // The shop dialog and the login come before the main window; their closing must not end
     // the run as "last window closed".
     app.setQuitOnLastWindowClosed(false);
@@ -51,7 +94,11 @@ Outcome begin(QApplication& app, Session& session)
     case Tdm::StartResult::MissingIni:
         Prompt::current().error(session.data->startError(), Prompt::defaultCaption());
         return Outcome::MissingIni;
+    case Tdm::StartResult::CheckFailed:
+        Prompt::current().error(session.data->startError(), Prompt::defaultCaption());
+        return Outcome::CheckFailed;
     }
+    showStartNotices();
     applySkin();   // a missing skin file means no skin, silently
     installReportHost();
 
@@ -69,8 +116,9 @@ Outcome begin(QApplication& app, Session& session)
 int run(QApplication& app)
 {
     Session session;
-    if (begin(app, session) != Outcome::Running)
-        return 0;
+    const Outcome outcome = begin(app, session);
+    if (outcome != Outcome::Running)
+        return exitStatus(outcome);
     const int code = app.exec();
     return endRequested() ? 0 : code;
 }

@@ -8,7 +8,9 @@ class TMainjc_frm;
 // The start-up order of the program: data module first (database, then settings file, then
 // the skin), then the main window with its first show (shop name, login), then the message loop.
 namespace Startup {
-enum class Outcome { Running, DatabaseFailed, MissingIni, CompanyCancelled, LoginCancelled };
+enum class Outcome { Running, DatabaseFailed, MissingIni, CheckFailed, CompanyCancelled, LoginCancelled };
+// The program's exit status for an outcome that ends it: a refused start is not a success.
+int exitStatus(Outcome outcome);
 
 // What start-up has made; freed in reverse order.
 struct Session {
@@ -21,6 +23,13 @@ struct Session {
 // Runs every step up to the message loop. Anything but Running means the program ends.
 Outcome begin(QApplication& app, Session& session);
 int run(QApplication& app);
+
+// Qt's own texts (standard buttons, file dialogs, the calendar) in Chinese; a missing
+// translation file leaves them in English. Returns whether one was loaded.
+bool loadQtTranslations(QApplication& app);
+
+// Tells what the start found that the user should know (safety copies of an interrupted restore).
+void showStartNotices();
 
 // Applies the skin chosen in skindata/skin (a style sheet in data/skindata); false when none applies.
 bool applySkin();

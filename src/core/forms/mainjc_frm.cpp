@@ -38,14 +38,33 @@ PicturePanel::PicturePanel(QWidget* parent) : QFrame(parent) {}
 void PicturePanel::setPicture(const QPixmap& picture, Mode mode)
 {
     m_picture = picture;
+    m_pictureData.clear();
     m_mode = mode;
     m_scaled = QPixmap();
     update();
 }
 
+void PicturePanel::setPictureData(const QByteArray& data, Mode mode)
+{
+    m_picture = QPixmap();
+    m_pictureData = data;
+    m_mode = mode;
+    m_scaled = QPixmap();
+    update();
+}
+
+const QPixmap& PicturePanel::picture() const
+{
+    if (!m_pictureData.isEmpty()) {
+        m_picture = SkinResources::pixmapFrom(m_pictureData);
+        m_pictureData.clear();
+    }
+    return m_picture;
+}
+
 void PicturePanel::paintEvent(QPaintEvent* event)
 {
-    if (!m_picture.isNull()) {
+    if (!picture().isNull()) {
         // Scaled once per size, not on every repaint (buttons on the page repaint it on hover).
         const qreal ratio = devicePixelRatioF();
         const QSize target = size() * ratio;
@@ -401,7 +420,8 @@ void TMainjc_frm::loadPictures()
         if (auto* left2 = m_ui->Panel1->findChild<QLabel*>(QStringLiteral("ImageLeft2")))
             left2->setPixmap(file(QStringLiteral("BACK_left2")));
         for (int i = 0; i < kPageCount; ++i)
-            m_pages[i]->setPicture(file(QString::fromLatin1(kBackgrounds[i])), PicturePanel::Mode::Cover);
+            m_pages[i]->setPictureData(lib.data(QStringLiteral("FILE"), QString::fromLatin1(kBackgrounds[i])),
+                                       PicturePanel::Mode::Cover);
         lib.release();
     });
 }

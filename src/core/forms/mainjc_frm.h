@@ -25,13 +25,17 @@ public:
     enum class Mode { Stretch, Cover };
     explicit PicturePanel(QWidget* parent = nullptr);
     void setPicture(const QPixmap& picture, Mode mode = Mode::Stretch);
-    const QPixmap& picture() const { return m_picture; }
+    // The picture as file data, decoded when the panel is first painted: the pages' large
+    // backgrounds cost no time at start, and pages never shown none at all.
+    void setPictureData(const QByteArray& data, Mode mode = Mode::Stretch);
+    const QPixmap& picture() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QPixmap m_picture;
+    mutable QPixmap m_picture;
+    mutable QByteArray m_pictureData;   // not yet decoded
     Mode m_mode = Mode::Stretch;
     QPixmap m_scaled;    // m_picture at the panel's size
     QSize m_scaledFor;

@@ -6,11 +6,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
+#include <QTemporaryDir>
 
 #include <zip.h>
 
+#include <filesystem>
 #include <memory>
 
 namespace report {
@@ -48,6 +49,152 @@ QString entryName(zip_t* za, zip_uint64_t i)
     }
     const char* guessed = zip_get_name(za, i, ZIP_FL_ENC_GUESS);
     return guessed ? QString::fromUtf8(guessed) : QString();
+}
+
+
+namespace fs = std::filesystem;
+
+fs::path native(const QString& path) { return fs::path(path.toStdU16String()); }
+
+fs::file_status linkStatus(const QString& path)
+{
+    std::error_code ec;
+    return fs::symlink_status(native(path), ec);
+}
+
+bool renamed(const QString& from, const QString& to)
+{
+    std::error_code ec;
+    fs::rename(native(from), native(to), ec);   // never follows a link: a link is moved itself
+    return !ec;
+}
+
+// A link anywhere below the report folder on the way to a target would carry the write
+// elsewhere: such a pack is refused before anything is touched.
+QString linkOnTheWay(const QString& base, const QString& target)
+{
+    const QStringList parts = target.mid(base.size() + 1).split(QLatin1Char('/'));
+    QString path = base;
+    for (const QString& part : parts) {
+        path += QLatin1Char('/') + part;
+        const fs::file_status st = linkStatus(path);
+        if (st.type() == fs::file_type::symlink)
+            return path;
+        if (st.type() == fs::file_type::not_found)
+            break;
+    }
+    return {};
+}
+
+QFile::Permissions permissionsOf(quint32 mode)
+{
+    QFile::Permissions p = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+    if (mode & 0040)
+        p |= QFile::ReadGroup;
+    if (mode & 0020)
+        p |= QFile::WriteGroup;
+    if (mode & 0004)
+        p |= QFile::ReadOther;
+    if (mode & 0002)
+        p |= QFile::WriteOther;
+    return p;
+}
+
+// Writes every entry into a staging folder inside report/ (same file system, so each file
+// can be put in place by a rename), then replaces the targets one by one, moving each old file
+// into the staging folder. Any failure puts every old file back and removes what was added.
+template <typename Fail>
+bool install(const QList<Entry>& entries, const QString& base, QStringList* written, Fail fail)
+{
+    if (!QDir().mkpath(base))
+        return fail(QStringLiteral("无法创建文件夹：%1").arg(QDir::toNativeSeparators(base)));
+    for (const Entry& e : entries)
+        if (const QString link = linkOnTheWay(base, e.target); !link.isEmpty())
+            return fail(QStringLiteral("报表文件夹中的 %1 是链接，已拒绝解压模板包")
+                            .arg(QDir::toNativeSeparators(link.mid(base.size() + 1))));
+
+    QTemporaryDir staging(base + QStringLiteral("/.txl-unpack-XXXXXX"));
+    if (!staging.isValid())
+        return fail(QStringLiteral("无法写入文件夹：%1").arg(QDir::toNativeSeparators(base)));
+    const QString incoming = staging.filePath(QStringLiteral("new"));
+    const QString replaced = staging.filePath(QStringLiteral("old"));
+    if (!QDir().mkpath(incoming) || !QDir().mkpath(replaced))
+        return fail(QStringLiteral("无法写入文件夹：%1").arg(QDir::toNativeSeparators(base)));
+
+    for (int i = 0; i < entries.size(); ++i) {
+        const Entry& e = entries.at(i);
+        const QString file = incoming + QLatin1Char('/') + QString::number(i);
+        QFile out(file);   // created with the usual permissions (umask), not those of a temporary
+        if (!out.open(QIODevice::WriteOnly) || out.write(e.data) != e.data.size() || !out.flush()) {
+            return fail(QStringLiteral("无法写入文件：%1").arg(QDir::toNativeSeparators(e.target)));
+        }
+        if (e.mtime > 0)
+            out.setFileTime(QDateTime::fromSecsSinceEpoch(qint64(e.mtime)), QFileDevice::FileModificationTime);
+        out.close();
+        if (e.hasMode)
+            QFile::setPermissions(file, permissionsOf(e.mode));
+        else if (QFileInfo(e.target).isFile())
+            QFile::setPermissions(file, QFile::permissions(e.target));   // the replaced file's
+    }
+
+    struct Step {
+        QString target;
+        QString keptAs;   // the old file, moved aside; empty when there was none
+        bool placed = false;
+    };
+    QList<Step> steps;
+    QStringList madeFolders;
+    const auto undo = [&] {
+        for (auto it = steps.crbegin(); it != steps.crend(); ++it) {
+            if (it->placed)
+                QFile::remove(it->target);
+            if (!it->keptAs.isEmpty())
+                renamed(it->keptAs, it->target);
+        }
+        for (auto it = madeFolders.crbegin(); it != madeFolders.crend(); ++it)
+            QDir().rmdir(*it);
+        if (written)
+            written->clear();
+    };
+
+    for (int i = 0; i < entries.size(); ++i) {
+        const Entry& e = entries.at(i);
+        const auto failed = [&] {
+            undo();
+            return fail(QStringLiteral("无法写入文件：%1").arg(QDir::toNativeSeparators(e.target)));
+        };
+        // Missing folders, level by level, so that a failure can remove exactly those.
+        QString dir = base;
+        const QStringList parts = QFileInfo(e.target).absolutePath().mid(base.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        for (const QString& part : parts) {
+            dir += QLatin1Char('/') + part;
+            const fs::file_status st = linkStatus(dir);
+            if (st.type() == fs::file_type::not_found) {
+                if (!QDir().mkdir(dir))
+                    return failed();
+                madeFolders << dir;
+            } else if (st.type() != fs::file_type::directory) {
+                return failed();
+            }
+        }
+        Step step;
+        step.target = e.target;
+        const fs::file_status st = linkStatus(e.target);
+        if (st.type() == fs::file_type::regular) {
+            step.keptAs = replaced + QLatin1Char('/') + QString::number(i);
+            if (!renamed(e.target, step.keptAs))
+                return failed();
+        } else if (st.type() != fs::file_type::not_found) {
+            return failed();   // a folder or a special file of that name
+        }
+        steps << step;
+        if (!renamed(incoming + QLatin1Char('/') + QString::number(i), e.target))
+            return failed();
+        steps.last().placed = true;
+        if (written)
+            *written << e.target;
+    }
+    return true;
 }
 
 }  // namespace
@@ -134,43 +281,7 @@ bool unpackTemplates(const QString& archive, const QString& folder, QString* err
         entries << e;
     }
 
-    // Everything read and checked: write the files.
-    if (!QDir().mkpath(base))
-        return fail(QStringLiteral("无法创建文件夹：%1").arg(QDir::toNativeSeparators(base)));
-    const QString canonicalBase = QFileInfo(base).canonicalFilePath();
-    for (const Entry& e : entries) {
-        const QString dir = QFileInfo(e.target).absolutePath();
-        if (!QDir().mkpath(dir))
-            return fail(QStringLiteral("无法创建文件夹：%1").arg(QDir::toNativeSeparators(dir)));
-        // A folder inside report that is a link elsewhere must not carry files out.
-        const QString canonicalDir = QFileInfo(dir).canonicalFilePath();
-        if (canonicalDir != canonicalBase && !canonicalDir.startsWith(canonicalBase + QLatin1Char('/')))
-            return fail(QStringLiteral("模板包中有不安全的路径，已拒绝解压：%1").arg(e.name));
-        QSaveFile out(e.target);
-        out.setDirectWriteFallback(false);
-        if (!out.open(QIODevice::WriteOnly) || out.write(e.data) != e.data.size() || !out.commit())
-            return fail(QStringLiteral("无法写入文件：%1").arg(QDir::toNativeSeparators(e.target)));
-        if (e.hasMode) {
-            QFile::Permissions p = QFile::ReadOwner | QFile::WriteOwner;
-            if (e.mode & 0040)
-                p |= QFile::ReadGroup;
-            if (e.mode & 0020)
-                p |= QFile::WriteGroup;
-            if (e.mode & 0004)
-                p |= QFile::ReadOther;
-            if (e.mode & 0002)
-                p |= QFile::WriteOther;
-            QFile::setPermissions(e.target, p);
-        }
-        if (e.mtime > 0) {
-            QFile f(e.target);
-            if (f.open(QIODevice::ReadWrite))
-                f.setFileTime(QDateTime::fromSecsSinceEpoch(qint64(e.mtime)), QFileDevice::FileModificationTime);
-        }
-        if (written)
-            *written << e.target;
-    }
-    return true;
+    return install(entries, base, written, fail);
 }
 
 }  // namespace report
