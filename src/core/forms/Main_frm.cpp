@@ -9,6 +9,7 @@
 #include "core/forms/mainjc_frm.h"
 
 #include <QGridLayout>
+#include <QLinearGradient>
 #include <QHBoxLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -117,7 +118,19 @@ namespace {
 using ShellEntries::form;
 constexpr int kPages = 7;   // the category page and six pages of forms
 constexpr int kColumns = 4;
-const char* const kBackgrounds[kPages] = {"BACK_jb", "BACK_jh", "BACK_xs", "BACK_sz", "BACK_tj", "BACK_cw", "BACK_ls"};
+
+// The main window's page pictures carry that window's page names; these pages get a plain wash.
+void paintPage(QWidget* page)
+{
+    QLinearGradient wash(0, 0, 0, 1);
+    wash.setCoordinateMode(QGradient::ObjectMode);
+    wash.setColorAt(0, QColor(0xf7, 0xfa, 0xfd));
+    wash.setColorAt(1, QColor(0xe3, 0xec, 0xf7));
+    QPalette pal = page->palette();
+    pal.setBrush(QPalette::Window, wash);
+    page->setPalette(pal);
+    page->setAutoFillBackground(true);
+}
 
 QString pageId(int page, const char* key) { return QStringLiteral("p%1_%2").arg(page).arg(QLatin1String(key)); }
 NavEntry onPage(int page, const char* caption, const char* key, const char* right, bool youNoRight = false)
@@ -201,6 +214,7 @@ TMain_frm::TMain_frm(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<U
             continue;
         PictureButton* b = ShellEntries::makeButton(e, m_ui->TopButtons, [this] { return context(); });
         b->setFixedSize(110, 40);
+        b->setFocusPolicy(Qt::NoFocus);   // only hovering lights a top button
         top->addWidget(b);
         m_buttons.insert(e.id, b);
     }
@@ -210,13 +224,13 @@ TMain_frm::TMain_frm(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<U
     back->setTag(100);
     back->setPictures(SkinResources::buttonUp(), SkinResources::buttonDown());
     back->setFixedSize(110, 40);
+    back->setFocusPolicy(Qt::NoFocus);
     connect(back, &QAbstractButton::clicked, this, [this] { showPage(0); });
     top->addWidget(back);
     m_buttons.insert(back->objectName(), back);
 
     buildCategories();
     buildPages();
-    loadBackgrounds();
     showPage(0);
 
     m_ui->RzLabel1->setText(dm().company().userunitname);
@@ -230,6 +244,7 @@ void TMain_frm::buildCategories()
 {
     auto* page = new NavigationPage(m_ui->RzPageControl1);
     page->setObjectName(QStringLiteral("TabSheet1"));
+    paintPage(page);
     m_ui->RzPageControl1->addWidget(page);
     m_pages.append(page);
     auto* grid = new QGridLayout(page->buttonPanel());
@@ -262,6 +277,7 @@ void TMain_frm::buildPages()
         auto* page = new NavigationPage(m_ui->RzPageControl1);
         page->setObjectName(QStringLiteral("TabSheet%1").arg(i + 1));
         page->setAccessibleName(categoryCaptions().at(i - 1));
+        paintPage(page);
         m_ui->RzPageControl1->addWidget(page);
         m_pages.append(page);
         auto* box = new QVBoxLayout(page->buttonPanel());
@@ -279,7 +295,8 @@ void TMain_frm::buildPages()
     QWidget* salesPanel = m_pages[2]->buttonPanel();
     auto* bundle = new QFrame(salesPanel);
     bundle->setObjectName(QStringLiteral("RzGroupBar1"));
-    bundle->setFrameShape(QFrame::StyledPanel);
+    bundle->setStyleSheet(QStringLiteral(
+        "#RzGroupBar1 { border: 1px solid #b5c7de; border-radius: 6px; background: rgba(255, 255, 255, 150); }"));
     auto* bundleBox = new QVBoxLayout(bundle);
     bundleBox->setContentsMargins(10, 6, 10, 10);
     auto* header = new QHBoxLayout;
@@ -321,23 +338,6 @@ void TMain_frm::buildPages()
         grids[e.page]->addWidget(b, n / kColumns, n % kColumns);
     }
     bodyRow->addStretch(1);
-}
-
-void TMain_frm::loadBackgrounds()
-{
-    guarded([&] {
-        ResourceLibrary lib(SkinResources::interfaceLibrary());
-        if (!lib.exists())
-            return;   // the loader has named the missing library
-        lib.load();
-        for (int i = 0; i < kPages; ++i) {
-            const QString name = QString::fromLatin1(kBackgrounds[i]);
-            if (lib.contains(QStringLiteral("FILE"), name))
-                m_pages[i]->setPicture(SkinResources::pixmapFrom(lib.data(QStringLiteral("FILE"), name)),
-                                       PicturePanel::Mode::Cover);
-        }
-        lib.release();
-    });
 }
 
 QString TMain_frm::caption() const { return SkinResources::productTitle() + dm().company().userunitname; }

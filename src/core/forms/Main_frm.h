@@ -78,7 +78,6 @@ public:
 private:
     void buildCategories();
     void buildPages();
-    void loadBackgrounds();
     QString caption() const;
     FormCatalog::ActionContext context();
 

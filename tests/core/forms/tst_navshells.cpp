@@ -85,6 +85,19 @@ bool shown(QWidget* shell, const QString& id)
     return b && !b->isHidden();
 }
 
+// Screenshots go to the folder named by TXL_SHOTS, when it is set.
+void shoot(QWidget* w, const QString& name)
+{
+    const QString dir = qEnvironmentVariable("TXL_SHOTS");
+    if (dir.isEmpty())
+        return;
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QTest::qWait(50);
+    w->grab().save(dir + QLatin1Char('/') + name);
+    w->hide();
+}
+
 int rightId(const QString& key)
 {
     return dm().scalar(QStringLiteral("SELECT id FROM pass WHERE compass = ?"), {key}).toInt();
@@ -219,6 +232,7 @@ private slots:
         ScriptedPrompt prompt;
         acceptEveryForm();
         TMainForm_frm page;
+        shoot(&page, QStringLiteral("MainForm_frm.png"));
         QCOMPARE(page.browser()->source(), QUrl::fromLocalFile(AppPaths::file(QStringLiteral("picture/index.html"))));
 
         QFile html(AppPaths::file(QStringLiteral("picture/index.html")));
@@ -271,6 +285,7 @@ private slots:
         }
         {
             Tdt_peizhi_frm settings;
+            shoot(&settings, QStringLiteral("dt_peizhi_frm.png"));
             QVERIFY(trigger(&settings, QStringLiteral("RzBmpButton7")));
             QVERIFY(trigger(&settings, QStringLiteral("RzBmpButton8")));
             QVERIFY(settings.hotSpot()->isEnabled());
@@ -297,9 +312,12 @@ private slots:
         QCOMPARE(w.currentPage(), 0);
         QCOMPARE(w.windowTitle(), caption);
         QVERIFY(!w.buttonOf(QStringLiteral("t_jf_peizhi_frm"))->isHidden());
+        shoot(&w, QStringLiteral("Main_frm.png"));
         w.categoryButton(3)->click();
         QCOMPARE(w.currentPage(), 3);
         QCOMPARE(w.windowTitle(), QStringLiteral("仓库管理"));
+        w.showPage(2);
+        shoot(&w, QStringLiteral("Main_frm_sales.png"));
         w.backButton()->click();
         QCOMPARE(w.currentPage(), 0);
         QCOMPARE(w.windowTitle(), caption);
