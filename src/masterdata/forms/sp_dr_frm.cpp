@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QSqlQuery>
@@ -155,13 +156,21 @@ void Tsp_dr_frm::RzBitBtn7Click()
     m_written->clear();
     ui->RzProgressBar1->setRange(0, qMax(1, int(m_sheet.rows.size())));
     ui->RzProgressBar1->setValue(0);
+    QElapsedTimer sinceRepaint;
+    sinceRepaint.start();
+    m_importing = true;
     const bool done = guarded([&] {
-        ProductImport::run(m_sheet, m_mapping, ImportCategory, ImportCategoryName, [this](int written, int) {
+        ProductImport::run(m_sheet, m_mapping, ImportCategory, ImportCategoryName, [&](int written, int) {
             ui->RzProgressBar1->setValue(written);
             showWritten();
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            // Keep the progress visible without repainting for every row of a long sheet.
+            if (sinceRepaint.elapsed() > 50) {
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                sinceRepaint.restart();
+            }
         });
     });
+    m_importing = false;
     if (!done) {
         // Rolled back: nothing of what was shown exists.
         m_written->clear();
@@ -170,6 +179,13 @@ void Tsp_dr_frm::RzBitBtn7Click()
     }
     ui->RzProgressBar1->setValue(ui->RzProgressBar1->maximum());
     Prompt::show(QStringLiteral("数据导入成功"));
+}
+
+void Tsp_dr_frm::reject()
+{
+    // Not while the import runs: it finishes or rolls back first.
+    if (!m_importing)
+        QDialog::reject();
 }
 
 // The product just written (inside the import's transaction), as stored.

@@ -23,6 +23,8 @@ public:
 
     int step() const;   // 1..4
 
+    void reject() override;
+
 private:
     void chooseFile();
     void step1Next();
@@ -36,4 +38,5 @@ private:
     RowsModel* m_written;
     ProductImport::Sheet m_sheet;
     QStringList m_mapping;
+    bool m_importing = false;
 };
