@@ -4,11 +4,16 @@
 #include "core/Feedback.h"
 #include "core/forms/Company_frm.h"
 #include "core/forms/Fbackup.h"
+#include "core/forms/MainForm_frm.h"
+#include "core/forms/Main_frm.h"
 #include "core/forms/FormCatalog.h"
 #include "core/forms/SkinResources.h"
 #include "core/forms/clear_actions.h"
 #include "core/forms/con_frm.h"
 #include "core/forms/daili_frm.h"
+#include "core/forms/dt_jiben_frm.h"
+#include "core/forms/dt_peizhi_frm.h"
+#include "core/forms/jf_peizhi_frm.h"
 #include "core/forms/logpass_frm.h"
 #include "core/forms/permission_frm.h"
 #include "core/forms/print_option_frm.h"
@@ -28,6 +33,12 @@ void registerCoreForms(FormCatalog& catalog)
     catalog.add(QStringLiteral("zx_frm"), [] { return new Tzx_frm; });
     catalog.add(QStringLiteral("daili_frm"), [] { return new Tdaili_frm; });
     catalog.add(QStringLiteral("qtgn_frm"), [] { return new Tqtgn_frm; });
+    // The other navigation shells and their pages: nothing of the main window leads to them.
+    catalog.add(QStringLiteral("Main_frm"), [] { return new TMain_frm; });
+    catalog.add(QStringLiteral("MainForm_frm"), [] { return new TMainForm_frm; });
+    catalog.add(QStringLiteral("dt_jiben_frm"), [] { return new Tdt_jiben_frm; });
+    catalog.add(QStringLiteral("dt_peizhi_frm"), [] { return new Tdt_peizhi_frm; });
+    catalog.add(QStringLiteral("jf_peizhi_frm"), [] { return new Tjf_peizhi_frm; });
 
     catalog.addAction(QStringLiteral("clear_all"), [](const FormCatalog::ActionContext& c) {
         ClearActions::clearAllData(c.progressText);

@@ -512,23 +512,29 @@ FormCatalog::ActionContext TMainjc_frm::actionContext()
 
 void TMainjc_frm::runEntry(const QString& id)
 {
-    const NavEntry* e = Navigation::find(id);
-    if (!e)
-        return;
-    switch (e->kind) {
+    if (const NavEntry* e = Navigation::find(id))
+        Navigation::run(*e, actionContext());
+}
+
+void TMainjc_frm::relogin() { Navigation::relogin(this); }
+
+namespace Navigation {
+void run(const NavEntry& entry, const FormCatalog::ActionContext& context)
+{
+    switch (entry.kind) {
     case NavEntry::Kind::Form:
-        Navigation::open(*e);
+        open(entry);
         break;
     case NavEntry::Kind::Relogin:
-        relogin();
+        relogin(context.window);
         break;
     case NavEntry::Kind::Action:
-        guarded([&] { FormCatalog::runAction(e->form, actionContext()); });
+        guarded([&] { FormCatalog::runAction(entry.form, context); });
         break;
     case NavEntry::Kind::HelpFile:
     case NavEntry::Kind::VideoHelp: {
         // A missing help file is reported; the hidden video entry stays silent.
-        const bool help = e->kind == NavEntry::Kind::HelpFile;
+        const bool help = entry.kind == NavEntry::Kind::HelpFile;
         const QString path = AppPaths::file(help ? QStringLiteral("help.htm") : QStringLiteral("zysp.exe"));
         if (QFileInfo(path).isFile())
             QDesktopServices::openUrl(QUrl::fromLocalFile(path));
@@ -541,10 +547,11 @@ void TMainjc_frm::runEntry(const QString& id)
     }
 }
 
-void TMainjc_frm::relogin()
+void relogin(QWidget* parent)
 {
-    if (ModalRunner::run(new TForm5(this)) != QDialog::Accepted)
+    if (ModalRunner::run(new TForm5(parent)) != QDialog::Accepted)
         Startup::endProgram();
+}
 }
 
 void TMainjc_frm::openAgentDialog()

@@ -153,3 +153,12 @@ private:
     QLabel* m_panes[3] = {nullptr, nullptr, nullptr};
     bool m_resourcesLoaded = false;
 };
+
+namespace Navigation {
+// Runs an entry for any window that offers the program's forms (the main window and the other
+// navigation shells): the form after its rights check, a flow with the window's context, the
+// login again, the help file or the video help.
+void run(const NavEntry& entry, const FormCatalog::ActionContext& context);
+// The login dialog again; a failed or cancelled login ends the program.
+void relogin(QWidget* parent);
+}

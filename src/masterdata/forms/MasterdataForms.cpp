@@ -4,9 +4,11 @@
 #include "ck_jiben_frm.h"
 #include "db_frm.h"
 #include "fd_jiben_frm.h"
+#include "floor_set_frm.h"
 #include "ghs_jiben_frm.h"
 #include "gscc_jiben_frm.h"
 #include "kh_jiben_frm.h"
+#include "sp_dr_frm.h"
 #include "ywy_jiben_frm.h"
 #include "ywy_jiben_frm1.h"
 #include "masterdata/sms/forms/SMSForm.h"
@@ -25,6 +27,9 @@ void registerMasterdataForms(FormCatalog& catalog)
     catalog.add(QStringLiteral("fd_jiben_frm"), [] { return new Tfd_jiben_frm; });
     catalog.add(QStringLiteral("db_frm"), [] { return new Tdb_frm; });
     catalog.add(QStringLiteral("SMSForm"), [] { return new TSMSForm; });
+    catalog.add(QStringLiteral("floor_set_frm"), [] { return new Tfloor_set_frm; });
+    // Opened by the product list with the chosen category set (ImportCategory, ImportCategoryName).
+    catalog.add(QStringLiteral("sp_dr_frm"), [] { return new Tsp_dr_frm; });
     // The customer and supplier dialogs choose their salesperson from the list.
     PartyDialog::openSalespersonList() = [] { ModalRunner::run(new Tywy_jiben_frm); };
 }
