@@ -19,7 +19,8 @@ public:
     // Restarts the data module (a new run of the program).
     Tdm::StartResult restart();
 
-    static QString sourceDir() { return QStringLiteral(TXL_SOURCE_DIR); }
+    // The checkout the tests were built from (templates, resources, test data).
+    static QString sourceDir();
 
 private:
     QTemporaryDir m_dir;

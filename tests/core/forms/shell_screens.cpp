@@ -81,4 +81,4 @@ void ShellScreensTest::skins()
 }
 
 QTEST_MAIN(ShellScreensTest)
-#include "tst_shell_screens.moc"
+#include "shell_screens.moc"
