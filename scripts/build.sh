@@ -1,11 +1,20 @@
 #!/usr/bin/env bash
-# Configures and builds into build/ (BUILD_DIR overrides).
+# Builds into build/ (BUILD_DIR overrides); configures only the first time or when TXL_WERROR
+# asks for another setting (later changes of the CMake files reconfigure by themselves).
+# Arguments name the targets to build (default: everything).
+#   TXL_WERROR=ON|OFF  warnings as errors (unset: keep the build folder's setting, OFF at first)
+#   JOBS=n             parallel jobs (default: all cores)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR="${BUILD_DIR:-build}"
-export CCACHE_BASEDIR="$PWD"   # cache hits across checkouts:
-export CCACHE_NOHASHDIR=true   # the working directory (in debug info) must not split the cache
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-# Sources are collected by glob: let moc/uic look again so that new files are never missed.
-find "$BUILD_DIR" -path '*_autogen/timestamp' -delete 2>/dev/null || true
-cmake --build "$BUILD_DIR" -j"${JOBS:-$(nproc)}"
+configure=()
+[ -f "$BUILD_DIR/build.ninja" ] || configure+=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+if [ -n "${TXL_WERROR:-}" ] && ! grep -qx "TXL_WERROR:BOOL=$TXL_WERROR" "$BUILD_DIR/CMakeCache.txt" 2>/dev/null; then
+  configure+=(-DTXL_WERROR="$TXL_WERROR")
+fi
+if ((${#configure[@]})); then
+  cmake -S . -B "$BUILD_DIR" -G Ninja "${configure[@]}" >/dev/null
+fi
+targets=()
+for t in "$@"; do targets+=(--target "$t"); done
+cmake --build "$BUILD_DIR" -j"${JOBS:-$(nproc)}" "${targets[@]}"

@@ -6,7 +6,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 SHOP="${1:-shop}"
 scripts/install-deps.sh
-scripts/build.sh
+# Only what the program needs (txl_program: the programs and the files made at build time),
+# and never stopped by a warning of a newer compiler.
+TXL_WERROR=OFF scripts/build.sh txl_program
 BUILD_DIR="${BUILD_DIR:-build}"
 mkdir -p "$SHOP"
 # Default files, never replacing what the shop already has. The template pack sources

@@ -4,9 +4,12 @@
 #include <QRandomGenerator>
 #include <QStringList>
 
+#include <atomic>
+
 namespace PasswordHash {
 namespace {
 const QString kScheme = QStringLiteral("pbkdf2-sha256");
+std::atomic<int> gIterations{DefaultIterations};
 
 bool constantTimeEqual(const QByteArray& a, const QByteArray& b)
 {
@@ -18,6 +21,10 @@ bool constantTimeEqual(const QByteArray& a, const QByteArray& b)
     return diff == 0;
 }
 }
+
+int iterations() { return gIterations; }
+
+void setIterations(int count) { gIterations = count < 1 ? 1 : count; }
 
 QByteArray pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int iterations, int keyLength)
 {
@@ -45,6 +52,8 @@ QByteArray pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int 
     }
     return out.left(keyLength);
 }
+
+QString hash(const QString& plain) { return hash(plain, iterations()); }
 
 QString hash(const QString& plain, int iterations)
 {

@@ -8,8 +8,14 @@
 namespace PasswordHash {
 constexpr int DefaultIterations = 120000;
 
+// Iterations given to new hashes: DefaultIterations unless a test environment sets fewer to run
+// quickly. A stored hash carries its own count, so verifying never depends on this.
+int iterations();
+void setIterations(int count);
+
 QByteArray pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int iterations, int keyLength);
-QString hash(const QString& plain, int iterations = DefaultIterations);
+QString hash(const QString& plain);
+QString hash(const QString& plain, int iterations);
 bool verify(const QString& stored, const QString& plain);
 bool isHashed(const QString& stored);
 }

@@ -291,7 +291,7 @@ void FoundationTest::boundValuesAreNeverSql()
 {
     TestEnv env;
     auto db = env.data().db();
-    const QString hostile = "x'); delete from tceshi; --\0%_";
+    const QString hostile = QStringLiteral("x'); delete from tceshi; --\0%_");   // the NUL and all after it too
     Sql::exec(db, "insert into tceshi(t) values (?)", {hostile});
     Sql::exec(db, "insert into tceshi(t) values (?)", {"50%"});
     QCOMPARE(Sql::scalar(db, "select t from tceshi where t=?", {hostile}).toString(), hostile);

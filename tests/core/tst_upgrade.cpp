@@ -4,19 +4,16 @@
 #include "core/Schema.h"
 #include "core/SchemaUpgrade.h"
 #include "core/Sql.h"
-#include "core/forms/updata_frm.h"
 #include "platform/AppPaths.h"
 #include "platform/IniFile.h"
 #include "support/OlderDatabase.h"
 #include "support/TestEnv.h"
+#include "support/UpgradeLog.h"
 
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QStackedWidget>
+#include <QFile>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QFile>
 #include <QtTest>
 
 namespace {
@@ -47,24 +44,6 @@ QString snapshot(const QSqlDatabase& db)
     return out.join(QLatin1Char('\n'));
 }
 
-QStringList partLog(bool withConversion)
-{
-    QStringList lines = {
-        SchemaUpgrade::startLine(),
-        "添加库存盘点表090307", "添加积分明细表090327", "报表090330", "分类表090402", "小票打印设置表090505",
-        "图片表090602", "编号表090609", "借货表090622", "客户借货数量表090622", "其它提醒",
-        "***********sp,pfjia2,090307*************", "***********sp,pfjia3,090307*************",
-        "***********sp,pfjia4,090307*************", "***********sp,spfl,090402*************",
-        "***********thc,sfpf,090327*************", "***********yewuc,jifen,090327*************",
-        "***********thc,jifen,090327*************", "***********thc,tcds,090331 员工提成点数*************",
-        "***********yewuc,tcds,090331 员工提成点数*************", "***********myole,pic,090624*************",
-        "***********jfmx,djh,090327*************",
-    };
-    if (withConversion)
-        lines << SchemaUpgrade::conversionOkLine();
-    lines << SchemaUpgrade::endLine();
-    return lines;
-}
 }
 
 class UpgradeTest : public QObject {
@@ -82,7 +61,6 @@ private slots:
     void duplicateCodesDoNotBlockTheUpgrade_data();
     void duplicateCodesDoNotBlockTheUpgrade();
     void plainIndexOfAnEarlierBuildBecomesUnique();
-    void wizardPagesAndRun();
 
 private:
     // The program runs on an older database, or on a new one.
@@ -331,52 +309,6 @@ void UpgradeTest::plainIndexOfAnEarlierBuildBecomesUnique()
     SchemaUpgrade().run();
     QVERIFY_THROWS_EXCEPTION(DbError, Sql::exec(db, insert));
     QCOMPARE(Sql::scalar(db, QStringLiteral("SELECT count(*) FROM kc")).toInt(), 1);
-}
-
-void UpgradeTest::wizardPagesAndRun()
-{
-    QSqlDatabase db = older();
-    ScriptedPrompt prompt;
-
-    Tupdata_frm form;
-    QCOMPARE(form.objectName(), QStringLiteral("updata_frm"));
-    QCOMPARE(form.windowTitle(), QStringLiteral("升级数据库"));
-    struct {
-        QStackedWidget* pcNav;
-        QWidget* tsIntro;
-        QWidget* tsWork;
-        QPushButton* btnNext;
-        QPushButton* btnStart;
-        QPlainTextEdit* mmLog;
-    } w{form.findChild<QStackedWidget*>("pcNav"), form.findChild<QWidget*>("tsIntro"),
-        form.findChild<QWidget*>("tsWork"),       form.findChild<QPushButton*>("btnNext"),
-        form.findChild<QPushButton*>("btnStart"), form.findChild<QPlainTextEdit*>("mmLog")};
-    auto* ui = &w;
-    QVERIFY(ui->pcNav && ui->tsIntro && ui->tsWork && ui->btnNext && ui->btnStart && ui->mmLog);
-    QCOMPARE(ui->pcNav->currentWidget(), ui->tsIntro);
-    QCOMPARE(ui->btnNext->text(), QStringLiteral("下一步-->"));
-    ui->btnNext->click();
-    QCOMPARE(ui->pcNav->currentWidget(), ui->tsWork);
-    QCOMPARE(ui->btnNext->text(), QStringLiteral("关闭(&C)"));
-
-    ui->btnStart->click();
-    QVERIFY2(prompt.calls.isEmpty(), qPrintable(prompt.texts().join('\n')));
-    QCOMPARE(ui->mmLog->toPlainText().split(QLatin1Char('\n')), partLog(true));
-    QCOMPARE(settings().readString("sjk", "zhengjianlx"), QStringLiteral("批发客户类型"));
-
-    // a failing run shows its error and says so in the log
-    Sql::exec(db, QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Pos_Setting "
-                                              "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
-    Sql::exec(db, QStringLiteral("DELETE FROM Pos_Setting"));
-    ui->mmLog->clear();
-    ui->btnStart->click();
-    QCOMPARE(prompt.calls.size(), 1);
-    QCOMPARE(prompt.calls.first().kind, QStringLiteral("error"));
-    QCOMPARE(ui->mmLog->toPlainText().split(QLatin1Char('\n')).constLast(), SchemaUpgrade::rolledBackLine());
-
-    form.show();
-    ui->btnNext->click();
-    QVERIFY(!form.isVisible());
 }
 
 QTEST_MAIN(UpgradeTest)

@@ -2,6 +2,7 @@
 
 #include "core/Database.h"
 #include "core/FormRegistry.h"
+#include "core/PasswordHash.h"
 #include "platform/AppPaths.h"
 
 #include <QDir>
@@ -10,6 +11,9 @@
 
 TestEnv::TestEnv(bool withDatabase, bool withIni)
 {
+    // Passwords set through the program are hashed with few iterations here; the shipped count
+    // only costs time (hashes made under any count verify alike).
+    PasswordHash::setIterations(1000);
     AppPaths::setRoot(m_dir.path());
     QDir(m_dir.path()).mkpath(QStringLiteral("data"));
     QDir(m_dir.path()).mkpath(QStringLiteral("code"));
@@ -28,6 +32,9 @@ TestEnv::~TestEnv()
     m_dm.reset();
     FormRegistry::clear();
 }
+
+QString TestEnv::sourceDir() { return QStringLiteral(TXL_SOURCE_DIR); }
+QString TestEnv::buildDir() { return QStringLiteral(TXL_BUILD_DIR); }
 
 QString TestEnv::path(const QString& relative) const { return AppPaths::file(relative); }
 

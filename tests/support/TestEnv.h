@@ -19,9 +19,10 @@ public:
     // Restarts the data module (a new run of the program).
     Tdm::StartResult restart();
 
-    static QString sourceDir() { return QStringLiteral(TXL_SOURCE_DIR); }
+    // The checkout the tests were built from (templates, resources, test data).
+    static QString sourceDir();
     // The build folder: files made at build time lie in its program/ folder.
-    static QString buildDir() { return QStringLiteral(TXL_BUILD_DIR); }
+    static QString buildDir();
 
 private:
     QTemporaryDir m_dir;

@@ -12,7 +12,7 @@
 #include "core/forms/dt_peizhi_frm.h"
 #include "core/forms/jf_peizhi_frm.h"
 #include "core/forms/mainjc_frm.h"
-#include "core/tst_shell_fixture.h"
+#include "core/forms/tst_shell_fixture.h"
 #include "platform/AppPaths.h"
 
 #include <QAction>

@@ -1,5 +1,6 @@
 // Pictures of the first-run shop dialog, the login and the seven pages of the main window, for
-// looking at them (saved in $TXL_SCREENSHOT_DIR, default <tmp>/txl-screens).
+// looking at them (saved in $TXL_SCREENSHOT_DIR, default <tmp>/txl-screens). A tool, not part of
+// the suite: cmake --build build --target txl-screens, then run build/tests/txl-screens.
 #include "core/forms/Company_frm.h"
 #include "core/forms/Form5.h"
 #include "core/forms/mainjc_frm.h"
@@ -83,4 +84,4 @@ void ShellScreensTest::skins()
 }
 
 QTEST_MAIN(ShellScreensTest)
-#include "tst_shell_screens.moc"
+#include "shell_screens.moc"
