@@ -124,8 +124,8 @@ void Tsp_jiben_frm1::setUpCaller()
         }
         if (m_source) {
             // The lines stay the caller's: the lower grid follows every change of them.
-            for (auto signal : {&QAbstractItemModel::modelReset, &QAbstractItemModel::layoutChanged})
-                connect(m_source, signal, this, [this] { mirrorLines(); });
+            connect(m_source, &QAbstractItemModel::modelReset, this, [this] { mirrorLines(); });
+            connect(m_source, &QAbstractItemModel::layoutChanged, this, [this] { mirrorLines(); });
             connect(m_source, &QAbstractItemModel::rowsInserted, this, [this] { mirrorLines(); });
             connect(m_source, &QAbstractItemModel::rowsRemoved, this, [this] { mirrorLines(); });
             connect(m_source, &QAbstractItemModel::dataChanged, this, [this] { mirrorLines(); });
