@@ -222,7 +222,7 @@ private slots:
             QCOMPARE(prompt.lastText(), QStringLiteral("总仓无此商品是否继续添加?"));
             QCOMPARE(doc.lineCount(), 5);
             QCOMPARE(p->lowerLines->rows()->rowCount(), 5);
-            QCOMPARE(p->lowerGrid->footerCellText(1), QStringLiteral("5"));
+            QCOMPARE(p->lowerGrid->footerCellText(6), QStringLiteral("5"));   // shuliang
 
             for (int row : {0, 1}) {
                 QVERIFY(!doc.deleteLine(row));
