@@ -9,6 +9,7 @@
 #include "gscc_jiben_frm.h"
 #include "kh_jiben_frm.h"
 #include "sp_dr_frm.h"
+#include "sp_jiben_frm.h"
 #include "sp_jiben_frm1.h"
 #include "ywy_jiben_frm.h"
 #include "ywy_jiben_frm1.h"
@@ -25,6 +26,7 @@ void registerMasterdataForms(FormCatalog& catalog)
     catalog.add(QStringLiteral("sp_jiben_frm1"), [] { return new Tsp_jiben_frm1; });
     catalog.add(QStringLiteral("gscc_jiben_frm"), [] { return new Tgscc_jiben_frm; });
     catalog.add(QStringLiteral("ghs_jiben_frm"), [] { return new Tghs_jiben_frm; });
+    catalog.add(QStringLiteral("sp_jiben_frm"), [] { return new Tsp_jiben_frm; });
     catalog.add(QStringLiteral("kh_jiben_frm"), [] { return new Tkh_jiben_frm; });
     catalog.add(QStringLiteral("fd_jiben_frm"), [] { return new Tfd_jiben_frm; });
     catalog.add(QStringLiteral("db_frm"), [] { return new Tdb_frm; });
