@@ -10,6 +10,7 @@
 #include "kh_jiben_frm.h"
 #include "sp_dr_frm.h"
 #include "sp_jiben_frm.h"
+#include "sp_jiben_frm1.h"
 #include "ywy_jiben_frm.h"
 #include "ywy_jiben_frm1.h"
 #include "masterdata/sms/forms/SMSForm.h"
@@ -22,6 +23,7 @@ void registerMasterdataForms(FormCatalog& catalog)
     catalog.add(QStringLiteral("ck_jiben_frm"), [] { return new Tck_jiben_frm; });
     catalog.add(QStringLiteral("ywy_jiben_frm"), [] { return new Tywy_jiben_frm; });
     catalog.add(QStringLiteral("ywy_jiben_frm1"), [] { return new Tywy_jiben_frm1; });
+    catalog.add(QStringLiteral("sp_jiben_frm1"), [] { return new Tsp_jiben_frm1; });
     catalog.add(QStringLiteral("gscc_jiben_frm"), [] { return new Tgscc_jiben_frm; });
     catalog.add(QStringLiteral("ghs_jiben_frm"), [] { return new Tghs_jiben_frm; });
     catalog.add(QStringLiteral("sp_jiben_frm"), [] { return new Tsp_jiben_frm; });

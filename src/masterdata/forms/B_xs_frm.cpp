@@ -1,0 +1,294 @@
+#include "B_xs_frm.h"
+#include "ui_B_xs_frm.h"
+
+#include "sp_jiben_frm1.h"
+
+#include "core/FormRegistry.h"
+#include "core/Prompt.h"
+#include "core/SlotGuard.h"
+#include "core/Tdm.h"
+#include "core/forms/DataGrid.h"
+#include "core/forms/EnterAsTab.h"
+#include "core/forms/FormCatalog.h"
+#include "core/forms/FormLook.h"
+#include "core/forms/PartyEdit.h"
+#include "core/forms/RowsModel.h"
+
+#include <QAction>
+#include <QDateTime>
+#include <QDateTimeEdit>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStatusBar>
+
+TB_xs_frm::TB_xs_frm(QWidget* parent) : QDialog(parent), ui(new Ui::B_xs_frm)
+{
+    ui->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowCloseButtonHint);
+    banner = ui->Image1;
+    bannerTitle = ui->bannerTitle;
+    branchLabel = ui->RzLabel2;
+    scanEdit = ui->tiaoxingma;
+    ck = ui->ck;
+    ghshang = ui->ghshang;
+    bianhao = ui->bianhao;
+    zbianhao = ui->zbianhao;
+    dateEdit = ui->DateTimePicker1;
+    ywy = ui->ywy;
+    gscc = ui->gscc;
+    bz = ui->bz;
+    grid = ui->DBGridEh1;
+    okButton = ui->RzBitBtn1;
+    cancelButton = ui->RzBitBtn2;
+    statusBar = ui->RzStatusBar1;
+
+    dateEdit->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    dateEdit->setCalendarPopup(true);
+    // Party edits are filled by their pickers, never typed into.
+    for (PartyEdit* e : {ck, ywy, gscc}) {
+        e->setReadOnly(true);
+        e->installEventFilter(this);
+    }
+    EnterAsTab::install(this);
+
+    grid->setReadOnly(true);
+    lines = new GridList(grid, GridList::Rows::InMemory);
+    lines->ownPopupOnly();
+    addAction = lines->addPopupAction(QStringLiteral("N1"), QStringLiteral("添加"), [this] { add(); });
+    deleteAction = lines->addPopupAction(QStringLiteral("N2"), QStringLiteral("删除"), [this] { remove(); });
+    saveLayoutAction = lines->addPopupAction(QStringLiteral("N3"), QStringLiteral("保存布局"), [this] { saveLayout(); });
+    connect(lines->rows(), &RowsModel::totalsChanged, this, [this] { guarded([&] { linesChanged(); }); });
+
+    // Every change of the warehouse, typed or written by creation or a picker.
+    connect(ck, &QLineEdit::textChanged, this, [this] { guarded([&] { warehouseChanged(); }); });
+    connect(okButton, &QPushButton::clicked, this, [this] { guarded([&] { confirm(); }); });
+    connect(cancelButton, &QPushButton::clicked, this, [this] { guarded([&] { cancel(); }); });
+    new FormActivation(this, [this] { guarded([&] { FormActivate(); }); });
+}
+
+TB_xs_frm::~TB_xs_frm() { delete ui; }
+
+void TB_xs_frm::setBannerTitle(const QString& title) { bannerTitle->setText(title); }
+
+void TB_xs_frm::setCaptionOf(const QString& controlName, const QString& caption)
+{
+    // Captions sit left of their control in the header grid.
+    QWidget* control = findChild<QWidget*>(controlName);
+    if (!control)
+        return;
+    const int index = ui->headerLayout->indexOf(control);
+    if (index < 0)
+        return;
+    int row = 0, column = 0, rs = 0, cs = 0;
+    ui->headerLayout->getItemPosition(index, &row, &column, &rs, &cs);
+    if (QLayoutItem* item = ui->headerLayout->itemAtPosition(row, column - 1))
+        if (auto* label = qobject_cast<QLabel*>(item->widget()))
+            label->setText(caption);
+}
+
+void TB_xs_frm::setFooterContent(QWidget* content) { ui->footerLayout->addWidget(content); }
+
+RowsModel* TB_xs_frm::lineRows() const { return lines->rows(); }
+
+int TB_xs_frm::currentLine() const { return grid->currentRow(); }
+
+void TB_xs_frm::ensureCreated()
+{
+    if (m_created)
+        return;
+    m_created = true;
+    FormCreate();
+}
+
+void TB_xs_frm::showEvent(QShowEvent* event)
+{
+    if (!event->spontaneous()) {
+        guarded([&] { ensureCreated(); });
+        guarded([&] { FormShow(); });
+    }
+    QDialog::showEvent(event);
+}
+
+bool TB_xs_frm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        if (watched == ck)
+            guarded([&] { ckClick(); });
+        else if (watched == ywy)
+            guarded([&] { ywyClick(); });
+        else if (watched == gscc)
+            guarded([&] { gsccClick(); });
+    } else if (event->type() == QEvent::KeyPress && watched == ck) {
+        bool swallow = false;
+        guarded([&] { swallow = ckKeyDown(static_cast<QKeyEvent*>(event)->key()); });
+        if (swallow)
+            return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TB_xs_frm::FormCreate()
+{
+    FormLook::showBanner(banner);
+    m_defaultWarehouses = DefaultParties::warehouses();
+    if (!m_defaultWarehouses.isEmpty())
+        showDefaultWarehouse(0);
+    branchLabel->setText(dm().settings().readString(QStringLiteral("db"), QStringLiteral("mingcheng")));
+    branchLabel->setToolTip(dm().settings().readString(QStringLiteral("db"), QStringLiteral("bianhao")));
+    if (const auto account = DefaultParties::account())
+        gscc->setParty(account->code, account->text);
+}
+
+void TB_xs_frm::FormShow() { dateEdit->setDateTime(QDateTime::currentDateTime()); }
+
+void TB_xs_frm::FormActivate() { lines->restoreLayout(); }
+
+void TB_xs_frm::showDefaultWarehouse(int index)
+{
+    m_defaultIndex = index;
+    const DefaultParties::Ref& r = m_defaultWarehouses.at(index);
+    ck->setParty(r.code, r.text);
+}
+
+bool TB_xs_frm::ckKeyDown(int key)
+{
+    if (m_defaultWarehouses.size() <= 1 || (key != Qt::Key_Up && key != Qt::Key_Down))
+        return false;
+    const int next = key == Qt::Key_Up ? m_defaultIndex - 1 : m_defaultIndex + 1;
+    if (next >= 0 && next < m_defaultWarehouses.size())
+        showDefaultWarehouse(next);
+    return true;
+}
+
+void TB_xs_frm::ckClick() { FormCatalog::open(QStringLiteral("ck_jiben_frm")); }
+void TB_xs_frm::ywyClick() { FormCatalog::open(QStringLiteral("ywy_jiben_frm1")); }
+void TB_xs_frm::gsccClick() { FormCatalog::open(QStringLiteral("gscc_jiben_frm")); }
+
+void TB_xs_frm::add()
+{
+    if (!ck->hasParty()) {
+        const QString refusal = pickerWarehouseRefusal();
+        if (!refusal.isEmpty()) {
+            Prompt::show(refusal);
+            return;
+        }
+    }
+    FormCatalog::open(ProductCallers::pickerForm());
+    linesChanged();
+}
+
+void TB_xs_frm::remove() { deleteLine(currentLine()); }
+
+bool TB_xs_frm::deleteLine(int row)
+{
+    if (row < 0 || row >= lineRows()->rowCount())
+        return false;
+    const QString refusal = ProductCallers::lineDeleteRefusal(FormRegistry::isOpen(ProductCallers::pickerForm()),
+                                                              lineRows()->sourceRow(row),
+                                                              Tsp_jiben_frm1::openPriorLineCount());
+    if (!refusal.isEmpty()) {
+        Prompt::show(refusal);
+        return false;
+    }
+    removeLine(lineRows()->sourceRow(row));
+    return true;
+}
+
+void TB_xs_frm::saveLayout() { lines->saveLayout(); }
+
+void TB_xs_frm::cancel() { reject(); }
+
+// --- PartyTarget ---
+
+PartyEdit* TB_xs_frm::partyEdit(const QString& name) const
+{
+    if (name == QLatin1String("ck"))
+        return ck;
+    if (name == QLatin1String("ghshang"))
+        return ghshang;
+    if (name == QLatin1String("ywy"))
+        return ywy;
+    if (name == QLatin1String("gscc"))
+        return gscc;
+    return nullptr;
+}
+
+void TB_xs_frm::setParty(PartyKind, const QString& edit, const QString& code, const QString& name, const PartyExtra& extra)
+{
+    PartyEdit* e = partyEdit(edit);
+    if (!e)
+        return;
+    e->setParty(code, name, extra.priceTier.value_or(e == ghshang ? 0 : e->tier()));
+    partyExtraWritten(edit, extra);
+}
+
+QString TB_xs_frm::partyCode(const QString& edit) const
+{
+    const PartyEdit* e = partyEdit(edit);
+    return e ? e->code() : QString();
+}
+
+// --- ProductPickerCaller ---
+
+int TB_xs_frm::lineCount() const { return lineRows()->allRowCount(); }
+
+bool TB_xs_frm::hasLineOf(const QString& productCode, Qt::CaseSensitivity cs) const
+{
+    for (const QVariantMap& line : lineRows()->allRows())
+        if (line.value(QStringLiteral("spbianhao")).toString().compare(productCode, cs) == 0)
+            return true;
+    return false;
+}
+
+void TB_xs_frm::removeLine(int row)
+{
+    if (row < 0 || row >= lineCount())
+        return;
+    undoLineMarks(lineRows()->allRows().at(row));
+    // removeRow counts shown rows: find the shown row of that line.
+    for (int shown = 0; shown < lineRows()->rowCount(); ++shown)
+        if (lineRows()->sourceRow(shown) == row) {
+            lineRows()->removeRow(shown);
+            return;
+        }
+    // A line hidden by the search leaves with the search off.
+    lines->showAll();
+    lineRows()->removeRow(row);
+}
+
+QString TB_xs_frm::pickerEditCode(const QString& edit) const { return partyCode(edit); }
+
+QString TB_xs_frm::pickerEditText(const QString& edit) const
+{
+    const PartyEdit* e = partyEdit(edit);
+    return e ? e->text() : QString();
+}
+
+// --- ProductPickerHost ---
+
+RowsModel* TB_xs_frm::pickerLines() { return lineRows(); }
+
+QList<QAction*> TB_xs_frm::pickerPopupActions() { return {deleteAction}; }
+
+void TB_xs_frm::selectLine(int row) { grid->selectRow(row); }
+
+// --- DocumentEntry ---
+
+QString TB_xs_frm::documentNumber() const { return bianhao->text(); }
+QString TB_xs_frm::warehouseCode() const { return ck->code(); }
+QString TB_xs_frm::warehouseName() const { return ck->text(); }
+QString TB_xs_frm::partyCode() const { return ghshang->code(); }
+QString TB_xs_frm::partyName() const { return ghshang->text(); }
+int TB_xs_frm::priceTier() const { return ghshang->tier(); }
+QString TB_xs_frm::salespersonCode() const { return ywy->code(); }
+QList<QVariantMap> TB_xs_frm::documentLines() const { return lineRows()->allRows(); }
+
+void TB_xs_frm::appendLine(const QVariantMap& line)
+{
+    const int shown = lineRows()->appendRow(line);
+    if (shown >= 0)
+        grid->selectRow(shown);
+}

@@ -1,0 +1,145 @@
+#pragma once
+#include "ProductPickerHost.h"
+#include "core/PartyTarget.h"
+#include "core/forms/GridList.h"
+#include "masterdata/DefaultParties.h"
+#include "masterdata/DocumentEntry.h"
+#include "masterdata/ProductCallers.h"
+
+#include <QDialog>
+
+class DataGrid;
+class PartyEdit;
+class QAction;
+class QDateTimeEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStatusBar;
+namespace Ui { class B_xs_frm; }
+
+// Base of the document-entry forms (sale, return, purchase, supplier return, POS till): the
+// header with its party edits, the lines grid (in memory), a footer area the descendant fills,
+// "确定" / "取消". It preselects the default warehouse and account, shows the branch, opens the
+// warehouse, salesperson and account pickers on a click, writes what a picker chose
+// (PartyTarget), answers the product picker (ProductPickerCaller, ProductPickerHost) and the
+// line dialogs (DocumentEntry).
+//
+// A descendant, in its constructor: object name and caption, banner title, captions of the
+// party edit (setCaptionOf("ghshang", "客户：")), its line columns (lines->setColumns), its
+// footer controls (setFooterContent). Then it answers the hooks it needs: warehouseChanged
+// (the warehouse edit changed, also when creation or a picker wrote it), undoLineMarks (a line
+// leaves: give its serials back), linesChanged (recompute totals), confirm ("确定"), and
+// FormCreate / FormShow / FormActivate calling the base first.
+class TB_xs_frm : public QDialog, public PartyTarget, public ProductPickerCaller, public ProductPickerHost,
+                  public DocumentEntry {
+    Q_OBJECT
+public:
+    explicit TB_xs_frm(QWidget* parent = nullptr);
+    ~TB_xs_frm() override;
+
+    // Components (object names in comments).
+    QLabel* banner;              // Image1
+    QLabel* bannerTitle;
+    QLabel* branchLabel;         // RzLabel2: text = branch name, tool tip = branch code
+    QLineEdit* scanEdit;         // tiaoxingma, after RzLabel4 "条形码："
+    PartyEdit* ck;               // warehouse
+    PartyEdit* ghshang;          // "供货商：" (the customer on the sales side, with its price tier)
+    QLineEdit* bianhao;          // "编号："
+    QLineEdit* zbianhao;         // "自编号："
+    QDateTimeEdit* dateEdit;     // DateTimePicker1 "日期："
+    PartyEdit* ywy;              // "经办人："
+    PartyEdit* gscc;             // "操作账号：": account type and number, code kept
+    QLineEdit* bz;               // "备注："
+    DataGrid* grid;              // DBGridEh1, the lines
+    GridList* lines;             // the lines, held in memory
+    QAction* addAction;          // N1 "添加": the product picker
+    QAction* deleteAction;       // N2 "删除"
+    QAction* saveLayoutAction;   // N3 "保存布局"
+    QPushButton* okButton;       // RzBitBtn1 "确定"
+    QPushButton* cancelButton;   // RzBitBtn2 "取消"
+    QStatusBar* statusBar;       // RzStatusBar1
+
+    // --- set-up by the descendant ---
+    void setBannerTitle(const QString& title);
+    void setCaptionOf(const QString& controlName, const QString& caption);
+    void setFooterContent(QWidget* content);   // placed between the lines and the buttons
+
+    // --- lines ---
+    RowsModel* lineRows() const;
+    int currentLine() const;
+    // The line delete: refuses the lines the open product picker found ("不能在此窗口删除上次记录"),
+    // otherwise undoes the line's marks and removes it. False when refused or nothing to delete.
+    bool deleteLine(int row);
+
+    // --- PartyTarget ---
+    void setParty(PartyKind kind, const QString& edit, const QString& code, const QString& name,
+                  const PartyExtra& extra) override;
+    QString partyCode(const QString& edit) const override;
+
+    // --- ProductPickerCaller ---
+    int lineCount() const override;
+    bool hasLineOf(const QString& productCode, Qt::CaseSensitivity cs) const override;
+    void removeLine(int row) override;
+    QString pickerEditCode(const QString& edit) const override;
+    QString pickerEditText(const QString& edit) const override;
+
+    // --- ProductPickerHost ---
+    RowsModel* pickerLines() override;
+    QList<QAction*> pickerPopupActions() override;
+    void selectLine(int row) override;
+
+    // --- DocumentEntry ---
+    QString documentNumber() const override;
+    QString warehouseCode() const override;
+    QString warehouseName() const override;
+    QString partyCode() const override;
+    QString partyName() const override;
+    int priceTier() const override;
+    QString salespersonCode() const override;
+    QList<QVariantMap> documentLines() const override;
+    void appendLine(const QVariantMap& line) override;
+
+    // The party edit of that object name (ck, ghshang, ywy, gscc), or nullptr.
+    PartyEdit* partyEdit(const QString& name) const;
+    void ensureCreated();   // runs FormCreate once
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    virtual void FormCreate();     // default warehouse, branch, default account
+    virtual void FormShow();       // the date := now
+    virtual void FormActivate();   // restore the lines' layout (section = object name)
+    virtual void ckClick();        // warehouse picker
+    virtual bool ckKeyDown(int key);   // Up / Down through the default warehouses; true swallows
+    virtual void ywyClick();       // salesperson picker
+    virtual void gsccClick();      // account picker
+    virtual void add();            // "添加": the product picker
+    virtual void remove();         // "删除": deleteLine of the current line
+    virtual void saveLayout();     // "保存布局"
+    virtual void confirm() {}      // "确定"
+    virtual void cancel();         // "取消": closes without saving
+    // Whether "添加" needs a warehouse first, and its refusal.
+    virtual QString pickerWarehouseRefusal() const { return QStringLiteral("请您先选择仓库"); }
+
+    // Hooks.
+    virtual void warehouseChanged() {}
+    // A line is about to leave (delete or take-back): undo the marks its dialog made.
+    virtual void undoLineMarks(const QVariantMap& line) { Q_UNUSED(line); }
+    virtual void linesChanged() {}
+    // Further data a picker wrote besides name and code (member details, points label).
+    virtual void partyExtraWritten(const QString& edit, const PartyExtra& extra)
+    {
+        Q_UNUSED(edit);
+        Q_UNUSED(extra);
+    }
+
+private:
+    void showDefaultWarehouse(int index);
+
+    Ui::B_xs_frm* ui;
+    bool m_created = false;
+    QList<DefaultParties::Ref> m_defaultWarehouses;
+    int m_defaultIndex = -1;
+};
