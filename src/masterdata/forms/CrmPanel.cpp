@@ -8,6 +8,7 @@
 #include "core/forms/ModalRunner.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -79,6 +80,7 @@ CrmPanel::CrmPanel(std::function<QString()> currentCustomer, QWidget* parent)
     grid = new DataGrid(middle);
     grid->setObjectName(gridName());
     grid->setEnterActivates(false);
+    grid->setFooterVisible(false);
     mid->addWidget(grid);
     list = new GridList(grid, GridList::Rows::Sql, QStringLiteral("id"));
     list->ownPopupOnly();
@@ -158,6 +160,10 @@ void CrmPanel::load()
     grid->setLayoutSection(layoutSection(m_kind), GridLayoutStore::File::Second);
     query();
     list->restoreLayout();
+    // Without a saved layout an empty list would leave the columns as narrow as their titles.
+    if (!QFileInfo::exists(GridLayoutStore::filePath(GridLayoutStore::File::Second)))
+        for (const GridColumn& c : d.gridColumns)
+            grid->setColumnWidth(c.field, qMax(grid->columnWidth(c.field), c.width));
 }
 
 void CrmPanel::query()

@@ -60,7 +60,6 @@ Tjf_ck_frm::Tjf_ck_frm(QWidget* parent) : QDialog(parent)
         // Empty until shown: the show step decides whose rows.
         const CrmListing none = Points::history();
         list->setQuery(none.sql + QStringLiteral(" WHERE 0 = 1"), none.binds, none.keyColumn);
-        list->restoreLayout();
     });
     pointsButton->setEnabled(FormCatalog::isInstalled() && FormCatalog::has(QStringLiteral("jf_xs_frm")));
 
@@ -81,6 +80,17 @@ void Tjf_ck_frm::showEvent(QShowEvent* event)
 
 void Tjf_ck_frm::showStep()
 {
+    // The layout (or the columns fitted) once the first rows are in.
+    struct Restore {
+        Tjf_ck_frm* f;
+        ~Restore()
+        {
+            if (!f->m_layoutDone) {
+                f->m_layoutDone = true;
+                f->list->restoreLayout();
+            }
+        }
+    } restore{this};
     auto* customers = FormRegistry::findAs<Tkh_jiben_frm>(QStringLiteral("kh_jiben_frm"));
     if (!customers) {
         const CrmListing all = Points::history();

@@ -31,4 +31,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+
+private:
+    bool m_layoutDone = false;
 };

@@ -46,7 +46,8 @@ Tjf_xs_frm::Tjf_xs_frm(QWidget* parent) : QDialog(parent)
     auto* banner = new QLabel(this);
     banner->setObjectName(QStringLiteral("Image1"));
     banner->setFixedHeight(56);
-    FormLook::showBanner(banner);
+    if (!FormLook::showBanner(banner))
+        banner->hide();
     v->addWidget(banner);
     auto* title = new QLabel(QStringLiteral("-----积分单据-----"), this);
     title->setObjectName(QStringLiteral("RzLabel1"));
