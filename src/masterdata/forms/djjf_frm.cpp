@@ -26,6 +26,7 @@ Tdjjf_frm::Tdjjf_frm(QWidget* parent) : QDialog(parent)
     grid = new DataGrid(box);
     grid->setObjectName(QStringLiteral("DBGridEh1"));
     grid->setEnterActivates(false);
+    grid->setFooterVisible(false);
     bv->addWidget(grid);
     list = new GridList(grid, GridList::Rows::Sql, QStringLiteral("id"));
     list->setColumns(MemberLevels::columns());

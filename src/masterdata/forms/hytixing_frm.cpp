@@ -48,6 +48,7 @@ Thytixing_frm::Thytixing_frm(QWidget* parent) : QDialog(parent)
     grid = new DataGrid(this);
     grid->setObjectName(QStringLiteral("DBGridEh1"));
     grid->setEnterActivates(false);
+    grid->setFooterVisible(false);
     v->addWidget(grid, 1);
     list = new GridList(grid, GridList::Rows::Sql, QStringLiteral("id"));
     list->setColumns(Reminders::columns());
