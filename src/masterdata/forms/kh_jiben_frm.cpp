@@ -1,8 +1,12 @@
 #include "kh_jiben_frm.h"
+#include "CrmPanel.h"
 #include "masterdata/sms/forms/SmsCommands.h"
 #include "khcz_caozuo_frm.h"
 
 #include "core/FieldCaptions.h"
+#include "core/SlotGuard.h"
+#include "core/forms/DataGrid.h"
+#include "core/forms/FormCatalog.h"
 #include "masterdata/CustomerRules.h"
 
 Tkh_jiben_frm::Tkh_jiben_frm(QWidget* parent)
@@ -27,18 +31,26 @@ Tkh_jiben_frm::Tkh_jiben_frm(QWidget* parent)
                 QStringLiteral("zhengjianlx")}});
     openList();
     addExportButton();
-    // Payments, ledger, SMS and points open forms that come later; off until those exist.
+    // Payments and the ledger open forms that come later; off until those exist.
     addInactiveEntries({{QStringLiteral("RzBitBtn3"), QStringLiteral("单独发短信")},
                         {QStringLiteral("RzBitBtn4"), QStringLiteral("群发短信")}},
                        {{QStringLiteral("N6"), QStringLiteral("往来打款")},
                         {QStringLiteral("N7"), QStringLiteral("打款明细")},
                         {QStringLiteral("N8"), QStringLiteral("单独发短信")},
-                        {QStringLiteral("N9"), QStringLiteral("群发短信")},
-                        {QStringLiteral("N10"), QStringLiteral("查看积分")}});
+                        {QStringLiteral("N9"), QStringLiteral("群发短信")}});
+    // The points history reads this list's current customer itself.
+    list->addPopupAction(QStringLiteral("N10"), QStringLiteral("查看积分"),
+                         [] { FormCatalog::open(QStringLiteral("jf_ck_frm")); })
+        ->setEnabled(FormCatalog::isInstalled() && FormCatalog::has(QStringLiteral("jf_ck_frm")));
     SmsCommands::attach(this, QStringLiteral("RzBitBtn3"), QStringLiteral("RzBitBtn4"), QStringLiteral("N8"),
                         QStringLiteral("N9"));
-    setLowerContent(nullptr);
+    // The record panel sits collapsed under the grid; its handle expands it.
+    recordPanel = new CrmPanel([this] { return currentCode(); });
+    setLowerContent(recordPanel);
+    connect(grid, &DataGrid::currentRowChanged, recordPanel, [this] { guarded([&] { recordPanel->customerChanged(); }); });
 }
+
+void Tkh_jiben_frm::modifyCurrent() { modify(); }
 
 QString Tkh_jiben_frm::listSql() const
 {

@@ -165,10 +165,11 @@ void FeedbackFormsTest::otherFunctionsOpenOnlyWhatExists()
     TestEnv env;
     ScriptedPrompt prompt;
     {
+        const auto missing = FormCatalog::Override::form("jf_frm", {});
         Tqtgn_frm page;
         QVERIFY(!page.button("jf_frm")->isHidden());
         QVERIFY(page.button("db_frm")->isHidden());
-        QVERIFY(!page.button("jf_frm")->isEnabled());   // the points rule is not part of the program yet
+        QVERIFY(!page.button("jf_frm")->isEnabled());   // an entry without its form is disabled
     }
     int opened = 0;
     const auto points = FormCatalog::Override::form("jf_frm", [&] {
