@@ -1,4 +1,6 @@
 #include "djjf_frm.h"
+#include "RuleList.h"
+#include "core/forms/FormLook.h"
 
 #include "core/Prompt.h"
 #include "core/SlotGuard.h"
@@ -20,18 +22,11 @@ Tdjjf_frm::Tdjjf_frm(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("积分等级"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     auto* v = new QVBoxLayout(this);
-    auto* box = new QGroupBox(QStringLiteral("等级积分"), this);
-    box->setObjectName(QStringLiteral("RzPanel1"));
-    auto* bv = new QVBoxLayout(box);
-    grid = new DataGrid(box);
-    grid->setObjectName(QStringLiteral("DBGridEh1"));
-    grid->setEnterActivates(false);
-    grid->setFooterVisible(false);
-    bv->addWidget(grid);
-    list = new GridList(grid, GridList::Rows::Sql, QStringLiteral("id"));
-    list->setColumns(MemberLevels::columns());
-    list->ownPopupOnly();
-    list->addPopupAction(QStringLiteral("N1"), QStringLiteral("删除"), [this] { removeCurrent(); });
+    const RuleList rules = makeRuleList(this, QStringLiteral("等级积分"), MemberLevels::columns(), [this] { removeCurrent(); });
+    auto* box = rules.box;
+    auto* bv = rules.layout;
+    grid = rules.grid;
+    list = rules.list;
 
     auto* g = new QGridLayout;
     const auto edit = [&](int row, const QString& label, const char* name) {
@@ -50,15 +45,10 @@ Tdjjf_frm::Tdjjf_frm(QWidget* parent) : QDialog(parent)
     bv->addLayout(g);
     v->addWidget(box);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    addButton = new QPushButton(QStringLiteral("添加"), this);
-    addButton->setObjectName(QStringLiteral("RzBitBtn1"));
-    closeButton = new QPushButton(QStringLiteral("退出"), this);
-    closeButton->setObjectName(QStringLiteral("RzBitBtn2"));
-    buttons->addWidget(addButton);
-    buttons->addWidget(closeButton);
-    v->addLayout(buttons);
+    const auto buttons = FormLook::addButtonRow(v, this, {{QStringLiteral("RzBitBtn1"), QStringLiteral("添加")},
+                                                         {QStringLiteral("RzBitBtn2"), QStringLiteral("退出")}});
+    addButton = buttons[0];
+    closeButton = buttons[1];
     resize(520, 460);
 
     guarded([&] {

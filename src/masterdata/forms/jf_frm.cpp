@@ -1,4 +1,5 @@
 #include "jf_frm.h"
+#include "core/forms/FormLook.h"
 
 #include "core/Prompt.h"
 #include "core/SlotGuard.h"
@@ -45,15 +46,10 @@ Tjf_frm::Tjf_frm(QWidget* parent) : QDialog(parent)
     ph->addStretch();
     v->addWidget(perPointPanel);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    okButton = new QPushButton(QStringLiteral("确定"), this);
-    okButton->setObjectName(QStringLiteral("RzBitBtn1"));
-    cancelButton = new QPushButton(QStringLiteral("取消"), this);
-    cancelButton->setObjectName(QStringLiteral("RzBitBtn2"));
-    buttons->addWidget(okButton);
-    buttons->addWidget(cancelButton);
-    v->addLayout(buttons);
+    const auto buttons = FormLook::addButtonRow(v, this, {{QStringLiteral("RzBitBtn1"), QStringLiteral("确定")},
+                                                         {QStringLiteral("RzBitBtn2"), QStringLiteral("取消")}});
+    okButton = buttons[0];
+    cancelButton = buttons[1];
     resize(320, 220);
 
     guarded([&] {

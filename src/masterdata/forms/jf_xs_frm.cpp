@@ -122,15 +122,10 @@ Tjf_xs_frm::Tjf_xs_frm(QWidget* parent) : QDialog(parent)
     g->addWidget(remarkEdit, row++, 1, 1, 2);
     v->addLayout(g);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    okButton = new QPushButton(QStringLiteral("确定"), this);
-    okButton->setObjectName(QStringLiteral("RzBitBtn1"));
-    cancelButton = new QPushButton(QStringLiteral("取消"), this);
-    cancelButton->setObjectName(QStringLiteral("RzBitBtn2"));
-    buttons->addWidget(okButton);
-    buttons->addWidget(cancelButton);
-    v->addLayout(buttons);
+    const auto buttons = FormLook::addButtonRow(v, this, {{QStringLiteral("RzBitBtn1"), QStringLiteral("确定")},
+                                                         {QStringLiteral("RzBitBtn2"), QStringLiteral("取消")}});
+    okButton = buttons[0];
+    cancelButton = buttons[1];
     resize(460, 440);
 
     cardEdit->installEventFilter(this);

@@ -1,4 +1,5 @@
 #include "other_hytixing_frm.h"
+#include "core/forms/FormLook.h"
 
 #include "core/FieldCaptions.h"
 #include "core/Prompt.h"
@@ -106,17 +107,12 @@ Tother_hytixing_frm::Tother_hytixing_frm(QWidget* parent) : QDialog(parent)
     textMemo->setObjectName(QStringLiteral("context"));
     v->addWidget(textMemo, 1);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    okButton = new QPushButton(QStringLiteral("确定"), this);
-    okButton->setObjectName(QStringLiteral("RzBitBtn1"));
+    const auto buttons = FormLook::addButtonRow(v, this, {{QStringLiteral("RzBitBtn1"), QStringLiteral("确定")},
+                                                         {QStringLiteral("RzBitBtn2"), QStringLiteral("取消")}});
+    okButton = buttons[0];
+    cancelButton = buttons[1];
     okButton->setAutoDefault(false);
-    cancelButton = new QPushButton(QStringLiteral("取消"), this);
-    cancelButton->setObjectName(QStringLiteral("RzBitBtn2"));
     cancelButton->setAutoDefault(false);
-    buttons->addWidget(okButton);
-    buttons->addWidget(cancelButton);
-    v->addLayout(buttons);
     resize(480, 520);
 
     connect(kindCombo, &QComboBox::currentIndexChanged, this, [this](int i) { kindChosen(i); });
