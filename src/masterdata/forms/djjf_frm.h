@@ -1,6 +1,9 @@
 #pragma once
 #include <QDialog>
 
+#include <memory>
+
+namespace Ui { class djjf_frm; }
 class DataGrid;
 class GridList;
 class QLineEdit;
@@ -11,6 +14,7 @@ class Tdjjf_frm : public QDialog {
     Q_OBJECT
 public:
     explicit Tdjjf_frm(QWidget* parent = nullptr);
+    ~Tdjjf_frm() override;
 
     DataGrid* grid;            // DBGridEh1
     GridList* list;
@@ -22,4 +26,7 @@ public:
 
     void add();
     void removeCurrent();   // popup "删除": at once, without a question
+
+private:
+    std::unique_ptr<Ui::djjf_frm> ui;
 };

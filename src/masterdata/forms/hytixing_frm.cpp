@@ -1,5 +1,6 @@
 #include "hytixing_frm.h"
 #include "other_hytixing_frm.h"
+#include "ui_hytixing_frm.h"
 
 #include "core/Prompt.h"
 #include "core/SlotGuard.h"
@@ -9,47 +10,22 @@
 #include "core/forms/ModalRunner.h"
 #include "masterdata/Reminders.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPlainTextEdit>
-#include <QPushButton>
 #include <QShowEvent>
-#include <QVBoxLayout>
 
-Thytixing_frm::Thytixing_frm(QWidget* parent) : QDialog(parent)
+Thytixing_frm::Thytixing_frm(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::hytixing_frm>())
 {
-    setObjectName(QStringLiteral("hytixing_frm"));
-    setWindowTitle(QStringLiteral("事件提醒"));
+    ui->setupUi(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
-    auto* v = new QVBoxLayout(this);
-    auto* banner = new QLabel(this);
-    banner->setObjectName(QStringLiteral("Image1"));
-    banner->setFixedHeight(56);
-    if (!FormLook::showBanner(banner))
-        banner->hide();
-    v->addWidget(banner);
-
-    auto* bar = new QHBoxLayout;
-    const auto button = [&](const char* name, const QString& text) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        bar->addWidget(b);
-        return b;
-    };
-    todayButton = button("RzBitBtn1", QStringLiteral("当日提醒"));
-    deleteButton = button("RzBitBtn2", QStringLiteral("删除提醒"));
-    addButton = button("RzBitBtn3", QStringLiteral("添加提醒"));
-    allButton = button("RzBitBtn4", QStringLiteral("全部提醒"));
-    bar->addStretch();
-    v->addLayout(bar);
-
-    grid = new DataGrid(this);
-    grid->setObjectName(QStringLiteral("DBGridEh1"));
+    if (!FormLook::showBanner(ui->Image1))
+        ui->Image1->hide();
+    todayButton = ui->RzBitBtn1;
+    deleteButton = ui->RzBitBtn2;
+    addButton = ui->RzBitBtn3;
+    allButton = ui->RzBitBtn4;
+    grid = ui->DBGridEh1;
     grid->setEnterActivates(false);
     grid->setFooterVisible(false);
-    v->addWidget(grid, 1);
     list = new GridList(grid, GridList::Rows::Sql, QStringLiteral("id"));
     list->setColumns(Reminders::columns());
     // The layout's section: the form's name followed by "other".
@@ -57,12 +33,7 @@ Thytixing_frm::Thytixing_frm(QWidget* parent) : QDialog(parent)
     list->ownPopupOnly();
     list->addPopupAction(QStringLiteral("N1"), QStringLiteral("保存布局"), [this] { list->saveLayout(); });
 
-    v->addWidget(new QLabel(QStringLiteral("选中记录的提醒内容："), this));
-    textMemo = new QPlainTextEdit(this);
-    textMemo->setObjectName(QStringLiteral("DBMemo1"));
-    textMemo->setReadOnly(true);
-    textMemo->setMaximumHeight(110);
-    v->addWidget(textMemo);
+    textMemo = ui->DBMemo1;
 
     connect(todayButton, &QPushButton::clicked, this, [this] { guarded([&] { showToday(); }); });
     connect(deleteButton, &QPushButton::clicked, this, [this] { guarded([&] { removeCurrent(); }); });
@@ -77,6 +48,8 @@ Thytixing_frm::Thytixing_frm(QWidget* parent) : QDialog(parent)
         grid->setColumnVisible(QStringLiteral("fs"), false);
     });
 }
+
+Thytixing_frm::~Thytixing_frm() = default;
 
 void Thytixing_frm::showEvent(QShowEvent* event)
 {

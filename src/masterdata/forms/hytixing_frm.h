@@ -1,6 +1,9 @@
 #pragma once
 #include <QDialog>
 
+#include <memory>
+
+namespace Ui { class hytixing_frm; }
 class DataGrid;
 class GridList;
 class QPlainTextEdit;
@@ -12,6 +15,7 @@ class Thytixing_frm : public QDialog {
     Q_OBJECT
 public:
     explicit Thytixing_frm(QWidget* parent = nullptr);
+    ~Thytixing_frm() override;
 
     QPushButton* todayButton;    // RzBitBtn1 "当日提醒"
     QPushButton* deleteButton;   // RzBitBtn2 "删除提醒"
@@ -31,4 +35,6 @@ protected:
 
 private:
     void showText();
+
+    std::unique_ptr<Ui::hytixing_frm> ui;
 };

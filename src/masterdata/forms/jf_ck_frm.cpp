@@ -1,5 +1,6 @@
 #include "jf_ck_frm.h"
 #include "kh_jiben_frm.h"
+#include "ui_jf_ck_frm.h"
 
 #include "core/FormRegistry.h"
 #include "core/Prompt.h"
@@ -9,52 +10,24 @@
 #include "core/forms/GridList.h"
 #include "masterdata/Points.h"
 
-#include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 
-Tjf_ck_frm::Tjf_ck_frm(QWidget* parent) : QDialog(parent)
+Tjf_ck_frm::Tjf_ck_frm(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::jf_ck_frm>())
 {
-    setObjectName(QStringLiteral("jf_ck_frm"));
-    setWindowTitle(QStringLiteral("积分查看"));
+    ui->setupUi(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
-    auto* v = new QVBoxLayout(this);
-    auto* bar = new QHBoxLayout;
-    captionLabel = new QLabel(QStringLiteral("全部"), this);
-    captionLabel->setObjectName(QStringLiteral("RzLabel1"));
-    captionLabel->setStyleSheet(QStringLiteral("font-weight: bold;"));
-    bar->addWidget(captionLabel);
-    bar->addStretch();
-    searchEdit = new QLineEdit(this);
-    searchEdit->setObjectName(QStringLiteral("RzEdit1"));
-    searchEdit->setMaximumWidth(200);
-    const auto button = [&](const char* name, const QString& text) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        return b;
-    };
-    searchButton = button("RzBitBtn1", QStringLiteral("查找"));
-    showAllButton = button("RzBitBtn2", QStringLiteral("全部"));
-    pointsButton = button("RzBitBtn3", QStringLiteral("增减积分"));
-    customerButton = button("RzBitBtn4", QStringLiteral("客户信息"));
-    bar->addWidget(searchEdit);
-    for (QPushButton* b : {searchButton, showAllButton, pointsButton, customerButton})
-        bar->addWidget(b);
-    v->addLayout(bar);
-
-    grid = new DataGrid(this);
-    grid->setObjectName(QStringLiteral("DBGridEh1"));
+    captionLabel = ui->RzLabel1;
+    searchEdit = ui->RzEdit1;
+    searchButton = ui->RzBitBtn1;
+    showAllButton = ui->RzBitBtn2;
+    pointsButton = ui->RzBitBtn3;
+    customerButton = ui->RzBitBtn4;
+    grid = ui->DBGridEh1;
     grid->setEnterActivates(false);
-    v->addWidget(grid);
     list = new GridList(grid, GridList::Rows::Sql, QStringLiteral("id"));
     list->setColumns(Points::historyColumns());
     grid->setFooterVisible(true);
-    resize(820, 520);
 
     guarded([&] {
         // Empty until shown: the show step decides whose rows.
@@ -70,6 +43,8 @@ Tjf_ck_frm::Tjf_ck_frm(QWidget* parent) : QDialog(parent)
     connect(pointsButton, &QPushButton::clicked, this, [this] { guarded([&] { openDocument(); }); });
     connect(customerButton, &QPushButton::clicked, this, [this] { guarded([&] { customerInfo(); }); });
 }
+
+Tjf_ck_frm::~Tjf_ck_frm() = default;
 
 void Tjf_ck_frm::showEvent(QShowEvent* event)
 {

@@ -1,6 +1,9 @@
 #pragma once
 #include <QDialog>
 
+#include <memory>
+
+namespace Ui { class jf_ck_frm; }
 class DataGrid;
 class GridList;
 class QLabel;
@@ -13,6 +16,7 @@ class Tjf_ck_frm : public QDialog {
     Q_OBJECT
 public:
     explicit Tjf_ck_frm(QWidget* parent = nullptr);
+    ~Tjf_ck_frm() override;
 
     QLabel* captionLabel;        // RzLabel1 "全部" or "客户：… 积分是…"
     QLineEdit* searchEdit;       // RzEdit1
@@ -33,5 +37,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    std::unique_ptr<Ui::jf_ck_frm> ui;
     bool m_layoutDone = false;
 };

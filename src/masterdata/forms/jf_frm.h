@@ -1,6 +1,9 @@
 #pragma once
 #include <QDialog>
 
+#include <memory>
+
+namespace Ui { class jf_frm; }
 class QButtonGroup;
 class QLineEdit;
 class QPushButton;
@@ -12,6 +15,7 @@ class Tjf_frm : public QDialog {
     Q_OBJECT
 public:
     explicit Tjf_frm(QWidget* parent = nullptr);
+    ~Tjf_frm() override;
 
     QButtonGroup* modeGroup;   // RzRadioGroup1 "会员积分": 0 按商品, 1 按付款总额, 2 取消积分
     QWidget* perPointPanel;    // RzPanel2
@@ -23,4 +27,6 @@ public:
 
 private:
     void modeChosen(int index);
+
+    std::unique_ptr<Ui::jf_frm> ui;
 };

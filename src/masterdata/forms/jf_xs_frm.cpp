@@ -1,5 +1,6 @@
 #include "jf_xs_frm.h"
 #include "jf_ck_frm.h"
+#include "ui_jf_xs_frm.h"
 
 #include "core/FieldCaptions.h"
 #include "core/FormRegistry.h"
@@ -13,17 +14,8 @@
 #include "masterdata/CustomerRules.h"
 #include "masterdata/Points.h"
 
-#include <QButtonGroup>
-#include <QDateEdit>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace {
 const QString kCustomerList = QStringLiteral("kh_jiben_frm");
@@ -36,98 +28,36 @@ void openPicker(const QString& form)
 }
 }
 
-Tjf_xs_frm::Tjf_xs_frm(QWidget* parent) : QDialog(parent)
+Tjf_xs_frm::Tjf_xs_frm(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::jf_xs_frm>())
 {
-    setObjectName(QStringLiteral("jf_xs_frm"));
-    setWindowTitle(QStringLiteral("积分单据"));
+    ui->setupUi(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    auto* v = new QVBoxLayout(this);
+    if (!FormLook::showBanner(ui->Image1))
+        ui->Image1->hide();
 
-    auto* banner = new QLabel(this);
-    banner->setObjectName(QStringLiteral("Image1"));
-    banner->setFixedHeight(56);
-    if (!FormLook::showBanner(banner))
-        banner->hide();
-    v->addWidget(banner);
-    auto* title = new QLabel(QStringLiteral("-----积分单据-----"), this);
-    title->setObjectName(QStringLiteral("RzLabel1"));
-    title->setAlignment(Qt::AlignCenter);
-    title->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold;"));
-    v->addWidget(title);
+    cardLabel = ui->cardLabel;
+    cardLabel->setText(QStringLiteral("按")
+                       + FieldCaptions::caption(QStringLiteral("sjk"), QStringLiteral("zbianhao"), QStringLiteral("自编号"))
+                       + QStringLiteral("查找客户"));
+    cardEdit = ui->RzEdit1;
+    customerEdit = ui->kh;
+    pointsLabel = ui->RzLabel2;
+    salespersonEdit = ui->ywybh;
+    dateEdit = ui->RzDateTimeEdit1;
+    dateEdit->setDate(QDate::currentDate());
+    pointsEdit = ui->jf;
+    directionGroup = ui->directionButtons;
+    directionGroup->setId(ui->RzRadioButton1, 0);
+    directionGroup->setId(ui->RzRadioButton2, 1);
+    reasonEdit = ui->shiyou;
+    remarkEdit = ui->bz;
+    okButton = ui->RzBitBtn1;
+    cancelButton = ui->RzBitBtn2;
+    QToolButton* customerButton = ui->SpeedButton1;
+    QToolButton* salespersonButton = ui->SpeedButton2;
 
-    auto* card = new QHBoxLayout;
-    cardLabel = new QLabel(QStringLiteral("按")
-                               + FieldCaptions::caption(QStringLiteral("sjk"), QStringLiteral("zbianhao"), QStringLiteral("自编号"))
-                               + QStringLiteral("查找客户"),
-                           this);
-    cardEdit = new QLineEdit(this);
-    cardEdit->setObjectName(QStringLiteral("RzEdit1"));
-    cardEdit->setPlaceholderText(QStringLiteral("输入客户编号按确定查找客户"));
-    card->addWidget(cardLabel);
-    card->addWidget(cardEdit, 1);
-    v->addLayout(card);
-
-    auto* g = new QGridLayout;
-    int row = 0;
-    const auto partyRow = [&](const QString& label, PartyEdit*& edit, const char* name, const char* button) {
-        g->addWidget(new QLabel(label, this), row, 0);
-        edit = new PartyEdit(this);
-        edit->setObjectName(QString::fromLatin1(name));
-        edit->setReadOnly(true);
-        edit->installEventFilter(this);
-        auto* b = new QToolButton(this);
-        b->setObjectName(QString::fromLatin1(button));
-        b->setText(QStringLiteral("..."));
-        g->addWidget(edit, row, 1);
-        g->addWidget(b, row, 2);
-        ++row;
-        return b;
-    };
-    QToolButton* customerButton = partyRow(QStringLiteral("客户："), customerEdit, "kh", "SpeedButton1");
-    pointsLabel = new QLabel(this);
-    pointsLabel->setObjectName(QStringLiteral("RzLabel2"));
-    g->addWidget(pointsLabel, row++, 1);
-    QToolButton* salespersonButton = partyRow(QStringLiteral("业务员："), salespersonEdit, "ywybh", "SpeedButton2");
-    g->addWidget(new QLabel(QStringLiteral("日期："), this), row, 0);
-    dateEdit = new QDateEdit(QDate::currentDate(), this);
-    dateEdit->setObjectName(QStringLiteral("RzDateTimeEdit1"));
-    dateEdit->setCalendarPopup(true);
-    dateEdit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    g->addWidget(dateEdit, row++, 1);
-    g->addWidget(new QLabel(QStringLiteral("积分："), this), row, 0);
-    pointsEdit = new QLineEdit(this);
-    pointsEdit->setObjectName(QStringLiteral("jf"));
-    g->addWidget(pointsEdit, row++, 1);
-    auto* dir = new QHBoxLayout;
-    directionGroup = new QButtonGroup(this);
-    const QStringList words{QStringLiteral("增加"), QStringLiteral("减少")};
-    for (int i = 0; i < words.size(); ++i) {
-        auto* r = new QRadioButton(words.at(i), this);
-        r->setObjectName(QStringLiteral("RzRadioButton%1").arg(i + 1));
-        directionGroup->addButton(r, i);
-        dir->addWidget(r);
-    }
-    directionGroup->button(0)->setChecked(true);
-    dir->addStretch();
-    g->addLayout(dir, row++, 1);
-    g->addWidget(new QLabel(QStringLiteral("事由："), this), row, 0);
-    reasonEdit = new QLineEdit(this);
-    reasonEdit->setObjectName(QStringLiteral("shiyou"));
-    reasonEdit->setMaxLength(200);
-    g->addWidget(reasonEdit, row++, 1, 1, 2);
-    g->addWidget(new QLabel(QStringLiteral("备注："), this), row, 0);
-    remarkEdit = new QLineEdit(this);
-    remarkEdit->setObjectName(QStringLiteral("bz"));
-    remarkEdit->setMaxLength(200);
-    g->addWidget(remarkEdit, row++, 1, 1, 2);
-    v->addLayout(g);
-
-    const auto buttons = FormLook::addButtonRow(v, this, {{QStringLiteral("RzBitBtn1"), QStringLiteral("确定")},
-                                                         {QStringLiteral("RzBitBtn2"), QStringLiteral("取消")}});
-    okButton = buttons[0];
-    cancelButton = buttons[1];
-    resize(460, 440);
-
+    customerEdit->installEventFilter(this);
+    salespersonEdit->installEventFilter(this);
     cardEdit->installEventFilter(this);
     connect(customerButton, &QToolButton::clicked, this, [] { guarded([] { openPicker(kCustomerList); }); });
     connect(salespersonButton, &QToolButton::clicked, this, [] { guarded([] { openPicker(kSalespersonList); }); });
@@ -162,6 +92,8 @@ bool Tjf_xs_frm::eventFilter(QObject* watched, QEvent* event)
     }
     return QDialog::eventFilter(watched, event);
 }
+
+Tjf_xs_frm::~Tjf_xs_frm() = default;
 
 void Tjf_xs_frm::setParty(PartyKind kind, const QString& edit, const QString& code, const QString& name,
                           const PartyExtra& extra)

@@ -3,6 +3,9 @@
 
 #include <QDialog>
 
+#include <memory>
+
+namespace Ui { class jf_xs_frm; }
 class PartyEdit;
 class QButtonGroup;
 class QDateEdit;
@@ -17,6 +20,7 @@ class Tjf_xs_frm : public QDialog, public PartyTarget {
     Q_OBJECT
 public:
     explicit Tjf_xs_frm(QWidget* parent = nullptr);
+    ~Tjf_xs_frm() override;
 
     void setParty(PartyKind kind, const QString& edit, const QString& code, const QString& name,
                   const PartyExtra& extra) override;
@@ -40,4 +44,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::unique_ptr<Ui::jf_xs_frm> ui;
 };

@@ -1,6 +1,9 @@
 #pragma once
 #include <QDialog>
 
+#include <memory>
+
+namespace Ui { class other_hytixing_frm; }
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -17,6 +20,7 @@ class Tother_hytixing_frm : public QDialog {
     Q_OBJECT
 public:
     explicit Tother_hytixing_frm(QWidget* parent = nullptr);
+    ~Tother_hytixing_frm() override;
 
     QLineEdit* cardSearchEdit;   // RzEdit4
     QPushButton* findButton;     // RzBitBtn3 "查询"
@@ -38,4 +42,6 @@ public:
 
 private:
     void kindChosen(int index);
+
+    std::unique_ptr<Ui::other_hytixing_frm> ui;
 };

@@ -1,6 +1,9 @@
 #pragma once
 #include <QDialog>
 
+#include <memory>
+
+namespace Ui { class spzk_frm; }
 class DataGrid;
 class GridList;
 class QComboBox;
@@ -14,6 +17,7 @@ class Tspzk_frm : public QDialog {
     Q_OBJECT
 public:
     explicit Tspzk_frm(QWidget* parent = nullptr);
+    ~Tspzk_frm() override;
 
     DataGrid* grid;            // DBGridEh1
     GridList* list;
@@ -30,4 +34,6 @@ public:
 
 private:
     void fillSchemes();
+
+    std::unique_ptr<Ui::spzk_frm> ui;
 };

@@ -343,6 +343,7 @@ private slots:
         QStringList seen;
         ModalRunner::setScript([&](QWidget* w) {
             auto* d = qobject_cast<Tother_hytixing_frm*>(w);
+            shoot(d, "reminder_dialog.png");
             d->okButton->click();
             d->cardSearchEdit->setText("V404");
             d->findButton->click();
@@ -382,8 +383,12 @@ private slots:
         int dueToday = -1;
         ModalRunner::setScript([&](QWidget* w) {
             seen << w->objectName();
+            if (w->objectName() == "jf_frm")
+                shoot(w, "points_rule.png");
             if (w->objectName() == "jf_xs_frm")
                 shoot(w, "points_document.png");
+            if (w->objectName() == "spzk_frm")
+                shoot(w, "discount_schemes.png");
             if (w->objectName() == "djjf_frm")
                 shoot(w, "member_levels_main.png");
             if (auto* h = qobject_cast<Thytixing_frm*>(w)) {
