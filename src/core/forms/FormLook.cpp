@@ -1,9 +1,5 @@
 #include "FormLook.h"
 
-#include <QBoxLayout>
-#include <QHBoxLayout>
-#include <QPushButton>
-
 #include "platform/AppPaths.h"
 
 #include <QApplication>
@@ -97,20 +93,4 @@ bool FormActivation::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return false;
-}
-
-QList<QPushButton*> FormLook::addButtonRow(QBoxLayout* layout, QWidget* parent,
-                                           const QList<QPair<QString, QString>>& namesAndCaptions)
-{
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    QList<QPushButton*> out;
-    for (const auto& [name, caption] : namesAndCaptions) {
-        auto* b = new QPushButton(caption, parent);
-        b->setObjectName(name);
-        row->addWidget(b);
-        out << b;
-    }
-    layout->addLayout(row);
-    return out;
 }

@@ -2,14 +2,9 @@
 #include <QObject>
 #include <QPixmap>
 #include <QRect>
-#include <QList>
-#include <QPair>
-#include <QString>
 #include <functional>
 
-class QBoxLayout;
 class QLabel;
-class QPushButton;
 class QWidget;
 
 // Shared looks of the windows: the banner picture of dialogs and the size of list windows.
@@ -24,11 +19,6 @@ bool showBanner(QLabel* label);
 // the bar's gradient; empty when there is no picture.
 QString bannerBackground(const QString& selector, const QString& gradient, bool rightAligned,
                          const QString& file = QStringLiteral("data/image/top.jpg"));
-
-// The button row at the foot of a dialog: a stretch, then one button per (object name, caption),
-// left to right, added to the dialog's layout. The buttons come back in the same order.
-QList<QPushButton*> addButtonRow(QBoxLayout* layout, QWidget* parent,
-                                 const QList<QPair<QString, QString>>& namesAndCaptions);
 
 // Lists and statistics windows take 90 % x 85 % of the screen's work area, centred:
 // width = trunc(w x 0.9), height = trunc(h x 0.85), left = (w - width) / 2, top = (h - height) / 2,
