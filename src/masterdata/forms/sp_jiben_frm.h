@@ -68,6 +68,8 @@ protected:
     virtual void reopen();
     // The current row moved (refreshes the stock total when it is on).
     virtual void currentRowChanged();
+    // Shows `set`, reading the stock total once for the row current afterwards.
+    void applyQuery(const ProductSet& set);
 
     void FormCreate() override;
     void FormShow() override;
@@ -91,7 +93,6 @@ protected:
 
 private:
     void refreshStockTotal();
-    void applyQuery(const ProductSet& set);
     void openFullDialog(int mode, bool copy);
 
     bool m_stockTotal = false;
