@@ -16,8 +16,10 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStyledItemDelegate>
+#include <QTableView>
 #include <QToolButton>
 
 #include <functional>
