@@ -14,6 +14,7 @@
 #include "masterdata/Category.h"
 #include "masterdata/forms/B_xs_frm.h"
 #include "masterdata/forms/sp_jiben_frm1.h"
+#include "masterdata/forms/spcz_caozuo_frm.h"
 #include "support/TestEnv.h"
 
 #include <QLabel>
@@ -95,7 +96,9 @@ class TestEntryPicker : public QObject {
 
     // Opens the picker from the document's "添加" and runs `visit` on it while it is open; the
     // sales line dialog (xs_xz_frm) appends one line of the picker's current product.
-    void visitPicker(TestDocument& doc, const std::function<void(Tsp_jiben_frm1*)>& visit)
+    // Other dialogs opened meanwhile go to `other` (default: accepted untouched).
+    void visitPicker(TestDocument& doc, const std::function<void(Tsp_jiben_frm1*)>& visit,
+                     const std::function<int(QWidget*)>& other = {})
     {
         const auto lineDialog = FormCatalog::Override::form(QStringLiteral("xs_xz_frm"), [] {
             auto* d = new QDialog;
@@ -112,6 +115,8 @@ class TestEntryPicker : public QObject {
             if (form->objectName() == QLatin1String("xs_xz_frm"))
                 doc.addSoldLine(Tsp_jiben_frm1::currentProduct().value(QStringLiteral("bianhao")).toString(),
                                 QStringLiteral("N%1").arg(++serialNo));
+            else if (other)
+                return other(form);
             return QDialog::Accepted;
         });
         doc.addAction->trigger();
@@ -306,6 +311,43 @@ private slots:
             QCOMPARE(p->stockTotalPane->text(), QStringLiteral("0"));
             p->switchStockTotal();   // the switch lives for the run
         });
+    }
+
+    // The purchase caller's 添加 is the product list's: the new product gets the tree's leaf
+    // category, becomes the current row in the caller's set, and this visit's lines stay
+    // takeable back.
+    void purchaseAddsProduct()
+    {
+        TestDocument doc(QStringLiteral("jinhuo_xs_frm"));
+        FormRegistration open(&doc);
+        doc.show();
+        doc.addSoldLine("P1", "A1");
+        QString added;
+        visitPicker(
+            doc,
+            [&](Tsp_jiben_frm1* p) {
+                doc.addSoldLine("P2", "A2");
+                clickNode(p, nodeNamed(p->tv, "智能机"));
+                p->showAllButton->click();
+                p->addButton->click();
+                QVERIFY(!added.isEmpty());
+                QCOMPARE(p->currentCode(), added);
+                QVERIFY(shownCodes(p).contains(added));
+                QCOMPARE(p->PriorLineCount, 1);
+                p->takeBack();
+            },
+            [&](QWidget* w) {
+                auto* d = qobject_cast<Tspcz_caozuo_frm*>(w);
+                if (!d)
+                    return int(QDialog::Rejected);
+                d->setFieldText("mingcheng", "手机丙");
+                d->okButton->click();
+                added = d->code();
+                return d->result();
+            });
+        QCOMPARE(doc.lineCount(), 1);
+        QCOMPARE(Sql::scalar(dm().db(), "SELECT spfl FROM sp WHERE bianhao = ?", {added}).toString(),
+                 Sql::scalar(dm().db(), "SELECT keyid FROM spfl WHERE CataName = '智能机'").toString());
     }
 
     // A search without a hit leaves no row, so a double-click picks nothing until "全部"; a
