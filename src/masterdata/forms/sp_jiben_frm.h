@@ -13,7 +13,8 @@ class TplmDBTreeView;
 // deleted, moved to another category, given their opening stock and imported here, and the
 // categories are kept. The product picker (sp_jiben_frm1) derives from it: it narrows the
 // product set (productSet), answers the double-click (rowChosen) and adjusts the set-up
-// (FormCreate / FormShow, calling these first).
+// (FormCreate / FormShow, calling these first); its tree's root lists every product
+// (treeClicked, through applyQuery).
 class Tsp_jiben_frm : public TB_jiben_frm {
     Q_OBJECT
 public:
@@ -68,6 +69,8 @@ protected:
     virtual void reopen();
     // The current row moved (refreshes the stock total when it is on).
     virtual void currentRowChanged();
+    // Shows `set`, reading the stock total once for the row current afterwards.
+    void applyQuery(const ProductSet& set);
 
     void FormCreate() override;
     void FormShow() override;
@@ -91,7 +94,6 @@ protected:
 
 private:
     void refreshStockTotal();
-    void applyQuery(const ProductSet& set);
     void openFullDialog(int mode, bool copy);
 
     bool m_stockTotal = false;

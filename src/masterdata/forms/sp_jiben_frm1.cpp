@@ -3,7 +3,6 @@
 
 #include "ProductPickerHost.h"
 
-#include "core/FieldCaptions.h"
 #include "core/FormRegistry.h"
 #include "core/Prompt.h"
 #include "core/Rights.h"
@@ -12,24 +11,44 @@
 #include "core/forms/DataGrid.h"
 #include "core/forms/FormCatalog.h"
 #include "core/forms/RowsModel.h"
+#include "core/forms/plmDBTreeView.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTableView>
 #include <QToolButton>
 
+#include <functional>
+
 namespace {
-GridColumn productColumn(const QString& field, const QString& key, const QString& def,
-                         GridColumn::Format format = GridColumn::Format::Text)
-{
-    GridColumn c(field, FieldCaptions::caption(QStringLiteral("sp"), key, def));
-    c.format = format;
-    return c;
-}
+// Draws the products already on the calling document in blue (selected: on light yellow).
+class OnDocumentDelegate : public QStyledItemDelegate {
+public:
+    OnDocumentDelegate(std::function<bool(int)> onDocument, QObject* parent)
+        : QStyledItemDelegate(parent), m_onDocument(std::move(onDocument)) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (!m_onDocument(index.row()))
+            return;
+        option->palette.setColor(QPalette::Text, Qt::blue);
+        option->palette.setColor(QPalette::HighlightedText, Qt::blue);
+        option->palette.setColor(QPalette::Highlight, QColor(0xFF, 0xFF, 0xD2));
+        option->backgroundBrush = QBrush(Qt::white);
+    }
+
+private:
+    std::function<bool(int)> m_onDocument;
+};
 }
 
-Tsp_jiben_frm1::Tsp_jiben_frm1(QWidget* parent) : TB_jiben_frm(parent), ui(new Ui::sp_jiben_frm1)
+Tsp_jiben_frm1::Tsp_jiben_frm1(QWidget* parent) : Tsp_jiben_frm(parent), ui(new Ui::sp_jiben_frm1)
 {
     setObjectName(ProductCallers::pickerForm());
     setWindowTitle(QStringLiteral("商品选择"));
@@ -43,27 +62,14 @@ Tsp_jiben_frm1::Tsp_jiben_frm1(QWidget* parent) : TB_jiben_frm(parent), ui(new U
     takeBackButton = ui->RzBitBtn4;
     costBox = ui->RzCheckBox1;
 
-    // The product grid of the product list.
-    using F = GridColumn::Format;
-    list->setColumns({GridColumn(QStringLiteral("bianhao"), QStringLiteral("商品编号")),
-                      productColumn(QStringLiteral("mingcheng"), QStringLiteral("mingcheng"), QStringLiteral("商品名称")),
-                      productColumn(QStringLiteral("guige"), QStringLiteral("guige"), QStringLiteral("商品规格")),
-                      productColumn(QStringLiteral("xinghao"), QStringLiteral("xinghao"), QStringLiteral("商品型号")),
-                      productColumn(QStringLiteral("yanse"), QStringLiteral("yanse"), QStringLiteral("商品颜色")),
-                      productColumn(QStringLiteral("danwei"), QStringLiteral("danwei"), QStringLiteral("单位")),
-                      productColumn(QStringLiteral("jinjia"), QStringLiteral("jinjia"), QStringLiteral("商品进价"), F::Money),
-                      productColumn(QStringLiteral("lsjia"), QStringLiteral("lsjia"), QStringLiteral("商品零售价"), F::Money),
-                      productColumn(QStringLiteral("pfjia"), QStringLiteral("pfjia"), QStringLiteral("商品批发价"), F::Money),
-                      GridColumn(QStringLiteral("tiaoxingma"), QStringLiteral("条形码")),
-                      GridColumn(QStringLiteral("sfjkc"), QStringLiteral("是否进库存")),
-                      GridColumn(QStringLiteral("sfkb"), QStringLiteral("是否捆绑"))});
     // A search without a hit shows no row, so that nothing can be picked by mistake.
     list->model()->setKeepEmptyOnNoMatch(true);
-    // The toolbar stays for the purchase caller's 添加 only.
+    // Of the list's toolbar only 添加 and 删除 serve, for the purchase caller (FormShow).
     modifyButton->hide();
-    addButton->hide();
-    deleteButton->hide();
-    setTreeVisible(false);
+    exportButton->hide();
+    importButton->hide();
+    noStockButton->hide();
+    grid->view()->setItemDelegate(new OnDocumentDelegate([this](int row) { return drawnAsOnDocument(row); }, grid));
 
     lowerGrid->setReadOnly(true);
     lowerLines = new GridList(lowerGrid, GridList::Rows::InMemory);
@@ -99,13 +105,14 @@ QVariantMap Tsp_jiben_frm1::currentProduct()
 
 void Tsp_jiben_frm1::FormCreate()
 {
-    TB_jiben_frm::FormCreate();
+    Tsp_jiben_frm::FormCreate();
     setUpCaller();
 }
 
 void Tsp_jiben_frm1::setUpCaller()
 {
     const PickerCallers callers = PickerCallers::fromRegistry();
+    m_callers = callers;
     if (m_source)
         disconnect(m_source, nullptr, this, nullptr);
     m_source = nullptr;
@@ -145,6 +152,8 @@ void Tsp_jiben_frm1::mirrorLines()
     const int count = lowerLines->rows()->rowCount();
     if (count > 0)
         lowerGrid->selectRow(qBound(0, current < 0 ? count - 1 : current, count - 1));
+    // the product rows on the document change colour with the lines
+    grid->view()->viewport()->update();
 }
 
 ProductSet Tsp_jiben_frm1::productSet(const QString& categoryKey) const
@@ -154,36 +163,48 @@ ProductSet Tsp_jiben_frm1::productSet(const QString& categoryKey) const
     return ProductCallers::productSet(PickerCallers::fromRegistry());
 }
 
-void Tsp_jiben_frm1::applySet(const ProductSet& set) { list->setQuery(set.sql, set.binds, ProductSet::keyColumn()); }
-
 void Tsp_jiben_frm1::FormShow()
 {
-    TB_jiben_frm::FormShow();
+    Tsp_jiben_frm::FormShow();
     const QSet<QString> open = FormRegistry::openNames();
     const bool purchase = ProductCallers::showsAddDelete(open);
     toolbar->setVisible(purchase);
+    addButton->setVisible(purchase);
+    deleteButton->setVisible(purchase);
     grid->setColumnVisible(QStringLiteral("jinjia"), false);
     costBox->setChecked(false);
-    applySet(productSet(QString()));
+    applyQuery(productSet(QString()));
     if (open.contains(QStringLiteral("kbsp_frm")))
         lowerGrid->hide();
 }
 
-void Tsp_jiben_frm1::showAll()
+void Tsp_jiben_frm1::treeClicked(QTreeWidgetItem* item)
 {
-    applySet(productSet(QString()));
-    TB_jiben_frm::showAll();
+    // The root lists every product, as in the product list; "全部" gives the caller's set back.
+    if (item)
+        tv->setCurrentItem(item);
+    if (!selectedCategoryKey().isEmpty()) {
+        Tsp_jiben_frm::treeClicked(item);
+        return;
+    }
+    searchEdit->clear();
+    applyQuery(ProductQueries::all());
 }
 
-void Tsp_jiben_frm1::treeClicked(QTreeWidgetItem*) {}
+void Tsp_jiben_frm1::showAllProducts() { applyQuery(ProductQueries::all()); }
 
-void Tsp_jiben_frm1::showAllProducts() { applySet(ProductQueries::all()); }
+bool Tsp_jiben_frm1::drawnAsOnDocument(int row) const
+{
+    if (row < 0 || row >= list->model()->rowCount() || !m_callers.find)
+        return false;
+    return ProductCallers::drawnAsOnDocument(m_callers, list->model()->value(row, QStringLiteral("bianhao")).toString());
+}
 
 void Tsp_jiben_frm1::keyReleaseEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Right && (event->modifiers() & Qt::AltModifier))
         guarded([&] { showAllProducts(); });
-    TB_jiben_frm::keyReleaseEvent(event);
+    Tsp_jiben_frm::keyReleaseEvent(event);
 }
 
 void Tsp_jiben_frm1::choose()

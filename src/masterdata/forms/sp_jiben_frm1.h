@@ -1,7 +1,6 @@
 #pragma once
-#include "core/forms/B_jiben_frm.h"
+#include "sp_jiben_frm.h"
 #include "masterdata/ProductCallers.h"
-#include "masterdata/ProductQueries.h"
 
 #include <QVariantMap>
 
@@ -12,14 +11,15 @@ class ProductPickerHost;
 class RowsModel;
 namespace Ui { class sp_jiben_frm1; }
 
-// The product picker: the product grid turned into a chooser for the document forms. It finds
-// its caller among the open forms by the caller tables of ProductCallers (callers implement
-// ProductPickerCaller, and ProductPickerHost for the lower grid), shows the products that fit
-// the caller, checks a double-clicked product against the caller's rules and opens the
-// caller's line dialog by name through the catalogue (the dialog reads the product from
-// currentProduct()). The lower grid mirrors the caller's lines; "取消" takes back the lines of
-// this visit with their serial marks, "确定" keeps them.
-class Tsp_jiben_frm1 : public TB_jiben_frm {
+// The product picker: the product list turned into a chooser for the document forms. It keeps
+// the list's grid, search, category tree and stock total, and finds its caller among the open
+// forms by the caller tables of ProductCallers (callers implement ProductPickerCaller, and
+// ProductPickerHost for the lower grid), shows the products that fit the caller, checks a
+// double-clicked product against the caller's rules and opens the caller's line dialog by
+// name through the catalogue (the dialog reads the product from currentProduct()). The lower
+// grid mirrors the caller's lines; "取消" takes back the lines of this visit with their serial
+// marks, "确定" keeps them.
+class Tsp_jiben_frm1 : public Tsp_jiben_frm {
     Q_OBJECT
 public:
     explicit Tsp_jiben_frm1(QWidget* parent = nullptr);
@@ -46,25 +46,26 @@ public:
     void choose();        // double-click on a product
     void takeBack();      // "取消"
     void showAllProducts();   // Alt+Right: every product, whatever the caller
+    // Whether product row `row` is drawn as already on the sales document (blue text).
+    bool drawnAsOnDocument(int row) const;
 
 protected:
     void FormCreate() override;   // set-up: the caller's lines in the lower grid
     void FormShow() override;     // the caller's product set
-    void showAll() override;      // "全部": the caller's set again, search off
     void rowChosen() override { choose(); }
     void treeClicked(QTreeWidgetItem* item) override;
     void keyReleaseEvent(QKeyEvent* event) override;
 
-    // The products of the caller (empty category) or of a category.
-    virtual ProductSet productSet(const QString& categoryKey) const;
+    // The products of the caller (empty category: "全部" and the first show) or of a category.
+    ProductSet productSet(const QString& categoryKey) const override;
 
 private:
     void setUpCaller();
-    void applySet(const ProductSet& set);
     void mirrorLines();
     void showCost(bool on);
 
     Ui::sp_jiben_frm1* ui;
     RowsModel* m_source = nullptr;   // the caller's lines
     ProductPickerHost* m_host = nullptr;
+    PickerCallers m_callers;         // the open forms at set-up
 };

@@ -10,11 +10,15 @@
 #include "core/forms/ModalRunner.h"
 #include "core/forms/PartyEdit.h"
 #include "core/forms/RowsModel.h"
+#include "core/forms/plmDBTreeView.h"
+#include "masterdata/Category.h"
 #include "masterdata/forms/B_xs_frm.h"
 #include "masterdata/forms/sp_jiben_frm1.h"
+#include "masterdata/forms/spcz_caozuo_frm.h"
 #include "support/TestEnv.h"
 
 #include <QLabel>
+#include <QToolButton>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -71,6 +75,18 @@ QStringList shownCodes(Tsp_jiben_frm1* picker)
 }
 
 bool selectProduct(Tsp_jiben_frm1* picker, const QString& code) { return picker->grid->locate(QStringLiteral("bianhao"), code); }
+
+QTreeWidgetItem* nodeNamed(QTreeWidget* tv, const QString& name)
+{
+    const auto hits = tv->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+    return hits.isEmpty() ? nullptr : hits.first();
+}
+
+void clickNode(Tsp_jiben_frm1* picker, QTreeWidgetItem* node)
+{
+    picker->tv->setCurrentItem(node);
+    emit picker->tv->itemClicked(node, 0);
+}
 }
 
 class TestEntryPicker : public QObject {
@@ -80,7 +96,9 @@ class TestEntryPicker : public QObject {
 
     // Opens the picker from the document's "添加" and runs `visit` on it while it is open; the
     // sales line dialog (xs_xz_frm) appends one line of the picker's current product.
-    void visitPicker(TestDocument& doc, const std::function<void(Tsp_jiben_frm1*)>& visit)
+    // Other dialogs opened meanwhile go to `other` (default: accepted untouched).
+    void visitPicker(TestDocument& doc, const std::function<void(Tsp_jiben_frm1*)>& visit,
+                     const std::function<int(QWidget*)>& other = {})
     {
         const auto lineDialog = FormCatalog::Override::form(QStringLiteral("xs_xz_frm"), [] {
             auto* d = new QDialog;
@@ -97,6 +115,8 @@ class TestEntryPicker : public QObject {
             if (form->objectName() == QLatin1String("xs_xz_frm"))
                 doc.addSoldLine(Tsp_jiben_frm1::currentProduct().value(QStringLiteral("bianhao")).toString(),
                                 QStringLiteral("N%1").arg(++serialNo));
+            else if (other)
+                return other(form);
             return QDialog::Accepted;
         });
         doc.addAction->trigger();
@@ -118,6 +138,14 @@ private slots:
              "('B1', '套装', '是', '是')");
         exec("INSERT INTO kc (spbianhao, ckbianhao, kcshuliang) VALUES ('P1', 'CK1', 5), ('P0', 'CK1', 0), "
              "('P2', 'CK2', 3), ('B1', 'CK1', 2)");
+        // phones > (smart: P1, P2; basic: P0); services: S1; the bundle has no category
+        const QString phones = Category::add({}, QStringLiteral("手机")).key;
+        const QString smart = Category::add(phones, QStringLiteral("智能机")).key;
+        const QString basic = Category::add(phones, QStringLiteral("老人机")).key;
+        const QString services = Category::add({}, QStringLiteral("服务")).key;
+        Sql::exec(dm().db(), "UPDATE sp SET spfl = ? WHERE bianhao IN ('P1', 'P2')", {smart});
+        Sql::exec(dm().db(), "UPDATE sp SET spfl = ? WHERE bianhao = 'P0'", {basic});
+        Sql::exec(dm().db(), "UPDATE sp SET spfl = ? WHERE bianhao = 'S1'", {services});
     }
     void cleanup()
     {
@@ -179,12 +207,13 @@ private slots:
         else
             doc.setParty(PartyKind::Warehouse, "ck", warehouse, warehouse, {});
         QStringList shown;
-        bool toolbar = false;
+        bool toolbar = false, addDelete = false;
         // The purchase form needs no warehouse for its picker; the sales form is refused without one.
         ScriptedPrompt prompt;
         visitPicker(doc, [&](Tsp_jiben_frm1* p) {
             shown = shownCodes(p);
             toolbar = p->toolbar->isVisible();
+            addDelete = p->addButton->isVisible() && p->deleteButton->isVisible() && !p->modifyButton->isVisible();
         });
         if (warehouse.isEmpty() && form == QLatin1String("xs_xs_frm")) {
             QCOMPARE(prompt.lastText(), QStringLiteral("请您先选择仓库"));
@@ -195,6 +224,7 @@ private slots:
             shown = shownCodes(&picker);
         } else {
             QCOMPARE(toolbar, form == QLatin1String("jinhuo_xs_frm"));
+            QCOMPARE(addDelete, form == QLatin1String("jinhuo_xs_frm"));
         }
         QCOMPARE(shown, expected);
     }
@@ -237,6 +267,87 @@ private slots:
         // With the picker closed the earlier lines can be deleted again.
         QVERIFY(doc.deleteLine(0));
         QCOMPARE(doc.serials.value("A1"), 1);
+    }
+
+    // The picker has the product list's tree: a category lists its products and those below it
+    // whatever the caller, the root every product, "全部" the caller's set again. The stock
+    // total follows the current product while on; products on the sales document draw in blue.
+    void treeFilterAndStockTotal()
+    {
+        TestDocument doc;
+        FormRegistration open(&doc);
+        doc.show();
+        doc.addSoldLine("P1", "A1");
+        visitPicker(doc, [&](Tsp_jiben_frm1* p) {
+            QVERIFY(p->tv->isVisible());
+            QCOMPARE(p->tv->topLevelItem(0)->text(0), QStringLiteral("全部分类"));
+            QCOMPARE(shownCodes(p), (QStringList{"B1", "P1", "S1"}));
+            clickNode(p, nodeNamed(p->tv, "手机"));
+            QCOMPARE(shownCodes(p), (QStringList{"P0", "P1", "P2"}));
+            clickNode(p, nodeNamed(p->tv, "老人机"));
+            QCOMPARE(shownCodes(p), QStringList{"P0"});
+            clickNode(p, p->tv->topLevelItem(0));
+            QCOMPARE(shownCodes(p), (QStringList{"B1", "P0", "P1", "P2", "S1"}));
+            p->showAllButton->click();
+            QCOMPARE(shownCodes(p), (QStringList{"B1", "P1", "S1"}));
+
+            // The category set is still picked from under the caller's rules.
+            clickNode(p, nodeNamed(p->tv, "手机"));
+            ScriptedPrompt prompt;
+            prompt.pushAnswer(Prompt::Answer::No);
+            QVERIFY(selectProduct(p, "P2"));
+            p->choose();
+            QCOMPARE(prompt.lastText(), QStringLiteral("总仓无此商品是否继续添加?"));
+            QCOMPARE(doc.lineCount(), 1);
+
+            for (int r = 0; r < p->list->model()->rowCount(); ++r)
+                QCOMPARE(p->drawnAsOnDocument(r), p->list->model()->value(r, "bianhao").toString() == "P1");
+
+            QVERIFY(!p->stockTotalOn());
+            p->switchStockTotal();
+            QVERIFY(selectProduct(p, "P1"));
+            QCOMPARE(p->stockTotalPane->text(), QStringLiteral("5"));
+            QVERIFY(selectProduct(p, "P0"));
+            QCOMPARE(p->stockTotalPane->text(), QStringLiteral("0"));
+            p->switchStockTotal();   // the switch lives for the run
+        });
+    }
+
+    // The purchase caller's 添加 is the product list's: the new product gets the tree's leaf
+    // category, becomes the current row in the caller's set, and this visit's lines stay
+    // takeable back.
+    void purchaseAddsProduct()
+    {
+        TestDocument doc(QStringLiteral("jinhuo_xs_frm"));
+        FormRegistration open(&doc);
+        doc.show();
+        doc.addSoldLine("P1", "A1");
+        QString added;
+        visitPicker(
+            doc,
+            [&](Tsp_jiben_frm1* p) {
+                doc.addSoldLine("P2", "A2");
+                clickNode(p, nodeNamed(p->tv, "智能机"));
+                p->showAllButton->click();
+                p->addButton->click();
+                QVERIFY(!added.isEmpty());
+                QCOMPARE(p->currentCode(), added);
+                QVERIFY(shownCodes(p).contains(added));
+                QCOMPARE(p->PriorLineCount, 1);
+                p->takeBack();
+            },
+            [&](QWidget* w) {
+                auto* d = qobject_cast<Tspcz_caozuo_frm*>(w);
+                if (!d)
+                    return int(QDialog::Rejected);
+                d->setFieldText("mingcheng", "手机丙");
+                d->okButton->click();
+                added = d->code();
+                return d->result();
+            });
+        QCOMPARE(doc.lineCount(), 1);
+        QCOMPARE(Sql::scalar(dm().db(), "SELECT spfl FROM sp WHERE bianhao = ?", {added}).toString(),
+                 Sql::scalar(dm().db(), "SELECT keyid FROM spfl WHERE CataName = '智能机'").toString());
     }
 
     // A search without a hit leaves no row, so a double-click picks nothing until "全部"; a
