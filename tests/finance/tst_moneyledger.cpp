@@ -204,7 +204,7 @@ private slots:
         addToAccount("ZH1", money("0.2"));
         addToAccount("ZH1", money("-0.3"));
         QCOMPARE(accountBalance("ZH1"), money("500"));
-        QCOMPARE(cell("SELECT jine FROM gscc").toDouble(), 500.0);
+        QCOMPARE(cell("SELECT jine FROM gscc WHERE bianhao = 'ZH1'").toDouble(), 500.0);
         addToAccount("ZH1", money("-600.1234"));
         QCOMPARE(accountBalance("ZH1"), money("-100.1234"));
     }

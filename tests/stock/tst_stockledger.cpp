@@ -162,7 +162,7 @@ private slots:
         const qint64 c = addSerial("SP1", "CK1", "S3", 1);
         QCOMPARE(StockLedger::setInStock({a, b}, false), 1);
         QCOMPARE(count("SELECT count(*) FROM spch WHERE sl = 0"), 2);
-        QCOMPARE(StockLedger::setInStock({a, b, c}, true), 3);
+        QCOMPARE(StockLedger::setInStock({a, b, c}, true), 2);   // c already in stock
         QCOMPARE(count("SELECT count(*) FROM spch WHERE sl = 1"), 3);
         QCOMPARE(StockLedger::setInStock({}, false), 0);
         QCOMPARE(StockLedger::setInStock({9999}, false), 0);
