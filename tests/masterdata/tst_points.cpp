@@ -274,6 +274,52 @@ private slots:
         QCOMPARE(state("bj", "50"), QString("2|0|"));
         QCOMPARE(state("??", "50"), QString("0|1|"));
     }
+
+    // A sale's points under each mode: whether they are booked, the header's points, the amount.
+    void salePoints_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("perPoint");
+        QTest::addColumn<QList<double>>("lines");
+        QTest::addColumn<double>("paid");
+        QTest::addColumn<bool>("book");
+        QTest::addColumn<QVariant>("header");   // invalid: left empty
+        QTest::addColumn<double>("points");
+        using M = PointsRule::Mode;
+        QTest::newRow("sp: sum of lines") << int(M::ByProduct) << 100 << QList<double>{3, 3} << 100.0 << true
+                                          << QVariant(6.0) << 6.0;
+        QTest::newRow("sp: exact sum, two decimals") << int(M::ByProduct) << 100 << QList<double>{0.1, 0.2, 1.005}
+                                                     << 0.0 << true << QVariant(1.31) << 1.31;
+        QTest::newRow("sp: no points still booked") << int(M::ByProduct) << 100 << QList<double>{} << 100.0 << true
+                                                    << QVariant(0.0) << 0.0;
+        QTest::newRow("ze: truncated") << int(M::ByTotal) << 100 << QList<double>{5} << 250.0 << true
+                                       << QVariant(2.0) << 2.0;
+        QTest::newRow("ze: below one point") << int(M::ByTotal) << 100 << QList<double>{5} << 99.99 << true
+                                             << QVariant(0.0) << 0.0;
+        QTest::newRow("ze: other dh") << int(M::ByTotal) << 30 << QList<double>{} << 100.0 << true
+                                      << QVariant(3.0) << 3.0;
+        QTest::newRow("bj: header 0, nothing booked") << int(M::Off) << 100 << QList<double>{3} << 100.0 << false
+                                                      << QVariant(0.0) << 0.0;
+        QTest::newRow("other: nothing") << int(M::Other) << 100 << QList<double>{3} << 100.0 << false << QVariant()
+                                        << 0.0;
+    }
+    void salePoints()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, perPoint);
+        QFETCH(QList<double>, lines);
+        QFETCH(double, paid);
+        QFETCH(bool, book);
+        QFETCH(QVariant, header);
+        QFETCH(double, points);
+        const PointsRule::SalePoints s =
+            PointsRule::salePoints({PointsRule::Mode(mode), perPoint}, lines, Money::fromDouble(paid));
+        QCOMPARE(s.book, book);
+        QCOMPARE(s.headerPoints.has_value(), header.isValid());
+        if (header.isValid())
+            QCOMPARE(*s.headerPoints, header.toDouble());
+        QCOMPARE(s.points, points);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestPoints)
