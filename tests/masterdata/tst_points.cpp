@@ -150,6 +150,40 @@ private slots:
         QCOMPARE(ledgerRows(), 0);
     }
 
+    // A document's bookings taken back: its rows go, each customer loses exactly their points,
+    // other documents and points documents stay.
+    void removeDocumentBookings()
+    {
+        addCustomer("KH1", "张三", 20.0);
+        addCustomer("KH2", "李四", QVariant());
+        const auto sale = [](const QString& customer, const QString& number, double points) {
+            Booking b;
+            b.customerCode = customer;
+            b.salespersonCode = "YWY1";
+            b.date = QDate(2024, 1, 2);
+            b.points = points;
+            b.reason = "销售";
+            b.remark = number;
+            b.direction = "增加";
+            b.documentNo = number;
+            book(b);
+        };
+        sale("KH1", "XS12", 6.25);
+        sale("KH2", "XS12", 3);
+        sale("KH1", "XS13", 2);
+        QVERIFY(post(doc("5")).ok());
+        QCOMPARE(pointsOfCustomer("KH1").toDouble(), 33.25);
+
+        QCOMPARE(removeDocument("xs12"), 2);
+        QCOMPARE(pointsOfCustomer("KH1").toDouble(), 27.0);
+        QCOMPARE(pointsOfCustomer("KH2").toDouble(), 0.0);
+        QCOMPARE(ledgerRows(), 2);
+        QCOMPARE(removeDocument(""), 0);
+        QCOMPARE(removeDocument("XS12"), 0);
+        QCOMPARE(ledgerRows(), 2);
+        QCOMPARE(pointsOfCustomer("KH1").toDouble(), 27.0);
+    }
+
     // Card search: exact match with quotes and wildcards, first customer in table order, no
     // search for blanks or "否".
     void cardSearch()
