@@ -52,6 +52,23 @@ void book(const Booking& b)
     t.commit();
 }
 
+int removeDocument(const QString& documentNo)
+{
+    if (documentNo.isEmpty())
+        return 0;   // points documents carry no djh: never remove them by an empty number
+    const QSqlDatabase db = dm().db();
+    Transaction t(db);
+    // Each customer gets back exactly what the document's rows booked.
+    Sql::exec(db,
+              QStringLiteral("UPDATE khinfo SET jifen = round(COALESCE(jifen, 0) - "
+                             "(SELECT sum(jf) FROM jfmx WHERE djh = ? AND jfmx.khbianhao = khinfo.bianhao), 4) "
+                             "WHERE bianhao IN (SELECT khbianhao FROM jfmx WHERE djh = ?)"),
+              {documentNo, documentNo});
+    const int n = Sql::exec(db, QStringLiteral("DELETE FROM jfmx WHERE djh = ?"), {documentNo});
+    t.commit();
+    return n;
+}
+
 QString directionWord(Direction d)
 {
     return d == Direction::Increase ? QStringLiteral("增加") : QStringLiteral("减少");

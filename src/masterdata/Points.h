@@ -28,6 +28,11 @@ struct Booking {
 // way the surrounding transaction must not commit.
 void book(const Booking& booking);
 
+// Takes back the bookings of a document (jfmx rows with djh = documentNo): the rows are deleted
+// and their points subtracted from each customer's jifen, inside the caller's transaction.
+// Returns the rows removed (0 when the document booked none).
+int removeDocument(const QString& documentNo);
+
 // Points document ("积分单据").
 enum class Direction { Increase, Decrease };   // "增加" / "减少"
 QString directionWord(Direction d);

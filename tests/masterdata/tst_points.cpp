@@ -150,6 +150,40 @@ private slots:
         QCOMPARE(ledgerRows(), 0);
     }
 
+    // A document's bookings taken back: its rows go, each customer loses exactly their points,
+    // other documents and points documents stay.
+    void removeDocumentBookings()
+    {
+        addCustomer("KH1", "张三", 20.0);
+        addCustomer("KH2", "李四", QVariant());
+        const auto sale = [](const QString& customer, const QString& number, double points) {
+            Booking b;
+            b.customerCode = customer;
+            b.salespersonCode = "YWY1";
+            b.date = QDate(2024, 1, 2);
+            b.points = points;
+            b.reason = "销售";
+            b.remark = number;
+            b.direction = "增加";
+            b.documentNo = number;
+            book(b);
+        };
+        sale("KH1", "XS12", 6.25);
+        sale("KH2", "XS12", 3);
+        sale("KH1", "XS13", 2);
+        QVERIFY(post(doc("5")).ok());
+        QCOMPARE(pointsOfCustomer("KH1").toDouble(), 33.25);
+
+        QCOMPARE(removeDocument("xs12"), 2);
+        QCOMPARE(pointsOfCustomer("KH1").toDouble(), 27.0);
+        QCOMPARE(pointsOfCustomer("KH2").toDouble(), 0.0);
+        QCOMPARE(ledgerRows(), 2);
+        QCOMPARE(removeDocument(""), 0);
+        QCOMPARE(removeDocument("XS12"), 0);
+        QCOMPARE(ledgerRows(), 2);
+        QCOMPARE(pointsOfCustomer("KH1").toDouble(), 27.0);
+    }
+
     // Card search: exact match with quotes and wildcards, first customer in table order, no
     // search for blanks or "否".
     void cardSearch()
@@ -273,6 +307,52 @@ private slots:
         QCOMPARE(state("ze", "50"), QString("1|1|50"));
         QCOMPARE(state("bj", "50"), QString("2|0|"));
         QCOMPARE(state("??", "50"), QString("0|1|"));
+    }
+
+    // A sale's points under each mode: whether they are booked, the header's points, the amount.
+    void salePoints_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("perPoint");
+        QTest::addColumn<QList<double>>("lines");
+        QTest::addColumn<double>("paid");
+        QTest::addColumn<bool>("book");
+        QTest::addColumn<QVariant>("header");   // invalid: left empty
+        QTest::addColumn<double>("points");
+        using M = PointsRule::Mode;
+        QTest::newRow("sp: sum of lines") << int(M::ByProduct) << 100 << QList<double>{3, 3} << 100.0 << true
+                                          << QVariant(6.0) << 6.0;
+        QTest::newRow("sp: exact sum, two decimals") << int(M::ByProduct) << 100 << QList<double>{0.1, 0.2, 1.005}
+                                                     << 0.0 << true << QVariant(1.31) << 1.31;
+        QTest::newRow("sp: no points still booked") << int(M::ByProduct) << 100 << QList<double>{} << 100.0 << true
+                                                    << QVariant(0.0) << 0.0;
+        QTest::newRow("ze: truncated") << int(M::ByTotal) << 100 << QList<double>{5} << 250.0 << true
+                                       << QVariant(2.0) << 2.0;
+        QTest::newRow("ze: below one point") << int(M::ByTotal) << 100 << QList<double>{5} << 99.99 << true
+                                             << QVariant(0.0) << 0.0;
+        QTest::newRow("ze: other dh") << int(M::ByTotal) << 30 << QList<double>{} << 100.0 << true
+                                      << QVariant(3.0) << 3.0;
+        QTest::newRow("bj: header 0, nothing booked") << int(M::Off) << 100 << QList<double>{3} << 100.0 << false
+                                                      << QVariant(0.0) << 0.0;
+        QTest::newRow("other: nothing") << int(M::Other) << 100 << QList<double>{3} << 100.0 << false << QVariant()
+                                        << 0.0;
+    }
+    void salePoints()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, perPoint);
+        QFETCH(QList<double>, lines);
+        QFETCH(double, paid);
+        QFETCH(bool, book);
+        QFETCH(QVariant, header);
+        QFETCH(double, points);
+        const PointsRule::SalePoints s =
+            PointsRule::salePoints({PointsRule::Mode(mode), perPoint}, lines, Money::fromDouble(paid));
+        QCOMPARE(s.book, book);
+        QCOMPARE(s.headerPoints.has_value(), header.isValid());
+        if (header.isValid())
+            QCOMPARE(*s.headerPoints, header.toDouble());
+        QCOMPARE(s.points, points);
     }
 };
 
