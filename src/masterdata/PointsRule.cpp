@@ -68,6 +68,32 @@ int pointsForPaid(Money paid, int perPoint)
     return int(paid.units() / (int64_t(perPoint) * Money::Scale));
 }
 
+SalePoints salePoints(const Rule& rule, const QList<double>& linePoints, Money paid)
+{
+    SalePoints s;
+    switch (rule.mode) {
+    case Mode::ByProduct: {
+        // Summed exactly (as ten-thousandths), then kept to the ledger's two decimals.
+        Money sum;
+        for (const double p : linePoints)
+            sum += Money::fromDouble(p);
+        s.points = sum.rounded(2).toDouble();
+        break;
+    }
+    case Mode::ByTotal:
+        s.points = pointsForPaid(paid, rule.perPoint);
+        break;
+    case Mode::Off:
+        s.headerPoints = 0.0;
+        return s;
+    case Mode::Other:
+        return s;
+    }
+    s.book = true;
+    s.headerPoints = s.points;
+    return s;
+}
+
 DialogState dialogState(const QString& khjf, const QString& dhText)
 {
     DialogState s;

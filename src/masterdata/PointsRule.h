@@ -1,7 +1,9 @@
 #pragma once
 #include "core/Money.h"
 
+#include <QList>
 #include <QString>
+#include <optional>
 
 // The points rule: settings xtbl/khjf (mode) and xtbl/dh (currency units paid per point).
 // Every document that books points reads the rule through read(); only the rule dialog writes it.
@@ -33,6 +35,17 @@ Rule read();
 
 // Points for an amount paid under "ze": paid / perPoint, truncated toward zero.
 int pointsForPaid(Money paid, int perPoint);
+
+// The points of a sale under a rule. "sp": the sum of the lines' points (product points x
+// quantity, xjjf); "ze": the amount paid divided by perPoint, truncated toward zero; both are
+// booked, also when 0. "bj": the header's points are 0 and nothing is booked. Any other mode:
+// nothing at all (the header's points stay empty).
+struct SalePoints {
+    bool book = false;                   // a jfmx row and khinfo.jifen change are due
+    std::optional<double> headerPoints;  // yewuzhu.jifen; empty = left NULL
+    double points = 0;                   // what is booked (two decimals)
+};
+SalePoints salePoints(const Rule& rule, const QList<double>& linePoints, Money paid);
 
 // What the rule dialog shows for the stored settings: the chosen item (0 "按商品", 1 "按付款总额",
 // 2 "取消积分"), whether the dh panel shows, and the dh text in its edit.

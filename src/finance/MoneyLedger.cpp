@@ -1,0 +1,152 @@
+#include "MoneyLedger.h"
+
+#include "core/AppError.h"
+#include "core/DateUtil.h"
+#include "core/Sql.h"
+#include "core/Tdm.h"
+#include "core/Transaction.h"
+
+#include <QSqlQuery>
+
+namespace MoneyLedger {
+namespace {
+// Table names only from these fixed words.
+QString partyTable(Party p) { return p == Party::Customer ? QStringLiteral("khinfo") : QStringLiteral("gy"); }
+QString ledgerTable(Party p) { return p == Party::Customer ? QStringLiteral("khhk") : QStringLiteral("gyhk"); }
+
+AppError missingParty(Party p, const QString& code)
+{
+    return AppError((p == Party::Customer ? QStringLiteral("客户“%1”不存在") : QStringLiteral("供应商“%1”不存在"))
+                        .arg(code));
+}
+
+// The amount as the money rows store it: two decimals.
+QVariant twoDecimals(Money m) { return m.rounded(2).toDb(); }
+}
+
+Balances balances(Party party, const QString& code)
+{
+    QSqlQuery q = Sql::query(dm().db(),
+                             QStringLiteral("SELECT jiesuanje, qiankuanje, yucunje FROM ") + partyTable(party)
+                                 + QStringLiteral(" WHERE bianhao = ?"),
+                             {code});
+    if (!q.next())
+        throw missingParty(party, code);
+    Balances b;
+    b.settled = Money::fromVariant(q.value(0));
+    b.arrears = Money::fromVariant(q.value(1));
+    b.credit = Money::fromVariant(q.value(2));
+    q.finish();
+    return b;
+}
+
+void addToBalances(Party party, const QString& code, const Balances& d)
+{
+    const QSqlDatabase db = dm().db();
+    Transaction t(db);
+    // Empty balances (NULL) count as 0.
+    const int n = Sql::exec(db,
+                            QStringLiteral("UPDATE ") + partyTable(party)
+                                + QStringLiteral(" SET jiesuanje = round(COALESCE(jiesuanje, 0) + ?, 4), "
+                                                 "qiankuanje = round(COALESCE(qiankuanje, 0) + ?, 4), "
+                                                 "yucunje = round(COALESCE(yucunje, 0) + ?, 4) WHERE bianhao = ?"),
+                            {d.settled.toDb(), d.arrears.toDb(), d.credit.toDb(), code});
+    if (n != 1)
+        throw missingParty(party, code);
+    t.commit();
+}
+
+void applyBalanceRule(Party party, const QString& code)
+{
+    const QSqlDatabase db = dm().db();
+    Transaction t(db);
+    const Balances b = balances(party, code);
+    const Money net = b.arrears - b.credit;
+    const Money arrears = net.isNegative() ? Money() : net;
+    const Money credit = net.isNegative() ? -net : Money();
+    if (arrears != b.arrears || credit != b.credit)
+        Sql::exec(db,
+                  QStringLiteral("UPDATE ") + partyTable(party)
+                      + QStringLiteral(" SET qiankuanje = ?, yucunje = ? WHERE bianhao = ?"),
+                  {arrears.toDb(), credit.toDb(), code});
+    t.commit();
+}
+
+void addPartyRow(Party party, const PartyRow& r)
+{
+    if (r.amount.isNegative())
+        throw AppError(QStringLiteral("往来账金额不能为负数"));
+    const QSqlDatabase db = dm().db();
+    Transaction t(db);
+    Sql::exec(db,
+              QStringLiteral("INSERT INTO ") + ledgerTable(party)
+                  + QStringLiteral(" (riqi, khbianhao, ywy, leixing, jine, caozuo, beizhu) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+              {DateUtil::toDb(r.date), r.partyCode, r.salesperson, r.operation, twoDecimals(r.amount), r.documentNo,
+               r.documentKind});
+    t.commit();
+}
+
+bool addArrearsRow(Party party, const PartyRow& templ, Money arrears)
+{
+    if (arrears.isZero())
+        return false;
+    PartyRow r = templ;
+    r.operation = arrears.isNegative() ? CreditUp : ArrearsUp;
+    r.amount = arrears.isNegative() ? -arrears : arrears;
+    addPartyRow(party, r);
+    return true;
+}
+
+int removePartyRows(Party party, const QString& documentNo)
+{
+    const QSqlDatabase db = dm().db();
+    Transaction t(db);
+    const int n = Sql::exec(db, QStringLiteral("DELETE FROM ") + ledgerTable(party) + QStringLiteral(" WHERE caozuo = ?"),
+                            {documentNo});
+    t.commit();
+    return n;
+}
+
+void addJournalRow(const JournalRow& r)
+{
+    const QSqlDatabase db = dm().db();
+    Transaction t(db);
+    Sql::exec(db,
+              QStringLiteral("INSERT INTO gsccmx (kahao, jine, mx, ywybianhao, khmc, khbianhao, gl, lsh, rq) "
+                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+              {r.account, twoDecimals(r.amount), r.text, r.salesperson, r.partyName, r.partyCode, r.source,
+               r.documentNo, DateUtil::toDb(r.date)});
+    t.commit();
+}
+
+int removeJournalRows(const QString& source, const QString& documentNo)
+{
+    const QSqlDatabase db = dm().db();
+    Transaction t(db);
+    const int n = Sql::exec(db, QStringLiteral("DELETE FROM gsccmx WHERE gl = ? AND lsh = ?"), {source, documentNo});
+    t.commit();
+    return n;
+}
+
+void addToAccount(const QString& account, Money amount)
+{
+    const QSqlDatabase db = dm().db();
+    Transaction t(db);
+    const int n = Sql::exec(db,
+                            QStringLiteral("UPDATE gscc SET jine = round(COALESCE(jine, 0) + ?, 4) WHERE bianhao = ?"),
+                            {amount.toDb(), account});
+    if (n != 1)
+        throw AppError(QStringLiteral("账号“%1”不存在").arg(account));
+    t.commit();
+}
+
+Money accountBalance(const QString& account)
+{
+    QSqlQuery q = Sql::query(dm().db(), QStringLiteral("SELECT jine FROM gscc WHERE bianhao = ?"), {account});
+    if (!q.next())
+        throw AppError(QStringLiteral("账号“%1”不存在").arg(account));
+    const Money m = Money::fromVariant(q.value(0));
+    q.finish();
+    return m;
+}
+}

@@ -1,0 +1,93 @@
+#pragma once
+#include "core/Money.h"
+
+#include <QDate>
+#include <QString>
+
+// The money rows every paying document writes through: party balances (khinfo / gy), the
+// party ledgers (khhk / gyhk), the company account journal (gsccmx) and the account balances
+// (gscc.jine). Every function joins the caller's transaction (an inner Transaction guard),
+// writes only its own table and throws DbError on a failed statement and AppError on a missing
+// party or account; either way the caller's transaction must not commit.
+namespace MoneyLedger {
+
+enum class Party {
+    Customer,   // khinfo, ledger khhk
+    Supplier    // gy, ledger gyhk
+};
+
+// The three balances of a party.
+struct Balances {
+    Money settled;   // jiesuanje: every amount paid on a document is added
+    Money arrears;   // qiankuanje: what the party owes the shop (欠款)
+    Money credit;    // yucunje: what the shop owes the party (应付)
+};
+
+// The balances of a party; throws AppError when the party does not exist.
+Balances balances(Party party, const QString& code);
+
+// Adds the signed amounts to the party's three balances, without netting (payments on account,
+// repayments, and a document's own balance change before applyBalanceRule()). Stored rounded to
+// 4 decimals. Throws AppError when the party does not exist.
+void addToBalances(Party party, const QString& code, const Balances& delta);
+
+// The party-balance rule: the net position arrears - credit is kept in one column and the other
+// set to 0, so at most one is above zero and neither is negative (a negative column left by a
+// reversal moves to the opposite one). Nothing is written when the columns already have that
+// form. Throws AppError when the party does not exist.
+void applyBalanceRule(Party party, const QString& code);
+
+// Operation texts of the party ledger rows (leixing).
+inline const QString ArrearsUp = QStringLiteral("加欠款，减应付");   // qiankuanje rose
+inline const QString CreditUp = QStringLiteral("加应付，减欠款");    // yucunje rose
+
+// One party ledger row (khhk for customers, gyhk for suppliers; zhanghao is not written).
+struct PartyRow {
+    QDate date;               // riqi
+    QString partyCode;        // khbianhao
+    QString salesperson;      // ywy
+    QString operation;        // leixing: ArrearsUp / CreditUp or a payment text
+    Money amount;             // jine, stored with two decimals; never negative
+    QString documentNo;       // caozuo
+    QString documentKind;     // beizhu, e.g. "销售"
+};
+// Writes the row; a negative amount throws AppError.
+void addPartyRow(Party party, const PartyRow& row);
+
+// The ledger row of a document that leaves a signed arrears a (due - paid): a > 0 writes
+// ArrearsUp with a, a < 0 writes CreditUp with |a|, 0 writes nothing. Returns whether a row
+// was written. The row's operation and amount are taken from a; the rest from the template.
+bool addArrearsRow(Party party, const PartyRow& templ, Money arrears);
+
+// Removes the party ledger rows of a document (by caozuo). Returns the rows removed.
+int removePartyRows(Party party, const QString& documentNo);
+
+// One row of the company account journal gsccmx.
+struct JournalRow {
+    QString account;         // kahao: the company account code
+    Money amount;            // jine, stored with two decimals
+    QString text;            // mx: "销售", "客户欠款销售", ...
+    QString salesperson;     // ywybianhao
+    QString partyName;       // khmc: the party's name as shown on the document
+    QString partyCode;       // khbianhao
+    QString source;          // gl: the source table word ("yewuzhu" for a sale, "th" ...)
+    QString documentNo;      // lsh
+    QDate date;              // rq
+};
+void addJournalRow(const JournalRow& row);
+
+// Removes the journal rows of a document (by gl and lsh). Returns the rows removed.
+int removeJournalRows(const QString& source, const QString& documentNo);
+
+// Adds a signed amount to an account's balance (gscc.jine, rounded to 4 decimals). Throws
+// AppError when the account does not exist.
+void addToAccount(const QString& account, Money amount);
+// The balance of an account; throws AppError when the account does not exist.
+Money accountBalance(const QString& account);
+
+// Journal texts of a sale (mx), by how it was settled.
+inline const QString SaleText = QStringLiteral("销售");
+inline const QString SaleDiscountText = QStringLiteral("优惠销售");
+inline const QString SaleArrearsText = QStringLiteral("客户欠款销售");
+inline const QString SaleCreditText = QStringLiteral("客户结余销售");
+}

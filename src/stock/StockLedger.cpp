@@ -1,0 +1,109 @@
+#include "StockLedger.h"
+
+#include "core/AppError.h"
+#include "core/DateUtil.h"
+#include "core/Sql.h"
+#include "core/Tdm.h"
+#include "core/Transaction.h"
+
+#include <QSqlQuery>
+#include <cmath>
+
+namespace StockLedger {
+namespace {
+const QString kUnitColumns = QStringLiteral("rowid, spbianhao, ckbianhao, ch1, ch2, rq, sl");
+
+SerialUnit unitFrom(const QSqlQuery& q)
+{
+    SerialUnit u;
+    u.rowId = q.value(0).toLongLong();
+    u.productCode = q.value(1).toString();
+    u.warehouseCode = q.value(2).toString();
+    u.serial = q.value(3).toString();
+    u.serial2 = q.value(4).toString();
+    u.date = DateUtil::dateFromDb(q.value(5));
+    u.inStock = q.value(6).toInt() == 1;
+    return u;
+}
+}
+
+double move(const QString& productCode, const QString& warehouseCode, double qty)
+{
+    if (productCode.isEmpty() || warehouseCode.isEmpty())
+        throw AppError(QStringLiteral("商品编号和仓库编号不能为空"));
+    if (!std::isfinite(qty))
+        throw AppError(QStringLiteral("数量无效"));
+    const QSqlDatabase db = dm().db();
+    Transaction t(db);
+    // One statement on the unique pair: no window between the lookup and the write.
+    Sql::exec(db,
+              QStringLiteral("INSERT INTO kc (spbianhao, kcshuliang, ckbianhao) VALUES (?, round(?, 4), ?) "
+                             "ON CONFLICT (spbianhao, ckbianhao) DO UPDATE "
+                             "SET kcshuliang = round(COALESCE(kcshuliang, 0) + excluded.kcshuliang, 4)"),
+              {productCode, qty, warehouseCode});
+    const double after = quantity(productCode, warehouseCode);
+    t.commit();
+    return after;
+}
+
+double quantity(const QString& productCode, const QString& warehouseCode)
+{
+    return Sql::scalar(dm().db(),
+                       QStringLiteral("SELECT kcshuliang FROM kc WHERE spbianhao = ? AND ckbianhao = ?"),
+                       {productCode, warehouseCode})
+        .toDouble();
+}
+
+int purgeZeroRows()
+{
+    const QSqlDatabase db = dm().db();
+    Transaction t(db);
+    const int n = Sql::exec(db, QStringLiteral("DELETE FROM kc WHERE kcshuliang = 0"));
+    t.commit();
+    return n;
+}
+
+std::optional<SerialUnit> unitOf(const QString& serial)
+{
+    if (serial.isEmpty())
+        return std::nullopt;
+    QSqlQuery q = Sql::query(dm().db(),
+                             QStringLiteral("SELECT ") + kUnitColumns
+                                 + QStringLiteral(" FROM spch WHERE ch1 = ? "
+                                                  "ORDER BY (sl = 1) DESC, rowid DESC LIMIT 1"),
+                             {serial});
+    if (!q.next())
+        return std::nullopt;
+    SerialUnit u = unitFrom(q);
+    q.finish();
+    return u;
+}
+
+QList<SerialUnit> unitsInStock(const QString& productCode, const QString& warehouseCode)
+{
+    QSqlQuery q = Sql::query(dm().db(),
+                             QStringLiteral("SELECT ") + kUnitColumns
+                                 + QStringLiteral(" FROM spch WHERE spbianhao = ? AND ckbianhao = ? AND sl = 1 "
+                                                  "ORDER BY rowid"),
+                             {productCode, warehouseCode});
+    QList<SerialUnit> units;
+    while (q.next())
+        units << unitFrom(q);
+    return units;
+}
+
+int setInStock(const QList<qint64>& rowIds, bool inStock)
+{
+    if (rowIds.isEmpty())
+        return 0;
+    const QSqlDatabase db = dm().db();
+    Transaction t(db);
+    const int mark = inStock ? 1 : 0;
+    int changed = 0;
+    for (const qint64 id : rowIds)
+        changed += Sql::exec(db, QStringLiteral("UPDATE spch SET sl = ? WHERE rowid = ? AND sl IS NOT ?"),
+                             {mark, id, mark});
+    t.commit();
+    return changed;
+}
+}

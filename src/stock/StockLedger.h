@@ -1,0 +1,48 @@
+#pragma once
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <optional>
+
+// The stock rows (kc) and the serial rows (spch): the one place that changes them. Every
+// function joins the caller's transaction (an inner Transaction guard), writes only kc or spch
+// and throws DbError on a failed statement; the caller's transaction must then not commit.
+// Codes and serials match regardless of case (the columns are COLLATE NOCASE).
+namespace StockLedger {
+
+// Raises (positive) or lowers (negative) the stock of a product in a warehouse. A missing row
+// counts as zero and is created with the signed quantity, so stock may go negative. The stored
+// quantity is rounded to 4 decimals, so a row brought back to zero holds exactly 0 (the row
+// stays; purgeZeroRows() removes it). Empty codes or a quantity that is not a finite number
+// throw AppError. Returns the row's quantity after the move.
+double move(const QString& productCode, const QString& warehouseCode, double quantity);
+
+// The stock of a product in a warehouse; 0 when there is no row.
+double quantity(const QString& productCode, const QString& warehouseCode);
+
+// Deletes every kc row whose quantity is exactly 0, in every warehouse. Returns the rows removed.
+int purgeZeroRows();
+
+// One serial row.
+struct SerialUnit {
+    qint64 rowId = 0;          // spch rowid: the handle for setInStock()
+    QString productCode;       // spbianhao
+    QString warehouseCode;     // ckbianhao
+    QString serial;            // ch1 as stored
+    QString serial2;           // ch2
+    QDate date;                // rq
+    bool inStock = false;      // sl = 1
+};
+
+// The unit of an exact serial number, regardless of case. When a serial has several rows
+// (sold and bought again), the one in stock wins, else the latest row. None for an empty or
+// unknown serial.
+std::optional<SerialUnit> unitOf(const QString& serial);
+
+// The units of a product in a warehouse that are in stock (sl = 1), in the order they came in.
+QList<SerialUnit> unitsInStock(const QString& productCode, const QString& warehouseCode);
+
+// Sets the in-stock mark (sl 1 or 0) of the given rows; rows that already carry the mark are
+// not written. Returns the number of rows changed.
+int setInStock(const QList<qint64>& rowIds, bool inStock);
+}

@@ -1,0 +1,308 @@
+// The money ledgers against a real database: the party-balance rule for customers and
+// suppliers, the exact party ledger, journal and account rows, a booking and its inverse, and
+// rollback inside the caller's transaction.
+#include "core/AppError.h"
+#include "core/Sql.h"
+#include "core/Tdm.h"
+#include "core/Transaction.h"
+#include "finance/MoneyLedger.h"
+#include "support/TestEnv.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTest>
+
+using namespace MoneyLedger;
+Q_DECLARE_METATYPE(MoneyLedger::Party)
+
+namespace {
+void exec(const QString& sql, const QVariantList& binds = {}) { Sql::exec(dm().db(), sql, binds); }
+QVariant cell(const QString& sql, const QVariantList& binds = {}) { return Sql::scalar(dm().db(), sql, binds); }
+Money money(const char* text) { return *Money::parse(QString::fromLatin1(text)); }
+
+QString table(Party p) { return p == Party::Customer ? "khinfo" : "gy"; }
+QString ledger(Party p) { return p == Party::Customer ? "khhk" : "gyhk"; }
+
+void setBalances(Party p, const QString& code, const QVariant& arrears, const QVariant& credit)
+{
+    exec("UPDATE " + table(p) + " SET qiankuanje = ?, yucunje = ? WHERE bianhao = ?", {arrears, credit, code});
+}
+
+// Every row of the tables the money ledgers write, as text.
+QStringList snapshot()
+{
+    QStringList rows;
+    const QStringList sqls = {
+        "SELECT bianhao, jiesuanje, qiankuanje, yucunje FROM khinfo ORDER BY rowid",
+        "SELECT bianhao, jiesuanje, qiankuanje, yucunje FROM gy ORDER BY rowid",
+        "SELECT * FROM khhk ORDER BY id", "SELECT * FROM gyhk ORDER BY id",
+        "SELECT * FROM gsccmx ORDER BY 1", "SELECT bianhao, jine FROM gscc ORDER BY rowid"};
+    for (const QString& sql : sqls) {
+        QSqlQuery q = Sql::query(dm().db(), sql);
+        while (q.next()) {
+            QStringList r;
+            for (int i = 0; i < q.record().count(); ++i)
+                r << q.value(i).toString();
+            rows << sql.section(' ', -4, -4) + ": " + r.join('|');
+        }
+    }
+    return rows;
+}
+
+QStringList rowOf(const QString& sql, const QVariantList& binds = {})
+{
+    QSqlQuery q = Sql::query(dm().db(), sql, binds);
+    QStringList r;
+    if (q.next())
+        for (int i = 0; i < q.record().count(); ++i)
+            r << q.value(i).toString();
+    return r;
+}
+}
+
+class TestMoneyLedger : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestEnv> env;
+
+private slots:
+    void init()
+    {
+        env = std::make_unique<TestEnv>();
+        QVERIFY(env->started());
+        exec("INSERT INTO khinfo (bianhao, mingcheng, jiesuanje, qiankuanje, yucunje) VALUES ('KH1', '张三', 0, 0, 0)");
+        exec("INSERT INTO gy (bianhao, mingcheng, jiesuanje, qiankuanje, yucunje) VALUES ('GY1', '供应商甲', 0, 0, 0)");
+        exec("INSERT INTO gscc (bianhao, leixing, kahao, jine) VALUES ('ZH1', '现金', '001', 500)");
+    }
+    void cleanup() { env.reset(); }
+
+    // The party-balance rule, one table for customers and suppliers: the net position
+    // arrears - credit stays exact, at most one column is above zero, neither is negative.
+    void balanceRule_data()
+    {
+        QTest::addColumn<Party>("party");
+        QTest::addColumn<double>("arrears");
+        QTest::addColumn<double>("credit");
+        QTest::addColumn<double>("arrearsAfter");
+        QTest::addColumn<double>("creditAfter");
+        struct Case { const char* name; double v, w, v2, w2; };
+        const Case cases[] = {
+            {"both zero", 0, 0, 0, 0},
+            {"arrears only", 30, 0, 30, 0},
+            {"credit only", 0, 20, 0, 20},
+            {"arrears exceed credit", 30, 50.5, 0, 20.5},
+            {"credit exceeds arrears", 80, 50, 30, 0},
+            {"equal", 45.25, 45.25, 0, 0},
+            {"cents", 0.01, 0.02, 0, 0.01},
+            // reversals leave a negative column: it moves to the opposite one
+            {"negative arrears, credit", -10, 5, 0, 15},
+            {"negative arrears alone", -30, 0, 0, 30},
+            {"negative credit alone", 0, -12.5, 12.5, 0},
+            {"arrears, negative credit", 10, -5, 15, 0},
+            {"both negative", -10, -25, 15, 0},
+        };
+        for (const Party p : {Party::Customer, Party::Supplier})
+            for (const Case& c : cases)
+                QTest::addRow("%s %s", qPrintable(table(p)), c.name) << p << c.v << c.w << c.v2 << c.w2;
+    }
+    void balanceRule()
+    {
+        QFETCH(Party, party);
+        QFETCH(double, arrears);
+        QFETCH(double, credit);
+        QFETCH(double, arrearsAfter);
+        QFETCH(double, creditAfter);
+        const QString code = party == Party::Customer ? "KH1" : "GY1";
+        setBalances(party, code, arrears, credit);
+        exec("UPDATE " + table(party) + " SET jiesuanje = 77");
+        applyBalanceRule(party, code);
+        const Balances b = balances(party, code);
+        QCOMPARE(b.arrears, Money::fromDouble(arrearsAfter));
+        QCOMPARE(b.credit, Money::fromDouble(creditAfter));
+        QCOMPARE(b.settled, Money::fromDouble(77));
+        QCOMPARE(b.arrears - b.credit, Money::fromDouble(arrears) - Money::fromDouble(credit));
+    }
+
+    void missingPartyOrAccountIsRefused()
+    {
+        QVERIFY_THROWS_EXCEPTION(AppError, applyBalanceRule(Party::Customer, "KH9"));
+        QVERIFY_THROWS_EXCEPTION(AppError, addToBalances(Party::Supplier, "KH1", {}));   // a customer, not a supplier
+        QVERIFY_THROWS_EXCEPTION(AppError, addToAccount("ZH9", money("10")));
+        PartyRow r;
+        r.partyCode = "KH1";
+        r.amount = money("-1");
+        QVERIFY_THROWS_EXCEPTION(AppError, addPartyRow(Party::Customer, r));
+        QCOMPARE(cell("SELECT count(*) FROM khhk").toInt(), 0);
+    }
+
+    // Balances change without netting; empty (NULL) balances count as 0; codes ignore case.
+    void addToBalancesDoesNotNet()
+    {
+        exec("UPDATE gy SET jiesuanje = NULL, qiankuanje = NULL, yucunje = 40");
+        addToBalances(Party::Supplier, "gy1", {money("100.005"), money("30"), money("0.0001")});
+        const Balances b = balances(Party::Supplier, "GY1");
+        QCOMPARE(b.settled, money("100.005"));
+        QCOMPARE(b.arrears, money("30"));
+        QCOMPARE(b.credit, money("40.0001"));
+        QCOMPARE(balances(Party::Customer, "KH1").arrears, Money());
+    }
+
+    // The ledger row of a signed arrears, written exactly for either party.
+    void arrearsRow_data()
+    {
+        QTest::addColumn<Party>("party");
+        QTest::addColumn<QString>("arrears");
+        QTest::addColumn<QString>("operation");   // empty: no row
+        QTest::addColumn<double>("amount");
+        for (const Party p : {Party::Customer, Party::Supplier}) {
+            QTest::addRow("%s owes", qPrintable(ledger(p))) << p << "30" << ArrearsUp << 30.0;
+            QTest::addRow("%s credit", qPrintable(ledger(p))) << p << "-20.456" << CreditUp << 20.46;
+            QTest::addRow("%s settled", qPrintable(ledger(p))) << p << "0" << QString() << 0.0;
+        }
+    }
+    void arrearsRow()
+    {
+        QFETCH(Party, party);
+        QFETCH(QString, arrears);
+        QFETCH(QString, operation);
+        QFETCH(double, amount);
+        PartyRow t;
+        t.date = QDate(2024, 5, 7);
+        t.partyCode = "KH1";
+        t.salesperson = "YWY1";
+        t.documentNo = "XS12";
+        t.documentKind = "销售";
+        t.operation = "ignored";
+        QCOMPARE(addArrearsRow(party, t, *Money::parse(arrears)), !operation.isEmpty());
+        const QString other = party == Party::Customer ? "gyhk" : "khhk";
+        QCOMPARE(cell("SELECT count(*) FROM " + other).toInt(), 0);
+        if (operation.isEmpty()) {
+            QCOMPARE(cell("SELECT count(*) FROM " + ledger(party)).toInt(), 0);
+            return;
+        }
+        QCOMPARE(rowOf("SELECT riqi, khbianhao, ywy, leixing, caozuo, beizhu, zhanghao FROM " + ledger(party)),
+                 QStringList({"2024-05-07", "KH1", "YWY1", operation, "XS12", "销售", ""}));
+        QCOMPARE(cell("SELECT jine FROM " + ledger(party)).toDouble(), amount);
+    }
+
+    void journalAndAccount()
+    {
+        JournalRow r;
+        r.account = "ZH1";
+        r.amount = money("89.995");
+        r.text = SaleArrearsText;
+        r.salesperson = "YWY1";
+        r.partyName = "张三";
+        r.partyCode = "KH1";
+        r.source = "yewuzhu";
+        r.documentNo = "XS12";
+        r.date = QDate(2024, 5, 7);
+        addJournalRow(r);
+        QCOMPARE(rowOf("SELECT kahao, jine, mx, ywybianhao, khmc, khbianhao, gl, lsh, rq FROM gsccmx"),
+                 QStringList({"ZH1", "90", "客户欠款销售", "YWY1", "张三", "KH1", "yewuzhu", "XS12", "2024-05-07"}));
+
+        addToAccount("zh1", money("0.1"));
+        addToAccount("ZH1", money("0.2"));
+        addToAccount("ZH1", money("-0.3"));
+        QCOMPARE(accountBalance("ZH1"), money("500"));
+        QCOMPARE(cell("SELECT jine FROM gscc WHERE bianhao = 'ZH1'").toDouble(), 500.0);
+        addToAccount("ZH1", money("-600.1234"));
+        QCOMPARE(accountBalance("ZH1"), money("-100.1234"));
+    }
+
+    // Removal finds a document's rows by gl + lsh and by caozuo (regardless of case), and only those.
+    void removeDocumentRows()
+    {
+        JournalRow j;
+        j.account = "ZH1";
+        j.source = "yewuzhu";
+        j.documentNo = "XS12";
+        addJournalRow(j);
+        j.source = "th";
+        addJournalRow(j);                 // same number, other source: kept
+        j.source = "yewuzhu";
+        j.documentNo = "XS13";
+        addJournalRow(j);
+        PartyRow p;
+        p.partyCode = "KH1";
+        p.documentNo = "XS12";
+        addPartyRow(Party::Customer, p);
+        addPartyRow(Party::Supplier, p);  // the supplier ledger is not touched
+        p.documentNo = "XS13";
+        addPartyRow(Party::Customer, p);
+
+        QCOMPARE(removeJournalRows("YEWUZHU", "xs12"), 1);
+        QCOMPARE(removePartyRows(Party::Customer, "xs12"), 1);
+        QCOMPARE(cell("SELECT group_concat(gl || lsh, ',') FROM (SELECT * FROM gsccmx ORDER BY 1)").toString(),
+                 QString("thXS12,yewuzhuXS13"));
+        QCOMPARE(cell("SELECT caozuo FROM khhk").toString(), QString("XS13"));
+        QCOMPARE(cell("SELECT count(*) FROM gyhk").toInt(), 1);
+    }
+
+    // A sale-shaped booking (paid 70 of 100 by a customer holding 50 credit) and its reversal,
+    // composed from the ledgers as a posting does: the database is as before.
+    void bookingAndInverseLeaveDatabaseAsBefore()
+    {
+        setBalances(Party::Customer, "KH1", 0, 50);
+        const QStringList before = snapshot();
+        const Money paid = money("70"), arrears = money("30");
+
+        addToBalances(Party::Customer, "KH1", {paid, arrears, Money()});
+        PartyRow p;
+        p.date = QDate(2024, 5, 7);
+        p.partyCode = "KH1";
+        p.documentNo = "XS12";
+        p.documentKind = "销售";
+        addArrearsRow(Party::Customer, p, arrears);
+        JournalRow j;
+        j.account = "ZH1";
+        j.amount = paid;
+        j.text = SaleArrearsText;
+        j.source = "yewuzhu";
+        j.documentNo = "XS12";
+        addJournalRow(j);
+        applyBalanceRule(Party::Customer, "KH1");
+        addToAccount("ZH1", paid);
+        const Balances after = balances(Party::Customer, "KH1");
+        QCOMPARE(after.arrears, Money());
+        QCOMPARE(after.credit, money("20"));
+        QCOMPARE(accountBalance("ZH1"), money("570"));
+
+        // The inverse: rows removed, the own balance change taken back, netted again.
+        removeJournalRows("yewuzhu", "XS12");
+        removePartyRows(Party::Customer, "XS12");
+        addToBalances(Party::Customer, "KH1", {-paid, -arrears, Money()});
+        applyBalanceRule(Party::Customer, "KH1");
+        addToAccount("ZH1", -paid);
+        QCOMPARE(snapshot(), before);
+    }
+
+    // Every ledger joins the caller's transaction: a failure after them undoes all of it.
+    void failureInCallersTransactionRollsBack()
+    {
+        setBalances(Party::Supplier, "GY1", 10, 0);
+        const QStringList before = snapshot();
+        try {
+            Transaction t(dm().db());
+            addToBalances(Party::Supplier, "GY1", {money("5"), Money(), money("25")});
+            applyBalanceRule(Party::Supplier, "GY1");
+            PartyRow p;
+            p.partyCode = "GY1";
+            p.documentNo = "JH1";
+            addArrearsRow(Party::Supplier, p, money("-25"));
+            JournalRow j;
+            j.account = "ZH1";
+            j.amount = money("5");
+            addJournalRow(j);
+            addToAccount("ZH1", money("-5"));
+            addToAccount("ZH9", money("1"));   // missing account: the posting fails here
+            t.commit();
+            QFAIL("a missing account was accepted");
+        } catch (const AppError&) {
+        }
+        QVERIFY(!Transaction::isActive(dm().db()));
+        QCOMPARE(snapshot(), before);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMoneyLedger)
+#include "tst_moneyledger.moc"

@@ -1,0 +1,194 @@
+// The stock and serial ledger against a real database: exact kc and spch effects, case-blind
+// codes and serials, inverse moves and rollback inside the caller's transaction.
+#include "core/AppError.h"
+#include "core/Sql.h"
+#include "core/Tdm.h"
+#include "core/Transaction.h"
+#include "stock/StockLedger.h"
+#include "support/TestEnv.h"
+
+#include <QSqlQuery>
+#include <QTest>
+#include <cmath>
+#include <limits>
+
+namespace {
+void exec(const QString& sql, const QVariantList& binds = {}) { Sql::exec(dm().db(), sql, binds); }
+int count(const QString& sql, const QVariantList& binds = {}) { return Sql::scalar(dm().db(), sql, binds).toInt(); }
+
+// Every row of kc and spch as text, in a fixed order.
+QStringList snapshot()
+{
+    QStringList rows;
+    QSqlQuery q = Sql::query(dm().db(), "SELECT spbianhao, kcshuliang, ckbianhao FROM kc ORDER BY 1, 3");
+    while (q.next())
+        rows << QString("kc %1 %2 %3").arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString());
+    q = Sql::query(dm().db(), "SELECT rowid, spbianhao, rq, sl, ckbianhao, ch1, ch2 FROM spch ORDER BY rowid");
+    while (q.next()) {
+        QStringList r;
+        for (int i = 0; i < 7; ++i)
+            r << q.value(i).toString();
+        rows << "spch " + r.join(' ');
+    }
+    return rows;
+}
+
+qint64 addSerial(const QString& product, const QString& warehouse, const QString& serial, int sl)
+{
+    exec("INSERT INTO spch (spbianhao, rq, sl, ckbianhao, ch1, ch2) VALUES (?, '2024-05-01', ?, ?, ?, '')",
+         {product, sl, warehouse, serial});
+    return Sql::scalar(dm().db(), "SELECT max(rowid) FROM spch").toLongLong();
+}
+}
+
+class TestStockLedger : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestEnv> env;
+
+private slots:
+    void init()
+    {
+        env = std::make_unique<TestEnv>();
+        QVERIFY(env->started());
+    }
+    void cleanup() { env.reset(); }
+
+    // A signed move on an existing or missing row: the row's exact quantity afterwards, and
+    // codes matched regardless of case (no second row).
+    void move_data()
+    {
+        QTest::addColumn<QVariant>("before");   // invalid: no row
+        QTest::addColumn<QString>("product");
+        QTest::addColumn<QString>("warehouse");
+        QTest::addColumn<double>("qty");
+        QTest::addColumn<double>("after");
+        QTest::newRow("raise existing") << QVariant(5.0) << "SP1" << "CK1" << 3.0 << 8.0;
+        QTest::newRow("lower existing") << QVariant(5.0) << "SP1" << "CK1" << -2.0 << 3.0;
+        QTest::newRow("below zero") << QVariant(1.0) << "SP1" << "CK1" << -3.0 << -2.0;
+        QTest::newRow("missing row, out") << QVariant() << "SP1" << "CK1" << -2.0 << -2.0;
+        QTest::newRow("missing row, in") << QVariant() << "SP1" << "CK1" << 4.5 << 4.5;
+        QTest::newRow("other case") << QVariant(5.0) << "sp1" << "ck1" << -1.0 << 4.0;
+        QTest::newRow("back to zero exactly") << QVariant(0.3) << "SP1" << "CK1" << -0.1 - 0.2 << 0.0;
+        QTest::newRow("rounded to 4 decimals") << QVariant(1.0) << "SP1" << "CK1" << 0.123456 << 1.1235;
+    }
+    void move()
+    {
+        QFETCH(QVariant, before);
+        QFETCH(QString, product);
+        QFETCH(QString, warehouse);
+        QFETCH(double, qty);
+        QFETCH(double, after);
+        if (before.isValid())
+            exec("INSERT INTO kc (spbianhao, kcshuliang, ckbianhao) VALUES ('SP1', ?, 'CK1')", {before});
+        exec("INSERT INTO kc (spbianhao, kcshuliang, ckbianhao) VALUES ('SP1', 7, 'CK2')");   // untouched
+        QCOMPARE(StockLedger::move(product, warehouse, qty), after);
+        QCOMPARE(count("SELECT count(*) FROM kc WHERE spbianhao = 'SP1' AND ckbianhao = 'CK1'"), 1);
+        QCOMPARE(Sql::scalar(dm().db(), "SELECT kcshuliang FROM kc WHERE ckbianhao = 'CK1'").toDouble(), after);
+        if (after == 0)
+            QVERIFY(count("SELECT count(*) FROM kc WHERE ckbianhao = 'CK1' AND kcshuliang = 0") == 1);
+        QCOMPARE(StockLedger::quantity("SP1", "CK2"), 7.0);
+        QCOMPARE(count("SELECT count(*) FROM kc"), 2);
+    }
+
+    void badMoveIsRefused()
+    {
+        QVERIFY_THROWS_EXCEPTION(AppError, StockLedger::move("", "CK1", 1));
+        QVERIFY_THROWS_EXCEPTION(AppError, StockLedger::move("SP1", "", 1));
+        QVERIFY_THROWS_EXCEPTION(AppError, StockLedger::move("SP1", "CK1", std::numeric_limits<double>::quiet_NaN()));
+        QCOMPARE(count("SELECT count(*) FROM kc"), 0);
+    }
+
+    // Lines moved in and then the inverse moves plus the purge leave kc as it was.
+    void moveAndInverseLeaveStockAsBefore()
+    {
+        exec("INSERT INTO kc (spbianhao, kcshuliang, ckbianhao) VALUES ('SP1', 2, 'CK1'), ('SP2', 1, 'CK2')");
+        const QStringList before = snapshot();
+        const QList<std::tuple<QString, QString, double>> lines = {
+            {"SP1", "CK1", 1.5}, {"SP1", "CK1", 0.7}, {"SP3", "CK1", 2}, {"sp2", "CK2", -1}};
+        for (const auto& [p, w, q] : lines)
+            StockLedger::move(p, w, -q);
+        QCOMPARE(StockLedger::quantity("SP3", "CK1"), -2.0);
+        for (const auto& [p, w, q] : lines)
+            StockLedger::move(p, w, q);
+        StockLedger::purgeZeroRows();
+        QCOMPARE(snapshot(), before);
+    }
+
+    void purgeRemovesExactZerosEverywhere()
+    {
+        exec("INSERT INTO kc (spbianhao, kcshuliang, ckbianhao) VALUES "
+             "('SP1', 0, 'CK1'), ('SP1', 0, 'CK2'), ('SP2', 0.0001, 'CK1'), ('SP2', -1, 'CK2')");
+        QCOMPARE(StockLedger::purgeZeroRows(), 2);
+        QCOMPARE(count("SELECT count(*) FROM kc"), 2);
+        QCOMPARE(count("SELECT count(*) FROM kc WHERE spbianhao = 'SP1'"), 0);
+    }
+
+    // Serial lookups ignore case; a serial with several rows gives the one in stock.
+    void serialLookups()
+    {
+        const qint64 sold = addSerial("SP1", "CK1", "ab12X", 0);
+        const qint64 back = addSerial("SP1", "CK2", "AB12x", 1);
+        const qint64 other = addSerial("SP1", "CK1", "CD34", 1);
+        addSerial("SP1", "CK2", "EF56", 0);
+        addSerial("SP2", "CK1", "GH78", 1);
+
+        const auto unit = StockLedger::unitOf("Ab12X");
+        QVERIFY(unit.has_value());
+        QCOMPARE(unit->rowId, back);
+        QCOMPARE(unit->productCode, QString("SP1"));
+        QCOMPARE(unit->warehouseCode, QString("CK2"));
+        QCOMPARE(unit->serial, QString("AB12x"));
+        QCOMPARE(unit->date, QDate(2024, 5, 1));
+        QVERIFY(unit->inStock);
+
+        exec("UPDATE spch SET sl = 0 WHERE rowid = ?", {back});
+        QCOMPARE(StockLedger::unitOf("ab12x")->rowId, back);   // none in stock: the latest row
+        exec("UPDATE spch SET sl = 1 WHERE rowid = ?", {sold});
+        QCOMPARE(StockLedger::unitOf("ab12x")->rowId, sold);
+        QVERIFY(!StockLedger::unitOf("AB12").has_value());     // exact, not a prefix
+        QVERIFY(!StockLedger::unitOf("").has_value());
+
+        const QList<StockLedger::SerialUnit> inStock = StockLedger::unitsInStock("sp1", "ck1");
+        QCOMPARE(inStock.size(), 2);
+        QCOMPARE(inStock.at(0).rowId, sold);
+        QCOMPARE(inStock.at(1).rowId, other);
+        QVERIFY(StockLedger::unitsInStock("SP1", "CK3").isEmpty());
+    }
+
+    void serialMarksWriteOnlyChangedRows()
+    {
+        const qint64 a = addSerial("SP1", "CK1", "S1", 1);
+        const qint64 b = addSerial("SP1", "CK1", "S2", 0);
+        const qint64 c = addSerial("SP1", "CK1", "S3", 1);
+        QCOMPARE(StockLedger::setInStock({a, b}, false), 1);
+        QCOMPARE(count("SELECT count(*) FROM spch WHERE sl = 0"), 2);
+        QCOMPARE(StockLedger::setInStock({a, b, c}, true), 2);   // c already in stock
+        QCOMPARE(count("SELECT count(*) FROM spch WHERE sl = 1"), 3);
+        QCOMPARE(StockLedger::setInStock({}, false), 0);
+        QCOMPARE(StockLedger::setInStock({9999}, false), 0);
+    }
+
+    // The ledger joins the caller's transaction: a later failure undoes its writes.
+    void failureInCallersTransactionRollsBack()
+    {
+        exec("INSERT INTO kc (spbianhao, kcshuliang, ckbianhao) VALUES ('SP1', 2, 'CK1')");
+        const qint64 s = addSerial("SP1", "CK1", "S1", 1);
+        const QStringList before = snapshot();
+        try {
+            Transaction t(dm().db());
+            StockLedger::move("SP1", "CK1", -1);
+            StockLedger::move("SP9", "CK1", -1);
+            StockLedger::setInStock({s}, false);
+            StockLedger::purgeZeroRows();
+            Sql::exec(dm().db(), "INSERT INTO no_such_table VALUES (1)");
+            t.commit();
+            QFAIL("the failing statement did not throw");
+        } catch (const DbError&) {
+        }
+        QVERIFY(!Transaction::isActive(dm().db()));
+        QCOMPARE(snapshot(), before);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStockLedger)
+#include "tst_stockledger.moc"
