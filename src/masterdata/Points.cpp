@@ -52,6 +52,20 @@ void book(const Booking& b)
     t.commit();
 }
 
+void unbook(const QString& customerCode, double points, const QString& documentNo)
+{
+    const QSqlDatabase db = dm().db();
+    Transaction t(db);
+    Sql::exec(db, QStringLiteral("DELETE FROM jfmx WHERE djh = ?"), {documentNo});
+    const int changed = Sql::exec(db,
+                                  QStringLiteral("UPDATE khinfo SET jifen = round(COALESCE(jifen, 0) - ?, 4) "
+                                                 "WHERE bianhao = ?"),
+                                  {points, customerCode});
+    if (changed != 1)
+        throw AppError(QStringLiteral("客户“%1”不存在").arg(customerCode));
+    t.commit();
+}
+
 QString directionWord(Direction d)
 {
     return d == Direction::Increase ? QStringLiteral("增加") : QStringLiteral("减少");

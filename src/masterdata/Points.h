@@ -28,6 +28,10 @@ struct Booking {
 // way the surrounding transaction must not commit.
 void book(const Booking& booking);
 
+// Takes back what a document booked: the customer's jifen loses the points and the document's
+// jfmx rows (by djh) are removed. Joins the caller's transaction; throws like book().
+void unbook(const QString& customerCode, double points, const QString& documentNo);
+
 // Points document ("积分单据").
 enum class Direction { Increase, Decrease };   // "增加" / "减少"
 QString directionWord(Direction d);
