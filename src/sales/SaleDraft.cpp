@@ -1,0 +1,271 @@
+#include "SaleDraft.h"
+
+#include "core/Prompt.h"
+#include "core/Sql.h"
+#include "core/Tdm.h"
+
+#include <QRegularExpression>
+#include <cmath>
+
+QVariantMap SaleLine::toMap() const
+{
+    return {
+        {QStringLiteral("spbianhao"), productCode},
+        {QStringLiteral("ckbianhao"), warehouseCode},
+        {QStringLiteral("danjia"), price.toDouble()},
+        {QStringLiteral("zhekou"), discount},
+        {QStringLiteral("shuliang"), quantity},
+        {QStringLiteral("xjjine"), subtotal.toDouble()},
+        {QStringLiteral("avgprice"), avgPrice.toDouble()},
+        {QStringLiteral("sfpf"), saleMode},
+        {QStringLiteral("ch1"), serials},
+        {QStringLiteral("zdyms"), remark},
+        {QStringLiteral("tcds"), commission},
+        {QStringLiteral("spjifen"), unitPoints},
+        {QStringLiteral("xjjf"), points()},
+    };
+}
+
+SaleLine SaleLine::fromMap(const QVariantMap& m)
+{
+    SaleLine l;
+    l.productCode = m.value(QStringLiteral("spbianhao")).toString();
+    l.warehouseCode = m.value(QStringLiteral("ckbianhao")).toString();
+    l.price = Money::fromVariant(m.value(QStringLiteral("danjia")));
+    l.discount = m.value(QStringLiteral("zhekou"), 1.0).toDouble();
+    l.quantity = m.value(QStringLiteral("shuliang"), 1.0).toDouble();
+    l.subtotal = Money::fromVariant(m.value(QStringLiteral("xjjine")));
+    l.avgPrice = Money::fromVariant(m.value(QStringLiteral("avgprice")));
+    l.saleMode = m.value(QStringLiteral("sfpf")).toString();
+    l.serials = m.value(QStringLiteral("ch1")).toString();
+    l.remark = m.value(QStringLiteral("zdyms")).toString();
+    l.commission = m.value(QStringLiteral("tcds")).toDouble();
+    l.unitPoints = m.value(QStringLiteral("spjifen")).toDouble();
+    return l;
+}
+
+QStringList splitSerials(const QString& ch1)
+{
+    static const QRegularExpression separators(QStringLiteral("[\\r\\n ]+"));
+    return ch1.split(separators, Qt::SkipEmptyParts);
+}
+
+void SaleDraft::setWarehouse(const QString& code, const QString& name)
+{
+    header.warehouseName = name;
+    if (code == m_warehouse)
+        return;
+    m_warehouse = code;
+    // Lines and marks belong to the warehouse they were taken from.
+    lines.clear();
+    m_taken.clear();
+    recomputeDue();
+}
+
+namespace {
+SaleDraft::ScanResult refused(const QString& message)
+{
+    return {SaleDraft::ScanResult::Refused, message, {}};
+}
+
+// Price columns by tier; a tier out of range takes retail prices.
+QString priceColumn(int tier)
+{
+    static const char* const columns[] = {"lsjia", "pfjia", "pfjia2", "pfjia3", "pfjia4"};
+    return QString::fromLatin1(columns[(tier >= 0 && tier <= 4) ? tier : 0]);
+}
+}
+
+SaleDraft::ScanResult SaleDraft::scan(const QString& text, bool acceptShortStock)
+{
+    const QString serial = text.trimmed();
+    if (serial.isEmpty())
+        return {};
+    if (m_warehouse.isEmpty())
+        return refused(QStringLiteral("请您先填写仓库信息"));
+
+    const QSqlDatabase db = dm().db();
+    // ch1 and ckbianhao compare regardless of case. A serial held twice in one warehouse
+    // takes the first unit still free for this document.
+    QSqlQuery units = Sql::query(db,
+        QStringLiteral("SELECT rowid, spbianhao, COALESCE(sl, 0) FROM spch WHERE ch1 = ? AND ckbianhao = ? "
+                       "ORDER BY rowid"),
+        {serial, m_warehouse});
+    bool found = false, inStockButTaken = false;
+    qint64 unit = -1;
+    QString product;
+    while (units.next()) {
+        found = true;
+        if (units.value(2).toInt() == 0)
+            continue;
+        const qint64 rowid = units.value(0).toLongLong();
+        if (m_taken.contains(rowid)) {
+            inStockButTaken = true;
+            continue;
+        }
+        unit = rowid;
+        product = units.value(1).toString();
+        break;
+    }
+    units.finish();
+    if (!found)
+        return refused(QStringLiteral("仓库中没有此串号商品"));
+    if (unit < 0) {
+        return refused(inStockButTaken ? serial + QStringLiteral("串号已经在刚才写过，不能够保存")
+                                       : QStringLiteral("仓库中此串号商品已经销售出去"));
+    }
+
+    QSqlQuery sp = Sql::query(db,
+        QStringLiteral("SELECT sfkb, sfjkc, %1, avgPrice, ygtc, jifen, bianhao FROM sp WHERE bianhao = ?")
+            .arg(priceColumn(header.tier)),
+        {product});
+    const bool productFound = sp.next();
+    if (productFound && sp.value(0).toString() == QStringLiteral("是"))
+        return refused(QStringLiteral("不能选择是捆绑商品的类型"));
+    if (productFound && sp.value(1).toString() == QStringLiteral("否"))
+        return refused(QStringLiteral("服务类型的商品不能入库"));
+
+    if (!acceptShortStock) {
+        QSqlQuery kc = Sql::query(db,
+            QStringLiteral("SELECT kcshuliang FROM kc WHERE ckbianhao = ? AND spbianhao = ?"),
+            {m_warehouse, product});
+        double stock = 0;
+        QString caption = QStringLiteral("库存数量：");
+        if (kc.next()) {
+            stock = kc.value(0).toDouble();
+            caption += QString::number(stock);
+        }
+        double onDocument = 0;
+        for (const SaleLine& l : std::as_const(lines))
+            if (l.productCode.compare(product, Qt::CaseInsensitive) == 0)
+                onDocument += l.quantity;
+        if (stock < onDocument + 1)
+            return {ScanResult::AskStock, shortStockQuestion(), caption};
+    }
+
+    SaleLine line;
+    line.productCode = productFound ? sp.value(6).toString() : product;
+    line.warehouseCode = m_warehouse;
+    line.price = Money::fromVariant(sp.value(2));
+    line.subtotal = line.price;
+    line.avgPrice = Money::fromVariant(sp.value(3));
+    line.commission = sp.value(4).toDouble();
+    line.unitPoints = sp.value(5).toDouble();
+    line.saleMode = header.saleMode;
+    line.serials = serial;
+    sp.finish();
+
+    m_taken.insert(unit, serial);
+    lines.append(line);
+    recomputeDue();
+    return {ScanResult::Added, {}, {}};
+}
+
+bool SaleDraft::scanWithPrompt(const QString& text)
+{
+    ScanResult r = scan(text);
+    if (r.kind == ScanResult::AskStock) {
+        if (Prompt::current().question(r.message, r.caption, Prompt::Buttons::YesNo) != Prompt::Answer::Yes)
+            return false;
+        r = scan(text, true);
+    }
+    if (r.kind == ScanResult::Refused)
+        Prompt::show(r.message);
+    return r.kind != ScanResult::Nothing;
+}
+
+bool SaleDraft::removeLine(int row)
+{
+    if (row < 0 || row >= lines.size())
+        return false;
+    // Gives back only units this document took, one per serial of the line.
+    for (const QString& serial : splitSerials(lines.at(row).serials)) {
+        for (auto it = m_taken.begin(); it != m_taken.end(); ++it) {
+            if (it.value().compare(serial, Qt::CaseInsensitive) == 0) {
+                m_taken.erase(it);
+                break;
+            }
+        }
+    }
+    lines.removeAt(row);
+    recomputeDue();
+    return true;
+}
+
+void SaleDraft::toggleSaleMode()
+{
+    header.saleMode = header.saleMode == QStringLiteral("零售") ? QStringLiteral("批发") : QStringLiteral("零售");
+    for (SaleLine& l : lines)
+        l.saleMode = header.saleMode;
+}
+
+Money SaleDraft::linesTotal() const
+{
+    Money sum;
+    for (const SaleLine& l : lines)
+        sum += l.subtotal;
+    return sum;
+}
+
+double SaleDraft::totalQuantity() const
+{
+    double sum = 0;
+    for (const SaleLine& l : lines)
+        sum += l.quantity;
+    return sum;
+}
+
+double SaleDraft::totalPoints() const
+{
+    double sum = 0;
+    for (const SaleLine& l : lines)
+        sum += l.points();
+    return sum;
+}
+
+void SaleDraft::recomputeDue()
+{
+    header.due = linesTotal() * header.discount;
+}
+
+Money SaleDraft::arrears() const
+{
+    return header.differenceIsDiscount ? Money() : header.due - header.paid;
+}
+
+double SaleDraft::discountOf(const QString& text)
+{
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    return ok && std::isfinite(v) ? v : 1.0;
+}
+
+QString SaleDraft::saveRefusal() const
+{
+    if (m_warehouse.trimmed().isEmpty())
+        return QStringLiteral("请选择仓库名称");
+    if (header.customerCode.trimmed().isEmpty())
+        return QStringLiteral("请选择客户的名称");
+    if (header.salespersonCode.trimmed().isEmpty())
+        return QStringLiteral("请选择业务员名称");
+    if (header.accountCode.trimmed().isEmpty())
+        return QStringLiteral("请选择支出账号");
+    if (lines.isEmpty())
+        return QStringLiteral("账单号不能为空");
+    return {};
+}
+
+QList<QVariantMap> SaleDraft::documentLines() const
+{
+    QList<QVariantMap> out;
+    out.reserve(lines.size());
+    for (const SaleLine& l : lines)
+        out.append(l.toMap());
+    return out;
+}
+
+void SaleDraft::appendLine(const QVariantMap& line)
+{
+    lines.append(SaleLine::fromMap(line));
+    recomputeDue();
+}

@@ -1,0 +1,395 @@
+// The sale posting and its delete against a real database: exact effects on every table,
+// delete as the exact inverse, failures that change nothing, and the delete's guards.
+#include "core/AppError.h"
+#include "core/Sql.h"
+#include "core/Tdm.h"
+#include "sales/SaleDraft.h"
+#include "sales/SalePosting.h"
+#include "support/TestEnv.h"
+
+#include <QSqlRecord>
+#include <QTest>
+
+namespace {
+void exec(const QString& sql, const QVariantList& binds = {}) { Sql::exec(dm().db(), sql, binds); }
+QVariant cell(const QString& sql, const QVariantList& binds = {}) { return Sql::scalar(dm().db(), sql, binds); }
+int count(const QString& table) { return cell(QStringLiteral("SELECT count(*) FROM %1").arg(table)).toInt(); }
+
+// Every table a sale writes, row by row.
+QStringList snapshot()
+{
+    QStringList out;
+    for (const char* table : {"yewuzhu", "yewuc", "kc", "spch", "khinfo", "gscc", "gsccmx", "khhk", "jfmx"}) {
+        QSqlQuery q = Sql::query(dm().db(), QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(table));
+        while (q.next()) {
+            QStringList cells{QString::fromLatin1(table)};
+            for (int i = 0; i < q.record().count(); ++i)
+                cells << q.value(i).toString();
+            out << cells.join(QLatin1Char('|'));
+        }
+    }
+    return out;
+}
+
+void setPointsMode(const QString& mode, const QString& dh = QStringLiteral("100"))
+{
+    dm().settings().writeString("xtbl", "khjf", mode);
+    dm().settings().writeString("xtbl", "dh", dh);
+}
+
+QString postError(const SaleDraft& d)
+{
+    try {
+        SalePosting::post(d);
+    } catch (const AppError& e) {
+        return e.message();
+    }
+    return {};
+}
+QString removeError(const QString& number)
+{
+    try {
+        SalePosting::remove(number);
+    } catch (const AppError& e) {
+        return e.message();
+    }
+    return {};
+}
+}
+
+class TestSalePosting : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestEnv> env;
+
+    // A service line of 20 (1 point) first, then two scanned phones of 40 (3 points each):
+    // total 100, 7 points; the last write of the posting is the stock row of the phones.
+    SaleDraft draft(Money paid, Money other = {}, double discount = 1, bool box = false)
+    {
+        SaleDraft d;
+        d.setWarehouse("CK1", "一号仓");
+        auto& h = d.header;
+        h.branchCode = "FD1";
+        h.paperNumber = "Z-9";
+        h.date = QDate(2024, 5, 7);
+        h.customerCode = "KH1";
+        h.customerName = "张三";
+        h.salespersonCode = "YWY1";
+        h.accountCode = "ZH1";
+        h.remark = "备注'";
+        SaleLine service;
+        service.productCode = "PS";
+        service.warehouseCode = "CK1";
+        service.price = service.subtotal = Money::fromUnits(200000);
+        service.unitPoints = 1;
+        service.saleMode = "零售";
+        d.appendLine(service.toMap());
+        for (const char* s : {"sn-a", "SN-B"})
+            if (d.scan(s).kind != SaleDraft::ScanResult::Added)
+                qFatal("scan failed");
+        h.discount = discount;
+        d.recomputeDue();
+        h.paid = paid;
+        h.otherCharges = other;
+        h.differenceIsDiscount = box;
+        return d;
+    }
+    static Money units(double v) { return Money::fromDouble(v); }
+
+private slots:
+    void init()
+    {
+        env = std::make_unique<TestEnv>();
+        QVERIFY(env->started());
+        exec("INSERT INTO khinfo (bianhao, mingcheng, jiesuanje, qiankuanje, yucunje, jifen) "
+             "VALUES ('KH1', '张三', 0, 0, 50, 10)");
+        exec("INSERT INTO gscc (bianhao, leixing, jine) VALUES ('ZH1', '现金', 1000)");
+        exec("INSERT INTO yewuyuan (bianhao, mingcheng) VALUES ('YWY1', '王五')");
+        exec("INSERT INTO sp (bianhao, mingcheng, lsjia, avgPrice, ygtc, jifen, sfkb, sfjkc) VALUES "
+             "('P1', '手机', 40, 30, 2, 3, '否', '是'), ('PS', '贴膜', 20, 5, 0, 1, '否', '否')");
+        exec("INSERT INTO spch (spbianhao, rq, sl, ckbianhao, ch1) VALUES "
+             "('P1', '2024-01-02', 1, 'CK1', 'SN-A'), ('P1', '2024-01-02', 1, 'CK1', 'SN-B')");
+        exec("INSERT INTO kc (spbianhao, kcshuliang, ckbianhao) VALUES ('P1', 5, 'CK1')");
+        setPointsMode("sp");
+    }
+    void cleanup() { env.reset(); }
+
+    // Balances, journal and ledger rows by how the sale was settled; the same lines every time.
+    void postWritesEveryTable_data()
+    {
+        QTest::addColumn<double>("paid");
+        QTest::addColumn<double>("other");
+        QTest::addColumn<double>("zk");
+        QTest::addColumn<bool>("box");
+        QTest::addColumn<QList<double>>("balances");   // jiesuanje, qiankuanje, yucunje after
+        QTest::addColumn<QString>("mx");
+        QTest::addColumn<double>("journal");
+        QTest::addColumn<QString>("leixing");          // empty: no khhk row
+        QTest::addColumn<double>("khhk");
+        QTest::addColumn<double>("account");
+        QTest::addColumn<double>("qkjine");
+        QTest::addColumn<QString>("chae");
+        QTest::addColumn<double>("zdyouhui");
+        QTest::newRow("paid in full") << 100.0 << 0.0 << 1.0 << false << QList<double>{100, 0, 50} << "销售"
+                                      << 100.0 << "" << 0.0 << 1100.0 << 0.0 << "处理" << 0.0;
+        QTest::newRow("owes, netted against credit") << 70.0 << 0.0 << 1.0 << false << QList<double>{70, 0, 20}
+                                                     << "客户欠款销售" << 70.0 << "加欠款，减应付" << 30.0
+                                                     << 1070.0 << 30.0 << "处理" << 0.0;
+        QTest::newRow("credit") << 120.0 << 0.0 << 1.0 << false << QList<double>{120, 0, 70} << "客户结余销售"
+                                << 120.0 << "加应付，减欠款" << 20.0 << 1120.0 << -20.0 << "处理" << 0.0;
+        QTest::newRow("difference is discount") << 70.0 << 0.0 << 1.0 << true << QList<double>{70, 0, 50}
+                                                << "优惠销售" << 70.0 << "" << 0.0 << 1070.0 << 0.0 << "优惠"
+                                                << 30.0;
+        QTest::newRow("other charges") << 100.0 << 10.0 << 1.0 << false << QList<double>{100, 0, 50} << "销售"
+                                       << 90.0 << "" << 0.0 << 1090.0 << 0.0 << "处理" << 0.0;
+        QTest::newRow("discount factor") << 90.0 << 0.0 << 0.9 << false << QList<double>{90, 0, 50} << "销售"
+                                         << 90.0 << "" << 0.0 << 1090.0 << 0.0 << "处理" << 10.0;
+    }
+    void postWritesEveryTable()
+    {
+        QFETCH(double, paid);
+        QFETCH(double, other);
+        QFETCH(double, zk);
+        QFETCH(bool, box);
+        QFETCH(QList<double>, balances);
+        QFETCH(QString, mx);
+        QFETCH(double, journal);
+        QFETCH(QString, leixing);
+        QFETCH(double, khhk);
+        QFETCH(double, account);
+        QFETCH(double, qkjine);
+        QFETCH(QString, chae);
+        QFETCH(double, zdyouhui);
+        const SaleDraft d = draft(units(paid), units(other), zk, box);
+        const SaleDraft before = d;
+        const QString no = SalePosting::post(d);
+        QVERIFY(no.startsWith("XS"));
+        QCOMPARE(d.lines.size(), before.lines.size());
+        QCOMPARE(d.takenUnits(), before.takenUnits());
+
+        QSqlQuery h = Sql::query(dm().db(),
+            "SELECT fdbianhao, zddanjuhao, riqi, khbianhao, ckbianhao, jbywybianhao, zjine, zhekou, yfjine, "
+            "sfjine, qkjine, zshuliang, qita, beizhu, gscc, chae, zdyouhui, sfpf, jifen, djzhuangtai, "
+            "sfshangchuan FROM yewuzhu WHERE liushuihao = ?", {no});
+        QVERIFY(h.next());
+        const QVariantList expected{"FD1", "Z-9", "2024-05-07", "KH1", "CK1", "YWY1", 100.0, zk, Money::fromDouble(100.0 * zk).toDouble(),
+                                    paid, qkjine, 3.0, other, "备注'", "ZH1", chae, zdyouhui, "零售", 7.0,
+                                    qkjine, ""};
+        for (int i = 0; i < expected.size(); ++i)
+            QCOMPARE(h.value(i).toString(), expected[i].toString());
+        QCOMPARE(count("yewuzhu"), 1);
+
+        QSqlQuery l = Sql::query(dm().db(),
+            "SELECT spbianhao, ckbianhao, danjia, xjjine, avgprice, ywybianhao, khbianhao, sfpf, ch1, xsrq, "
+            "shuliang, zhekou, tcds FROM yewuc WHERE liushuihao = ? ORDER BY rowid", {no});
+        QStringList lines;
+        while (l.next()) {
+            QStringList c;
+            for (int i = 0; i < 13; ++i)
+                c << l.value(i).toString();
+            lines << c.join('|');
+        }
+        QCOMPARE(lines, (QStringList{"PS|CK1|20|20|0|YWY1|KH1|零售||2024-05-07|1|1|0",
+                                     "P1|CK1|40|40|30|YWY1|KH1|零售|sn-a|2024-05-07|1|1|2",
+                                     "P1|CK1|40|40|30|YWY1|KH1|零售|SN-B|2024-05-07|1|1|2"}));
+
+        // Stock: the phones once per line; the service line touches no row.
+        QCOMPARE(cell("SELECT group_concat(spbianhao || ':' || kcshuliang) FROM kc").toString(), QString("P1:3.0"));
+        QCOMPARE(cell("SELECT count(*) FROM spch WHERE sl = 0").toInt(), 2);
+
+        QSqlQuery k = Sql::query(dm().db(), "SELECT jiesuanje, qiankuanje, yucunje, jifen FROM khinfo");
+        QVERIFY(k.next());
+        QCOMPARE(QList<double>({k.value(0).toDouble(), k.value(1).toDouble(), k.value(2).toDouble()}), balances);
+        QCOMPARE(k.value(3).toDouble(), 17.0);
+        QCOMPARE(cell("SELECT jine FROM gscc WHERE bianhao = 'ZH1'").toDouble(), account);
+
+        QSqlQuery j = Sql::query(dm().db(), "SELECT kahao, jine, mx, ywybianhao, khmc, gl, lsh, rq FROM gsccmx");
+        QVERIFY(j.next());
+        QCOMPARE(QStringList({j.value(0).toString(), j.value(1).toString(), j.value(2).toString(),
+                              j.value(3).toString(), j.value(4).toString(), j.value(5).toString(),
+                              j.value(6).toString(), j.value(7).toString()}),
+                 QStringList({"ZH1", QString::number(journal), mx, "YWY1", "张三", "yewuzhu", no, "2024-05-07"}));
+        QCOMPARE(count("gsccmx"), 1);
+
+        if (leixing.isEmpty()) {
+            QCOMPARE(count("khhk"), 0);
+        } else {
+            QSqlQuery r = Sql::query(dm().db(), "SELECT riqi, khbianhao, ywy, leixing, jine, caozuo, beizhu FROM khhk");
+            QVERIFY(r.next());
+            QCOMPARE(QStringList({r.value(0).toString(), r.value(1).toString(), r.value(2).toString(),
+                                  r.value(3).toString(), r.value(4).toString(), r.value(5).toString(),
+                                  r.value(6).toString()}),
+                     QStringList({"2024-05-07", "KH1", "YWY1", leixing, QString::number(khhk), no, "销售"}));
+            QCOMPARE(count("khhk"), 1);
+        }
+
+        QSqlQuery p = Sql::query(dm().db(), "SELECT khbianhao, ywybianhao, rq, jf, shiyou, bz, zj, djh FROM jfmx");
+        QVERIFY(p.next());
+        QCOMPARE(QStringList({p.value(0).toString(), p.value(1).toString(), p.value(2).toString(),
+                              p.value(3).toString(), p.value(4).toString(), p.value(5).toString(),
+                              p.value(6).toString(), p.value(7).toString()}),
+                 QStringList({"KH1", "YWY1", "2024-05-07", "7", "销售", no, "增加", no}));
+        QCOMPARE(count("jfmx"), 1);
+    }
+
+    // Header points and the booking by the points rule.
+    void pointsByRule_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("dh");
+        QTest::addColumn<double>("paid");
+        QTest::addColumn<QVariant>("header");   // invalid: NULL
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<double>("jifen");
+        QTest::newRow("by product") << "sp" << "100" << 100.0 << QVariant(7.0) << 1 << 17.0;
+        QTest::newRow("by total") << "ze" << "100" << 250.0 << QVariant(2.0) << 1 << 12.0;
+        QTest::newRow("by total, zero still booked") << "ze" << "100" << 99.0 << QVariant(0.0) << 1 << 10.0;
+        QTest::newRow("by total, bad dh is 100") << "ze" << "0" << 250.0 << QVariant(2.0) << 1 << 12.0;
+        QTest::newRow("by total, fraction dh is 100") << "ze" << "2.5" << 250.0 << QVariant(2.0) << 1 << 12.0;
+        QTest::newRow("off") << "bj" << "100" << 100.0 << QVariant(0.0) << 0 << 10.0;
+        QTest::newRow("unknown mode") << "xx" << "100" << 100.0 << QVariant() << 0 << 10.0;
+    }
+    void pointsByRule()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, dh);
+        QFETCH(double, paid);
+        QFETCH(QVariant, header);
+        QFETCH(int, rows);
+        QFETCH(double, jifen);
+        setPointsMode(mode, dh);
+        const QString no = SalePosting::post(draft(units(paid)));
+        const QVariant stored = cell("SELECT jifen FROM yewuzhu WHERE liushuihao = ?", {no});
+        QCOMPARE(stored.isNull(), !header.isValid());
+        if (header.isValid())
+            QCOMPARE(stored.toDouble(), header.toDouble());
+        QCOMPARE(count("jfmx"), rows);
+        QCOMPARE(cell("SELECT jifen FROM khinfo").toDouble(), jifen);
+    }
+
+    // Deleting a posted sale leaves every table as before, whatever the settlement and rule.
+    void postThenDeleteRestores_data()
+    {
+        QTest::addColumn<double>("paid");
+        QTest::addColumn<double>("other");
+        QTest::addColumn<bool>("box");
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("paid in full") << 100.0 << 0.0 << false << "sp";
+        QTest::newRow("owes, netted") << 70.0 << 0.0 << false << "sp";
+        QTest::newRow("owes more than credit") << 10.0 << 0.0 << false << "ze";
+        QTest::newRow("credit") << 120.0 << 5.0 << false << "sp";
+        QTest::newRow("difference is discount") << 70.0 << 10.0 << true << "bj";
+        QTest::newRow("points left empty") << 100.0 << 0.0 << false << "xx";
+    }
+    void postThenDeleteRestores()
+    {
+        QFETCH(double, paid);
+        QFETCH(double, other);
+        QFETCH(bool, box);
+        QFETCH(QString, mode);
+        setPointsMode(mode);
+        const QStringList before = snapshot();
+        const QString no = SalePosting::post(draft(units(paid), units(other), 1, box));
+        QVERIFY(snapshot() != before);
+        QCOMPARE(SalePosting::removeRefusal(no), QString());
+        SalePosting::remove(no);
+        QCOMPARE(snapshot(), before);
+    }
+
+    // A header with NULL amounts and points (older data) deletes as zeros; the points go back
+    // exactly as the document's points rows booked them.
+    void deleteTakesNullAsZero()
+    {
+        const QString no = SalePosting::post(draft(units(70)));
+        exec("UPDATE yewuzhu SET qita = NULL, jifen = NULL WHERE liushuihao = ?", {no});
+        SalePosting::remove(no);
+        QCOMPARE(cell("SELECT jifen FROM khinfo").toDouble(), 10.0);
+        QCOMPARE(cell("SELECT jine FROM gscc WHERE bianhao = 'ZH1'").toDouble(), 1000.0);
+        QCOMPARE(cell("SELECT yucunje FROM khinfo").toDouble(), 50.0);
+        QCOMPARE(count("yewuzhu") + count("yewuc") + count("gsccmx") + count("khhk") + count("jfmx"), 0);
+    }
+
+    // A failure at the posting's last write changes nothing and leaves the draft as it was;
+    // the retry writes the document once.
+    void failureAtLastWriteThenRetry()
+    {
+        const SaleDraft d = draft(units(70));
+        const QStringList before = snapshot();
+        exec("CREATE TEMP TRIGGER fail_last BEFORE UPDATE ON kc WHEN NEW.kcshuliang = 3 "
+             "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+        const QString error = postError(d);
+        QVERIFY2(error.contains("disk full"), qPrintable(error));
+        QCOMPARE(snapshot(), before);
+        QCOMPARE(d.lines.size(), 3);
+        QCOMPARE(d.takenUnits().size(), 2);
+
+        exec("DROP TRIGGER fail_last");
+        const QString no = SalePosting::post(d);
+        QCOMPARE(count("yewuzhu"), 1);
+        QCOMPARE(count("yewuc"), 3);
+        QCOMPARE(count("gsccmx"), 1);
+        QCOMPARE(count("khhk"), 1);
+        QCOMPARE(count("jfmx"), 1);
+        QCOMPARE(cell("SELECT kcshuliang FROM kc").toDouble(), 3.0);
+        QCOMPARE(cell("SELECT yucunje FROM khinfo").toDouble(), 20.0);
+        // The same draft cannot be stored twice under its number.
+        SaleDraft again = d;
+        again.header.number = no;
+        QVERIFY(!postError(again).isEmpty());
+        QCOMPARE(count("yewuzhu"), 1);
+    }
+
+    // Drafts that must not post: nothing is written.
+    void postRefusals_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no customer") << "customer" << "请选择客户的名称";
+        QTest::newRow("unit sold meanwhile") << "sold" << "仓库中此串号商品已经销售出去";
+    }
+    void postRefusals()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, message);
+        SaleDraft d = draft(units(100));
+        if (change == "customer")
+            d.header.customerCode.clear();
+        else
+            exec("UPDATE spch SET sl = 0 WHERE ch1 = 'SN-B'");
+        const QStringList before = snapshot();
+        QCOMPARE(postError(d), message);
+        QCOMPARE(snapshot(), before);
+    }
+
+    // The delete's guards: refused with the message, nothing changed.
+    void deleteGuards_data()
+    {
+        QTest::addColumn<QString>("sql");   // run after the post; ? is the number
+        QTest::addColumn<bool>("asRefusal");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no right") << "INSERT INTO logpass (logid, passid, enable) "
+                                     "SELECT 7, id, 0 FROM pass WHERE compass = 'xs_xsckdelete_frm'"
+                                  << true << "您没有删除销售单的权限";
+        QTest::newRow("repayments") << "UPDATE yewuzhu SET sfshangchuan = '还款 10' WHERE liushuihao = ?" << true
+                                    << "此单据有还款记录，不能删除";
+        QTest::newRow("unit back in stock") << "UPDATE spch SET sl = 1 WHERE ch1 = 'SN-B'" << false
+                                            << "串号SN-B的商品已经不是此单据售出的状态，不能删除";
+        QTest::newRow("unit moved") << "UPDATE spch SET ckbianhao = 'CK2' WHERE ch1 = 'SN-A'" << false
+                                    << "串号sn-a的商品已经不是此单据售出的状态，不能删除";
+    }
+    void deleteGuards()
+    {
+        QFETCH(QString, sql);
+        QFETCH(bool, asRefusal);
+        QFETCH(QString, message);
+        const QString no = SalePosting::post(draft(units(70)));
+        exec(sql, sql.contains('?') ? QVariantList{no} : QVariantList{});
+        dm().CurrentUserId = 7;
+        const QStringList before = snapshot();
+        QCOMPARE(SalePosting::removeRefusal(no), asRefusal ? message : QString());
+        QCOMPARE(removeError(no), message);
+        QCOMPARE(snapshot(), before);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSalePosting)
+#include "tst_saleposting.moc"
