@@ -1,0 +1,44 @@
+#pragma once
+#include "core/DateUtil.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <QVariantMap>
+
+// Reading stored sales for the sales list and the sale view, and the one edit the view allows
+// (the remark). Every value is bound; dates as half-open day ranges.
+namespace SalesQueries {
+
+// One SELECT with its bound values.
+struct Select {
+    QString sql;
+    QVariantList binds;
+};
+
+// The list's choice: a period, optionally one customer and one warehouse; allDates lists every
+// sale and ignores the rest ("全部").
+struct ListFilter {
+    DateUtil::Range period;
+    QString customerCode;    // empty: every customer
+    QString warehouseCode;   // empty: every warehouse
+    bool allDates = false;
+};
+
+// The sale headers with the names of customer (czkh), warehouse (czck) and salesperson (czywy),
+// keyed by liushuihao, newest first.
+Select listSales(const ListFilter& filter);
+
+// One stored sale for the view.
+struct Sale {
+    bool found = false;
+    QVariantMap header;          // yewuzhu fields and czkh, czck, czywy
+    QStringList headerFields;    // in the order of the header's fields
+    QString accountText;         // leixing followed by kahao; empty without an account row
+    Select lines;                // yewuc rows with the product fields (spmingcheng ...)
+};
+Sale loadSale(const QString& number);
+
+// Stores the remark of a sale; throws AppError when there is no such sale.
+void updateSaleRemark(const QString& number, const QString& text);
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+class FormCatalog;
+
+// The sales list and the sale view.
+void registerSalesLists(FormCatalog& catalog);

@@ -1,0 +1,25 @@
+#pragma once
+#include "core/forms/B_xx_frm.h"
+
+// The sale view "销售单查看": one saved sale, header and lines. It changes nothing but the
+// remark, which "打印" stores before printing. It takes no argument: the number comes from the
+// open forms of SaleViewOpeners (the last open one in the order).
+class Txs_ckxx_frm : public TB_xx_frm {
+    Q_OBJECT
+public:
+    explicit Txs_ckxx_frm(QWidget* parent = nullptr);
+
+    // The number shown; empty when no opener gave one or the sale does not exist.
+    QString number() const { return m_number; }
+
+    ReportVariables reportVariables() const override;
+
+protected:
+    void print() override;
+
+private:
+    static QString numberFromOpeners();
+    void open(const QString& number);
+    QString m_number;
+    QStringList m_fields;
+};
