@@ -66,6 +66,7 @@ public:
     const QHash<qint64, QString>& takenUnits() const { return m_taken; }
     void markTaken(qint64 rowid, const QString& serial) { m_taken.insert(rowid, serial); }
     bool isTaken(qint64 rowid) const { return m_taken.contains(rowid); }
+    void markFree(qint64 rowid) { m_taken.remove(rowid); }
 
     // The scan of a serial into the entry field (Enter).
     struct ScanResult {

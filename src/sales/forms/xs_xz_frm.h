@@ -1,0 +1,35 @@
+#pragma once
+#include "core/forms/b_xz_frm.h"
+#include "sales/SaleLineEntry.h"
+
+#include <optional>
+
+class DocumentEntry;
+class SaleDraftHolder;
+class SerialPicker;
+
+// The line dialog of the sales form: opened by the product picker for its current product. It
+// proposes the customer tier's price and the member discount, offers the product's units in
+// stock in the document's warehouse that the draft has not taken, and on "确定" appends one line
+// to the sales form and marks the chosen serials as taken in its draft.
+class Txs_xz_frm : public Tb_xz_frm {
+    Q_OBJECT
+public:
+    explicit Txs_xz_frm(QWidget* parent = nullptr);
+
+    SerialPicker* serials;
+    QPushButton* historyButton;   // RzRapidFireButton1 "历史价格"
+
+    // Sets the dialog up for a product (the constructor does it for the picker's current one).
+    void load(const QString& productCode);
+    void showHistory();   // "历史价格"
+
+protected:
+    void confirm() override;
+
+private:
+    QObject* m_form = nullptr;
+    DocumentEntry* m_entry = nullptr;
+    SaleDraftHolder* m_holder = nullptr;
+    std::optional<SaleLineEntry::Product> m_product;
+};
