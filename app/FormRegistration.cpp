@@ -3,6 +3,7 @@
 #include "core/forms/CoreForms.h"
 #include "core/forms/FormCatalog.h"
 #include "masterdata/forms/MasterdataForms.h"
+#include "sales/forms/SalesForms2.h"
 #include "sales/forms/SalesForms3.h"
 
 void registerAllForms()
@@ -11,6 +12,7 @@ void registerAllForms()
         // In the order of the subsystems.
         registerCoreForms(catalog);
         registerMasterdataForms(catalog);
+        registerSalesDialogs(catalog);
         registerSalesLists(catalog);
     });
 }
