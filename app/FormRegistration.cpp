@@ -3,6 +3,7 @@
 #include "core/forms/CoreForms.h"
 #include "core/forms/FormCatalog.h"
 #include "masterdata/forms/MasterdataForms.h"
+#include "sales/forms/SalesForms.h"
 
 void registerAllForms()
 {
@@ -10,5 +11,6 @@ void registerAllForms()
         // In the order of the subsystems.
         registerCoreForms(catalog);
         registerMasterdataForms(catalog);
+        registerSalesForms(catalog);
     });
 }
