@@ -37,7 +37,7 @@ Txs_xs_frm::Txs_xs_frm(QWidget* parent) : TB_xs_frm(parent), ui(new Ui::xs_xs_fr
     setWindowTitle(QStringLiteral("销售单"));
     setBannerTitle(QStringLiteral("-----销售单-----"));
     setCaptionOf(QStringLiteral("ghshang"), QStringLiteral("客户："));
-    resize(900, 560);
+    resize(960, 580);
 
     auto* footer = new QWidget(this);
     ui->setupUi(footer);
