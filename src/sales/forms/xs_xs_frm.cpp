@@ -84,6 +84,7 @@ Txs_xs_frm::Txs_xs_frm(QWidget* parent) : TB_xs_frm(parent), ui(new Ui::xs_xs_fr
     scanEdit->installEventFilter(this);
     saleModeLabel->installEventFilter(this);
     statusPane2->installEventFilter(this);
+    statusPane1->installEventFilter(this);
 
     auto guardedSlot = [this](auto fn) { return [this, fn] { guarded([&] { fn(); }); }; };
     lines->addPopupAction(QStringLiteral("N5"), QStringLiteral("单据类型"),
@@ -264,6 +265,14 @@ bool Txs_xs_frm::eventFilter(QObject* watched, QEvent* event)
             guarded([&] { scan(); });
             return true;
         }
+    } else if (watched == statusPane1 && event->type() == QEvent::MouseButtonRelease) {
+        // The delivery note's template in the designer.
+        guarded([&] {
+            syncHeader();
+            const ReportPayload payload = SaleSubmit::deliveryNote(m_draft, m_draft.header.number);
+            ReportHost::current().designReport(kTemplate, payload.datasets, payload.variables, this);
+        });
+        return true;
     } else if ((watched == saleModeLabel || watched == statusPane2)
                && (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::MouseButtonDblClick)) {
         const bool fires = watched == saleModeLabel ? event->type() == QEvent::MouseButtonRelease

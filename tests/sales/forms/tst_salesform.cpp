@@ -1,6 +1,7 @@
 // The sales desk over a real database: the scan's messages, a save end to end (written once),
 // a failed save that keeps draft and database, the warehouse change, the payment prompt.
 #include "FormRegistration.h"
+#include "core/FormRegistry.h"
 #include "core/Sql.h"
 #include "core/Prompt.h"
 #include "core/Tdm.h"
@@ -9,6 +10,7 @@
 #include "core/forms/PartyEdit.h"
 #include "core/forms/RowsModel.h"
 #include "sales/SaleSubmit.h"
+#include "sales/forms/xs_mxbz_frm.h"
 #include "sales/forms/xs_ts_frm.h"
 #include "sales/forms/xs_xs_frm.h"
 #include "support/TestEnv.h"
@@ -183,6 +185,38 @@ private slots:
         form->ck->setParty(QStringLiteral("CK1"), QStringLiteral("总仓"));
         scan(QStringLiteral("SN-A"));   // the mark is gone: accepted again
         QCOMPARE(form->lineCount(), 1);
+    }
+
+    // The default sale mode dialog switches the open form and its lines; the remark dialog edits
+    // the current line of the draft.
+    void saleModeAndRemarkDialogs()
+    {
+        ScriptedPrompt prompt;
+        FormRegistry::add(form.get());
+        scan(QStringLiteral("SN-A"));
+        QCOMPARE(form->draft().lines.at(0).saleMode, QStringLiteral("零售"));
+        {
+            TForm2 dialog;
+            dialog.choose(QStringLiteral("批发"));
+            dialog.accept();
+        }
+        QCOMPARE(dm().settings().readString("xs", "xs"), QStringLiteral("批发"));
+        QCOMPARE(form->statusPane2->text(), QStringLiteral("批发"));
+        QCOMPARE(form->draft().lines.at(0).saleMode, QStringLiteral("批发"));
+        {
+            Txs_mxbz_frm dialog;
+            dialog.setText(QStringLiteral("送贴膜"));
+            dialog.accept();
+        }
+        QCOMPARE(form->draft().lines.at(0).remark, QStringLiteral("送贴膜"));
+        FormRegistry::remove(form.get());
+        {
+            Txs_mxbz_frm dialog;   // no open sales form: empty, and OK changes nothing
+            QVERIFY(dialog.text().isEmpty());
+            dialog.setText(QStringLiteral("x"));
+            dialog.accept();
+        }
+        QCOMPARE(form->draft().lines.at(0).remark, QStringLiteral("送贴膜"));
     }
 
     void paymentPromptModes_data()
