@@ -3,6 +3,7 @@
 #include "core/forms/CoreForms.h"
 #include "core/forms/FormCatalog.h"
 #include "masterdata/forms/MasterdataForms.h"
+#include "sales/forms/SalesForms.h"
 #include "sales/forms/SalesForms2.h"
 #include "sales/forms/SalesForms3.h"
 
@@ -12,6 +13,7 @@ void registerAllForms()
         // In the order of the subsystems.
         registerCoreForms(catalog);
         registerMasterdataForms(catalog);
+        registerSalesForms(catalog);
         registerSalesDialogs(catalog);
         registerSalesLists(catalog);
     });

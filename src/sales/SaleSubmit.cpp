@@ -1,0 +1,92 @@
+#include "SaleSubmit.h"
+#include "SaleDraft.h"
+
+#include "core/AppError.h"
+#include "core/FieldCaptions.h"
+#include "core/ReportData.h"
+#include "core/SharedRoutines.h"
+#include "core/Sql.h"
+#include "core/Tdm.h"
+
+namespace {
+// An amount without words (negative, too large) leaves the variable empty; the print goes on.
+QString inWords(Money amount)
+{
+    try {
+        return AmountToChineseCapital(amount);
+    } catch (const AppError&) {
+        return {};
+    }
+}
+}
+
+namespace SaleSubmit {
+
+bool shouldPromptPayment(int mode, const QString& dueText, const QString& paidText)
+{
+    if (mode == 0)
+        return true;
+    if (mode == 1)
+        return dueText.trimmed() != paidText.trimmed();
+    return false;
+}
+
+bool shouldPromptPayment(const QString& dueText, const QString& paidText)
+{
+    const int mode = dm().settings().readInteger(QStringLiteral("xs_ts_pas"), QStringLiteral("ts"), 1);
+    return shouldPromptPayment(mode, dueText, paidText);
+}
+
+ReportPayload deliveryNote(const SaleDraft& draft, const QString& number)
+{
+    const auto& h = draft.header;
+    ReportDataset head{ReportNames::Header,
+                       {QStringLiteral("fdbianhao"), QStringLiteral("liushuihao"), QStringLiteral("zddanjuhao"),
+                        QStringLiteral("riqi"), QStringLiteral("khbianhao"), QStringLiteral("ckbianhao"),
+                        QStringLiteral("jbywybianhao"), QStringLiteral("zjine"), QStringLiteral("zhekou"),
+                        QStringLiteral("yfjine"), QStringLiteral("sfjine"), QStringLiteral("qkjine"),
+                        QStringLiteral("zshuliang"), QStringLiteral("qita"), QStringLiteral("beizhu"),
+                        QStringLiteral("gscc"), QStringLiteral("chae"), QStringLiteral("zdyouhui"),
+                        QStringLiteral("sfpf"), QStringLiteral("jifen"), QStringLiteral("czckmc"),
+                        QStringLiteral("czywymc"), QStringLiteral("czkhmc")},
+                       {}};
+    const Money discount = h.differenceIsDiscount ? h.due - h.paid : Money();
+    head.rows.append({h.branchCode, number, h.paperNumber, h.date, h.customerCode, draft.warehouse(),
+                      h.salespersonCode, draft.linesTotal().toDouble(), h.discount, h.due.toDouble(),
+                      h.paid.toDouble(), draft.arrears().toDouble(), draft.totalQuantity(),
+                      h.otherCharges.toDouble(), h.remark, h.accountCode,
+                      h.differenceIsDiscount ? QStringLiteral("优惠") : QStringLiteral("处理"), discount.toDouble(),
+                      h.saleMode, draft.totalPoints(), h.warehouseName, h.salespersonName, h.customerName});
+
+    ReportDataset rows{ReportNames::Lines,
+                       {QStringLiteral("liushuihao"), QStringLiteral("spbianhao"), QStringLiteral("ckbianhao"),
+                        QStringLiteral("danjia"), QStringLiteral("xjjine"), QStringLiteral("sfpf"),
+                        QStringLiteral("shuliang"), QStringLiteral("zhekou"), QStringLiteral("ch1"),
+                        QStringLiteral("zdyms"), QStringLiteral("spmingcheng"), QStringLiteral("spguige"),
+                        QStringLiteral("spxinghao"), QStringLiteral("spyanse"), QStringLiteral("spdanwei"),
+                        QStringLiteral("sptiaoma"), QStringLiteral("xjjf")},
+                       {}};
+    for (const SaleLine& l : draft.lines) {
+        QSqlQuery q = Sql::query(dm().db(),
+                                 QStringLiteral("SELECT mingcheng, guige, xinghao, yanse, danwei, tiaoxingma FROM sp "
+                                                "WHERE bianhao = ? COLLATE NOCASE"),
+                                 {l.productCode});
+        const bool found = q.next();
+        auto field = [&](int i) { return found ? q.value(i).toString() : QString(); };
+        rows.rows.append({number, l.productCode, l.warehouseCode, l.price.toDouble(), l.subtotal.toDouble(),
+                          l.saleMode, l.quantity, l.discount, l.serials, l.remark, field(0), field(1), field(2),
+                          field(3), field(4), field(5), l.points()});
+    }
+
+    ReportVariables vars = shopReportVariables();
+    const QString sp = QStringLiteral("sp");
+    vars.insert(QStringLiteral("商品名称"), FieldCaptions::caption(sp, QStringLiteral("mingcheng"), QStringLiteral("商品名称")));
+    vars.insert(QStringLiteral("条形码"), FieldCaptions::caption(sp, QStringLiteral("tiaoxingma"), QStringLiteral("条形码")));
+    vars.insert(QStringLiteral("型号"), FieldCaptions::caption(sp, QStringLiteral("xinghao"), QStringLiteral("商品型号")));
+    vars.insert(QStringLiteral("规格"), FieldCaptions::caption(sp, QStringLiteral("guige"), QStringLiteral("商品规格")));
+    vars.insert(QStringLiteral("自编号"), FieldCaptions::caption(sp, QStringLiteral("zbianhao"), QStringLiteral("自编号")));
+    vars.insert(QStringLiteral("兑付金额大写"), inWords(h.paid));
+    vars.insert(QStringLiteral("金额大写"), inWords(h.due));
+    return {{head, rows}, vars};
+}
+}

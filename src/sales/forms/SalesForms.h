@@ -1,0 +1,6 @@
+#pragma once
+
+class FormCatalog;
+
+// The sales desk's forms in the catalogue.
+void registerSalesForms(FormCatalog& catalog);

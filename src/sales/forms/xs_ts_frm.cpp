@@ -1,0 +1,77 @@
+#include "xs_ts_frm.h"
+#include "ui_xs_ts_frm.h"
+
+#include "core/Money.h"
+#include "core/Tdm.h"
+#include "sales/SaleDraft.h"
+
+#include <QPushButton>
+
+Txs_ts_frm::Txs_ts_frm(Page page, QWidget* parent) : QDialog(parent), ui(new Ui::xs_ts_frm), m_page(page)
+{
+    ui->setupUi(this);
+    setObjectName(QStringLiteral("xs_ts_frm"));
+    for (QDialogButtonBox* box : {ui->promptButtons, ui->settingButtons}) {
+        box->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
+        box->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
+        connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);
+        connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    }
+    ui->RzPageControl1->setCurrentIndex(page == Page::Prompt ? 0 : 1);
+    const int mode = dm().settings().readInteger(QStringLiteral("xs_ts_pas"), QStringLiteral("ts"), 1);
+    if (mode == 0)
+        ui->always->setChecked(true);
+    else if (mode == 1)
+        ui->differ->setChecked(true);
+    else if (mode == 2)
+        ui->never->setChecked(true);
+
+    connect(ui->zk, &QLineEdit::editingFinished, this, &Txs_ts_frm::discountLeft);
+    connect(ui->yfjine, &QLineEdit::editingFinished, this, &Txs_ts_frm::recomputeArrears);
+    connect(ui->sfjine, &QLineEdit::editingFinished, this, &Txs_ts_frm::recomputeArrears);
+    connect(ui->RzCheckBox1, &QCheckBox::toggled, this, &Txs_ts_frm::recomputeArrears);
+}
+
+Txs_ts_frm::~Txs_ts_frm() { delete ui; }
+
+void Txs_ts_frm::setAmounts(const Amounts& a)
+{
+    ui->zjine->setText(a.total);
+    ui->zk->setText(a.discount);
+    ui->yfjine->setText(a.due);
+    ui->sfjine->setText(a.paid);
+    ui->RzCheckBox1->setChecked(a.differenceIsDiscount);
+    recomputeArrears();
+}
+
+Txs_ts_frm::Amounts Txs_ts_frm::amounts() const
+{
+    return {ui->zjine->text(), ui->zk->text(), ui->yfjine->text(), ui->sfjine->text(), ui->RzCheckBox1->isChecked()};
+}
+
+QString Txs_ts_frm::arrearsText() const { return ui->RzLabel14->text(); }
+
+void Txs_ts_frm::discountLeft()
+{
+    const Money due = Money::fromDouble(Money::fromText(ui->zjine->text()).toDouble() * SaleDraft::discountOf(ui->zk->text()));
+    ui->yfjine->setText(QString::number(due.toDouble()));
+    recomputeArrears();
+}
+
+void Txs_ts_frm::recomputeArrears()
+{
+    if (ui->RzCheckBox1->isChecked())
+        ui->RzLabel14->setText(QStringLiteral("0"));
+    else
+        ui->RzLabel14->setText((Money::fromText(ui->yfjine->text()) - Money::fromText(ui->sfjine->text())).toString());
+}
+
+void Txs_ts_frm::accept()
+{
+    if (m_page == Page::Setting) {
+        const int mode = ui->always->isChecked() ? 0 : ui->differ->isChecked() ? 1 : ui->never->isChecked() ? 2 : -1;
+        if (mode >= 0)
+            dm().settings().writeInteger(QStringLiteral("xs_ts_pas"), QStringLiteral("ts"), mode);
+    }
+    QDialog::accept();
+}

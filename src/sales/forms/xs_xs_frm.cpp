@@ -1,0 +1,386 @@
+#include "xs_xs_frm.h"
+#include "ui_xs_xs_frm.h"
+#include "xs_mxbz_frm.h"
+#include "xs_ts_frm.h"
+
+#include "core/AppError.h"
+#include "core/FieldCaptions.h"
+#include "core/Numbers.h"
+#include "core/Prompt.h"
+#include "core/SlotGuard.h"
+#include "core/Sql.h"
+#include "core/Tdm.h"
+#include "core/forms/DataGrid.h"
+#include "core/forms/ModalRunner.h"
+#include "core/forms/PartyEdit.h"
+#include "core/forms/PrintMode.h"
+#include "core/forms/ReportHost.h"
+#include "core/forms/RowsModel.h"
+#include "core/forms/kh_frame_frm.h"
+#include "sales/SalePosting.h"
+#include "sales/SaleSubmit.h"
+
+#include <QDateTimeEdit>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStatusBar>
+
+namespace {
+const QString kTemplate = QStringLiteral("提货单.fr3");
+const QString kPrintKey = QStringLiteral("xs_xs_pas");
+}
+
+Txs_xs_frm::Txs_xs_frm(QWidget* parent) : TB_xs_frm(parent), ui(new Ui::xs_xs_frm)
+{
+    setObjectName(QStringLiteral("xs_xs_frm"));
+    setWindowTitle(QStringLiteral("销售单"));
+    setBannerTitle(QStringLiteral("-----销售单-----"));
+    setCaptionOf(QStringLiteral("ghshang"), QStringLiteral("客户："));
+    resize(960, 580);
+
+    auto* footer = new QWidget(this);
+    ui->setupUi(footer);
+    setFooterContent(footer);
+    zk = ui->zk;
+    yfjine = ui->yfjine;
+    sfjine = ui->sfjine;
+    qita = ui->qita;
+    arrearsLabel = ui->RzLabel13;
+    discountBox = ui->RzCheckBox1;
+    saleModeLabel = ui->RzLabel20;
+    prepaidLabel = ui->RzLabel23;
+
+    statusPane1 = new QLabel(QStringLiteral("其它费用为公司支出的其它费用"), this);
+    statusPane1->setObjectName(QStringLiteral("RzStatusPane1"));
+    statusPane2 = new QLabel(QStringLiteral("零售"), this);
+    statusPane2->setObjectName(QStringLiteral("RzStatusPane2"));
+    statusBar->addWidget(statusPane1, 1);
+    statusBar->addWidget(statusPane2);
+
+    const QString sp = QStringLiteral("sp");
+    lines->setColumns({
+        GridColumn(QStringLiteral("spmingcheng"), FieldCaptions::caption(sp, QStringLiteral("mingcheng"), QStringLiteral("商品名称")), 140)
+            .text(QStringLiteral("合计：")),
+        GridColumn(QStringLiteral("spguige"), FieldCaptions::caption(sp, QStringLiteral("guige"), QStringLiteral("商品规格"))),
+        GridColumn(QStringLiteral("spxinghao"), FieldCaptions::caption(sp, QStringLiteral("xinghao"), QStringLiteral("商品型号"))),
+        GridColumn(QStringLiteral("spyanse"), FieldCaptions::caption(sp, QStringLiteral("yanse"), QStringLiteral("商品颜色"))),
+        GridColumn(QStringLiteral("danjia"), QStringLiteral("单价")),
+        GridColumn(QStringLiteral("zhekou"), QStringLiteral("折扣"), 60),
+        GridColumn(QStringLiteral("shuliang"), QStringLiteral("数量"), 60).sum(),
+        GridColumn(QStringLiteral("xjjine"), QStringLiteral("小计金额")).sum(),
+        GridColumn(QStringLiteral("sfpf"), dm().settings().readString(QStringLiteral("xs"), QStringLiteral("name"), QStringLiteral("销售方式"))),
+        GridColumn(QStringLiteral("xjjf"), QStringLiteral("客户积分"), 70).sum(),
+        GridColumn(QStringLiteral("ch1"), FieldCaptions::serialWord(), 140),
+        GridColumn(QStringLiteral("zdyms"), QStringLiteral("描述"), 120),
+    });
+
+    customerFrame = new Tkh_frame_frm(this);
+    customerFrame->setObjectName(QStringLiteral("kh_frame_frm1"));
+    customerFrame->attach(ghshang);
+    customerFrame->hideFrame();
+
+    // The scan field's Enter is the scan, not a move to the next field.
+    scanEdit->installEventFilter(this);
+    saleModeLabel->installEventFilter(this);
+    statusPane2->installEventFilter(this);
+    statusPane1->installEventFilter(this);
+
+    auto guardedSlot = [this](auto fn) { return [this, fn] { guarded([&] { fn(); }); }; };
+    lines->addPopupAction(QStringLiteral("N5"), QStringLiteral("单据类型"),
+                          guardedSlot([] { ModalRunner::open<TForm2>(); }));
+    lines->addPopupAction(QStringLiteral("N8"), QStringLiteral("修改备注"), guardedSlot([this] {
+                              if (lineCount() > 0)
+                                  ModalRunner::open<Txs_mxbz_frm>();
+                          }));
+
+    connect(zk, &QLineEdit::editingFinished, this, guardedSlot([this] { recomputeTotals(); }));
+    connect(yfjine, &QLineEdit::editingFinished, this, guardedSlot([this] { recomputeArrears(); }));
+    connect(sfjine, &QLineEdit::editingFinished, this, guardedSlot([this] { recomputeArrears(); }));
+    connect(discountBox, &QCheckBox::clicked, this, guardedSlot([this] { recomputeArrears(); }));
+    connect(ui->RzBitBtn3, &QPushButton::clicked, this, guardedSlot([this] { add(); }));
+    connect(ui->RzBitBtn4, &QPushButton::clicked, this, guardedSlot([this] { remove(); }));
+    connect(ui->RzBitBtn5, &QPushButton::clicked, this, guardedSlot([this] { printDraft(); }));
+    connect(ui->RzLabel18, &QPushButton::clicked, this,
+            guardedSlot([] { PrintMode::openOptions(kPrintKey, QStringLiteral("销售单打印选项")); }));
+    connect(ui->RzLabel22, &QPushButton::clicked, this,
+            guardedSlot([] { ModalRunner::run(new Txs_ts_frm(Txs_ts_frm::Page::Setting)); }));
+}
+
+Txs_xs_frm::~Txs_xs_frm() { delete ui; }
+
+SaleDraft& Txs_xs_frm::draft()
+{
+    syncHeader();
+    return m_draft;
+}
+
+void Txs_xs_frm::FormCreate()
+{
+    TB_xs_frm::FormCreate();
+    const QString mode = dm().settings().readString(QStringLiteral("xs"), QStringLiteral("xs"), QStringLiteral("零售"));
+    statusPane2->setText(mode);
+    saleModeLabel->setText(mode);
+    m_draft.header.saleMode = mode;
+    setCaptionOf(QStringLiteral("tiaoxingma"), FieldCaptions::serialWord() + QStringLiteral("："));
+    if (!dm().CurrentSalespersonCode.isEmpty()) {
+        QSqlQuery q = Sql::query(dm().db(), QStringLiteral("SELECT bianhao, mingcheng FROM yewuyuan WHERE bianhao = ?"),
+                                 {dm().CurrentSalespersonCode});
+        if (q.next())
+            ywy->setParty(q.value(0).toString(), q.value(1).toString());
+    }
+    prepaidLabel->clear();
+}
+
+void Txs_xs_frm::FormShow()
+{
+    TB_xs_frm::FormShow();
+    // Every show draws a number; a form closed unsaved leaves a gap.
+    bianhao->setText(NextBillNo(QStringLiteral("XS")));
+    customerFrame->hideFrame();
+}
+
+void Txs_xs_frm::FormActivate()
+{
+    TB_xs_frm::FormActivate();
+    const QString points = dm().settings().readString(QStringLiteral("xtbl"), QStringLiteral("khjf"), QStringLiteral("sp"));
+    grid->setColumnVisible(QStringLiteral("xjjf"), points == QLatin1String("sp"));
+}
+
+void Txs_xs_frm::syncHeader()
+{
+    auto& h = m_draft.header;
+    h.branchCode = branchLabel->toolTip();
+    h.number = bianhao->text().trimmed();
+    h.paperNumber = zbianhao->text().trimmed();
+    h.date = dateEdit->date();
+    h.warehouseName = ck->text();
+    h.customerCode = ghshang->code();
+    h.customerName = ghshang->text();
+    h.tier = ghshang->tier();
+    h.salespersonCode = ywy->code();
+    h.salespersonName = ywy->text();
+    h.accountCode = gscc->code();
+    h.accountName = gscc->text();
+    h.discount = SaleDraft::discountOf(zk->text());
+    h.due = Money::fromText(yfjine->text());
+    h.paid = Money::fromText(sfjine->text());
+    h.otherCharges = Money::fromText(qita->text());
+    h.remark = bz->text();
+    h.differenceIsDiscount = discountBox->isChecked();
+}
+
+void Txs_xs_frm::showLines()
+{
+    // The grid mirrors the draft's lines, with the product's fields for the columns.
+    QList<QVariantMap> rows = m_draft.documentLines();
+    for (int i = 0; i < rows.size(); ++i) {
+        QVariantMap& row = rows[i];
+        QSqlQuery q = Sql::query(dm().db(),
+                                 QStringLiteral("SELECT mingcheng, guige, xinghao, yanse FROM sp WHERE bianhao = ? COLLATE NOCASE"),
+                                 {m_draft.lines.at(i).productCode});
+        if (q.next()) {
+            row.insert(QStringLiteral("spmingcheng"), q.value(0));
+            row.insert(QStringLiteral("spguige"), q.value(1));
+            row.insert(QStringLiteral("spxinghao"), q.value(2));
+            row.insert(QStringLiteral("spyanse"), q.value(3));
+        }
+        row.insert(QStringLiteral("xjjf"), m_draft.lines.at(i).points());
+    }
+    m_showingLines = true;
+    lineRows()->setRows(rows);
+    m_showingLines = false;
+    if (!rows.isEmpty())
+        grid->selectRow(lineRows()->rowCount() - 1);
+}
+
+void Txs_xs_frm::recomputeTotals()
+{
+    syncHeader();
+    m_draft.recomputeDue();
+    yfjine->setText(QString::number(m_draft.header.due.toDouble()));
+    recomputeArrears();
+}
+
+void Txs_xs_frm::recomputeArrears()
+{
+    syncHeader();
+    arrearsLabel->setText(m_draft.arrears().toString());
+}
+
+void Txs_xs_frm::linesChanged()
+{
+    if (!m_showingLines)
+        recomputeTotals();
+}
+
+void Txs_xs_frm::warehouseChanged()
+{
+    // Another warehouse drops every line and every serial mark.
+    m_draft.setWarehouse(QString(), QString());
+    m_draft.setWarehouse(ck->code(), ck->text());
+    showLines();
+    recomputeTotals();
+}
+
+void Txs_xs_frm::appendLine(const QVariantMap& line)
+{
+    syncHeader();
+    m_draft.appendLine(line);
+    showLines();
+    recomputeTotals();
+}
+
+void Txs_xs_frm::removeLine(int row)
+{
+    if (!m_draft.removeLine(row))
+        return;
+    showLines();
+    recomputeTotals();
+}
+
+void Txs_xs_frm::scan()
+{
+    syncHeader();
+    if (m_draft.scanWithPrompt(scanEdit->text()))
+        scanEdit->clear();
+    showLines();
+    recomputeTotals();
+}
+
+void Txs_xs_frm::toggleSaleMode()
+{
+    m_draft.toggleSaleMode();
+    statusPane2->setText(m_draft.header.saleMode);
+    saleModeLabel->setText(m_draft.header.saleMode == QLatin1String("零售") ? QStringLiteral("零售")
+                                                                          : QStringLiteral("批发"));
+    showLines();
+}
+
+bool Txs_xs_frm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == scanEdit && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            guarded([&] { scan(); });
+            return true;
+        }
+    } else if (watched == statusPane1 && event->type() == QEvent::MouseButtonRelease) {
+        // The delivery note's template in the designer.
+        guarded([&] {
+            syncHeader();
+            const ReportPayload payload = SaleSubmit::deliveryNote(m_draft, m_draft.header.number);
+            ReportHost::current().designReport(kTemplate, payload.datasets, payload.variables, this);
+        });
+        return true;
+    } else if ((watched == saleModeLabel || watched == statusPane2)
+               && (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::MouseButtonDblClick)) {
+        const bool fires = watched == saleModeLabel ? event->type() == QEvent::MouseButtonRelease
+                                                    : event->type() == QEvent::MouseButtonDblClick;
+        if (fires)
+            guarded([&] { toggleSaleMode(); });
+        return true;
+    }
+    return TB_xs_frm::eventFilter(watched, event);
+}
+
+bool Txs_xs_frm::askPayment()
+{
+    if (!SaleSubmit::shouldPromptPayment(yfjine->text(), sfjine->text()))
+        return true;
+    auto* prompt = new Txs_ts_frm(Txs_ts_frm::Page::Prompt);
+    prompt->setAmounts({QString::number(m_draft.linesTotal().toDouble()), zk->text(), yfjine->text(), sfjine->text(),
+                        discountBox->isChecked()});
+    connect(prompt, &QDialog::accepted, this, [this, prompt] {
+        const Txs_ts_frm::Amounts a = prompt->amounts();
+        zk->setText(a.discount);
+        yfjine->setText(a.due);
+        sfjine->setText(a.paid);
+        discountBox->setChecked(a.differenceIsDiscount);
+    });
+    bool accepted = false;
+    connect(prompt, &QDialog::accepted, this, [&accepted] { accepted = true; });
+    ModalRunner::run(prompt);
+    if (!accepted)
+        return false;
+    recomputeArrears();
+    return true;
+}
+
+void Txs_xs_frm::confirm()
+{
+    if (m_posted)
+        return;   // written already; the reset follows
+    syncHeader();
+    const QString refusal = m_draft.saveRefusal();
+    if (!refusal.isEmpty()) {
+        Prompt::show(refusal);
+        return;
+    }
+    if (!askPayment())
+        return;
+    syncHeader();
+    QString number;
+    try {
+        number = SalePosting::post(m_draft);
+    } catch (const AppError& e) {
+        // Nothing was written; the draft stays for a retry.
+        Prompt::current().warning(QStringLiteral("保存失败：") + e.message());
+        return;
+    }
+    m_posted = true;
+    statusPane1->setText(QStringLiteral("账号") + gscc->text() + QStringLiteral("加上了")
+                         + (m_draft.header.paid - m_draft.header.otherCharges).toString());
+    Prompt::show(QStringLiteral("添加成功"));
+    const SaleDraft posted = m_draft;
+    PrintMode::afterSave(kPrintKey, kTemplate, [&] { return SaleSubmit::deliveryNote(posted, number); }, this);
+    resetForNext();
+}
+
+void Txs_xs_frm::resetForNext()
+{
+    // Warehouse, customer, salesperson, account, sale mode and the discount box stay.
+    const QString mode = m_draft.header.saleMode;
+    m_draft = SaleDraft();
+    m_draft.header.saleMode = mode;
+    m_draft.setWarehouse(ck->code(), ck->text());
+    m_posted = false;
+    bianhao->setText(NextBillNo(QStringLiteral("XS")));
+    zbianhao->clear();
+    bz->clear();
+    zk->setText(QStringLiteral("1"));
+    yfjine->clear();
+    sfjine->clear();
+    qita->setText(QStringLiteral("0"));
+    arrearsLabel->setText(QStringLiteral("0"));
+    prepaidLabel->clear();
+    prepaidLabel->hide();
+    showLines();
+}
+
+int Txs_xs_frm::currentDraftLine() const
+{
+    const int shown = currentLine();
+    return shown < 0 || shown >= lineRows()->rowCount() ? -1 : lineRows()->sourceRow(shown);
+}
+
+QString Txs_xs_frm::lineRemark(int line) const
+{
+    return line >= 0 && line < m_draft.lines.size() ? m_draft.lines.at(line).remark : QString();
+}
+
+void Txs_xs_frm::setLineRemark(int line, const QString& remark)
+{
+    if (line < 0 || line >= m_draft.lines.size())
+        return;
+    m_draft.lines[line].remark = remark;
+    showLines();
+    grid->selectRow(line);
+}
+
+void Txs_xs_frm::printDraft()
+{
+    syncHeader();
+    const ReportPayload payload = SaleSubmit::deliveryNote(m_draft, m_draft.header.number);
+    ReportHost::current().previewReport(kTemplate, payload.datasets, payload.variables, this);
+}

@@ -1,0 +1,71 @@
+#pragma once
+#include "masterdata/forms/B_xs_frm.h"
+#include "sales/SaleDraft.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class Tkh_frame_frm;
+namespace Ui { class xs_xs_frm; }
+
+// "销售单": the sales desk. A thin editor of a SaleDraft: the header edits, the scan and the
+// line dialogs change the draft, the lines grid shows it; "确定" posts it through SalePosting,
+// prints the delivery note by the print mode and starts the next document with a fresh number.
+class Txs_xs_frm : public TB_xs_frm {
+    Q_OBJECT
+public:
+    explicit Txs_xs_frm(QWidget* parent = nullptr);
+    ~Txs_xs_frm() override;
+
+    // Footer controls (object names as in the .ui).
+    QLineEdit* zk;
+    QLineEdit* yfjine;
+    QLineEdit* sfjine;
+    QLineEdit* qita;
+    QLabel* arrearsLabel;     // RzLabel13
+    QCheckBox* discountBox;   // RzCheckBox1 "差额为优惠"
+    QLabel* saleModeLabel;    // RzLabel20
+    QLabel* prepaidLabel;     // RzLabel23
+    QLabel* statusPane1;      // RzStatusPane1
+    QLabel* statusPane2;      // RzStatusPane2: the sale mode
+    Tkh_frame_frm* customerFrame;   // kh_frame_frm1
+
+    // The draft with the header as the edits show it. Line dialogs mark the serials they take here.
+    SaleDraft& draft();
+
+    void scan();               // Enter in the scan field
+    void toggleSaleMode();     // RzLabel20 / RzStatusPane2
+    void recomputeTotals();    // due from the lines and zk, then the arrears
+    void recomputeArrears();
+    void printDraft();         // "打印草稿"
+
+    // The line the grid's cursor is on, as an index of the draft's lines (-1 for none), and its remark.
+    int currentDraftLine() const;
+    QString lineRemark(int line) const;
+    void setLineRemark(int line, const QString& remark);
+
+    // DocumentEntry / ProductPickerCaller: lines go through the draft.
+    std::optional<QString> saleMode() const override { return m_draft.header.saleMode; }
+    void appendLine(const QVariantMap& line) override;
+    void removeLine(int row) override;
+
+protected:
+    void FormCreate() override;
+    void FormShow() override;
+    void FormActivate() override;
+    void confirm() override;
+    void warehouseChanged() override;
+    void linesChanged() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void syncHeader();
+    void showLines();
+    void resetForNext();
+    bool askPayment();
+
+    Ui::xs_xs_frm* ui;
+    SaleDraft m_draft;
+    bool m_posted = false;     // the draft on the form has been written; no second post
+    bool m_showingLines = false;
+};

@@ -1,0 +1,276 @@
+// The sales desk over a real database: the scan's messages, a save end to end (written once),
+// a failed save that keeps draft and database, the warehouse change, the payment prompt.
+#include "FormRegistration.h"
+#include "core/FormRegistry.h"
+#include "core/Sql.h"
+#include "core/Prompt.h"
+#include "core/Tdm.h"
+#include "core/forms/FormCatalog.h"
+#include "core/forms/ModalRunner.h"
+#include "core/forms/PartyEdit.h"
+#include "core/forms/RowsModel.h"
+#include "sales/SaleSubmit.h"
+#include "sales/forms/xs_mxbz_frm.h"
+#include "sales/forms/xs_ts_frm.h"
+#include "sales/forms/xs_xs_frm.h"
+#include "support/TestEnv.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlRecord>
+#include <QtTest>
+
+namespace {
+void exec(const QString& sql) { Sql::exec(dm().db(), sql); }
+int count(const QString& table) { return Sql::scalar(dm().db(), QStringLiteral("SELECT count(*) FROM %1").arg(table)).toInt(); }
+
+// Every table a sale writes, row by row.
+QStringList snapshot()
+{
+    QStringList out;
+    for (const char* table : {"yewuzhu", "yewuc", "kc", "spch", "khinfo", "gscc", "gsccmx", "khhk", "jfmx"}) {
+        QSqlQuery q = Sql::query(dm().db(), QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(table));
+        while (q.next()) {
+            QStringList cells{QString::fromLatin1(table)};
+            for (int i = 0; i < q.record().count(); ++i)
+                cells << q.value(i).toString();
+            out << cells.join(QLatin1Char('|'));
+        }
+    }
+    return out;
+}
+}
+
+class TestSalesForm : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestEnv> env;
+    std::unique_ptr<Txs_xs_frm> form;
+
+    void scan(const QString& serial)
+    {
+        form->scanEdit->setText(serial);
+        QTest::keyClick(form->scanEdit, Qt::Key_Return);
+    }
+    // A form with customer, salesperson and account chosen; warehouse CK1 by default.
+    void openForm()
+    {
+        form = std::make_unique<Txs_xs_frm>();
+        form->show();
+        form->ghshang->setParty(QStringLiteral("KH1"), QStringLiteral("张三"));
+        form->ywy->setParty(QStringLiteral("YWY1"), QStringLiteral("王五"));
+        form->gscc->setParty(QStringLiteral("ZH1"), QStringLiteral("现金"));
+    }
+
+private slots:
+    void initTestCase() { registerAllForms(); }
+    void init()
+    {
+        env = std::make_unique<TestEnv>();
+        QVERIFY(env->started());
+        exec("INSERT INTO ck (bianhao, mingcheng, sfmr) VALUES ('CK1', '总仓', '是'), ('CK2', '门店', '否')");
+        exec("INSERT INTO khinfo (bianhao, mingcheng, jiesuanje, qiankuanje, yucunje, jifen) VALUES ('KH1', '张三', 0, 0, 0, 0)");
+        exec("INSERT INTO gscc (bianhao, leixing, jine) VALUES ('ZH1', '现金', 1000)");
+        exec("INSERT INTO yewuyuan (bianhao, mingcheng) VALUES ('YWY1', '王五')");
+        exec("INSERT INTO sp (bianhao, mingcheng, lsjia, avgPrice, ygtc, jifen, sfkb, sfjkc) VALUES "
+             "('P1', '手机', 40, 30, 2, 3, '否', '是')");
+        exec("INSERT INTO spch (spbianhao, rq, sl, ckbianhao, ch1) VALUES ('P1', '2024-01-02', 1, 'CK1', 'SN-A'), "
+             "('P1', '2024-01-02', 1, 'CK1', 'SN-B'), ('P1', '2024-01-02', 0, 'CK1', 'SN-SOLD'), "
+             "('P1', '2024-01-02', 1, 'CK2', 'SN-C')");
+        exec("INSERT INTO kc (spbianhao, kcshuliang, ckbianhao) VALUES ('P1', 5, 'CK1')");
+        dm().settings().writeInteger("xs_ts_pas", "ts", 2);       // no payment prompt
+        dm().settings().writeInteger("printshow", "xs_xs_pas", 2);  // no print
+        openForm();
+        QCOMPARE(form->warehouseCode(), QStringLiteral("CK1"));
+    }
+    void cleanup()
+    {
+        ModalRunner::clearScript();
+        form.reset();
+        env.reset();
+    }
+
+    void opensFromTheCatalogue()
+    {
+        QVERIFY(FormCatalog::has(QStringLiteral("xs_xs_frm")));
+        std::unique_ptr<QWidget> w(FormCatalog::create(QStringLiteral("xs_xs_frm")));
+        QVERIFY(qobject_cast<Txs_xs_frm*>(w.get()));
+    }
+
+    void scanMessagesReachPrompt_data()
+    {
+        QTest::addColumn<QString>("serial");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("other warehouse") << "SN-C" << "仓库中没有此串号商品";
+        QTest::newRow("sold") << "SN-SOLD" << "仓库中此串号商品已经销售出去";
+        QTest::newRow("twice, other case") << "sn-a" << "sn-a串号已经在刚才写过，不能够保存";
+    }
+    void scanMessagesReachPrompt()
+    {
+        QFETCH(QString, serial);
+        QFETCH(QString, message);
+        ScriptedPrompt prompt;
+        scan(QStringLiteral("SN-A"));
+        QCOMPARE(form->lineCount(), 1);
+        QCOMPARE(form->yfjine->text(), QStringLiteral("40"));
+        scan(serial);
+        QCOMPARE(prompt.lastText(), message);
+        QCOMPARE(form->lineCount(), 1);
+        QVERIFY(form->scanEdit->text().isEmpty());
+    }
+
+    // A save writes the document once; the form starts over and a second "确定" writes nothing.
+    void saveWritesOnce()
+    {
+        ScriptedPrompt prompt;
+        scan(QStringLiteral("SN-A"));
+        scan(QStringLiteral("SN-B"));
+        form->sfjine->setText(QStringLiteral("70"));
+        form->recomputeArrears();
+        QCOMPARE(form->arrearsLabel->text(), QStringLiteral("10.00"));
+        const QString number = form->bianhao->text();
+        form->okButton->click();
+        QVERIFY2(prompt.saw(QStringLiteral("添加成功")), qPrintable(prompt.texts().join('/')));
+        QCOMPARE(count("yewuzhu"), 1);
+        QCOMPARE(count("yewuc"), 2);
+        QCOMPARE(Sql::scalar(dm().db(), "SELECT liushuihao FROM yewuzhu").toString(), number);
+        QCOMPARE(Sql::scalar(dm().db(), "SELECT qkjine FROM yewuzhu").toDouble(), 10.0);
+        QCOMPARE(Sql::scalar(dm().db(), "SELECT count(*) FROM spch WHERE sl = 0").toInt(), 3);
+        // reset: new number, no lines, defaults back, parties kept
+        QVERIFY(form->bianhao->text() != number);
+        QCOMPARE(form->lineCount(), 0);
+        QCOMPARE(form->zk->text(), QStringLiteral("1"));
+        QCOMPARE(form->qita->text(), QStringLiteral("0"));
+        QCOMPARE(form->ghshang->code(), QStringLiteral("KH1"));
+
+        const QStringList before = snapshot();
+        prompt.clear();
+        form->okButton->click();
+        QCOMPARE(prompt.lastText(), QStringLiteral("账单号不能为空"));
+        QCOMPARE(snapshot(), before);
+    }
+
+    // A failing write: "保存失败" with the reason, database and draft as before; the retry writes once.
+    void failedSaveKeepsDraft()
+    {
+        ScriptedPrompt prompt;
+        scan(QStringLiteral("SN-A"));
+        form->sfjine->setText(QStringLiteral("40"));
+        exec("CREATE TRIGGER fail BEFORE INSERT ON yewuc BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+        const QStringList before = snapshot();
+        const QString number = form->bianhao->text();
+        form->okButton->click();
+        QVERIFY(prompt.lastText().startsWith(QStringLiteral("保存失败")));
+        QVERIFY(!prompt.saw(QStringLiteral("添加成功")));
+        QCOMPARE(snapshot(), before);
+        QCOMPARE(form->lineCount(), 1);
+        QCOMPARE(form->bianhao->text(), number);
+
+        exec("DROP TRIGGER fail");
+        form->okButton->click();
+        QCOMPARE(prompt.lastText(), QStringLiteral("添加成功"));
+        QCOMPARE(count("yewuzhu"), 1);
+        QCOMPARE(count("yewuc"), 1);
+    }
+
+    void warehouseChangeDropsLinesAndMarks()
+    {
+        ScriptedPrompt prompt;
+        scan(QStringLiteral("SN-A"));
+        QVERIFY(!form->draft().takenUnits().isEmpty());
+        form->ck->setParty(QStringLiteral("CK2"), QStringLiteral("门店"));
+        QCOMPARE(form->lineCount(), 0);
+        QVERIFY(form->draft().takenUnits().isEmpty());
+        form->ck->setParty(QStringLiteral("CK1"), QStringLiteral("总仓"));
+        scan(QStringLiteral("SN-A"));   // the mark is gone: accepted again
+        QCOMPARE(form->lineCount(), 1);
+    }
+
+    // The default sale mode dialog switches the open form and its lines; the remark dialog edits
+    // the current line of the draft.
+    void saleModeAndRemarkDialogs()
+    {
+        ScriptedPrompt prompt;
+        FormRegistry::add(form.get());
+        scan(QStringLiteral("SN-A"));
+        QCOMPARE(form->draft().lines.at(0).saleMode, QStringLiteral("零售"));
+        {
+            TForm2 dialog;
+            dialog.choose(QStringLiteral("批发"));
+            dialog.accept();
+        }
+        QCOMPARE(dm().settings().readString("xs", "xs"), QStringLiteral("批发"));
+        QCOMPARE(form->statusPane2->text(), QStringLiteral("批发"));
+        QCOMPARE(form->draft().lines.at(0).saleMode, QStringLiteral("批发"));
+        {
+            Txs_mxbz_frm dialog;
+            dialog.setText(QStringLiteral("送贴膜"));
+            dialog.accept();
+        }
+        QCOMPARE(form->draft().lines.at(0).remark, QStringLiteral("送贴膜"));
+        FormRegistry::remove(form.get());
+        {
+            Txs_mxbz_frm dialog;   // no open sales form: empty, and OK changes nothing
+            QVERIFY(dialog.text().isEmpty());
+            dialog.setText(QStringLiteral("x"));
+            dialog.accept();
+        }
+        QCOMPARE(form->draft().lines.at(0).remark, QStringLiteral("送贴膜"));
+    }
+
+    void paymentPromptModes_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("due");
+        QTest::addColumn<QString>("paid");
+        QTest::addColumn<bool>("prompts");
+        QTest::newRow("always") << 0 << "100" << "100" << true;
+        QTest::newRow("equal texts") << 1 << "100" << " 100 " << false;
+        QTest::newRow("texts differ") << 1 << "100" << "100.00" << true;
+        QTest::newRow("never") << 2 << "100" << "50" << false;
+        QTest::newRow("unknown") << 5 << "100" << "50" << false;
+    }
+    void paymentPromptModes()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, due);
+        QFETCH(QString, paid);
+        QFETCH(bool, prompts);
+        QCOMPARE(SaleSubmit::shouldPromptPayment(mode, due, paid), prompts);
+    }
+
+    // The prompt cancelled writes nothing; confirmed, its amounts are the sale's.
+    void paymentPromptDecides()
+    {
+        dm().settings().writeInteger("xs_ts_pas", "ts", 0);
+        ScriptedPrompt prompt;
+        scan(QStringLiteral("SN-A"));
+        form->sfjine->setText(QStringLiteral("40"));
+        bool accept = false;
+        ModalRunner::setScript([&](QWidget* w) -> int {
+            auto* ts = qobject_cast<Txs_ts_frm*>(w);
+            if (!ts)
+                return QDialog::Rejected;
+            if (!accept)
+                return QDialog::Rejected;
+            auto a = ts->amounts();
+            a.paid = QStringLiteral("30");
+            ts->setAmounts(a);
+            ts->accept();
+            return QDialog::Accepted;
+        });
+        form->okButton->click();
+        QCOMPARE(count("yewuzhu"), 0);
+        QCOMPARE(form->lineCount(), 1);
+
+        accept = true;
+        form->okButton->click();
+        QCOMPARE(prompt.lastText(), QStringLiteral("添加成功"));
+        QCOMPARE(Sql::scalar(dm().db(), "SELECT sfjine FROM yewuzhu").toDouble(), 30.0);
+        QCOMPARE(Sql::scalar(dm().db(), "SELECT qkjine FROM yewuzhu").toDouble(), 10.0);
+    }
+};
+
+QTEST_MAIN(TestSalesForm)
+#include "tst_salesform.moc"
