@@ -89,6 +89,12 @@ Txs_xs_frm::Txs_xs_frm(QWidget* parent) : TB_xs_frm(parent), ui(new Ui::xs_xs_fr
     auto guardedSlot = [this](auto fn) { return [this, fn] { guarded([&] { fn(); }); }; };
     lines->addPopupAction(QStringLiteral("N5"), QStringLiteral("单据类型"),
                           guardedSlot([] { ModalRunner::open<TForm2>(); }));
+    lines->addPopupAction(QStringLiteral("N6"), QStringLiteral("修改单价"),
+                          guardedSlot([this] { modifyLine(Txiaoshouxg_frm::Editor::Price); }));
+    lines->addPopupAction(QStringLiteral("N4"), QStringLiteral("修改数量"),
+                          guardedSlot([this] { modifyLine(Txiaoshouxg_frm::Editor::Quantity); }));
+    lines->addPopupAction(QStringLiteral("N7"), QStringLiteral("修改折扣"),
+                          guardedSlot([this] { modifyLine(Txiaoshouxg_frm::Editor::Discount); }));
     lines->addPopupAction(QStringLiteral("N8"), QStringLiteral("修改备注"), guardedSlot([this] {
                               if (lineCount() > 0)
                                   ModalRunner::open<Txs_mxbz_frm>();
@@ -383,4 +389,30 @@ void Txs_xs_frm::printDraft()
     syncHeader();
     const ReportPayload payload = SaleSubmit::deliveryNote(m_draft, m_draft.header.number);
     ReportHost::current().previewReport(kTemplate, payload.datasets, payload.variables, this);
+}
+
+void Txs_xs_frm::modifyLine(Txiaoshouxg_frm::Editor editor)
+{
+    if (lineCount() == 0)
+        return;
+    auto* dialog = new Txiaoshouxg_frm;
+    dialog->setEditor(editor);
+    ModalRunner::run(dialog);
+}
+
+void Txs_xs_frm::draftLinesEdited()
+{
+    // Keep the cursor on the edited line.
+    const int line = currentDraftLine();
+    showLines();
+    if (line >= 0 && line < lineRows()->rowCount())
+        grid->selectRow(line);
+    recomputeTotals();
+}
+
+void Txs_xs_frm::partyExtraWritten(const QString& edit, const PartyExtra& extra)
+{
+    TB_xs_frm::partyExtraWritten(edit, extra);
+    if (edit == QLatin1String("ghshang"))
+        m_memberLevel = extra.member && extra.member->isMember ? extra.member->level : QString();
 }

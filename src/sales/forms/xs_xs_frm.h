@@ -1,6 +1,8 @@
 #pragma once
 #include "masterdata/forms/B_xs_frm.h"
 #include "sales/SaleDraft.h"
+#include "sales/SaleDraftHolder.h"
+#include "xiaoshouxg_frm.h"
 
 class QCheckBox;
 class QLabel;
@@ -11,7 +13,7 @@ namespace Ui { class xs_xs_frm; }
 // "销售单": the sales desk. A thin editor of a SaleDraft: the header edits, the scan and the
 // line dialogs change the draft, the lines grid shows it; "确定" posts it through SalePosting,
 // prints the delivery note by the print mode and starts the next document with a fresh number.
-class Txs_xs_frm : public TB_xs_frm {
+class Txs_xs_frm : public TB_xs_frm, public SaleDraftHolder {
     Q_OBJECT
 public:
     explicit Txs_xs_frm(QWidget* parent = nullptr);
@@ -38,9 +40,16 @@ public:
     void recomputeTotals();    // due from the lines and zk, then the arrears
     void recomputeArrears();
     void printDraft();         // "打印草稿"
+    // 修改单价 / 修改数量 / 修改折扣: the modify dialog on the current line; nothing without lines.
+    void modifyLine(Txiaoshouxg_frm::Editor editor);
+
+    // SaleDraftHolder: the line dialogs edit the draft in place.
+    SaleDraft& saleDraft() override { return draft(); }
+    void draftLinesEdited() override;
+    QString memberLevel() const override { return m_memberLevel; }
 
     // The line the grid's cursor is on, as an index of the draft's lines (-1 for none), and its remark.
-    int currentDraftLine() const;
+    int currentDraftLine() const override;
     QString lineRemark(int line) const;
     void setLineRemark(int line, const QString& remark);
 
@@ -57,6 +66,7 @@ protected:
     void warehouseChanged() override;
     void linesChanged() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void partyExtraWritten(const QString& edit, const PartyExtra& extra) override;
 
 private:
     void syncHeader();
@@ -68,4 +78,5 @@ private:
     SaleDraft m_draft;
     bool m_posted = false;     // the draft on the form has been written; no second post
     bool m_showingLines = false;
+    QString m_memberLevel;     // of the customer, as the customer picker wrote it
 };

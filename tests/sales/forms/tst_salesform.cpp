@@ -1,23 +1,29 @@
 // The sales desk over a real database: the scan's messages, a save end to end (written once),
-// a failed save that keeps draft and database, the warehouse change, the payment prompt.
+// a failed save that keeps draft and database, the warehouse change, the payment prompt, and a
+// line entered and modified through the line dialogs.
 #include "FormRegistration.h"
 #include "core/FormRegistry.h"
 #include "core/Sql.h"
 #include "core/Prompt.h"
 #include "core/Tdm.h"
 #include "core/forms/FormCatalog.h"
+#include "core/forms/DataGrid.h"
 #include "core/forms/ModalRunner.h"
 #include "core/forms/PartyEdit.h"
 #include "core/forms/RowsModel.h"
 #include "sales/SaleSubmit.h"
+#include "sales/forms/SerialPicker.h"
+#include "sales/forms/xiaoshouxg_frm.h"
 #include "sales/forms/xs_mxbz_frm.h"
 #include "sales/forms/xs_ts_frm.h"
 #include "sales/forms/xs_xs_frm.h"
+#include "sales/forms/xs_xz_frm.h"
 #include "support/TestEnv.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSqlRecord>
 #include <QtTest>
@@ -25,6 +31,14 @@
 namespace {
 void exec(const QString& sql) { Sql::exec(dm().db(), sql); }
 int count(const QString& table) { return Sql::scalar(dm().db(), QStringLiteral("SELECT count(*) FROM %1").arg(table)).toInt(); }
+
+QStringList texts(QListWidget* list)
+{
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out << list->item(i)->text();
+    return out;
+}
 
 // Every table a sale writes, row by row.
 QStringList snapshot()
@@ -217,6 +231,89 @@ private slots:
             dialog.accept();
         }
         QCOMPARE(form->draft().lines.at(0).remark, QStringLiteral("送贴膜"));
+    }
+
+    // The line dialog adds a serialised line at the member's discount; the modify dialog, opened
+    // from the grid's popup, takes one serial back and changes the discount; the save writes the
+    // line as edited and marks only the serial still on it.
+    void lineDialogsEditTheDraft()
+    {
+        ScriptedPrompt prompt;
+        FormRegistration open(form.get());
+        exec("UPDATE sp SET mc = 'A' WHERE bianhao = 'P1'");
+        exec("INSERT INTO spdz (mc, hydj, dzbl) VALUES ('A', '金卡', 0.9)");
+        PartyExtra extra;
+        extra.member = MemberDetails{true, QStringLiteral("VIP1"), QStringLiteral("10"), QStringLiteral("金卡"), {}};
+        form->setParty(PartyKind::Customer, QStringLiteral("ghshang"), QStringLiteral("KH1"), QStringLiteral("张三"), extra);
+        QCOMPARE(form->memberLevel(), QStringLiteral("金卡"));
+
+        // Opened as the picker opens it for its current product.
+        {
+            Txs_xz_frm dialog;
+            dialog.load(QStringLiteral("P1"));
+            QCOMPARE(dialog.priceEdit->text(), QStringLiteral("40.00"));
+            QCOMPARE(dialog.discountEdit->text(), QStringLiteral("0.9"));
+            QCOMPARE(texts(dialog.serials->candidates), (QStringList{"SN-A", "SN-B"}));
+            dialog.serials->checkAll(true);
+            dialog.serials->moveChecked();
+            dialog.okButton->click();
+        }
+        QCOMPARE(form->lineCount(), 1);
+        QCOMPARE(form->yfjine->text(), QStringLiteral("72"));
+        QCOMPARE(form->draft().takenUnits().size(), 2);
+
+        auto popup = [&](const char* name, std::function<void(Txiaoshouxg_frm*)> edit) {
+            ModalRunner::setScript([edit](QWidget* w) -> int {
+                auto* d = qobject_cast<Txiaoshouxg_frm*>(w);
+                if (!d)
+                    return QDialog::Rejected;
+                edit(d);
+                d->okButton->click();
+                return d->result();
+            });
+            form->grid->selectRow(0);
+            QAction* action = form->findChild<QAction*>(QLatin1String(name));
+            QVERIFY(action);
+            action->trigger();
+        };
+        popup("N4", [](Txiaoshouxg_frm* d) {
+            QVERIFY(d->serialPanel->isVisibleTo(d) && !d->danjia->isVisibleTo(d));
+            QCOMPARE(texts(d->serials->chosenList), (QStringList{"SN-A", "SN-B"}));
+            d->serials->chosenList->setCurrentRow(1);
+            d->serials->moveBack();
+        });
+        QCOMPARE(form->yfjine->text(), QStringLiteral("36"));
+        popup("N7", [](Txiaoshouxg_frm* d) {
+            QVERIFY(d->zhekou->isVisibleTo(d) && !d->shuliang->isVisibleTo(d));
+            d->zhekou->setText(QStringLiteral("0.8"));
+        });
+        QCOMPARE(form->yfjine->text(), QStringLiteral("32"));
+        QCOMPARE(form->lineCount(), 1);
+
+        form->sfjine->setText(QStringLiteral("32"));
+        form->okButton->click();
+        QCOMPARE(prompt.lastText(), QStringLiteral("添加成功"));
+        QSqlQuery q = Sql::query(dm().db(), "SELECT spbianhao, danjia, zhekou, shuliang, xjjine, ch1 FROM yewuc");
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("P1"));
+        QCOMPARE(q.value(1).toDouble(), 40.0);
+        QCOMPARE(q.value(2).toDouble(), 0.8);
+        QCOMPARE(q.value(3).toDouble(), 1.0);
+        QCOMPARE(q.value(4).toDouble(), 32.0);
+        QCOMPARE(q.value(5).toString(), QStringLiteral("SN-A"));
+        QVERIFY(!q.next());
+        QCOMPARE(Sql::scalar(dm().db(), "SELECT sl FROM spch WHERE ch1 = 'SN-A'").toInt(), 0);
+        QCOMPARE(Sql::scalar(dm().db(), "SELECT sl FROM spch WHERE ch1 = 'SN-B'").toInt(), 1);
+    }
+
+    // Without lines the modify commands open nothing.
+    void modifyNeedsALine()
+    {
+        FormRegistration open(form.get());
+        ModalRunner::clearOpened();
+        for (const char* name : {"N4", "N6", "N7"})
+            form->findChild<QAction*>(QLatin1String(name))->trigger();
+        QVERIFY(ModalRunner::opened().isEmpty());
     }
 
     void paymentPromptModes_data()
