@@ -146,6 +146,21 @@ void Txs_xs_frm::FormShow()
     customerFrame->hideFrame();
 }
 
+void Txs_xs_frm::prefillFromOrder(const QString& warehouseCode, const QString& warehouseName,
+                                  const QString& customerCode, const QString& customerName,
+                                  const QList<SaleLine>& orderLines, const QString& prepayment,
+                                  const QString& orderNumber)
+{
+    ck->setParty(warehouseCode, warehouseName);   // drops any earlier lines
+    ghshang->setParty(customerCode, customerName);
+    syncHeader();
+    m_draft.prefillFromOrder(warehouseCode, warehouseName, customerCode, customerName, orderLines, orderNumber);
+    prepaidLabel->setText(QStringLiteral("预付款：") + prepayment);
+    prepaidLabel->show();
+    showLines();
+    recomputeTotals();
+}
+
 void Txs_xs_frm::FormActivate()
 {
     TB_xs_frm::FormActivate();
@@ -341,6 +356,8 @@ void Txs_xs_frm::confirm()
     const SaleDraft posted = m_draft;
     PrintMode::afterSave(kPrintKey, kTemplate, [&] { return SaleSubmit::deliveryNote(posted, number); }, this);
     resetForNext();
+    if (!posted.header.orderNumber.isEmpty())
+        accept();   // the order is delivered; back to the order list
 }
 
 void Txs_xs_frm::resetForNext()

@@ -35,6 +35,14 @@ public:
     // The draft with the header as the edits show it. Line dialogs mark the serials they take here.
     SaleDraft& draft();
 
+    // The customer order conversion, before the form is shown: the chosen warehouse, the order's
+    // customer and lines, the order's prepayment for "预付款：" and the order number. A save then
+    // delivers the order's lines and closes the form.
+    void prefillFromOrder(const QString& warehouseCode, const QString& warehouseName,
+                          const QString& customerCode, const QString& customerName,
+                          const QList<SaleLine>& orderLines, const QString& prepayment,
+                          const QString& orderNumber);
+
     void scan();               // Enter in the scan field
     void toggleSaleMode();     // RzLabel20 / RzStatusPane2
     void recomputeTotals();    // due from the lines and zk, then the arrears
