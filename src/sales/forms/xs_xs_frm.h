@@ -44,6 +44,9 @@ public:
                           const QString& orderNumber);
 
     void scan();               // Enter in the scan field
+    // Before the lines' popup opens: while the product picker is open, 添加, 保存布局 and
+    // 单据类型 are hidden (the picker adds lines itself); otherwise they are shown.
+    void popupOpening();
     void toggleSaleMode();     // RzLabel20 / RzStatusPane2
     void recomputeTotals();    // due from the lines and zk, then the arrears
     void recomputeArrears();
@@ -83,6 +86,7 @@ private:
     bool askPayment();
 
     Ui::xs_xs_frm* ui;
+    QAction* m_saleModeAction = nullptr;   // N5 "单据类型"
     SaleDraft m_draft;
     bool m_posted = false;     // the draft on the form has been written; no second post
     bool m_showingLines = false;
