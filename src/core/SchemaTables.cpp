@@ -176,7 +176,7 @@ QList<Table> build()
     t << make("yewuzhu", "sales document headers",
               PAID_HEADER " riqi:D khbianhao:C ckbianhao:C jbywybianhao:C zjine:M zhekou:R "
               "yfjine:M sfjine:M qkjine:M zshuliang:R qita:M beizhu:T gscc:C chae:T zdyouhui:M "
-              "sfpf:T jifen:R djzhuangtai:M sfshangchuan:T",
+              "sfpf:T jifen:R djzhuangtai:M sfshangchuan:T yddh:C",
               "!liushuihao riqi khbianhao jbywybianhao gscc");
     t << make("yewuc", "sales document lines",
               "liushuihao:C spbianhao:C ckbianhao:C danjia:M xjjine:M avgprice:M ywybianhao:C "

@@ -62,6 +62,33 @@ void SaleDraft::setWarehouse(const QString& code, const QString& name)
     recomputeDue();
 }
 
+void SaleDraft::prefillFromOrder(const QString& warehouseCode, const QString& warehouseName,
+                                 const QString& customerCode, const QString& customerName,
+                                 const QList<SaleLine>& orderLines, const QString& orderNumber)
+{
+    setWarehouse(QString());
+    setWarehouse(warehouseCode, warehouseName);
+    header.customerCode = customerCode;
+    header.customerName = customerName;
+    header.tier = 0;
+    header.orderNumber = orderNumber;
+    const QSqlDatabase db = dm().db();
+    for (SaleLine l : orderLines) {
+        l.warehouseCode = warehouseCode;
+        l.saleMode = QStringLiteral("客户预定");
+        l.serials.clear();
+        QSqlQuery sp = Sql::query(db, QStringLiteral("SELECT avgPrice, ygtc, jifen FROM sp WHERE bianhao = ?"),
+                                  {l.productCode});
+        if (sp.next()) {
+            l.avgPrice = Money::fromVariant(sp.value(0));
+            l.commission = sp.value(1).toDouble();
+            l.unitPoints = sp.value(2).toDouble();
+        }
+        lines.append(l);
+    }
+    recomputeDue();
+}
+
 namespace {
 SaleDraft::ScanResult refused(const QString& message)
 {

@@ -53,6 +53,7 @@ public:
         QString remark;            // bz
         bool differenceIsDiscount = false;   // 差额为优惠
         QString saleMode = QStringLiteral("零售");
+        QString orderNumber;       // yddh: the customer order (khyd) this sale delivers, if any
     };
     Header header;
 
@@ -67,6 +68,13 @@ public:
     void markTaken(qint64 rowid, const QString& serial) { m_taken.insert(rowid, serial); }
     bool isTaken(qint64 rowid) const { return m_taken.contains(rowid); }
     void markFree(qint64 rowid) { m_taken.remove(rowid); }
+
+    // Fills the draft from a customer order: the chosen warehouse, the order's customer, one line
+    // per order line (product, price, discount, quantity, subtotal as ordered; sale mode "客户预定",
+    // no serials, cost, commission and points from the product) and the order number.
+    void prefillFromOrder(const QString& warehouseCode, const QString& warehouseName,
+                          const QString& customerCode, const QString& customerName,
+                          const QList<SaleLine>& orderLines, const QString& orderNumber);
 
     // The scan of a serial into the entry field (Enter).
     struct ScanResult {

@@ -68,6 +68,16 @@ void writeMoney(const SaleDraft& d, const QString& number)
     MoneyLedger::addToAccount(h.accountCode, h.paid - h.otherCharges);
 }
 
+// A sale converted from a customer order delivers the order's lines of the same product.
+void deliverOrder(const QSqlDatabase& db, const QString& order, const QString& product, double quantity)
+{
+    if (order.isEmpty())
+        return;
+    Sql::exec(db,
+        QStringLiteral("UPDATE khydc SET sdsl = COALESCE(sdsl, 0) + ? WHERE spbianhao = ? AND liushuihao = ?"),
+        {quantity, product, order});
+}
+
 } // namespace
 
 QString post(const SaleDraft& draft)
@@ -101,14 +111,14 @@ QString post(const SaleDraft& draft)
     Sql::exec(db,
         QStringLiteral("INSERT INTO yewuzhu (fdbianhao, liushuihao, zddanjuhao, riqi, khbianhao, ckbianhao, "
                        "jbywybianhao, zjine, zhekou, yfjine, sfjine, qkjine, zshuliang, qita, beizhu, gscc, chae, "
-                       "zdyouhui, sfpf, jifen, djzhuangtai, sfshangchuan) "
-                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                       "zdyouhui, sfpf, jifen, djzhuangtai, sfshangchuan, yddh) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         {h.branchCode, number, h.paperNumber, DateUtil::toDb(h.date), h.customerCode, d.warehouseCode(),
          h.salespersonCode, total.toDb(), h.discount, h.due.toDb(), h.paid.toDb(), arrears.toDb(),
          d.totalQuantity(), h.otherCharges.toDb(), h.remark, h.accountCode,
          h.differenceIsDiscount ? QStringLiteral("优惠") : QStringLiteral("处理"),
          (total - (h.differenceIsDiscount ? h.paid : h.due)).toDb(), h.saleMode,
-         nullable(points.headerPoints), arrears.toDb(), QString()});
+         nullable(points.headerPoints), arrears.toDb(), QString(), h.orderNumber.trimmed()});
 
     // Every unit the draft took must still be in stock: a unit sold meanwhile is not sold twice.
     const QList<qint64> units = d.takenUnits().keys();
@@ -123,6 +133,7 @@ QString post(const SaleDraft& draft)
             {number, l.productCode, l.warehouseCode, l.price.toDb(), l.subtotal.toDb(), l.avgPrice.toDb(),
              h.salespersonCode, h.customerCode, l.saleMode, l.serials, DateUtil::toDb(h.date), l.quantity,
              l.discount, l.remark, l.commission});
+        deliverOrder(db, h.orderNumber.trimmed(), l.productCode, l.quantity);
         if (keepsStock(db, l.productCode))
             StockLedger::move(l.productCode, l.warehouseCode, -l.quantity);
     }
@@ -152,7 +163,7 @@ void remove(const QString& number)
         throw AppError(refusal);
 
     QSqlQuery hq = Sql::query(db,
-        QStringLiteral("SELECT khbianhao, sfjine, qkjine, gscc, qita FROM yewuzhu WHERE liushuihao = ?"),
+        QStringLiteral("SELECT khbianhao, sfjine, qkjine, gscc, qita, yddh FROM yewuzhu WHERE liushuihao = ?"),
         {number});
     hq.next();
     const QString customer = hq.value(0).toString();
@@ -160,6 +171,7 @@ void remove(const QString& number)
     const Money arrears = Money::fromVariant(hq.value(2));   // NULL counts as 0
     const QString account = hq.value(3).toString();
     const Money other = Money::fromVariant(hq.value(4));
+    const QString order = hq.value(5).toString().trimmed();
     hq.finish();
 
     MoneyLedger::addToBalances(MoneyLedger::Party::Customer, customer, {-paid, -arrears, Money()});
@@ -183,6 +195,7 @@ void remove(const QString& number)
     for (const Line& l : lines) {
         if (keepsStock(db, l.product))
             StockLedger::move(l.product, l.warehouse, l.quantity);
+        deliverOrder(db, order, l.product, -l.quantity);
         for (const QString& serial : splitSerials(l.serials)) {
             const auto unit = StockLedger::unitOf(serial);
             if (!unit || unit->inStock || unit->warehouseCode.compare(l.warehouse, Qt::CaseInsensitive) != 0

@@ -285,6 +285,39 @@ private slots:
         d.lines.append(lineOf("P1", Money()));
         QCOMPARE(d.saveRefusal(), QString());
     }
+
+    // An order conversion replaces whatever the draft held: earlier lines and serial marks go.
+    void prefillFromOrderReplacesDraft()
+    {
+        SaleDraft d = draftIn("CK1");
+        QCOMPARE(d.scan("SN-A", true).kind, SaleDraft::ScanResult::Added);
+        SaleLine ordered = lineOf("P2", Money::fromText("1700"), 2);
+        ordered.price = Money::fromText("900");
+        ordered.discount = 0.95;
+        ordered.serials = "SN-B";
+        ordered.warehouseCode = "CK9";
+        d.prefillFromOrder("CK2", "二号仓", "KH7", "王五", {ordered, lineOf("PS", Money::fromText("30"))}, "YD0001");
+
+        QCOMPARE(d.warehouseCode(), QString("CK2"));
+        QCOMPARE(d.header.warehouseName, QString("二号仓"));
+        QCOMPARE(d.header.customerCode, QString("KH7"));
+        QCOMPARE(d.header.customerName, QString("王五"));
+        QCOMPARE(d.header.orderNumber, QString("YD0001"));
+        QVERIFY(d.takenUnits().isEmpty());
+        QCOMPARE(d.lines.size(), 2);
+        const SaleLine& l = d.lines.at(0);
+        QCOMPARE(l.productCode, QString("P2"));
+        QCOMPARE(l.warehouseCode, QString("CK2"));
+        QCOMPARE(l.saleMode, QString("客户预定"));
+        QCOMPARE(l.serials, QString());
+        QCOMPARE(l.price, Money::fromText("900"));
+        QCOMPARE(l.discount, 0.95);
+        QCOMPARE(l.quantity, 2.0);
+        QCOMPARE(l.avgPrice, Money::fromText("750.5"));
+        QCOMPARE(l.commission, 2.0);
+        QCOMPARE(l.points(), 6.0);
+        QCOMPARE(d.header.due, Money::fromText("1730"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSaleDraft)

@@ -338,6 +338,51 @@ private slots:
         QCOMPARE(count("yewuzhu"), 1);
     }
 
+    // A sale from a customer order delivers that order's lines of its products (two phone
+    // lines make 2 of P1) inside the sale; its delete takes exactly that back. Other orders,
+    // and every order when the sale has no order number, stay as they were.
+    void orderDelivery_data()
+    {
+        QTest::addColumn<QString>("order");
+        QTest::addColumn<QStringList>("afterPost");
+        const QStringList untouched{"YD1|P1|0.5", "YD1|PS|0", "YD2|P1|1", "YD3|PS|"};
+        QTest::newRow("no order") << QString() << untouched;
+        QTest::newRow("order") << QString("YD1") << QStringList{"YD1|P1|2.5", "YD1|PS|1", "YD2|P1|1", "YD3|PS|"};
+        QTest::newRow("order in other case, empty sdsl") << QString("yd3")
+                                                         << QStringList{"YD1|P1|0.5", "YD1|PS|0", "YD2|P1|1", "YD3|PS|1"};
+    }
+    void orderDelivery()
+    {
+        QFETCH(QString, order);
+        QFETCH(QStringList, afterPost);
+        exec("INSERT INTO khydc (liushuihao, spbianhao, shuliang, sdsl) VALUES "
+             "('YD1', 'P1', 3, 0.5), ('YD1', 'PS', 1, 0), ('YD2', 'P1', 1, 1), ('YD3', 'PS', 1, NULL)");
+        const auto orderLines = [] {
+            QStringList out;
+            QSqlQuery q = Sql::query(dm().db(), "SELECT liushuihao, spbianhao, sdsl FROM khydc ORDER BY rowid");
+            while (q.next())
+                out << QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString()}.join('|');
+            return out;
+        };
+        SaleDraft d = draft(units(100));
+        d.header.orderNumber = order;
+
+        // A failure at the posting's last write leaves the orders untouched as well.
+        exec("CREATE TEMP TRIGGER fail_last BEFORE UPDATE ON kc WHEN NEW.kcshuliang = 3 "
+             "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+        QVERIFY(!postError(d).isEmpty());
+        QCOMPARE(orderLines(), (QStringList{"YD1|P1|0.5", "YD1|PS|0", "YD2|P1|1", "YD3|PS|"}));
+        exec("DROP TRIGGER fail_last");
+
+        const QString no = SalePosting::post(d);
+        QCOMPARE(orderLines(), afterPost);
+        QCOMPARE(cell("SELECT yddh FROM yewuzhu WHERE liushuihao = ?", {no}).toString(), order);
+        SalePosting::remove(no);
+        // An empty delivered quantity counts as 0, so it comes back as 0.
+        QStringList afterDelete{"YD1|P1|0.5", "YD1|PS|0", "YD2|P1|1", order == "yd3" ? "YD3|PS|0" : "YD3|PS|"};
+        QCOMPARE(orderLines(), afterDelete);
+    }
+
     // Drafts that must not post: nothing is written.
     void postRefusals_data()
     {

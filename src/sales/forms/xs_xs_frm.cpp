@@ -4,6 +4,7 @@
 #include "xs_ts_frm.h"
 
 #include "core/AppError.h"
+#include "core/FormRegistry.h"
 #include "core/FieldCaptions.h"
 #include "core/Numbers.h"
 #include "core/Prompt.h"
@@ -17,11 +18,14 @@
 #include "core/forms/ReportHost.h"
 #include "core/forms/RowsModel.h"
 #include "core/forms/kh_frame_frm.h"
+#include "masterdata/ProductCallers.h"
 #include "sales/SalePosting.h"
 #include "sales/SaleSubmit.h"
 
+#include <QAction>
 #include <QDateTimeEdit>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStatusBar>
@@ -87,8 +91,9 @@ Txs_xs_frm::Txs_xs_frm(QWidget* parent) : TB_xs_frm(parent), ui(new Ui::xs_xs_fr
     statusPane1->installEventFilter(this);
 
     auto guardedSlot = [this](auto fn) { return [this, fn] { guarded([&] { fn(); }); }; };
-    lines->addPopupAction(QStringLiteral("N5"), QStringLiteral("单据类型"),
-                          guardedSlot([] { ModalRunner::open<TForm2>(); }));
+    m_saleModeAction = lines->addPopupAction(QStringLiteral("N5"), QStringLiteral("单据类型"),
+                                             guardedSlot([] { ModalRunner::open<TForm2>(); }));
+    connect(grid, &DataGrid::menuAboutToShow, this, guardedSlot([this] { popupOpening(); }));
     lines->addPopupAction(QStringLiteral("N6"), QStringLiteral("修改单价"),
                           guardedSlot([this] { modifyLine(Txiaoshouxg_frm::Editor::Price); }));
     lines->addPopupAction(QStringLiteral("N4"), QStringLiteral("修改数量"),
@@ -144,6 +149,28 @@ void Txs_xs_frm::FormShow()
     // Every show draws a number; a form closed unsaved leaves a gap.
     bianhao->setText(NextBillNo(QStringLiteral("XS")));
     customerFrame->hideFrame();
+}
+
+void Txs_xs_frm::prefillFromOrder(const QString& warehouseCode, const QString& warehouseName,
+                                  const QString& customerCode, const QString& customerName,
+                                  const QList<SaleLine>& orderLines, const QString& prepayment,
+                                  const QString& orderNumber)
+{
+    ck->setParty(warehouseCode, warehouseName);   // drops any earlier lines
+    ghshang->setParty(customerCode, customerName);
+    syncHeader();
+    m_draft.prefillFromOrder(warehouseCode, warehouseName, customerCode, customerName, orderLines, orderNumber);
+    prepaidLabel->setText(QStringLiteral("预付款：") + prepayment);
+    prepaidLabel->show();
+    showLines();
+    recomputeTotals();
+}
+
+void Txs_xs_frm::popupOpening()
+{
+    const bool pickerOpen = FormRegistry::isOpen(ProductCallers::pickerForm());
+    for (QAction* action : {addAction, saveLayoutAction, m_saleModeAction})
+        action->setVisible(!pickerOpen);
 }
 
 void Txs_xs_frm::FormActivate()
@@ -341,6 +368,8 @@ void Txs_xs_frm::confirm()
     const SaleDraft posted = m_draft;
     PrintMode::afterSave(kPrintKey, kTemplate, [&] { return SaleSubmit::deliveryNote(posted, number); }, this);
     resetForNext();
+    if (!posted.header.orderNumber.isEmpty())
+        accept();   // the order is delivered; back to the order list
 }
 
 void Txs_xs_frm::resetForNext()

@@ -35,7 +35,18 @@ public:
     // The draft with the header as the edits show it. Line dialogs mark the serials they take here.
     SaleDraft& draft();
 
+    // The customer order conversion, before the form is shown: the chosen warehouse, the order's
+    // customer and lines, the order's prepayment for "预付款：" and the order number. A save then
+    // delivers the order's lines and closes the form.
+    void prefillFromOrder(const QString& warehouseCode, const QString& warehouseName,
+                          const QString& customerCode, const QString& customerName,
+                          const QList<SaleLine>& orderLines, const QString& prepayment,
+                          const QString& orderNumber);
+
     void scan();               // Enter in the scan field
+    // Before the lines' popup opens: while the product picker is open, 添加, 保存布局 and
+    // 单据类型 are hidden (the picker adds lines itself); otherwise they are shown.
+    void popupOpening();
     void toggleSaleMode();     // RzLabel20 / RzStatusPane2
     void recomputeTotals();    // due from the lines and zk, then the arrears
     void recomputeArrears();
@@ -75,6 +86,7 @@ private:
     bool askPayment();
 
     Ui::xs_xs_frm* ui;
+    QAction* m_saleModeAction = nullptr;   // N5 "单据类型"
     SaleDraft m_draft;
     bool m_posted = false;     // the draft on the form has been written; no second post
     bool m_showingLines = false;

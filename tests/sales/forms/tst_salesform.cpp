@@ -11,6 +11,7 @@
 #include "core/forms/ModalRunner.h"
 #include "core/forms/PartyEdit.h"
 #include "core/forms/RowsModel.h"
+#include "masterdata/ProductCallers.h"
 #include "sales/SaleSubmit.h"
 #include "sales/forms/SerialPicker.h"
 #include "sales/forms/xiaoshouxg_frm.h"
@@ -21,6 +22,9 @@
 #include "support/TestEnv.h"
 
 #include <QCheckBox>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QTableView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -304,6 +308,56 @@ private slots:
         QVERIFY(!q.next());
         QCOMPARE(Sql::scalar(dm().db(), "SELECT sl FROM spch WHERE ch1 = 'SN-A'").toInt(), 0);
         QCOMPARE(Sql::scalar(dm().db(), "SELECT sl FROM spch WHERE ch1 = 'SN-B'").toInt(), 1);
+    }
+
+    // The order conversion fills the form; its save delivers the order and closes the form.
+    void prefilledOrderSavesAndCloses()
+    {
+        ScriptedPrompt prompt;
+        exec("INSERT INTO khydc (liushuihao, spbianhao, shuliang, sdsl) VALUES ('YD1', 'P1', 3, 0)");
+        scan(QStringLiteral("SN-A"));
+        SaleLine ordered;
+        ordered.productCode = QStringLiteral("P1");
+        ordered.price = Money::fromText(QStringLiteral("40"));
+        ordered.quantity = 3;
+        ordered.subtotal = Money::fromText(QStringLiteral("120"));
+        form->prefillFromOrder(QStringLiteral("CK2"), QStringLiteral("门店"), QStringLiteral("KH1"),
+                               QStringLiteral("张三"), {ordered}, QStringLiteral("50"), QStringLiteral("YD1"));
+        QCOMPARE(form->ck->code(), QStringLiteral("CK2"));
+        QCOMPARE(form->lineCount(), 1);
+        QVERIFY(form->draft().takenUnits().isEmpty());
+        QCOMPARE(form->prepaidLabel->text(), QStringLiteral("预付款：50"));
+        QCOMPARE(form->yfjine->text(), QStringLiteral("120"));
+
+        form->sfjine->setText(QStringLiteral("120"));
+        form->okButton->click();
+        QCOMPARE(prompt.lastText(), QStringLiteral("添加成功"));
+        QCOMPARE(Sql::scalar(dm().db(), "SELECT sdsl FROM khydc").toDouble(), 3.0);
+        QCOMPARE(Sql::scalar(dm().db(), "SELECT sfpf FROM yewuc").toString(), QStringLiteral("客户预定"));
+        QCOMPARE(form->result(), int(QDialog::Accepted));
+        QVERIFY(form->draft().header.orderNumber.isEmpty());
+    }
+
+    // While the product picker is open the lines' popup hides 添加, 保存布局 and 单据类型.
+    void popupWhilePickerOpen()
+    {
+        auto shown = [&] {
+            QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), QPoint(2, 2));
+            QCoreApplication::sendEvent(form->grid->view()->viewport(), &event);
+            form->grid->contextMenu()->close();
+            QStringList out;
+            for (const char* name : {"N1", "N2", "N3", "N5"})
+                if (form->lines->findChild<QAction*>(QLatin1String(name), Qt::FindDirectChildrenOnly)->isVisible())
+                    out << QLatin1String(name);
+            return out;
+        };
+        {
+            QObject picker;
+            picker.setObjectName(ProductCallers::pickerForm());
+            FormRegistration open(&picker);
+            QCOMPARE(shown(), QStringList{"N2"});
+        }
+        QCOMPARE(shown(), (QStringList{"N1", "N2", "N3", "N5"}));
     }
 
     // Without lines the modify commands open nothing.
