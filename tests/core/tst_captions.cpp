@@ -1,4 +1,5 @@
 #include "core/FieldCaptions.h"
+#include "support/CaptionAreas.h"
 #include "support/TestEnv.h"
 
 #include <QtTest>
@@ -20,12 +21,7 @@ void CaptionsTest::init()
 {
     m_env = std::make_unique<TestEnv>();
     QVERIFY(m_env->started());
-    m_env->data().ExecTempSQL(QStringLiteral(
-        "CREATE TABLE IF NOT EXISTS ck (bianhao TEXT COLLATE NOCASE, zbianhao TEXT, mingcheng TEXT, pinyin TEXT, "
-        "lianxiren TEXT, dianhua TEXT, shouji TEXT, dizhi TEXT, sfmr TEXT)"));
-    // start from areas without stored captions, whatever the installed file holds
-    for (const char* s : {"ck", "gscc", "sjk", "ywy", "chother"})
-        m_env->data().settings().eraseSection(QString::fromLatin1(s));
+    startWithoutStoredCaptions(*m_env);
 }
 
 void CaptionsTest::cleanup() { m_env.reset(); }

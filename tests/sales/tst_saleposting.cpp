@@ -5,6 +5,7 @@
 #include "core/Tdm.h"
 #include "sales/SaleDraft.h"
 #include "sales/SalePosting.h"
+#include "sales/SaleTables.h"
 #include "support/TestEnv.h"
 
 #include <QSqlRecord>
@@ -15,21 +16,6 @@ void exec(const QString& sql, const QVariantList& binds = {}) { Sql::exec(dm().d
 QVariant cell(const QString& sql, const QVariantList& binds = {}) { return Sql::scalar(dm().db(), sql, binds); }
 int count(const QString& table) { return cell(QStringLiteral("SELECT count(*) FROM %1").arg(table)).toInt(); }
 
-// Every table a sale writes, row by row.
-QStringList snapshot()
-{
-    QStringList out;
-    for (const char* table : {"yewuzhu", "yewuc", "kc", "spch", "khinfo", "gscc", "gsccmx", "khhk", "jfmx"}) {
-        QSqlQuery q = Sql::query(dm().db(), QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(table));
-        while (q.next()) {
-            QStringList cells{QString::fromLatin1(table)};
-            for (int i = 0; i < q.record().count(); ++i)
-                cells << q.value(i).toString();
-            out << cells.join(QLatin1Char('|'));
-        }
-    }
-    return out;
-}
 
 void setPointsMode(const QString& mode, const QString& dh = QStringLiteral("100"))
 {
@@ -287,12 +273,12 @@ private slots:
         QFETCH(bool, box);
         QFETCH(QString, mode);
         setPointsMode(mode);
-        const QStringList before = snapshot();
+        const QStringList before = saleRows();
         const QString no = SalePosting::post(draft(units(paid), units(other), 1, box));
-        QVERIFY(snapshot() != before);
+        QVERIFY(saleRows() != before);
         QCOMPARE(SalePosting::removeRefusal(no), QString());
         SalePosting::remove(no);
-        QCOMPARE(snapshot(), before);
+        QCOMPARE(saleRows(), before);
     }
 
     // A header with NULL amounts and points (older data) deletes as zeros; the points go back
@@ -313,12 +299,12 @@ private slots:
     void failureAtLastWriteThenRetry()
     {
         const SaleDraft d = draft(units(70));
-        const QStringList before = snapshot();
+        const QStringList before = saleRows();
         exec("CREATE TEMP TRIGGER fail_last BEFORE UPDATE ON kc WHEN NEW.kcshuliang = 3 "
              "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
         const QString error = postError(d);
         QVERIFY2(error.contains("disk full"), qPrintable(error));
-        QCOMPARE(snapshot(), before);
+        QCOMPARE(saleRows(), before);
         QCOMPARE(d.lines.size(), 3);
         QCOMPARE(d.takenUnits().size(), 2);
 
@@ -400,9 +386,9 @@ private slots:
             d.header.customerCode.clear();
         else
             exec("UPDATE spch SET sl = 0 WHERE ch1 = 'SN-B'");
-        const QStringList before = snapshot();
+        const QStringList before = saleRows();
         QCOMPARE(postError(d), message);
-        QCOMPARE(snapshot(), before);
+        QCOMPARE(saleRows(), before);
     }
 
     // The delete's guards: refused with the message, nothing changed.
@@ -429,10 +415,10 @@ private slots:
         const QString no = SalePosting::post(draft(units(70)));
         exec(sql, sql.contains('?') ? QVariantList{no} : QVariantList{});
         dm().CurrentUserId = 7;
-        const QStringList before = snapshot();
+        const QStringList before = saleRows();
         QCOMPARE(SalePosting::removeRefusal(no), asRefusal ? message : QString());
         QCOMPARE(removeError(no), message);
-        QCOMPARE(snapshot(), before);
+        QCOMPARE(saleRows(), before);
     }
 };
 

@@ -6,6 +6,7 @@
 #include "core/forms/ModalRunner.h"
 #include "core/forms/SqlListModel.h"
 #include "core/forms/zd_caozuo_frm.h"
+#include "support/CaptionAreas.h"
 #include "support/TestEnv.h"
 
 #include <QFile>
@@ -51,12 +52,7 @@ void CaptionsFormsTest::init()
 {
     m_env = std::make_unique<TestEnv>();
     QVERIFY(m_env->started());
-    m_env->data().ExecTempSQL(QStringLiteral(
-        "CREATE TABLE IF NOT EXISTS ck (bianhao TEXT COLLATE NOCASE, zbianhao TEXT, mingcheng TEXT, pinyin TEXT, "
-        "lianxiren TEXT, dianhua TEXT, shouji TEXT, dizhi TEXT, sfmr TEXT)"));
-    // start from areas without stored captions, whatever the installed file holds
-    for (const char* s : {"ck", "gscc", "sjk", "ywy", "chother"})
-        m_env->data().settings().eraseSection(QString::fromLatin1(s));
+    startWithoutStoredCaptions(*m_env);
 }
 
 void CaptionsFormsTest::cleanup()

@@ -19,6 +19,7 @@
 #include "sales/forms/xs_ts_frm.h"
 #include "sales/forms/xs_xs_frm.h"
 #include "sales/forms/xs_xz_frm.h"
+#include "sales/SaleTables.h"
 #include "support/TestEnv.h"
 
 #include <QCheckBox>
@@ -44,21 +45,6 @@ QStringList texts(QListWidget* list)
     return out;
 }
 
-// Every table a sale writes, row by row.
-QStringList snapshot()
-{
-    QStringList out;
-    for (const char* table : {"yewuzhu", "yewuc", "kc", "spch", "khinfo", "gscc", "gsccmx", "khhk", "jfmx"}) {
-        QSqlQuery q = Sql::query(dm().db(), QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(table));
-        while (q.next()) {
-            QStringList cells{QString::fromLatin1(table)};
-            for (int i = 0; i < q.record().count(); ++i)
-                cells << q.value(i).toString();
-            out << cells.join(QLatin1Char('|'));
-        }
-    }
-    return out;
-}
 }
 
 class TestSalesForm : public QObject {
@@ -162,11 +148,11 @@ private slots:
         QCOMPARE(form->qita->text(), QStringLiteral("0"));
         QCOMPARE(form->ghshang->code(), QStringLiteral("KH1"));
 
-        const QStringList before = snapshot();
+        const QStringList before = saleRows();
         prompt.clear();
         form->okButton->click();
         QCOMPARE(prompt.lastText(), QStringLiteral("账单号不能为空"));
-        QCOMPARE(snapshot(), before);
+        QCOMPARE(saleRows(), before);
     }
 
     // A failing write: "保存失败" with the reason, database and draft as before; the retry writes once.
@@ -176,12 +162,12 @@ private slots:
         scan(QStringLiteral("SN-A"));
         form->sfjine->setText(QStringLiteral("40"));
         exec("CREATE TRIGGER fail BEFORE INSERT ON yewuc BEGIN SELECT RAISE(ABORT, 'disk full'); END");
-        const QStringList before = snapshot();
+        const QStringList before = saleRows();
         const QString number = form->bianhao->text();
         form->okButton->click();
         QVERIFY(prompt.lastText().startsWith(QStringLiteral("保存失败")));
         QVERIFY(!prompt.saw(QStringLiteral("添加成功")));
-        QCOMPARE(snapshot(), before);
+        QCOMPARE(saleRows(), before);
         QCOMPARE(form->lineCount(), 1);
         QCOMPARE(form->bianhao->text(), number);
 

@@ -16,6 +16,7 @@
 #include "sales/forms/SalesForms3.h"
 #include "sales/forms/xs_ck_frm.h"
 #include "sales/forms/xs_ckxx_frm.h"
+#include "sales/SaleTables.h"
 #include "support/TestEnv.h"
 
 #include <QAbstractItemModel>
@@ -31,21 +32,6 @@ namespace {
 void exec(const QString& sql, const QVariantList& binds = {}) { Sql::exec(dm().db(), sql, binds); }
 QVariant cell(const QString& sql, const QVariantList& binds = {}) { return Sql::scalar(dm().db(), sql, binds); }
 
-// Every table a sale writes, row by row.
-QStringList snapshot()
-{
-    QStringList out;
-    for (const char* table : {"yewuzhu", "yewuc", "kc", "spch", "khinfo", "gscc", "gsccmx", "khhk", "jfmx"}) {
-        QSqlQuery q = Sql::query(dm().db(), QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(table));
-        while (q.next()) {
-            QStringList cells{QString::fromLatin1(table)};
-            for (int i = 0; i < q.record().count(); ++i)
-                cells << q.value(i).toString();
-            out << cells.join(QLatin1Char('|'));
-        }
-    }
-    return out;
-}
 
 // A phone by its serial and a service line, sold today on part credit.
 QString postSale(const QString& customer, const QString& serial)
@@ -131,7 +117,7 @@ private slots:
         exec("INSERT INTO spch (spbianhao, rq, sl, ckbianhao, ch1) VALUES "
              "('P1', '2024-01-02', 1, 'CK1', 'SN-A'), ('P1', '2024-01-02', 1, 'CK1', 'SN-B')");
         exec("INSERT INTO kc (spbianhao, kcshuliang, ckbianhao) VALUES ('P1', 2, 'CK1')");
-        empty = snapshot();
+        empty = saleRows();
         ModalRunner::clearOpened();
     }
     void cleanup()
@@ -200,7 +186,7 @@ private slots:
 
         prompt.pushAnswer(Prompt::Answer::Yes);
         list.deleteAction->trigger();
-        QCOMPARE(snapshot(), empty);
+        QCOMPARE(saleRows(), empty);
         QCOMPARE(list.grid->model()->rowCount(), 0);
         list.deleteAction->trigger();   // empty list: nothing asked
         QCOMPARE(prompt.calls.size(), 2);
@@ -225,7 +211,7 @@ private slots:
         ScriptedPrompt prompt;
         const QString number = postSale("KH1", "SN-A");
         exec(sql, {number});
-        const QStringList before = snapshot();
+        const QStringList before = saleRows();
         Txs_ck_frm list;
         list.show();
         list.grid->selectRow(0);
@@ -233,7 +219,7 @@ private slots:
         list.deleteAction->trigger();
         QCOMPARE(prompt.texts().last(), message);
         QCOMPARE(prompt.calls.first().kind == "question", asked);
-        QCOMPARE(snapshot(), before);
+        QCOMPARE(saleRows(), before);
         QCOMPARE(list.grid->model()->rowCount(), 1);
     }
 
