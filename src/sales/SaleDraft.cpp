@@ -3,6 +3,7 @@
 #include "core/Prompt.h"
 #include "core/Sql.h"
 #include "core/Tdm.h"
+#include "stock/StockLedger.h"
 
 #include <QRegularExpression>
 #include <cmath>
@@ -153,15 +154,11 @@ SaleDraft::ScanResult SaleDraft::scan(const QString& text, bool acceptShortStock
         return refused(QStringLiteral("服务类型的商品不能入库"));
 
     if (!acceptShortStock) {
-        QSqlQuery kc = Sql::query(db,
-            QStringLiteral("SELECT kcshuliang FROM kc WHERE ckbianhao = ? AND spbianhao = ?"),
-            {m_warehouse, product});
-        double stock = 0;
+        const std::optional<double> row = StockLedger::stockRow(product, m_warehouse);
+        const double stock = row.value_or(0);
         QString caption = QStringLiteral("库存数量：");
-        if (kc.next()) {
-            stock = kc.value(0).toDouble();
+        if (row)
             caption += QString::number(stock);
-        }
         double onDocument = 0;
         for (const SaleLine& l : std::as_const(lines))
             if (l.productCode.compare(product, Qt::CaseInsensitive) == 0)

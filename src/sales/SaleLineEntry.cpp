@@ -3,6 +3,7 @@
 #include "core/Sql.h"
 #include "core/Tdm.h"
 #include "sales/SaleDraft.h"
+#include "stock/StockLedger.h"
 
 namespace SaleLineEntry {
 
@@ -49,11 +50,10 @@ bool stockShort(const QString& productCode, const QString& warehouseCode, double
 {
     if (warehouseCode.isEmpty())
         return false;
-    QSqlQuery q = Sql::query(dm().db(), QStringLiteral("SELECT kcshuliang FROM kc WHERE ckbianhao = ? AND spbianhao = ?"),
-                             {warehouseCode, productCode});
-    if (!q.next())
+    const std::optional<double> row = StockLedger::stockRow(productCode, warehouseCode);
+    if (!row)
         return false;
-    const double have = q.value(0).toDouble();
+    const double have = *row;
     if (stock)
         *stock = have;
     return have - onDocument < quantity;

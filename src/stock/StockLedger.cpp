@@ -48,10 +48,16 @@ double move(const QString& productCode, const QString& warehouseCode, double qty
 
 double quantity(const QString& productCode, const QString& warehouseCode)
 {
-    return Sql::scalar(dm().db(),
-                       QStringLiteral("SELECT kcshuliang FROM kc WHERE spbianhao = ? AND ckbianhao = ?"),
-                       {productCode, warehouseCode})
-        .toDouble();
+    return stockRow(productCode, warehouseCode).value_or(0);
+}
+
+std::optional<double> stockRow(const QString& productCode, const QString& warehouseCode)
+{
+    QSqlQuery q = Sql::query(dm().db(), QStringLiteral("SELECT kcshuliang FROM kc WHERE spbianhao = ? AND ckbianhao = ?"),
+                             {productCode, warehouseCode});
+    if (!q.next())
+        return std::nullopt;
+    return q.value(0).toDouble();
 }
 
 int purgeZeroRows()

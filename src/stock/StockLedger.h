@@ -19,6 +19,9 @@ double move(const QString& productCode, const QString& warehouseCode, double qua
 
 // The stock of a product in a warehouse; 0 when there is no row.
 double quantity(const QString& productCode, const QString& warehouseCode);
+// The quantity of the stock row, or nothing when the warehouse has no row for the product
+// (the sales desk asks about short stock differently then).
+std::optional<double> stockRow(const QString& productCode, const QString& warehouseCode);
 
 // Deletes every kc row whose quantity is exactly 0, in every warehouse. Returns the rows removed.
 int purgeZeroRows();
