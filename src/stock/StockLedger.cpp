@@ -112,4 +112,32 @@ int setInStock(const QList<qint64>& rowIds, bool inStock)
     t.commit();
     return changed;
 }
+
+qint64 addUnit(const QString& productCode, const QString& warehouseCode, const QString& serial, const QDate& date)
+{
+    if (productCode.isEmpty() || warehouseCode.isEmpty() || serial.isEmpty())
+        throw AppError(QStringLiteral("商品编号、仓库编号和串号不能为空"));
+    const QSqlDatabase db = dm().db();
+    Transaction t(db);
+    QSqlQuery q = Sql::query(db,
+                             QStringLiteral("INSERT INTO spch (spbianhao, rq, sl, ckbianhao, ch1) VALUES (?, ?, 1, ?, ?)"),
+                             {productCode, DateUtil::toDb(date), warehouseCode, serial});
+    const qint64 id = q.lastInsertId().toLongLong();
+    q.finish();
+    t.commit();
+    return id;
+}
+
+int removeUnits(const QList<qint64>& rowIds)
+{
+    if (rowIds.isEmpty())
+        return 0;
+    const QSqlDatabase db = dm().db();
+    Transaction t(db);
+    int removed = 0;
+    for (const qint64 id : rowIds)
+        removed += Sql::exec(db, QStringLiteral("DELETE FROM spch WHERE rowid = ?"), {id});
+    t.commit();
+    return removed;
+}
 }

@@ -48,4 +48,11 @@ QList<SerialUnit> unitsInStock(const QString& productCode, const QString& wareho
 // Sets the in-stock mark (sl 1 or 0) of the given rows; rows that already carry the mark are
 // not written. Returns the number of rows changed.
 int setInStock(const QList<qint64>& rowIds, bool inStock);
+
+// A new unit in stock (sl = 1) of a product in a warehouse, received on a date. Empty codes or
+// serial throw AppError. Returns the row's rowid.
+qint64 addUnit(const QString& productCode, const QString& warehouseCode, const QString& serial, const QDate& date);
+
+// Deletes the given serial rows. Returns the number of rows removed.
+int removeUnits(const QList<qint64>& rowIds);
 }
