@@ -5,6 +5,7 @@
 #include "masterdata/forms/MasterdataForms.h"
 #include "sales/forms/SalesForms.h"
 #include "sales/forms/SalesForms2.h"
+#include "sales/forms/ReturnLists.h"
 #include "sales/forms/SalesForms3.h"
 
 void registerAllForms()
@@ -16,5 +17,6 @@ void registerAllForms()
         registerSalesForms(catalog);
         registerSalesDialogs(catalog);
         registerSalesLists(catalog);
+        registerReturnLists(catalog);
     });
 }
