@@ -35,6 +35,7 @@ TfrmCashBoxSetting::TfrmCashBoxSetting(QWidget* parent) : QDialog(parent)
     cbPrint = new QComboBox(this);
     cbPrint->setObjectName(QStringLiteral("cbPrint"));
     cbPrint->addItems(CashDrawer::families());
+    cbPrint->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     ckCashBoxAvaiable = new QCheckBox(QStringLiteral("启用结账时候开启钱箱钱箱"), this);
     ckCashBoxAvaiable->setObjectName(QStringLiteral("ckCashBoxAvaiable"));
     form->addRow(QStringLiteral("端口"), cbPort);

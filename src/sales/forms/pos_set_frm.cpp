@@ -55,6 +55,7 @@ Tpos_set_frm::Tpos_set_frm(QWidget* parent) : QDialog(parent)
     grid->setHorizontalHeaderLabels({QStringLiteral("位置"), QStringLiteral("标题"), QStringLiteral("字段"),
                                      QStringLiteral("宽度"), QStringLiteral("对齐")});
     grid->horizontalHeader()->setStretchLastSection(true);
+    grid->setColumnWidth(Field, 140);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     layout->addWidget(grid, 1);

@@ -24,6 +24,7 @@ Txs_postj_frm::Txs_postj_frm(QWidget* parent) : QDialog(parent)
     big.setPointSize(big.pointSize() + 10);
     big.setBold(true);
     heading->setFont(big);
+    heading->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     layout->addWidget(heading);
 
     auto* edits = new QGridLayout;
