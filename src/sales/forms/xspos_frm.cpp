@@ -261,23 +261,26 @@ void Txs_xspos_frm::changeLineValue(bool price)
     if (shown < 0 || shown >= lineRows()->rowCount())
         return;
     const int i = lineRows()->sourceRow(shown);
-    SaleLine& line = m_draft.lines[i];
+    const SaleLine& current = m_draft.lines.at(i);
     auto* dialog = new Txs_xspos_modify_frm;
     if (price)
-        dialog->setUp(QStringLiteral("修改价格"), QStringLiteral("请输入价格："), PosTill::generalText(line.price.toDouble()));
+        dialog->setUp(QStringLiteral("修改价格"), QStringLiteral("请输入价格："), PosTill::generalText(current.price.toDouble()));
     else
-        dialog->setUp(QStringLiteral("修改折扣"), QStringLiteral("请输入折扣："), PosTill::generalText(line.discount));
+        dialog->setUp(QStringLiteral("修改折扣"), QStringLiteral("请输入折扣："), PosTill::generalText(current.discount));
     std::optional<QString> entered;
     connect(dialog, &QDialog::accepted, this, [&entered, dialog] { entered = dialog->valueEdit->text(); });
     ModalRunner::run(dialog);
-    if (!entered)
+    if (!entered || i >= m_draft.lines.size())
         return;
+    // The new line is complete before it replaces the old one (a total out of range changes nothing).
+    SaleLine line = m_draft.lines.at(i);
     const double value = PosTill::valueOrOne(*entered);
     if (price)
         line.price = Money::fromDouble(value);
     else
         line.discount = value;
     line.subtotal = line.price * (line.quantity * line.discount);
+    m_draft.lines[i] = line;
     showLines();
     grid->selectRow(shown);
 }

@@ -150,6 +150,10 @@ private slots:
         scan(QStringLiteral("SN-A"));
         QCOMPARE(form->lineCount(), 1);
         QVERIFY2(!prompt.texts().join('/').contains(QStringLiteral("刚才写过")), qPrintable(prompt.texts().join('/')));
+        // Another warehouse drops the lines and their marks.
+        form->ck->setParty(QStringLiteral("CK2"), QStringLiteral("门店"));
+        QCOMPARE(form->lineCount(), 0);
+        QVERIFY(form->draft().takenUnits().isEmpty());
     }
 
     void priceAndDiscountInput_data()
