@@ -3,6 +3,7 @@
 #include "core/forms/CoreForms.h"
 #include "core/forms/FormCatalog.h"
 #include "masterdata/forms/MasterdataForms.h"
+#include "sales/forms/PosForms.h"
 #include "sales/forms/SalesForms.h"
 #include "sales/forms/SalesForms2.h"
 #include "sales/forms/ReturnLists.h"
@@ -18,5 +19,6 @@ void registerAllForms()
         registerSalesDialogs(catalog);
         registerSalesLists(catalog);
         registerReturnLists(catalog);
+        registerPosForms(catalog);
     });
 }

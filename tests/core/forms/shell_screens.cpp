@@ -21,6 +21,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
+#include "sales/forms/CashBoxSetting_frm.h"
+#include "sales/forms/pos_set_frm.h"
+#include "sales/forms/xs_postj_frm.h"
+#include "sales/forms/xspos_frm.h"
+#include "platform/RawPrinter.h"
 
 class ShellScreensTest : public QObject {
     Q_OBJECT
@@ -31,6 +36,7 @@ private slots:
     void skins();
     void salesDesk();
     void customerReturnList();
+    void posTill();
 
 private:
     QString shot(const QString& name) const { return m_dir + QLatin1Char('/') + name + QStringLiteral(".png"); }
@@ -261,6 +267,87 @@ void ShellScreensTest::customerReturnList()
     ModalRunner::clearScript();
     qInfo() << "prompts:" << prompt.texts() << "opened:" << ModalRunner::opened();
     QCOMPARE(saved, (QStringList{"return_list", "return_view", "return_note_preview"}));
+}
+
+// The POS till from the main window's top button "欠款销售单": the till with two lines and its
+// key legend, the receipt settings (F10), the drawer settings (F9) and the checkout (A).
+void ShellScreensTest::posTill()
+{
+    ShellEnv env;
+    setShopName(QStringLiteral("城东手机店"));
+    dm().CurrentUserId = 2;
+    for (const char* sql :
+         {"INSERT INTO ck (bianhao, mingcheng, sfmr) VALUES ('CK1', '总仓', '是')",
+          "INSERT INTO khinfo (bianhao, mingcheng, jiesuanje, qiankuanje, yucunje, jifen) VALUES ('KH0', '散客', 0, 0, 0, 0)",
+          "INSERT INTO gscc (bianhao, leixing, jine) VALUES ('ZH1', '现金', 1000)",
+          "INSERT INTO yewuyuan (bianhao, mingcheng) VALUES ('YWY1', '王五')",
+          "INSERT INTO sp (bianhao, mingcheng, lsjia, avgPrice, jifen, sfkb, sfjkc) VALUES "
+          "('P1', '星辰X5 手机 128G', 1999, 1500, 3, '否', '是'), ('P2', '蓝海 A3 手机 64G', 899, 700, 1, '否', '是')",
+          "INSERT INTO spch (spbianhao, rq, sl, ckbianhao, ch1) VALUES ('P1', '2024-01-02', 1, 'CK1', '860000000000011'), "
+          "('P2', '2024-01-02', 1, 'CK1', '860000000000029')",
+          "INSERT INTO kc (spbianhao, kcshuliang, ckbianhao) VALUES ('P1', 1, 'CK1'), ('P2', 1, 'CK1')"})
+        dm().ExecTempSQL(QString::fromUtf8(sql));
+    auto printers = std::make_shared<CaptureRawPrinter::Shared>();
+    printers->printers = {QStringLiteral("小票机"), QStringLiteral("receipt-raw")};
+    RawPrinter::setFactory([printers] { return std::make_unique<CaptureRawPrinter>(printers); });
+    ScriptedPrompt prompt;
+
+    TMainjc_frm w;
+    w.resize(1280, 800);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+
+    auto grab = [this](QWidget* form, const QString& name, QSize size) {
+        form->resize(qMax(form->width(), size.width()), qMax(form->height(), size.height()));
+        form->show();
+        if (!QTest::qWaitForWindowExposed(form))
+            return false;
+        QTest::qWait(150);
+        return form->grab().save(shot(name));
+    };
+    QStringList saved;
+    ModalRunner::setScript([&](QWidget* form) -> int {
+        if (auto* till = qobject_cast<Txs_xspos_frm*>(form)) {
+            till->show();
+            till->ywy->setParty(QStringLiteral("YWY1"), QStringLiteral("王五"));
+            till->gscc->setParty(QStringLiteral("ZH1"), QStringLiteral("现金"));
+            for (const char* serial : {"860000000000011", "860000000000029"}) {
+                till->scanEdit->setText(QString::fromLatin1(serial));
+                QTest::keyClick(till->scanEdit, Qt::Key_Return);
+            }
+            if (grab(till, QStringLiteral("pos_till"), QSize(1280, 760)))
+                saved << QStringLiteral("pos_till");
+            QTest::keyClick(till->scanEdit, Qt::Key_F10);
+            QTest::keyClick(till->scanEdit, Qt::Key_F9);
+            QTest::keyClick(till->scanEdit, Qt::Key_A);
+            return QDialog::Rejected;
+        }
+        if (qobject_cast<Tpos_set_frm*>(form)) {
+            if (grab(form, QStringLiteral("pos_receipt_settings"), QSize(640, 480)))
+                saved << QStringLiteral("pos_receipt_settings");
+            return QDialog::Rejected;
+        }
+        if (qobject_cast<TfrmCashBoxSetting*>(form)) {
+            if (grab(form, QStringLiteral("pos_drawer_settings"), QSize(0, 0)))
+                saved << QStringLiteral("pos_drawer_settings");
+            return QDialog::Rejected;
+        }
+        if (auto* checkout = qobject_cast<Txs_postj_frm*>(form)) {
+            checkout->tendered->setText(QStringLiteral("3000"));
+            checkout->tenderedLeft();
+            if (grab(form, QStringLiteral("pos_checkout"), QSize(0, 0)))
+                saved << QStringLiteral("pos_checkout");
+            return QDialog::Rejected;
+        }
+        return QDialog::Rejected;
+    });
+    QAbstractButton* tillEntry = w.buttonOf(QStringLiteral("PNGButton4"));
+    QVERIFY(tillEntry && tillEntry->isEnabled());
+    tillEntry->click();
+    ModalRunner::clearScript();
+    RawPrinter::setFactory({});
+    qInfo() << "prompts:" << prompt.texts() << "opened:" << ModalRunner::opened();
+    QCOMPARE(saved, (QStringList{"pos_till", "pos_receipt_settings", "pos_drawer_settings", "pos_checkout"}));
 }
 
 QTEST_MAIN(ShellScreensTest)
