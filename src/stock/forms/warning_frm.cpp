@@ -96,6 +96,7 @@ Twarning_frm::Twarning_frm(QWidget* parent) : QDialog(parent)
     grid = new DataGrid(this);
     grid->setObjectName(QStringLiteral("DBGridEh1"));
     grid->setReadOnly(true);
+    grid->setFooterVisible(false);   // the alarm has no totals row
     box->addWidget(grid, 1);
     list = new GridList(grid, GridList::Rows::Sql, QStringLiteral("商品编号"));
     list->setColumns(alarmColumns());
