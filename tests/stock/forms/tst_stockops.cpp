@@ -265,6 +265,15 @@ private slots:
             QCOMPARE(c.dataset("frxDBDataset1")->rowCount(), 2);
         }
         QVERIFY(prompt.texts().isEmpty());
+
+        // "导出xls" writes every row to the chosen file
+        QTemporaryDir dir;
+        prompt.pushFile(dir.filePath("alarm.txt"));
+        alarm.exportButton->click();
+        QFile out(dir.filePath("alarm.txt"));
+        QVERIFY(out.open(QIODevice::ReadOnly));
+        const QString written = QString::fromUtf8(out.readAll());
+        QVERIFY(written.contains("智能手机X9") && written.contains("蓝牙耳机") && written.contains("华南通讯"));
     }
 
     // The shipped template over the alarm's rows: every product, its supplier, the count and
