@@ -8,6 +8,7 @@
 #include "core/Tdm.h"
 #include "core/forms/DecimalValidator.h"
 #include "stock/PlainQuantity.h"
+#include "stock/StockRowSource.h"
 #include "stock/Stocktake.h"
 
 #include <QDateTimeEdit>
@@ -76,7 +77,12 @@ void Tkcpandian_frm::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
 }
 
-void Tkcpandian_frm::readStockView() {}
+void Tkcpandian_frm::readStockView()
+{
+    const StockRowSource* view = stockRowSourceOf(FormRegistry::find(QStringLiteral("kc_frm")));
+    if (view && !view->productCode().isEmpty())
+        setStockRow(view->productCode(), view->warehouseCode(), view->quantity());
+}
 
 bool Tkcpandian_frm::confirm()
 {

@@ -22,7 +22,8 @@ public:
     QPushButton* okButton;     // "确定"
     QPushButton* cancelButton; // "取消"
 
-    // The stock row to count. Taken from the stock view when it is open; set directly otherwise.
+    // The stock row to count. On show it is read from the open stock view ("kc_frm", through
+    // StockRowSource); without a view it is the row set here.
     void setStockRow(const QString& productCode, const QString& warehouseCode, double quantity);
     QString productCode() const { return m_product; }
     QString warehouseCode() const { return m_warehouse; }

@@ -15,6 +15,7 @@
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportOutput.h"
 #include "platform/report/TemplateReader.h"
+#include "stock/StockRowSource.h"
 #include "stock/forms/kcpandian_frm.h"
 #include "stock/forms/kcpd_frm.h"
 #include "stock/forms/sp_chushikc_frm.h"
@@ -44,6 +45,23 @@ QStringList stockRows()
         rows << QString("%1 %2 %3").arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString());
     return rows;
 }
+
+// The open stock view as the stocktake dialog sees it: its current row.
+class StockView : public QObject, public StockRowSource {
+public:
+    StockView(QString product, QString warehouse, double qty)
+        : m_product(std::move(product)), m_warehouse(std::move(warehouse)), m_qty(qty)
+    {
+        setObjectName("kc_frm");
+    }
+    QString productCode() const override { return m_product; }
+    QString warehouseCode() const override { return m_warehouse; }
+    double quantity() const override { return m_qty; }
+
+private:
+    QString m_product, m_warehouse;
+    double m_qty;
+};
 
 void shoot(QWidget* w, const QString& name)
 {
@@ -154,15 +172,19 @@ private slots:
         QCOMPARE(stockRows(), (QStringList{"SP1 CK1 2", "SP1 CK2 3", "SP2 CK2 1"}));
     }
 
-    // The stocktake dialog: prefilled with the book quantity; a non-number does nothing; a
-    // failure is shown and the dialog stays; the retry writes one row and closes.
+    // The stocktake dialog on the stock view's current row: prefilled with the book quantity; a
+    // non-number does nothing; a failure is shown and the dialog stays; the retry writes one
+    // row and closes.
     void stocktakeDialog()
     {
         ScriptedPrompt prompt;
-        exec("INSERT INTO kc (spbianhao, kcshuliang, ckbianhao) VALUES ('SP1', 5, 'CK1')");
-        Tkcpandian_frm d;
-        d.setStockRow("SP1", "CK1", 5);
+        exec("INSERT INTO kc (spbianhao, kcshuliang, ckbianhao) VALUES ('SP1', 5, 'CK1'), ('SP2', 1, 'CK1')");
+        StockView view("SP1", "CK1", 5);
+        FormRegistration open(&view);
+        std::unique_ptr<QWidget> w(FormCatalog::create("kcpandian_frm"));
+        auto& d = *qobject_cast<Tkcpandian_frm*>(w.get());
         d.show();
+        QCOMPARE(d.productCode(), QString("SP1"));
         QCOMPARE(d.productName->text(), QString("智能手机X9"));
         QCOMPARE(d.warehouseName->text(), QString("总店"));
         QCOMPARE(d.countedEdit->text(), QString("5"));
@@ -179,13 +201,13 @@ private slots:
         QVERIFY(prompt.lastText().startsWith("盘点保存失败："));
         QVERIFY(d.isVisible());
         QCOMPARE(cell("SELECT count(*) FROM kcpd").toInt(), 0);
-        QCOMPARE(stockRows(), QStringList{"SP1 CK1 5"});
+        QCOMPARE(stockRows(), (QStringList{"SP1 CK1 5", "SP2 CK1 1"}));
 
         exec("DROP TRIGGER stop_kc");
         d.dateEdit->setDate(QDate(2026, 12, 1));
         QVERIFY(d.confirm());
         QCOMPARE(d.result(), int(QDialog::Accepted));
-        QCOMPARE(stockRows(), QStringList{"SP1 CK1 7"});
+        QCOMPARE(stockRows(), (QStringList{"SP1 CK1 7", "SP2 CK1 1"}));
         QCOMPARE(cell("SELECT sl1 || ' ' || sl2 || ' ' || slcha || ' ' || jine || ' ' || rq FROM kcpd").toString(),
                  QString("5.0 7.0 2.0 1000.0 2026-12-01"));
     }
