@@ -43,7 +43,7 @@ QString save(const QString& productCode, const QList<Entry>& entries)
     for (const Entry& e : entries) {
         if (e.text.trimmed().isEmpty())
             continue;
-        const auto q = StockQuantityText::parse(e.text);
+        const auto q = PlainQuantity::parse(e.text);
         if (!q)
             return notANumberText(e.warehouseName);
         rows.append({&e, std::round(*q * 100) / 100});

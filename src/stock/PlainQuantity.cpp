@@ -2,7 +2,7 @@
 
 #include <QRegularExpression>
 
-namespace StockQuantityText {
+namespace PlainQuantity {
 std::optional<double> parse(const QString& text)
 {
     static const QRegularExpression plain(QStringLiteral("^(?:[0-9]{1,12}(?:\\.[0-9]*)?|\\.[0-9]+)$"));

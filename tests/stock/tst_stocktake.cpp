@@ -121,7 +121,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QVariant, value);
-        const auto q = StockQuantityText::parse(text);
+        const auto q = PlainQuantity::parse(text);
         QCOMPARE(q.has_value(), value.isValid());
         if (q)
             QCOMPARE(*q, value.toDouble());

@@ -86,7 +86,7 @@ void Tkcpandian_frm::readStockView()
 
 bool Tkcpandian_frm::confirm()
 {
-    const auto counted = StockQuantityText::parse(countedEdit->text());
+    const auto counted = PlainQuantity::parse(countedEdit->text());
     if (!counted || m_product.isEmpty())
         return false;
     try {
