@@ -10,6 +10,7 @@
 #include "core/forms/GridList.h"
 #include "core/forms/ModalRunner.h"
 #include "core/forms/RecordingReportHost.h"
+#include "core/forms/mainjc_frm.h"
 #include "masterdata/forms/sp_jiben_frm.h"
 #include "platform/ReportTestData.h"
 #include "platform/report/ReportEngine.h"
@@ -22,6 +23,7 @@
 #include "stock/forms/warning_frm.h"
 #include "support/TestEnv.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QDateTimeEdit>
 #include <QLabel>
@@ -296,6 +298,30 @@ private slots:
         QVERIFY(out.open(QIODevice::ReadOnly));
         const QString written = QString::fromUtf8(out.readAll());
         QVERIFY(written.contains("智能手机X9") && written.contains("蓝牙耳机") && written.contains("华南通讯"));
+    }
+
+    // Both "库存报警" entries of the main window open the alarm after the rights check.
+    void alarmFromTheMainWindow()
+    {
+        ScriptedPrompt prompt;
+        dm().CurrentUserId = 2;
+        exec("INSERT INTO kc (spbianhao, kcshuliang, ckbianhao) VALUES ('SP1', 7, 'CK1'), ('SP2', 1, 'CK1')");
+        TMainjc_frm main;
+        QList<int> rows;
+        ModalRunner::setScript([&](QWidget* w) {
+            if (auto* alarm = qobject_cast<Twarning_frm*>(w)) {
+                alarm->show();
+                rows << alarm->grid->model()->rowCount();
+            }
+            return 0;
+        });
+        for (const char* id : {"PNGButton6", "p5_warning_frm"}) {
+            QAbstractButton* b = main.buttonOf(id);
+            QVERIFY2(b && b->isEnabled(), id);
+            b->click();
+        }
+        QCOMPARE(ModalRunner::opened(), (QStringList{"warning_frm", "warning_frm"}));
+        QCOMPARE(rows, (QList<int>{2, 2}));
     }
 
     // The shipped template over the alarm's rows: every product, its supplier, the count and
