@@ -8,6 +8,7 @@
 #include "sales/forms/SalesForms2.h"
 #include "sales/forms/ReturnLists.h"
 #include "sales/forms/SalesForms3.h"
+#include "stock/forms/StockForms2.h"
 
 void registerAllForms()
 {
@@ -20,5 +21,6 @@ void registerAllForms()
         registerSalesLists(catalog);
         registerReturnLists(catalog);
         registerPosForms(catalog);
+        registerStockOps(catalog);
     });
 }
