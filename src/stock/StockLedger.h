@@ -42,10 +42,19 @@ struct SerialUnit {
 // unknown serial.
 std::optional<SerialUnit> unitOf(const QString& serial);
 
+// The row of an exact serial (regardless of case) of a product in a warehouse carrying the given
+// in-stock mark; none when there is no such row. A posting checks a scanned unit with it.
+std::optional<SerialUnit> unitIn(const QString& productCode, const QString& warehouseCode, const QString& serial,
+                                 bool inStock);
+
 // The units of a product in a warehouse that are in stock (sl = 1), in the order they came in.
 QList<SerialUnit> unitsInStock(const QString& productCode, const QString& warehouseCode);
 
 // Sets the in-stock mark (sl 1 or 0) of the given rows; rows that already carry the mark are
 // not written. Returns the number of rows changed.
 int setInStock(const QList<qint64>& rowIds, bool inStock);
+
+// Replaces the serial text (ch1) of one row; false when the row does not exist. Only spch is
+// written: document lines keep the text they were saved with.
+bool setSerialText(qint64 rowId, const QString& serial);
 }
