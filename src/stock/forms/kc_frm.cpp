@@ -149,9 +149,9 @@ Tkc_frm::Tkc_frm(QWidget* parent) : QDialog(parent)
     grid->setObjectName(QStringLiteral("DBGridEh1"));
     split->addWidget(grid);
     split->setStretchFactor(1, 1);
-    int treeWidth = ini.readInteger(QStringLiteral("otherwidth"), QStringLiteral("sp_tv"), 0);
-    if (treeWidth != 0)
-        split->setSizes({treeWidth, 1000});
+    // a stored width of the product list's tree applies here too
+    const int treeWidth = ini.readInteger(QStringLiteral("otherwidth"), QStringLiteral("sp_tv"), 0);
+    split->setSizes({treeWidth != 0 ? treeWidth : 180, 1000});
     root->addWidget(split, 1);
 
     list = new GridList(grid, GridList::Rows::Sql, StockQueries::Select::keyColumn());

@@ -90,6 +90,7 @@ Tspch_ck_frm::Tspch_ck_frm(QWidget* parent) : QDialog(parent)
     status->addWidget(new QLabel(QStringLiteral("状态："), this), 0, 4);
     status->addWidget(statusValue, 0, 5);
     status->setColumnStretch(6, 1);
+    status->setHorizontalSpacing(12);
     root->addLayout(status);
 
     tabs = new QTabWidget(this);
@@ -106,8 +107,10 @@ Tspch_ck_frm::Tspch_ck_frm(QWidget* parent) : QDialog(parent)
         memo->setReadOnly(true);
         memo->setObjectName(QStringLiteral("RzMemo%1").arg(i + 1));
         split->setStretchFactor(0, 1);
+        split->setSizes({900, 220});
         auto* list = new GridList(grid, GridList::Rows::Sql, SerialTrace::Select::keyColumn());
         list->setColumns(lineColumns(tables.at(i)));
+        grid->setFooterVisible(false);
         list->ownPopupOnly();
         list->addPopupAction(QStringLiteral("N%1").arg(i + 1), QStringLiteral("保存布局"), [list] { list->saveLayout(); });
         const auto s = SerialTrace::lines(tables.at(i), QString());
@@ -134,9 +137,6 @@ Tspch_ck_frm::Tspch_ck_frm(QWidget* parent) : QDialog(parent)
     root->addLayout(bottom);
     updateViewButton();
 
-    for (DataGrid* g : grids)
-        guarded([&] { g->restoreLayoutFromStore(); });
-
     connect(serialEdit, &QLineEdit::returnPressed, this, [this] { guarded([&] { trace(); }); });
     connect(traceButton, &QPushButton::clicked, this, [this] { guarded([&] { trace(); }); });
     connect(viewButton, &QPushButton::clicked, this, [this] { guarded([&] { viewDocument(); }); });
@@ -154,6 +154,7 @@ void Tspch_ck_frm::trace()
     for (int i = 0; i < tables.size(); ++i) {
         const auto s = SerialTrace::lines(tables.at(i), serial);
         lists.at(i)->setQuery(s.sql, s.binds);
+        grids.at(i)->restoreLayoutFromStore();   // or fitted to what was found
         updateMemo(i);
     }
     m_result = SerialTrace::status(serial);

@@ -23,6 +23,9 @@
 #include "stock/forms/spch_ck_frm.h"
 #include "stock/forms/spch_xg.h"
 #include "support/TestEnv.h"
+#include "platform/report/ReportEngine.h"
+#include "platform/report/ReportOutput.h"
+#include "platform/report/TemplateReader.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -72,7 +75,8 @@ void shoot(QWidget* w, const QString& name)
     w->show();
     if (!QTest::qWaitForWindowExposed(w))
         return;
-    QTest::qWait(100);
+    w->resize(1280, 640);
+    QTest::qWait(150);
     w->grab().save(dir + QLatin1Char('/') + name);
 }
 }
@@ -349,18 +353,53 @@ private slots:
         QCOMPARE(d.list->currentValue("ckmingcheng").toString(), QString("一号仓"));
     }
 
+    // The list template in the default set and every pack: the view's rows, the totals, and no
+    // amount figures without the right.
+    void stockTemplate_data()
+    {
+        QTest::addColumn<QString>("file");
+        for (const char* f : {"库存.fr3", "A4纸张/库存.fr3", "连续纸/库存.fr3", "单据样式/库存.fr3"})
+            QTest::newRow(f) << QString::fromUtf8(f);
+    }
+    void stockTemplate()
+    {
+        QFETCH(QString, file);
+        report::ReportTemplate tpl;
+        QString error;
+        QVERIFY2(report::readTemplateFile(TestEnv::sourceDir() + "/resources/report/" + file, &tpl, &error), qPrintable(error));
+        QVERIFY2(tpl.warnings.isEmpty(), qPrintable(tpl.warnings.join('\n')));
+        Tkc_frm v;
+        const ReportVariables vars{{"公司名称", "测试门店"}};
+        report::RenderedReport r = report::renderReport(tpl, {v.list->dataset("frxDBDataset1")}, vars);
+        QCOMPARE(r.pages.size(), 1);
+        const QString text = r.pageText(0);
+        for (const char* expected : {"测试门店", "库 存 列 表", "手机X1", "二号仓", "-100.00", "105.00", "305.00", "共 4 行"})
+            QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
+        const QString dir = qEnvironmentVariable("TXL_SHOTS");
+        if (!dir.isEmpty() && file == "库存.fr3")
+            QVERIFY(report::writePdf(r, dir + "/stock_list.pdf", &error));
+
+        denyAmounts();
+        Tkc_frm refused;
+        r = report::renderReport(tpl, {refused.list->dataset("frxDBDataset1")}, vars);
+        const QString without = r.pageText(0);
+        QVERIFY(without.contains("手机X1"));
+        QVERIFY(without.contains("150.00"));   // the retail price stays
+        QVERIFY(!without.contains("305.00"));
+        QVERIFY(!without.contains("-100.00"));
+    }
+
     // Pictures for the record (only with TXL_SHOTS set).
     void screens()
     {
         if (qEnvironmentVariable("TXL_SHOTS").isEmpty())
             QSKIP("no TXL_SHOTS");
         Tkc_frm v;
-        v.resize(1300, 700);
+        v.tv->expandAll();
         shoot(&v, "stock_view.png");
         exec("INSERT INTO jhc (liushuihao, spbianhao, ckbianhao, khbianhao, shuliang, ch1) VALUES "
              "('JH1', 'P1', 'CK1', '', 2, 'SN-1\r\nSN-2\r\n')");
         Tspch_ck_frm trace;
-        trace.resize(1100, 600);
         trace.serialEdit->setText("SN-2");
         trace.trace();
         shoot(&trace, "serial_trace.png");
