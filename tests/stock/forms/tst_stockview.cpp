@@ -225,7 +225,7 @@ private slots:
     {
         {
             Tkc_frm v;
-            QVERIFY(!v.countAction->isEnabled() || FormCatalog::has("kcpandian_frm"));
+            QCOMPARE(v.countAction->isEnabled(), FormCatalog::has("kcpandian_frm"));
             QCOMPARE(v.countListButton->isEnabled(), FormCatalog::has("kcpd_frm"));
         }
         auto count = FormCatalog::Override::form("kcpandian_frm", [] {
