@@ -1,6 +1,8 @@
 #include "spch_ck_frm.h"
 
 #include "core/FieldCaptions.h"
+#include "core/ListQuery.h"
+#include "core/Prompt.h"
 #include "core/SlotGuard.h"
 #include "core/forms/DataGrid.h"
 #include "core/forms/FormCatalog.h"
@@ -147,6 +149,11 @@ Tspch_ck_frm::Tspch_ck_frm(QWidget* parent) : QDialog(parent)
 
 void Tspch_ck_frm::trace()
 {
+    // the engine refuses LIKE patterns of some tens of thousands of bytes; no serial is that long
+    if (ListQuery::isTooLong(serialEdit->text())) {
+        Prompt::show(ListQuery::searchTooLongText());
+        return;
+    }
     const QString serial = SerialTrace::serialOf(serialEdit->text());
     if (serial.isEmpty())
         return;

@@ -309,6 +309,11 @@ private slots:
         QCOMPARE(trace.memos.at(0)->toPlainText(), QString("SN-1\nSN-2\n"));
         QCOMPARE(trace.currentDocumentNumber("xiangxijh_frm"), QString("JH1"));
 
+        trace.serialEdit->setText(QString(20000, QChar(0x4E32)));   // pasted pages of text
+        trace.trace();
+        QCOMPARE(prompt.lastText(), ListQuery::searchTooLongText());
+        QCOMPARE(trace.serialValue->text(), QString("sn-2"));   // the last result stays
+
         trace.serialEdit->setText("SN-1");
         trace.trace();
         QCOMPARE(trace.statusValue->text(), QString("已销售"));
@@ -386,6 +391,9 @@ private slots:
         QVERIFY(without.contains("手机X1"));
         QVERIFY(without.contains("150.00"));   // the retail price stays
         QVERIFY(!without.contains("305.00"));
+        const qsizetype total = without.indexOf("合计：");
+        QVERIFY(total >= 0);
+        QCOMPARE(without.mid(total, without.indexOf('\n', total) - total).trimmed(), QString("合计：共 4 行 12"));
         QVERIFY(!without.contains("-100.00"));
     }
 
