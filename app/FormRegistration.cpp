@@ -9,6 +9,7 @@
 #include "sales/forms/ReturnLists.h"
 #include "sales/forms/SalesForms3.h"
 #include "stock/forms/StockForms2.h"
+#include "stock/forms/StockForms.h"
 
 void registerAllForms()
 {
@@ -22,5 +23,6 @@ void registerAllForms()
         registerReturnLists(catalog);
         registerPosForms(catalog);
         registerStockOps(catalog);
+        registerStockForms(catalog);
     });
 }

@@ -85,6 +85,23 @@ std::optional<SerialUnit> unitOf(const QString& serial)
     return u;
 }
 
+std::optional<SerialUnit> unitIn(const QString& productCode, const QString& warehouseCode, const QString& serial,
+                                 bool inStock)
+{
+    if (serial.isEmpty())
+        return std::nullopt;
+    QSqlQuery q = Sql::query(dm().db(),
+                             QStringLiteral("SELECT ") + kUnitColumns
+                                 + QStringLiteral(" FROM spch WHERE ch1 = ? AND spbianhao = ? AND ckbianhao = ? "
+                                                  "AND sl IS ? ORDER BY rowid DESC LIMIT 1"),
+                             {serial, productCode, warehouseCode, inStock ? 1 : 0});
+    if (!q.next())
+        return std::nullopt;
+    SerialUnit u = unitFrom(q);
+    q.finish();
+    return u;
+}
+
 QList<SerialUnit> unitsInStock(const QString& productCode, const QString& warehouseCode)
 {
     QSqlQuery q = Sql::query(dm().db(),
@@ -143,5 +160,14 @@ qint64 addUnit(const QString& productCode, const QString& warehouseCode, const Q
     q.finish();
     t.commit();
     return id;
+}
+
+bool setSerialText(qint64 rowId, const QString& serial)
+{
+    const QSqlDatabase db = dm().db();
+    Transaction t(db);
+    const int n = Sql::exec(db, QStringLiteral("UPDATE spch SET ch1 = ? WHERE rowid = ?"), {serial, rowId});
+    t.commit();
+    return n == 1;
 }
 }
