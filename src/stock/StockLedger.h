@@ -48,4 +48,12 @@ QList<SerialUnit> unitsInStock(const QString& productCode, const QString& wareho
 // Sets the in-stock mark (sl 1 or 0) of the given rows; rows that already carry the mark are
 // not written. Returns the number of rows changed.
 int setInStock(const QList<qint64>& rowIds, bool inStock);
+
+// The units of a product that are sold (sl = 0), from every warehouse, in the order they came in.
+QList<SerialUnit> unitsSold(const QString& productCode);
+
+// Takes sold units back into stock in a warehouse (customer return): sl := 1 and ckbianhao :=
+// the warehouse, so serial and stock row agree. Units already in stock are not written. Returns
+// the number of rows changed.
+int returnToStock(const QList<qint64>& rowIds, const QString& warehouseCode);
 }

@@ -1,0 +1,23 @@
+#pragma once
+#include "sales/SaleDraft.h"
+#include "stock/StockLedger.h"
+
+// The customer return before "确定": the sale draft's lines, serial marks and totals, with the
+// money flowing the other way. A mark here is a sold unit taken back (any warehouse); the
+// posting puts it into stock in the return's warehouse. `header.differenceIsDiscount` is the box
+// "欠款为优惠"; `header.due` is what the shop owes for the goods, `header.paid` the refund.
+class ReturnDraft : public SaleDraft {
+public:
+    // The scan of a serial sold from any warehouse. Refusals carry their message; a taken serial
+    // appends one line at the customer tier's price.
+    ScanResult scan(const QString& text, bool acceptShortStock = false) override;
+
+    QString saveRefusal() const override;
+
+    // Returns have no sale mode.
+    std::optional<QString> saleMode() const override { return std::nullopt; }
+
+    // The sold units of a product that the line dialogs offer: every warehouse, less the units
+    // this return has taken back already.
+    QList<StockLedger::SerialUnit> candidates(const QString& productCode) const;
+};
