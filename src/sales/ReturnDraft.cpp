@@ -2,7 +2,9 @@
 
 #include "core/Sql.h"
 #include "core/Tdm.h"
+#include "core/ReportData.h"
 #include "sales/SaleLineEntry.h"
+#include "sales/SaleSubmit.h"
 
 namespace {
 SaleDraft::ScanResult refused(const QString& message) { return {SaleDraft::ScanResult::Refused, message, {}}; }
@@ -66,4 +68,30 @@ QList<StockLedger::SerialUnit> ReturnDraft::candidates(const QString& productCod
         if (!isTaken(u.rowId))
             out.append(u);
     return out;
+}
+
+ReportPayload returnNote(const ReturnDraft& draft, const QString& number)
+{
+    // The delivery note's fields, with the return's words: no sale mode, the salesperson's
+    // name as czywy, and the kept discount of a ticked box counted from the lines' total.
+    ReportPayload p = SaleSubmit::deliveryNote(draft, number);
+    const auto& h = draft.header;
+    for (ReportDataset& set : p.datasets) {
+        if (set.name == ReportNames::Header) {
+            const int mode = set.fieldIndex(QStringLiteral("sfpf"));
+            set.fields[set.fieldIndex(QStringLiteral("czywymc"))] = QStringLiteral("czywy");
+            set.rows[0][set.fieldIndex(QStringLiteral("zdyouhui"))] =
+                (draft.linesTotal() - (h.differenceIsDiscount ? h.paid : h.due)).toDouble();
+            set.fields.removeAt(mode);
+            set.rows[0].removeAt(mode);
+        } else {
+            const int mode = set.fieldIndex(QStringLiteral("sfpf"));
+            for (QVariantList& row : set.rows)
+                row[mode] = QStringLiteral("客户退货");
+            set.fields << QStringLiteral("thrq");
+            for (QVariantList& row : set.rows)
+                row << h.date;
+        }
+    }
+    return p;
 }

@@ -2,6 +2,8 @@
 #include "sales/SaleDraft.h"
 #include "stock/StockLedger.h"
 
+struct ReportPayload;
+
 // The customer return before "确定": the sale draft's lines, serial marks and totals, with the
 // money flowing the other way. A mark here is a sold unit taken back (any warehouse); the
 // posting puts it into stock in the return's warehouse. `header.differenceIsDiscount` is the box
@@ -21,3 +23,8 @@ public:
     // this return has taken back already.
     QList<StockLedger::SerialUnit> candidates(const QString& productCode) const;
 };
+
+// The return note's data for "提货退货单.fr3": header "frxDBDatasetz" (the th fields with the
+// names czkhmc, czckmc, czywy), lines "frxDBDatasetc" with the product fields, and the
+// variables of the delivery note. number is the stored number.
+ReportPayload returnNote(const ReturnDraft& draft, const QString& number);
