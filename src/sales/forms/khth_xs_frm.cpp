@@ -34,7 +34,7 @@ const QString kPrintKey = QStringLiteral("khth_xs_pas");
 const QString kPrefix = QStringLiteral("KHTH");
 }
 
-Tkhth_xs_frm::Tkhth_xs_frm(QWidget* parent) : TB_xs_frm(parent), ui(new Ui::khth_xs_frm)
+Tkhth_xs_frm::Tkhth_xs_frm(QWidget* parent) : TDraftEntry_frm(parent), ui(new Ui::khth_xs_frm)
 {
     setObjectName(QStringLiteral("khth_xs_frm"));
     setWindowTitle(QStringLiteral("客户退货单"));
@@ -45,12 +45,7 @@ Tkhth_xs_frm::Tkhth_xs_frm(QWidget* parent) : TB_xs_frm(parent), ui(new Ui::khth
     auto* footer = new QWidget(this);
     ui->setupUi(footer);
     setFooterContent(footer);
-    zk = ui->zk;
-    yfjine = ui->yfjine;
-    sfjine = ui->sfjine;
-    qita = ui->qita;
-    arrearsLabel = ui->RzLabel14;
-    discountBox = ui->RzCheckBox1;
+    setFooterEdits(ui->zk, ui->yfjine, ui->sfjine, ui->qita, ui->RzLabel14, ui->RzCheckBox1);
 
     statusPane1 = new QLabel(this);
     statusPane1->setObjectName(QStringLiteral("RzStatusPane1"));
@@ -75,8 +70,6 @@ Tkhth_xs_frm::Tkhth_xs_frm(QWidget* parent) : TB_xs_frm(parent), ui(new Ui::khth
         GridColumn(QStringLiteral("zdyms"), QStringLiteral("描述"), 120),
     });
 
-    // The scan field's Enter is the scan, not a move to the next field.
-    scanEdit->installEventFilter(this);
     statusPane2->installEventFilter(this);
 
     auto guardedSlot = [this](auto fn) { return [this, fn] { guarded([&] { fn(); }); }; };
@@ -89,10 +82,6 @@ Tkhth_xs_frm::Tkhth_xs_frm(QWidget* parent) : TB_xs_frm(parent), ui(new Ui::khth
                           guardedSlot([this] { modifyLine(Txiaoshouxg_frm::Editor::Discount); }));
     lines->addPopupAction(QStringLiteral("N7"), QStringLiteral("修改备注"), guardedSlot([this] { editRemark(); }));
 
-    connect(zk, &QLineEdit::editingFinished, this, guardedSlot([this] { recomputeTotals(); }));
-    connect(yfjine, &QLineEdit::editingFinished, this, guardedSlot([this] { recomputeArrears(); }));
-    connect(sfjine, &QLineEdit::editingFinished, this, guardedSlot([this] { recomputeArrears(); }));
-    connect(discountBox, &QCheckBox::clicked, this, guardedSlot([this] { recomputeArrears(); }));
     connect(ui->RzBitBtn3, &QPushButton::clicked, this, guardedSlot([this] { add(); }));
     connect(ui->RzBitBtn4, &QPushButton::clicked, this, guardedSlot([this] { remove(); }));
     connect(ui->RzLabel18, &QPushButton::clicked, this,
@@ -107,28 +96,16 @@ ReturnDraft& Tkhth_xs_frm::draft()
     return m_draft;
 }
 
-void Tkhth_xs_frm::FormCreate()
-{
-    TB_xs_frm::FormCreate();
-    setCaptionOf(QStringLiteral("tiaoxingma"), FieldCaptions::serialWord() + QStringLiteral("："));
-    if (!dm().CurrentSalespersonCode.isEmpty()) {
-        QSqlQuery q = Sql::query(dm().db(), QStringLiteral("SELECT bianhao, mingcheng FROM yewuyuan WHERE bianhao = ?"),
-                                 {dm().CurrentSalespersonCode});
-        if (q.next())
-            ywy->setParty(q.value(0).toString(), q.value(1).toString());
-    }
-}
-
 void Tkhth_xs_frm::FormShow()
 {
-    TB_xs_frm::FormShow();
+    TDraftEntry_frm::FormShow();
     // Every show draws a number; a form closed unsaved leaves a gap.
     bianhao->setText(NextBillNo(kPrefix));
 }
 
 void Tkhth_xs_frm::FormActivate()
 {
-    TB_xs_frm::FormActivate();
+    TDraftEntry_frm::FormActivate();
     const QString points = dm().settings().readString(QStringLiteral("xtbl"), QStringLiteral("khjf"), QStringLiteral("sp"));
     grid->setColumnVisible(QStringLiteral("xjjf"), points == QLatin1String("sp"));
 }
@@ -140,119 +117,13 @@ void Tkhth_xs_frm::popupOpening()
         action->setVisible(!pickerOpen);
 }
 
-void Tkhth_xs_frm::syncHeader()
-{
-    auto& h = m_draft.header;
-    h.branchCode = branchLabel->toolTip();
-    h.number = bianhao->text().trimmed();
-    h.paperNumber = zbianhao->text().trimmed();
-    h.date = dateEdit->date();
-    h.warehouseName = ck->text();
-    h.customerCode = ghshang->code();
-    h.customerName = ghshang->text();
-    h.tier = ghshang->tier();
-    h.salespersonCode = ywy->code();
-    h.salespersonName = ywy->text();
-    h.accountCode = gscc->code();
-    h.accountName = gscc->text();
-    h.discount = SaleDraft::discountOf(zk->text());
-    h.due = Money::fromText(yfjine->text());
-    h.paid = Money::fromText(sfjine->text());
-    h.otherCharges = Money::fromText(qita->text());
-    h.remark = bz->text();
-    h.differenceIsDiscount = discountBox->isChecked();
-}
-
-void Tkhth_xs_frm::showLines()
-{
-    // The grid mirrors the draft's lines, with the product's fields for the columns.
-    QList<QVariantMap> rows = m_draft.documentLines();
-    for (int i = 0; i < rows.size(); ++i) {
-        QVariantMap& row = rows[i];
-        QSqlQuery q = Sql::query(dm().db(),
-                                 QStringLiteral("SELECT mingcheng, guige, xinghao, yanse FROM sp WHERE bianhao = ? COLLATE NOCASE"),
-                                 {m_draft.lines.at(i).productCode});
-        if (q.next()) {
-            row.insert(QStringLiteral("spmingcheng"), q.value(0));
-            row.insert(QStringLiteral("spguige"), q.value(1));
-            row.insert(QStringLiteral("spxinghao"), q.value(2));
-            row.insert(QStringLiteral("spyanse"), q.value(3));
-        }
-    }
-    m_showingLines = true;
-    lineRows()->setRows(rows);
-    m_showingLines = false;
-    if (!rows.isEmpty())
-        grid->selectRow(lineRows()->rowCount() - 1);
-}
-
-void Tkhth_xs_frm::recomputeTotals()
-{
-    syncHeader();
-    m_draft.recomputeDue();
-    yfjine->setText(QString::number(m_draft.header.due.toDouble()));
-    recomputeArrears();
-}
-
-void Tkhth_xs_frm::recomputeArrears()
-{
-    syncHeader();
-    arrearsLabel->setText(m_draft.arrears().toString());
-}
-
-void Tkhth_xs_frm::linesChanged()
-{
-    if (!m_showingLines)
-        recomputeTotals();
-}
-
-void Tkhth_xs_frm::warehouseChanged()
-{
-    // Another warehouse drops every line and every serial taken back.
-    m_draft.setWarehouse(QString(), QString());
-    m_draft.setWarehouse(ck->code(), ck->text());
-    showLines();
-    recomputeTotals();
-}
-
-void Tkhth_xs_frm::appendLine(const QVariantMap& line)
-{
-    syncHeader();
-    m_draft.appendLine(line);
-    showLines();
-    recomputeTotals();
-}
-
-void Tkhth_xs_frm::removeLine(int row)
-{
-    if (!m_draft.removeLine(row))
-        return;
-    showLines();
-    recomputeTotals();
-}
-
-void Tkhth_xs_frm::scan()
-{
-    syncHeader();
-    if (m_draft.scanWithPrompt(scanEdit->text()))
-        scanEdit->clear();
-    showLines();
-    recomputeTotals();
-}
-
 bool Tkhth_xs_frm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == scanEdit && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            guarded([&] { scan(); });
-            return true;
-        }
-    } else if (watched == statusPane2 && event->type() == QEvent::MouseButtonDblClick) {
+    if (watched == statusPane2 && event->type() == QEvent::MouseButtonDblClick) {
         grid->hideSelectedColumn();
         return true;
     }
-    return TB_xs_frm::eventFilter(watched, event);
+    return TDraftEntry_frm::eventFilter(watched, event);
 }
 
 void Tkhth_xs_frm::confirm()
@@ -296,12 +167,6 @@ void Tkhth_xs_frm::resetForNext()
     showLines();
 }
 
-int Tkhth_xs_frm::currentDraftLine() const
-{
-    const int shown = currentLine();
-    return shown < 0 || shown >= lineRows()->rowCount() ? -1 : lineRows()->sourceRow(shown);
-}
-
 void Tkhth_xs_frm::modifyLine(Txiaoshouxg_frm::Editor editor)
 {
     if (lineCount() == 0)
@@ -315,14 +180,4 @@ void Tkhth_xs_frm::editRemark()
 {
     if (lineCount() > 0)
         ModalRunner::open<Tkhth_mxbz_frm>();
-}
-
-void Tkhth_xs_frm::draftLinesEdited()
-{
-    // Keep the cursor on the edited line.
-    const int line = currentDraftLine();
-    showLines();
-    if (line >= 0 && line < lineRows()->rowCount())
-        grid->selectRow(line);
-    recomputeTotals();
 }

@@ -231,17 +231,15 @@ private slots:
             dialog.serials->typeSerial();
             QCOMPARE(prompt.lastText(), QStringLiteral("这种商品无此编号"));
             dialog.serials->checkAll(true);
+            if (const QByteArray dir = qgetenv("SHOTS_DIR"); !dir.isEmpty()) {
+                dialog.show();
+                QVERIFY(dialog.grab().save(QDir(QString::fromLocal8Bit(dir)).filePath("khth_xz_frm.png")));
+            }
             dialog.serials->moveChecked();
             QCOMPARE(dialog.quantityEdit->text(), QStringLiteral("2"));
             dialog.discountEdit->setText(QStringLiteral("0.5"));
             dialog.okButton->click();
             QCOMPARE(dialog.result(), int(QDialog::Accepted));
-            if (const QByteArray dir = qgetenv("SHOTS_DIR"); !dir.isEmpty()) {
-                Tkhth_xz_frm shot;
-                shot.load(QStringLiteral("P1"));
-                shot.show();
-                QVERIFY(shot.grab().save(QDir(QString::fromLocal8Bit(dir)).filePath("khth_xz_frm.png")));
-            }
         }
         QCOMPARE(form->lineCount(), 2);
         QCOMPARE(form->yfjine->text(), QStringLiteral("80"));
