@@ -10,20 +10,15 @@
 #include "core/Prompt.h"
 #include "core/ReportData.h"
 #include "core/SlotGuard.h"
-#include "core/Sql.h"
 #include "core/Tdm.h"
 #include "core/forms/DataGrid.h"
 #include "core/forms/ModalRunner.h"
 #include "core/forms/PartyEdit.h"
 #include "core/forms/PrintMode.h"
-#include "core/forms/RowsModel.h"
 #include "masterdata/ProductCallers.h"
 #include "sales/ReturnPosting.h"
 
 #include <QAction>
-#include <QCheckBox>
-#include <QDateTimeEdit>
-#include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
 #include <QStatusBar>
