@@ -10,6 +10,7 @@
 #include "sales/forms/SalesForms3.h"
 #include "stock/forms/StockForms2.h"
 #include "stock/forms/StockForms.h"
+#include "sales/forms/ReturnForms.h"
 
 void registerAllForms()
 {
@@ -24,5 +25,6 @@ void registerAllForms()
         registerPosForms(catalog);
         registerStockOps(catalog);
         registerStockForms(catalog);
+        registerReturnForms(catalog);
     });
 }

@@ -170,4 +170,32 @@ bool setSerialText(qint64 rowId, const QString& serial)
     t.commit();
     return n == 1;
 }
+
+QList<SerialUnit> unitsSold(const QString& productCode)
+{
+    QSqlQuery q = Sql::query(dm().db(),
+                             QStringLiteral("SELECT ") + kUnitColumns
+                                 + QStringLiteral(" FROM spch WHERE spbianhao = ? AND COALESCE(sl, 0) = 0 ORDER BY rowid"),
+                             {productCode});
+    QList<SerialUnit> units;
+    while (q.next())
+        units << unitFrom(q);
+    return units;
+}
+
+int returnToStock(const QList<qint64>& rowIds, const QString& warehouseCode)
+{
+    if (rowIds.isEmpty())
+        return 0;
+    if (warehouseCode.trimmed().isEmpty())
+        throw AppError(QStringLiteral("请您先填写仓库信息"));
+    const QSqlDatabase db = dm().db();
+    Transaction t(db);
+    int changed = 0;
+    for (const qint64 id : rowIds)
+        changed += Sql::exec(db, QStringLiteral("UPDATE spch SET sl = 1, ckbianhao = ? WHERE rowid = ? AND COALESCE(sl, 0) = 0"),
+                             {warehouseCode, id});
+    t.commit();
+    return changed;
+}
 }

@@ -66,4 +66,12 @@ qint64 addUnit(const QString& productCode, const QString& warehouseCode, const Q
 // Replaces the serial text (ch1) of one row; false when the row does not exist. Only spch is
 // written: document lines keep the text they were saved with.
 bool setSerialText(qint64 rowId, const QString& serial);
+
+// The units of a product that are sold (sl = 0), from every warehouse, in the order they came in.
+QList<SerialUnit> unitsSold(const QString& productCode);
+
+// Takes sold units back into stock in a warehouse (customer return): sl := 1 and ckbianhao :=
+// the warehouse, so serial and stock row agree. Units already in stock are not written. Returns
+// the number of rows changed.
+int returnToStock(const QList<qint64>& rowIds, const QString& warehouseCode);
 }
