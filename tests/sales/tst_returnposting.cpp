@@ -6,6 +6,7 @@
 #include "core/Tdm.h"
 #include "sales/ReturnDraft.h"
 #include "sales/ReturnPosting.h"
+#include "sales/ReturnReversal.h"
 #include "support/TableRows.h"
 #include "support/TestEnv.h"
 
@@ -275,6 +276,39 @@ private slots:
         const QStringList before = returnRows();
         QCOMPARE(postError(d), message);
         QCOMPARE(returnRows(), before);
+    }
+
+    // Post then delete, nothing in between: every table as before, except what the delete
+    // leaves on purpose: the serials stay in the return's warehouse (sold again), the stock row
+    // the return created stays at 0, and the customer's balances are netted (net unchanged).
+    void deleteUndoesThePost_data()
+    {
+        QTest::addColumn<double>("paid");
+        QTest::addColumn<bool>("box");
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("less refunded") << 60.0 << false << "sp";
+        QTest::newRow("more refunded") << 130.0 << false << "ze";
+        QTest::newRow("box ticked") << 60.0 << true << "bj";
+    }
+    void deleteUndoesThePost()
+    {
+        QFETCH(double, paid);
+        QFETCH(bool, box);
+        QFETCH(QString, mode);
+        setPointsMode(mode);
+        const QStringList tables{"th", "thc", "gscc", "gsccmx", "khhk", "jfmx"};
+        const QStringList before = tableRows(tables);
+        const QStringList stockBefore = rows("SELECT spbianhao, ckbianhao, kcshuliang FROM kc WHERE kcshuliang <> 0 ORDER BY 1, 2");
+        const QString netBefore = cell("SELECT jiesuanje || '|' || (qiankuanje - yucunje) || '|' || jifen FROM khinfo").toString();
+
+        const QString no = ReturnPosting::post(draft(units(paid), {}, box));
+        ReturnReversal::deleteReturn(no);
+
+        QCOMPARE(tableRows(tables), before);
+        QCOMPARE(rows("SELECT spbianhao, ckbianhao, kcshuliang FROM kc WHERE kcshuliang <> 0 ORDER BY 1, 2"), stockBefore);
+        QCOMPARE(cell("SELECT jiesuanje || '|' || (qiankuanje - yucunje) || '|' || jifen FROM khinfo").toString(), netBefore);
+        QCOMPARE(cell("SELECT min(qiankuanje, yucunje) >= 0 FROM khinfo").toInt(), 1);
+        QCOMPARE(rows("SELECT ch1, sl, ckbianhao FROM spch ORDER BY rowid"), (QStringList{"sn-a|0|CK1", "SN-B|0|CK1"}));
     }
 };
 
