@@ -6,6 +6,7 @@
 #include "sales/forms/SalesForms.h"
 #include "sales/forms/SalesForms2.h"
 #include "sales/forms/SalesForms3.h"
+#include "purchasing/forms/PurchasingForms.h"
 
 void registerAllForms()
 {
@@ -16,5 +17,6 @@ void registerAllForms()
         registerSalesForms(catalog);
         registerSalesDialogs(catalog);
         registerSalesLists(catalog);
+        registerPurchasingForms(catalog);
     });
 }
