@@ -58,6 +58,7 @@ Tjinhuo_xs_frm::Tjinhuo_xs_frm(QWidget* parent) : TB_xs_frm(parent), ui(new Ui::
     statusPane1->setObjectName(QStringLiteral("RzStatusPane1"));
     statusBar->addWidget(statusPane1, 1);
 
+    bz->setMaxLength(200);
     // A purchase takes its serials only through the line dialogs.
     scanEdit->hide();
     if (auto* scanLabel = findChild<QLabel*>(QStringLiteral("RzLabel4")))
