@@ -12,6 +12,7 @@
 #include "core/Sql.h"
 #include "core/Tdm.h"
 #include "core/forms/DataGrid.h"
+#include "core/forms/FormCatalog.h"
 #include "core/forms/Frame1.h"
 #include "core/forms/ModalRunner.h"
 #include "core/forms/PartyEdit.h"
@@ -24,6 +25,9 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDateTimeEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QToolButton>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -77,6 +81,28 @@ Tjinhuo_xs_frm::Tjinhuo_xs_frm(QWidget* parent) : TB_xs_frm(parent), ui(new Ui::
         GridColumn(QStringLiteral("xjjine"), QStringLiteral("小计金额")).sum(),
         GridColumn(QStringLiteral("ch1"), FieldCaptions::serialWord(), 160),
     });
+
+    // SpeedButton1 beside the supplier edit: the supplier list as picker.
+    if (auto* grid = qobject_cast<QGridLayout*>(ghshang->parentWidget()->layout())) {
+        const int index = grid->indexOf(ghshang);
+        int row = 0, column = 0, rowSpan = 1, columnSpan = 1;
+        grid->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
+        grid->removeWidget(ghshang);
+        auto* box = new QHBoxLayout;
+        box->setSpacing(2);
+        box->addWidget(ghshang);
+        auto* pick = new QToolButton;
+        pick->setObjectName(QStringLiteral("SpeedButton1"));
+        pick->setText(QStringLiteral("..."));
+        box->addWidget(pick);
+        grid->addLayout(box, row, column, rowSpan, columnSpan);
+        connect(pick, &QToolButton::clicked, this, [this] {
+            guarded([&] {
+                FormCatalog::open(QStringLiteral("ghs_jiben_frm"));
+                supplierFrame->hideFrame();
+            });
+        });
+    }
 
     supplierFrame = new TFrame1(this);
     supplierFrame->setObjectName(QStringLiteral("Frame11"));
