@@ -16,6 +16,7 @@
 #include "purchasing/forms/jinhuo_xs_frm.h"
 #include "purchasing/forms/jinhuo_xz_frm.h"
 #include "purchasing/forms/jinhuoxg_frm.h"
+#include "purchasing/forms/lsjj_frm.h"
 #include "support/TableRows.h"
 #include "support/TestEnv.h"
 
@@ -25,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QtTest>
 
 namespace {
@@ -309,6 +311,35 @@ private slots:
         QCOMPARE(prompt.lastText(), QString("添加成功"));
         QCOMPARE(count("jh"), 1);
         QCOMPARE(count("spch"), 2);
+    }
+
+    // Historic prices need the right; without a supplier every supplier's prices show.
+    void historicPrices()
+    {
+        ScriptedPrompt prompt;
+        exec("INSERT INTO jhc (liushuihao, spbianhao, jinjia, khbianhao) VALUES "
+             "('JH7', 'P1', 28, 'G0'), ('JH8', 'P1', 29, 'G1'), ('JH9', 'P1', 29, 'G1'), ('JH9', 'P2', 5, 'G1')");
+        QStringList shown;
+        ModalRunner::setScript([&](QWidget* w) -> int {
+            auto* d = qobject_cast<Tlsjj_frm*>(w);
+            d->LoadSupplierPrices();
+            for (int r = 0; r < d->grid->rowCount(); ++r)
+                shown << d->grid->item(r, 0)->text() + ":" + d->grid->item(r, 1)->text();
+            return QDialog::Accepted;
+        });
+        Tjinhuo_xz_frm dialog;
+        dialog.load("P1");
+        form->ghshang->clearParty();
+        dialog.historyButton->click();
+        shown.sort();
+        QCOMPARE(shown, (QStringList{"华强供应:29.00", "旧供应:28.00"}));
+
+        exec("INSERT INTO logpass (logid, passid, enable) SELECT 7, id, 0 FROM pass WHERE compass = 'lsjj_frm'");
+        dm().CurrentUserId = 7;
+        ModalRunner::clearOpened();
+        dialog.historyButton->click();
+        QCOMPARE(prompt.lastText(), QString("您没有权限"));
+        QVERIFY(ModalRunner::opened().isEmpty());
     }
 
     // Filled from a purchase order: lines and prepayment shown; the save delivers and closes.
