@@ -3,6 +3,7 @@
 #include "core/Prompt.h"
 #include "purchasing/SerialMemo.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QScopedValueRollback>
 #include <QTextBlock>
@@ -46,7 +47,8 @@ bool SerialMemoEdit::continueRun()
 void SerialMemoEdit::focusOutEvent(QFocusEvent* event)
 {
     QPlainTextEdit::focusOutEvent(event);
-    check();
+    if (!checkedBy || QApplication::focusWidget() != checkedBy)
+        check();
 }
 
 void SerialMemoEdit::keyPressEvent(QKeyEvent* event)

@@ -13,6 +13,8 @@ public:
 
     bool checksOnEnter = false;
     bool continuesOnDown = false;
+    // Leaving for this widget (the dialog's "确定", which checks itself) reports nothing twice.
+    QWidget* checkedBy = nullptr;
 
     // Cleans the memo (blank lines go, lines trimmed; the text is rewritten when asked) and
     // reports a duplicate. Returns the serials, or nothing after a duplicate.

@@ -31,6 +31,7 @@ Tjinhuo_xz_frm::Tjinhuo_xz_frm(QWidget* parent) : Tb_xz_frm(parent)
     memo = new SerialMemoEdit;
     memo->checksOnEnter = true;
     memo->continuesOnDown = true;
+    memo->checkedBy = okButton;
     layout->addWidget(serialLabel);
     layout->addWidget(memo);
     auto* buttons = new QHBoxLayout;

@@ -50,6 +50,7 @@ Tjinhuoxg_frm::Tjinhuoxg_frm(QWidget* parent) : QDialog(parent)
     okButton->setObjectName(QStringLiteral("RzBitBtn1"));
     cancelButton = new QPushButton(QStringLiteral("取消"));
     cancelButton->setObjectName(QStringLiteral("RzBitBtn2"));
+    memo->checkedBy = okButton;
     buttons->addStretch();
     buttons->addWidget(okButton);
     buttons->addWidget(cancelButton);
