@@ -11,6 +11,7 @@
 #include "stock/forms/StockForms2.h"
 #include "stock/forms/StockForms.h"
 #include "sales/forms/ReturnForms.h"
+#include "purchasing/forms/PurchasingForms.h"
 
 void registerAllForms()
 {
@@ -26,5 +27,6 @@ void registerAllForms()
         registerStockOps(catalog);
         registerStockForms(catalog);
         registerReturnForms(catalog);
+        registerPurchasingForms(catalog);
     });
 }

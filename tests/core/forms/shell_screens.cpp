@@ -29,6 +29,9 @@
 #include "core/forms/plmDBTreeView.h"
 #include "stock/forms/kc_frm.h"
 #include "stock/forms/spch_ck_frm.h"
+#include "purchasing/forms/SerialMemoEdit.h"
+#include "purchasing/forms/jinhuo_xs_frm.h"
+#include "purchasing/forms/jinhuo_xz_frm.h"
 
 class ShellScreensTest : public QObject {
     Q_OBJECT
@@ -41,6 +44,7 @@ private slots:
     void customerReturnList();
     void posTill();
     void stockView();
+    void purchase();
 
 private:
     QString shot(const QString& name) const { return m_dir + QLatin1Char('/') + name + QStringLiteral(".png"); }
@@ -412,6 +416,74 @@ void ShellScreensTest::stockView()
     serialEntry->click();
     ModalRunner::clearScript();
     QCOMPARE(saved, (QStringList{"stock_view", "serial_trace"}));
+}
+
+// The purchase form as staff reach it from the main window, with two lines and their serials,
+// and the line dialog with a run of serials.
+void ShellScreensTest::purchase()
+{
+    ShellEnv env;
+    setShopName(QStringLiteral("城东手机店"));
+    dm().CurrentUserId = 2;
+    for (const char* sql :
+         {"INSERT INTO ck (bianhao, mingcheng, sfmr) VALUES ('CK1', '总仓', '是')",
+          "INSERT INTO gy (bianhao, mingcheng, jiesuanje, qiankuanje, yucunje, sfmr) VALUES ('G1', '华强数码批发', 0, 0, 0, '是')",
+          "INSERT INTO gscc (bianhao, leixing, kahao, jine, sfmr) VALUES ('ZH1', '现金', '001', 10000, '是')",
+          "INSERT INTO yewuyuan (bianhao, mingcheng) VALUES ('YWY1', '王五')",
+          "INSERT INTO sp (bianhao, mingcheng, jinjia, guige, yanse, sfkb, sfjkc) VALUES "
+          "('P1', '星辰X5 手机', 1500, '128G', '黑色', '否', '是'), ('P2', '蓝海 A3 手机', 700, '64G', '蓝色', '否', '是')"})
+        dm().ExecTempSQL(QString::fromUtf8(sql));
+    ScriptedPrompt prompt;
+
+    TMainjc_frm w;
+    w.resize(1280, 800);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.showPage(1);
+
+    auto grab = [this](QWidget* form, const QString& name, QSize least) {
+        form->resize(qMax(form->width(), least.width()), qMax(form->height(), least.height()));
+        form->show();
+        if (!QTest::qWaitForWindowExposed(form))
+            return false;
+        QTest::qWait(150);
+        return form->grab().save(shot(name));
+    };
+    QStringList saved;
+    ModalRunner::setScript([&](QWidget* form) -> int {
+        auto* purchase = qobject_cast<Tjinhuo_xs_frm*>(form);
+        if (!purchase)
+            return QDialog::Rejected;
+        purchase->show();
+        purchase->ywy->setParty(QStringLiteral("YWY1"), QStringLiteral("王五"));
+        const QList<QPair<QString, QString>> lines{{QStringLiteral("P1"), QStringLiteral("31000101")},
+                                                   {QStringLiteral("P2"), QStringLiteral("31000201")}};
+        for (const auto& [product, first] : lines) {
+            Tjinhuo_xz_frm dialog;
+            dialog.load(product);
+            dialog.show();
+            dialog.memo->setFocus();
+            dialog.memo->setPlainText(first);
+            dialog.memo->moveCursor(QTextCursor::End);
+            QTest::keyClick(dialog.memo, Qt::Key_Down);
+            QTest::keyClick(dialog.memo, Qt::Key_Down);
+            dialog.memo->check();
+            if (product == QLatin1String("P1") && grab(&dialog, QStringLiteral("purchase_line_dialog"), {420, 420}))
+                saved << QStringLiteral("purchase_line_dialog");
+            dialog.okButton->click();
+        }
+        purchase->sfjine->setText(QStringLiteral("6000"));
+        purchase->recomputeArrears();
+        if (grab(purchase, QStringLiteral("purchase_form"), {1100, 650}))
+            saved << QStringLiteral("purchase_form");
+        return QDialog::Rejected;
+    });
+    QAbstractButton* entry = w.buttonOf(QStringLiteral("p1_jinhuo_xs_frm"));
+    QVERIFY(entry);
+    entry->click();
+    ModalRunner::clearScript();
+    qInfo() << "prompts:" << prompt.texts() << "opened:" << ModalRunner::opened();
+    QCOMPARE(saved, (QStringList{"purchase_line_dialog", "purchase_form"}));
 }
 
 QTEST_MAIN(ShellScreensTest)
