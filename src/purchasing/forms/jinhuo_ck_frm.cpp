@@ -1,11 +1,14 @@
 #include "jinhuo_ck_frm.h"
 #include "ui_jinhuo_ck_frm.h"
 
+#include "core/AppError.h"
+#include "core/Prompt.h"
 #include "core/SlotGuard.h"
 #include "core/forms/ComboFillers.h"
 #include "core/forms/DataGrid.h"
 #include "core/forms/FormCatalog.h"
 #include "core/forms/PartyEdit.h"
+#include "purchasing/PurchasePosting.h"
 #include "purchasing/PurchaseQueries.h"
 
 #include <QAction>
@@ -52,7 +55,6 @@ Tjinhuo_ck_frm::Tjinhuo_ck_frm(QWidget* parent) : TB_ck_frm(parent), ui(new Ui::
     list->setColumns(listColumns());
     setReportTemplate(QStringLiteral("进货列表.fr3"));
     setPrintDesignVisible(true);
-    deleteAction->setEnabled(false);   // until the purchase reversal is wired
 
     connect(pickSupplier, &QToolButton::clicked, this,
             [this] { guarded([] { FormCatalog::open(QStringLiteral("ghs_jiben_frm")); }); });
@@ -91,6 +93,21 @@ void Tjinhuo_ck_frm::viewDocument()
 {
     if (!list->isEmpty())
         FormCatalog::open(QStringLiteral("xiangxijh_frm"));
+}
+
+void Tjinhuo_ck_frm::deleteDocument()
+{
+    if (list->isEmpty())
+        return;
+    const QString number = currentPurchaseNumber();
+    if (!Prompt::confirm(QStringLiteral("确实要删除所选中的数据么?"), QStringLiteral("提示框")))
+        return;
+    try {
+        PurchasePosting::remove(number);
+    } catch (const AppError& e) {
+        Prompt::show(QStringLiteral("删除失败") + QLatin1Char('\n') + e.message());
+    }
+    list->reload();
 }
 
 QString Tjinhuo_ck_frm::currentPurchaseNumber() const

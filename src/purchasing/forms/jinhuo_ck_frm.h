@@ -35,6 +35,7 @@ protected:
     void query() override;
     void showAll() override;
     void viewDocument() override;
+    void deleteDocument() override;
 
 private:
     Ui::jinhuo_ck_frm* ui;

@@ -3,7 +3,6 @@
 #include "core/FieldCaptions.h"
 #include "core/FormRegistry.h"
 #include "core/Money.h"
-#include "core/SharedRoutines.h"
 #include "core/forms/DataGrid.h"
 #include "purchasing/PurchaseQueries.h"
 #include "purchasing/PurchaseViewOpeners.h"
@@ -28,14 +27,6 @@ GridColumns lineColumns()
         GridColumn("xjjine", "小计金额", 90, F::Money).sum(),
         GridColumn("ch1", FieldCaptions::serialWord(), 160),
     };
-}
-
-// Capital money words of a header amount; a negative amount (an overpaid bill) has none and
-// leaves the words empty instead of stopping the print.
-QString capitalWords(const QVariant& amount)
-{
-    const Money m = Money::fromVariant(amount);
-    return m.isNegative() ? QString() : AmountToChineseCapital(m);
 }
 }
 
@@ -85,14 +76,6 @@ void Txiangxijh_frm::open(const QString& number)
 
 ReportVariables Txiangxijh_frm::reportVariables() const
 {
-    using FieldCaptions::caption;
-    ReportVariables v = TB_xx_frm::reportVariables();
-    v.insert(QStringLiteral("商品名称"), caption("sp", "mingcheng", "商品名称"));
-    v.insert(QStringLiteral("条形码"), caption("sp", "tiaoxingma", "条形码"));
-    v.insert(QStringLiteral("型号"), caption("sp", "xinghao", "商品型号"));
-    v.insert(QStringLiteral("规格"), caption("sp", "guige", "商品规格"));
-    v.insert(QStringLiteral("自编号"), caption("sp", "zbianhao", "自编号"));
-    v.insert(QStringLiteral("兑付金额大写"), capitalWords(header().value(QStringLiteral("sfjine"))));
-    v.insert(QStringLiteral("金额大写"), capitalWords(header().value(QStringLiteral("yfjine"))));
-    return v;
+    return documentReportVariables(Money::fromVariant(header().value(QStringLiteral("sfjine"))),
+                                   Money::fromVariant(header().value(QStringLiteral("yfjine"))));
 }

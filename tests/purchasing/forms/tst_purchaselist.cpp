@@ -1,6 +1,7 @@
 // The purchase list and the purchase view as the staff use them: listing with its filters,
 // printing the list and opening its template in the designer, opening a purchase from the list
-// or a later opener.
+// or a later opener, and deleting a purchase (the database as before it, or refused with
+// nothing changed).
 #include "core/FormRegistry.h"
 #include "core/Prompt.h"
 #include "core/Sql.h"
@@ -15,9 +16,12 @@
 #include "core/forms/RowsModel.h"
 #include "core/forms/SqlListModel.h"
 #include "masterdata/forms/MasterdataForms.h"
+#include "purchasing/PurchaseDraft.h"
+#include "purchasing/PurchasePosting.h"
 #include "purchasing/forms/PurchasingLists.h"
 #include "purchasing/forms/jinhuo_ck_frm.h"
 #include "purchasing/forms/xiangxijh_frm.h"
+#include "support/TableRows.h"
 #include "support/TestEnv.h"
 
 #include <QAbstractItemModel>
@@ -33,6 +37,7 @@
 
 namespace {
 void exec(const QString& sql, const QVariantList& binds = {}) { Sql::exec(dm().db(), sql, binds); }
+QVariant cell(const QString& sql) { return Sql::scalar(dm().db(), sql); }
 
 const QString today = QDate::currentDate().toString("yyyy-MM-dd");
 
@@ -47,6 +52,33 @@ void storePurchase(const QString& number, const QString& day, const QString& sup
     exec("INSERT INTO jhc (liushuihao, spbianhao, ckbianhao, jinjia, zhekou, shuliang, xjjine, ch1) VALUES "
          "(?, 'P1', ?, 100, 1, 3, 300, 'SN-1\r\nSN-2\r\nSN-3\r\n'), (?, 'P2', ?, 20, 1, 1, 20, '')",
          {number, warehouse, number, warehouse});
+}
+
+QStringList purchaseRows() { return tableRows({"jh", "jhc", "kc", "spch", "sp", "gy", "gscc", "gsccmx", "gyhk"}); }
+
+// Two phones with serials, bought today on part credit with other charges, through the posting.
+QString postPurchase()
+{
+    PurchaseDraft d;
+    d.setWarehouse("CK1", "一号仓");
+    auto& h = d.header;
+    h.date = QDate::currentDate();
+    h.supplierCode = "GY1";
+    h.supplierName = "华南通讯";
+    h.salespersonCode = "YWY1";
+    h.accountCode = "ZH1";
+    PurchaseLine l;
+    l.productCode = "P1";
+    l.price = Money::fromDouble(700);
+    l.quantity = 2;
+    l.subtotal = Money::fromDouble(1400);
+    l.serials = "SN-1\r\nSN-2\r\n";
+    d.appendLine(l.toMap());
+    d.addSerials("P1", {"SN-1", "SN-2"});
+    h.due = d.linesTotal();
+    h.paid = Money::fromDouble(1000);
+    h.otherCharges = Money::fromDouble(20);
+    return PurchasePosting::post(d);
 }
 
 int rowOf(Tjinhuo_ck_frm& list, const QString& number)
@@ -103,8 +135,8 @@ private slots:
         exec("INSERT INTO ck (bianhao, mingcheng) VALUES ('CK1', '一号仓'), ('CK2', '二号仓')");
         exec("INSERT INTO gscc (bianhao, leixing, kahao, jine) VALUES ('ZH1', '现金', '001', 1000)");
         exec("INSERT INTO yewuyuan (bianhao, mingcheng) VALUES ('YWY1', '王五')");
-        exec("INSERT INTO sp (bianhao, mingcheng, xinghao, yanse) VALUES ('P1', '手机', 'X9', '黑'), "
-             "('P2', '手机壳', 'K1', '透明')");
+        exec("INSERT INTO sp (bianhao, mingcheng, xinghao, yanse, sfkb, sfjkc) VALUES ('P1', '手机', 'X9', '黑', '否', '是'), "
+             "('P2', '手机壳', 'K1', '透明', '否', '否')");
         ModalRunner::clearOpened();
     }
     void cleanup()
@@ -232,6 +264,59 @@ private slots:
         QCOMPARE(call.dataset("frxDBDatasetc")->value(0, "jinjia").toDouble(), 100.0);
         QCOMPARE(call.variables.value("兑付金额大写").toString(), QString("叁佰贰拾零元零角零分"));
         QCOMPARE(call.variables.value("金额大写").toString(), QString());
+    }
+
+    // Deleting from the list: "No" keeps the purchase, "Yes" leaves the database as before it;
+    // on an empty list nothing is asked.
+    void deleteRestores()
+    {
+        ScriptedPrompt prompt;
+        exec("INSERT INTO kc (spbianhao, kcshuliang, ckbianhao) VALUES ('P1', 10, 'CK1')");
+        exec("UPDATE sp SET avgPrice = 500 WHERE bianhao = 'P1'");
+        exec("UPDATE gy SET qiankuanje = 15 WHERE bianhao = 'GY1'");
+        const QStringList before = purchaseRows();
+        postPurchase();
+        Tjinhuo_ck_frm list;
+        list.show();
+        QCOMPARE(list.grid->model()->rowCount(), 1);
+        list.grid->selectRow(0);
+        prompt.pushAnswer(Prompt::Answer::No);
+        list.deleteAction->trigger();
+        QCOMPARE(prompt.calls.last().text, QString("确实要删除所选中的数据么?"));
+        QCOMPARE(prompt.calls.last().caption, QString("提示框"));
+        QCOMPARE(cell("SELECT count(*) FROM jh").toInt(), 1);
+
+        prompt.pushAnswer(Prompt::Answer::Yes);
+        list.deleteAction->trigger();
+        QCOMPARE(purchaseRows(), before);
+        QCOMPARE(list.grid->model()->rowCount(), 0);
+        list.deleteAction->trigger();
+        QCOMPARE(prompt.calls.size(), 2);
+    }
+
+    // A unit of the purchase that moved on refuses the delete after the question: "删除失败"
+    // with the reason, nothing changed, the purchase still listed.
+    void deleteRefused_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("sold") << "UPDATE spch SET sl = 0 WHERE ch1 = 'SN-2'";
+        QTest::newRow("moved") << "UPDATE spch SET ckbianhao = 'CK2' WHERE ch1 = 'SN-2'";
+    }
+    void deleteRefused()
+    {
+        QFETCH(QString, sql);
+        ScriptedPrompt prompt;
+        postPurchase();
+        exec(sql);
+        const QStringList before = purchaseRows();
+        Tjinhuo_ck_frm list;
+        list.show();
+        list.grid->selectRow(0);
+        prompt.pushAnswer(Prompt::Answer::Yes);
+        list.deleteAction->trigger();
+        QCOMPARE(prompt.texts().last(), QString("删除失败\nSN-2串号已有后续业务，不能删除此进货单"));
+        QCOMPARE(purchaseRows(), before);
+        QCOMPARE(list.grid->model()->rowCount(), 1);
     }
 
     // Of several open openers the last in the fixed order gives the number; a number that
