@@ -4,6 +4,7 @@
 #include "core/forms/FormCatalog.h"
 #include "masterdata/forms/MasterdataForms.h"
 #include "sales/forms/PosForms.h"
+#include "purchasing/forms/PurchasingLists.h"
 #include "sales/forms/SalesForms.h"
 #include "sales/forms/SalesForms2.h"
 #include "sales/forms/ReturnLists.h"
@@ -28,5 +29,6 @@ void registerAllForms()
         registerStockForms(catalog);
         registerReturnForms(catalog);
         registerPurchasingForms(catalog);
+        registerPurchasingLists(catalog);
     });
 }
