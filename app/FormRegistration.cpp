@@ -3,8 +3,10 @@
 #include "core/forms/CoreForms.h"
 #include "core/forms/FormCatalog.h"
 #include "masterdata/forms/MasterdataForms.h"
+#include "sales/forms/PosForms.h"
 #include "sales/forms/SalesForms.h"
 #include "sales/forms/SalesForms2.h"
+#include "sales/forms/ReturnLists.h"
 #include "sales/forms/SalesForms3.h"
 
 void registerAllForms()
@@ -16,5 +18,7 @@ void registerAllForms()
         registerSalesForms(catalog);
         registerSalesDialogs(catalog);
         registerSalesLists(catalog);
+        registerReturnLists(catalog);
+        registerPosForms(catalog);
     });
 }

@@ -113,16 +113,19 @@ int setInStock(const QList<qint64>& rowIds, bool inStock)
     return changed;
 }
 
-int removeUnits(const QList<qint64>& rowIds, const QString& warehouseCode)
+int removeUnits(const QList<qint64>& rowIds, const QString& inStockAt)
 {
     if (rowIds.isEmpty())
         return 0;
     const QSqlDatabase db = dm().db();
     Transaction t(db);
     int removed = 0;
-    for (const qint64 id : rowIds)
-        removed += Sql::exec(db, QStringLiteral("DELETE FROM spch WHERE rowid = ? AND sl = 1 AND ckbianhao = ?"),
-                             {id, warehouseCode});
+    for (const qint64 id : rowIds) {
+        removed += inStockAt.isEmpty()
+            ? Sql::exec(db, QStringLiteral("DELETE FROM spch WHERE rowid = ?"), {id})
+            : Sql::exec(db, QStringLiteral("DELETE FROM spch WHERE rowid = ? AND sl = 1 AND ckbianhao = ?"),
+                        {id, inStockAt});
+    }
     t.commit();
     return removed;
 }
@@ -130,7 +133,7 @@ int removeUnits(const QList<qint64>& rowIds, const QString& warehouseCode)
 qint64 addUnit(const QString& productCode, const QString& warehouseCode, const QString& serial, const QDate& date)
 {
     if (productCode.isEmpty() || warehouseCode.isEmpty() || serial.trimmed().isEmpty())
-        throw AppError(QStringLiteral("串号、商品和仓库都不能为空"));
+        throw AppError(QStringLiteral("商品编号、仓库编号和串号不能为空"));
     const QSqlDatabase db = dm().db();
     Transaction t(db);
     QSqlQuery q = Sql::query(db,

@@ -1,5 +1,6 @@
 #include "xs_xs_frm.h"
 #include "ui_xs_xs_frm.h"
+#include "SaleFormParts.h"
 #include "xs_mxbz_frm.h"
 #include "xs_ts_frm.h"
 
@@ -62,22 +63,7 @@ Txs_xs_frm::Txs_xs_frm(QWidget* parent) : TB_xs_frm(parent), ui(new Ui::xs_xs_fr
     statusBar->addWidget(statusPane1, 1);
     statusBar->addWidget(statusPane2);
 
-    const QString sp = QStringLiteral("sp");
-    lines->setColumns({
-        GridColumn(QStringLiteral("spmingcheng"), FieldCaptions::caption(sp, QStringLiteral("mingcheng"), QStringLiteral("商品名称")), 140)
-            .text(QStringLiteral("合计：")),
-        GridColumn(QStringLiteral("spguige"), FieldCaptions::caption(sp, QStringLiteral("guige"), QStringLiteral("商品规格"))),
-        GridColumn(QStringLiteral("spxinghao"), FieldCaptions::caption(sp, QStringLiteral("xinghao"), QStringLiteral("商品型号"))),
-        GridColumn(QStringLiteral("spyanse"), FieldCaptions::caption(sp, QStringLiteral("yanse"), QStringLiteral("商品颜色"))),
-        GridColumn(QStringLiteral("danjia"), QStringLiteral("单价")),
-        GridColumn(QStringLiteral("zhekou"), QStringLiteral("折扣"), 60),
-        GridColumn(QStringLiteral("shuliang"), QStringLiteral("数量"), 60).sum(),
-        GridColumn(QStringLiteral("xjjine"), QStringLiteral("小计金额")).sum(),
-        GridColumn(QStringLiteral("sfpf"), dm().settings().readString(QStringLiteral("xs"), QStringLiteral("name"), QStringLiteral("销售方式"))),
-        GridColumn(QStringLiteral("xjjf"), QStringLiteral("客户积分"), 70).sum(),
-        GridColumn(QStringLiteral("ch1"), FieldCaptions::serialWord(), 140),
-        GridColumn(QStringLiteral("zdyms"), QStringLiteral("描述"), 120),
-    });
+    lines->setColumns(SaleFormParts::lineColumns());
 
     customerFrame = new Tkh_frame_frm(this);
     customerFrame->setObjectName(QStringLiteral("kh_frame_frm1"));
@@ -182,44 +168,12 @@ void Txs_xs_frm::FormActivate()
 
 void Txs_xs_frm::syncHeader()
 {
-    auto& h = m_draft.header;
-    h.branchCode = branchLabel->toolTip();
-    h.number = bianhao->text().trimmed();
-    h.paperNumber = zbianhao->text().trimmed();
-    h.date = dateEdit->date();
-    h.warehouseName = ck->text();
-    h.customerCode = ghshang->code();
-    h.customerName = ghshang->text();
-    h.tier = ghshang->tier();
-    h.salespersonCode = ywy->code();
-    h.salespersonName = ywy->text();
-    h.accountCode = gscc->code();
-    h.accountName = gscc->text();
-    h.discount = SaleDraft::discountOf(zk->text());
-    h.due = Money::fromText(yfjine->text());
-    h.paid = Money::fromText(sfjine->text());
-    h.otherCharges = Money::fromText(qita->text());
-    h.remark = bz->text();
-    h.differenceIsDiscount = discountBox->isChecked();
+    SaleFormParts::readHeader(m_draft.header, *this, {zk, yfjine, sfjine, qita, discountBox});
 }
 
 void Txs_xs_frm::showLines()
 {
-    // The grid mirrors the draft's lines, with the product's fields for the columns.
-    QList<QVariantMap> rows = m_draft.documentLines();
-    for (int i = 0; i < rows.size(); ++i) {
-        QVariantMap& row = rows[i];
-        QSqlQuery q = Sql::query(dm().db(),
-                                 QStringLiteral("SELECT mingcheng, guige, xinghao, yanse FROM sp WHERE bianhao = ? COLLATE NOCASE"),
-                                 {m_draft.lines.at(i).productCode});
-        if (q.next()) {
-            row.insert(QStringLiteral("spmingcheng"), q.value(0));
-            row.insert(QStringLiteral("spguige"), q.value(1));
-            row.insert(QStringLiteral("spxinghao"), q.value(2));
-            row.insert(QStringLiteral("spyanse"), q.value(3));
-        }
-        row.insert(QStringLiteral("xjjf"), m_draft.lines.at(i).points());
-    }
+    const QList<QVariantMap> rows = SaleFormParts::lineRows(m_draft);
     m_showingLines = true;
     lineRows()->setRows(rows);
     m_showingLines = false;

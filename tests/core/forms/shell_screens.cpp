@@ -9,6 +9,8 @@
 #include "core/forms/ReportHostInstall.h"
 #include "core/forms/mainjc_frm.h"
 #include "core/Prompt.h"
+#include "sales/forms/khth_ck_frm.h"
+#include "sales/forms/khth_xx_frm.h"
 #include "sales/forms/xs_ck_frm.h"
 #include "sales/forms/xs_ckxx_frm.h"
 #include "sales/forms/xs_xs_frm.h"
@@ -19,6 +21,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
+#include "sales/forms/CashBoxSetting_frm.h"
+#include "sales/forms/pos_set_frm.h"
+#include "sales/forms/xs_postj_frm.h"
+#include "sales/forms/xspos_frm.h"
+#include "platform/RawPrinter.h"
 
 class ShellScreensTest : public QObject {
     Q_OBJECT
@@ -28,6 +35,8 @@ private slots:
     void mainWindowPages();
     void skins();
     void salesDesk();
+    void customerReturnList();
+    void posTill();
 
 private:
     QString shot(const QString& name) const { return m_dir + QLatin1Char('/') + name + QStringLiteral(".png"); }
@@ -180,6 +189,165 @@ void ShellScreensTest::salesDesk()
     ModalRunner::clearScript();
     qInfo() << "prompts:" << prompt.texts() << "opened:" << ModalRunner::opened();
     QCOMPARE(saved, (QStringList{"sales_form", "delivery_note_preview", "sales_list", "sales_view"}));
+}
+
+// The customer-return list reached from the main window, the return view and the return
+// note's preview from the view's 打印.
+void ShellScreensTest::customerReturnList()
+{
+    ShellEnv env;
+    setShopName(QStringLiteral("城东手机店"));
+    dm().CurrentUserId = 2;
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    for (const char* sql :
+         {"INSERT INTO ck (bianhao, mingcheng, sfmr) VALUES ('CK1', '总仓', '是')",
+          "INSERT INTO khinfo (bianhao, mingcheng) VALUES ('KH1', '张三'), ('KH2', '李四')",
+          "INSERT INTO gscc (bianhao, leixing, kahao, jine) VALUES ('ZH1', '现金', '', 1000)",
+          "INSERT INTO yewuyuan (bianhao, mingcheng) VALUES ('YWY1', '王五')",
+          "INSERT INTO sp (bianhao, mingcheng, guige, xinghao, yanse, lsjia, sfkb, sfjkc) VALUES "
+          "('P1', '星辰X5 手机 128G', '128G', 'X5', '黑色', 1999, '否', '是'), "
+          "('P2', '蓝海 A3 手机 64G', '64G', 'A3', '白色', 899, '否', '是')"})
+        dm().ExecTempSQL(QString::fromUtf8(sql));
+    dm().ExecTempSQL(QStringLiteral(
+        "INSERT INTO th (fdbianhao, liushuihao, zddanjuhao, riqi, ckbianhao, khbianhao, jbywybianhao, zjine, zhekou, "
+        "yfjine, sfjine, qkjine, beizhu, zshuliang, qita, gscc, chae, zdyouhui, jifen) VALUES "
+        "('', 'KHTH0000001', '', ?, 'CK1', 'KH1', 'YWY1', 2898, 1, 2898, 2500, 398, '屏幕划伤', 2, 0, 'ZH1', '处理', 0, 4), "
+        "('', 'KHTH0000002', '', ?, 'CK1', 'KH2', 'YWY1', 899, 1, 899, 899, 0, '', 1, 0, 'ZH1', '处理', 0, 1)"),
+        {today, today});
+    dm().ExecTempSQL(QStringLiteral(
+        "INSERT INTO thc (liushuihao, spbianhao, ckbianhao, danjia, xjjine, shuliang, zhekou, ch1, thrq, sfpf) VALUES "
+        "('KHTH0000001', 'P1', 'CK1', 1999, 1999, 1, 1, '860000000000011', ?, '客户退货'), "
+        "('KHTH0000001', 'P2', 'CK1', 899, 899, 1, 1, '860000000000029', ?, '客户退货'), "
+        "('KHTH0000002', 'P2', 'CK1', 899, 899, 1, 1, '860000000000037', ?, '客户退货')"),
+        {today, today, today});
+    for (const QFileInfo& f : QDir(env.sourceDir() + QStringLiteral("/resources/report")).entryInfoList({QStringLiteral("*.fr3")}))
+        QFile::copy(f.filePath(), env.path(QStringLiteral("report/") + f.fileName()));
+    installReportHost();
+    ScriptedPrompt prompt;
+
+    TMainjc_frm w;
+    w.resize(1280, 800);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.showPage(2);
+
+    auto grab = [this](QWidget* form, const QString& name) {
+        form->resize(qMax(form->width(), 1100), qMax(form->height(), 650));
+        form->show();
+        if (!QTest::qWaitForWindowExposed(form))
+            return false;
+        QTest::qWait(150);
+        return form->grab().save(shot(name));
+    };
+    QStringList saved;
+    ModalRunner::setScript([&](QWidget* form) -> int {
+        if (auto* list = qobject_cast<Tkhth_ck_frm*>(form)) {
+            list->grid->selectRow(0);
+            if (grab(list, QStringLiteral("return_list")))
+                saved << QStringLiteral("return_list");
+            list->viewAction->trigger();
+            return QDialog::Rejected;
+        }
+        if (auto* view = qobject_cast<Tkhth_xx_frm*>(form)) {
+            if (grab(view, QStringLiteral("return_view")))
+                saved << QStringLiteral("return_view");
+            view->printButton->click();
+            return QDialog::Rejected;
+        }
+        if (qobject_cast<QDialog*>(form)) {
+            if (grab(form, QStringLiteral("return_note_preview")))
+                saved << QStringLiteral("return_note_preview");
+            return QDialog::Accepted;
+        }
+        return QDialog::Rejected;
+    });
+    QAbstractButton* listEntry = w.buttonOf(QStringLiteral("p2_khth_ck_frm"));
+    QVERIFY(listEntry && listEntry->isEnabled());
+    listEntry->click();
+    ModalRunner::clearScript();
+    qInfo() << "prompts:" << prompt.texts() << "opened:" << ModalRunner::opened();
+    QCOMPARE(saved, (QStringList{"return_list", "return_view", "return_note_preview"}));
+}
+
+// The POS till from the main window's top button "欠款销售单": the till with two lines and its
+// key legend, the receipt settings (F10), the drawer settings (F9) and the checkout (A).
+void ShellScreensTest::posTill()
+{
+    ShellEnv env;
+    setShopName(QStringLiteral("城东手机店"));
+    dm().CurrentUserId = 2;
+    for (const char* sql :
+         {"INSERT INTO ck (bianhao, mingcheng, sfmr) VALUES ('CK1', '总仓', '是')",
+          "INSERT INTO khinfo (bianhao, mingcheng, jiesuanje, qiankuanje, yucunje, jifen) VALUES ('KH0', '散客', 0, 0, 0, 0)",
+          "INSERT INTO gscc (bianhao, leixing, jine) VALUES ('ZH1', '现金', 1000)",
+          "INSERT INTO yewuyuan (bianhao, mingcheng) VALUES ('YWY1', '王五')",
+          "INSERT INTO sp (bianhao, mingcheng, lsjia, avgPrice, jifen, sfkb, sfjkc) VALUES "
+          "('P1', '星辰X5 手机 128G', 1999, 1500, 3, '否', '是'), ('P2', '蓝海 A3 手机 64G', 899, 700, 1, '否', '是')",
+          "INSERT INTO spch (spbianhao, rq, sl, ckbianhao, ch1) VALUES ('P1', '2024-01-02', 1, 'CK1', '860000000000011'), "
+          "('P2', '2024-01-02', 1, 'CK1', '860000000000029')",
+          "INSERT INTO kc (spbianhao, kcshuliang, ckbianhao) VALUES ('P1', 1, 'CK1'), ('P2', 1, 'CK1')"})
+        dm().ExecTempSQL(QString::fromUtf8(sql));
+    auto printers = std::make_shared<CaptureRawPrinter::Shared>();
+    printers->printers = {QStringLiteral("小票机"), QStringLiteral("receipt-raw")};
+    RawPrinter::setFactory([printers] { return std::make_unique<CaptureRawPrinter>(printers); });
+    ScriptedPrompt prompt;
+
+    TMainjc_frm w;
+    w.resize(1280, 800);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+
+    auto grab = [this](QWidget* form, const QString& name, QSize size) {
+        form->resize(qMax(form->width(), size.width()), qMax(form->height(), size.height()));
+        form->show();
+        if (!QTest::qWaitForWindowExposed(form))
+            return false;
+        QTest::qWait(150);
+        return form->grab().save(shot(name));
+    };
+    QStringList saved;
+    ModalRunner::setScript([&](QWidget* form) -> int {
+        if (auto* till = qobject_cast<Txs_xspos_frm*>(form)) {
+            till->show();
+            till->ywy->setParty(QStringLiteral("YWY1"), QStringLiteral("王五"));
+            till->gscc->setParty(QStringLiteral("ZH1"), QStringLiteral("现金"));
+            for (const char* serial : {"860000000000011", "860000000000029"}) {
+                till->scanEdit->setText(QString::fromLatin1(serial));
+                QTest::keyClick(till->scanEdit, Qt::Key_Return);
+            }
+            if (grab(till, QStringLiteral("pos_till"), QSize(1280, 760)))
+                saved << QStringLiteral("pos_till");
+            QTest::keyClick(till->scanEdit, Qt::Key_F10);
+            QTest::keyClick(till->scanEdit, Qt::Key_F9);
+            QTest::keyClick(till->scanEdit, Qt::Key_A);
+            return QDialog::Rejected;
+        }
+        if (qobject_cast<Tpos_set_frm*>(form)) {
+            if (grab(form, QStringLiteral("pos_receipt_settings"), QSize(640, 480)))
+                saved << QStringLiteral("pos_receipt_settings");
+            return QDialog::Rejected;
+        }
+        if (qobject_cast<TfrmCashBoxSetting*>(form)) {
+            if (grab(form, QStringLiteral("pos_drawer_settings"), QSize(0, 0)))
+                saved << QStringLiteral("pos_drawer_settings");
+            return QDialog::Rejected;
+        }
+        if (auto* checkout = qobject_cast<Txs_postj_frm*>(form)) {
+            checkout->tendered->setText(QStringLiteral("3000"));
+            checkout->tenderedLeft();
+            if (grab(form, QStringLiteral("pos_checkout"), QSize(0, 0)))
+                saved << QStringLiteral("pos_checkout");
+            return QDialog::Rejected;
+        }
+        return QDialog::Rejected;
+    });
+    QAbstractButton* tillEntry = w.buttonOf(QStringLiteral("PNGButton4"));
+    QVERIFY(tillEntry && tillEntry->isEnabled());
+    tillEntry->click();
+    ModalRunner::clearScript();
+    RawPrinter::setFactory({});
+    qInfo() << "prompts:" << prompt.texts() << "opened:" << ModalRunner::opened();
+    QCOMPARE(saved, (QStringList{"pos_till", "pos_receipt_settings", "pos_drawer_settings", "pos_checkout"}));
 }
 
 QTEST_MAIN(ShellScreensTest)
