@@ -3,6 +3,7 @@
 #include "core/forms/CoreForms.h"
 #include "core/forms/FormCatalog.h"
 #include "masterdata/forms/MasterdataForms.h"
+#include "purchasing/forms/SupplierReturnForms.h"
 #include "sales/forms/PosForms.h"
 #include "sales/forms/SalesForms.h"
 #include "sales/forms/SalesForms2.h"
@@ -20,5 +21,6 @@ void registerAllForms()
         registerSalesLists(catalog);
         registerReturnLists(catalog);
         registerPosForms(catalog);
+        registerSupplierReturnForms(catalog);
     });
 }

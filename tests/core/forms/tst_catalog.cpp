@@ -20,7 +20,7 @@ namespace {
 // A form that arrives is struck off here, so that losing it later is noticed.
 const QStringList kStillToCome{
     "jinhuo_xs_frm", "kc_frm", "warning_frm", "tj_frm", "gsccmx_frm",
-    "tj_cwtj_frm", "gsth_xs_frm", "gsth_ck_frm", "jinhuo_ck_frm",
+    "tj_cwtj_frm", "jinhuo_ck_frm",
     "khth_xs_frm", "khjh_ck_frm", "tj_jh_frm", "tj_jhmx_frm", "tj_jhfl_frm",
     "tj_yybb_frm", "tj_mx_frm", "tj_fl_frm", "spch_ck_frm", "ghswldk_frm",
     "gsqtsrlb_frm", "gsqtsr_frm", "gsqtzc_frm", "gsqtzclb_frm", "khwldk_frm",
