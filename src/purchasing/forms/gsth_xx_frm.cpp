@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace {
 using F = GridColumn::Format;
@@ -50,6 +51,7 @@ Tgsth_xx_frm::Tgsth_xx_frm(QWidget* parent) : TB_xx_frm(parent)
                        {"DateTimePicker2", "riqi"}});
     lines->setColumns(lineColumns());
     setReportTemplate(QStringLiteral("进货退货单.fr3"));
+    exportButton->setVisible(false);   // the view prints; it has no export
     open(numberFromOpeners());
 }
 
