@@ -7,11 +7,13 @@
 #include "core/Sql.h"
 #include "core/Tdm.h"
 #include "core/forms/DataGrid.h"
+#include "core/GridModel.h"
 #include "core/forms/GridList.h"
 #include "core/forms/ModalRunner.h"
 #include "core/forms/PartyEdit.h"
 #include "core/forms/RecordingReportHost.h"
 #include "core/forms/RowsModel.h"
+#include "masterdata/forms/sp_jiben_frm1.h"
 #include "platform/ReportTestData.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportOutput.h"
@@ -223,6 +225,45 @@ private slots:
         lineWith({"SN-B"}, false);   // 取消
         QCOMPARE(form->lineCount(), 2);
         QCOMPARE(free(), QStringList{"SN-B"});
+    }
+
+    // "增加商品": the picker offers the products with a stock row in the warehouse, refuses a
+    // service, opens the line dialog; its "取消" takes the lines back with their units.
+    void productPicker()
+    {
+        ScriptedPrompt prompt;
+        exec("INSERT INTO kc (spbianhao, kcshuliang, ckbianhao) VALUES ('PS', 0, 'CK1')");
+        scan("SN-A");
+        QStringList shown;
+        int linesWhileOpen = 0;
+        ModalRunner::setScript([&](QWidget* w) -> int {
+            if (auto* picker = qobject_cast<Tsp_jiben_frm1*>(w)) {
+                picker->show();
+                for (int r = 0; r < picker->list->model()->rowCount(); ++r)
+                    shown << picker->list->model()->value(r, "bianhao").toString();
+                picker->grid->locate("bianhao", "PS");
+                picker->choose();
+                picker->grid->locate("bianhao", "P1");
+                picker->choose();
+                linesWhileOpen = form->lineCount();
+                picker->takeBack();
+                picker->hide();
+                return picker->result();
+            }
+            if (auto* dialog = qobject_cast<Tgsth_xz_frm*>(w)) {
+                typeSerial(dialog->serials, "SN-B");
+                dialog->okButton->click();
+                return dialog->result();
+            }
+            return QDialog::Rejected;
+        });
+        form->addAction->trigger();
+        shown.sort();
+        QCOMPARE(shown, (QStringList{"P1", "PS"}));
+        QVERIFY(prompt.saw("服务类型的商品不能退货"));
+        QCOMPARE(linesWhileOpen, 2);
+        QCOMPARE(form->lineCount(), 1);
+        QCOMPARE(free(), (QStringList{"SN-B", "SN-D"}));
     }
 
     // The modify exchange gives back exactly the units taken off and takes the new ones; a bad
