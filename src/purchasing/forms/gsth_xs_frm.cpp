@@ -61,20 +61,7 @@ Tgsth_xs_frm::Tgsth_xs_frm(QWidget* parent) : TB_xs_frm(parent), ui(new Ui::gsth
 
     bz->setMaxLength(SupplierReturnDraft::RemarkLength);   // gsth.beizhu holds 50 characters
 
-    const QString sp = QStringLiteral("sp");
-    using F = GridColumn::Format;
-    lines->setColumns({
-        GridColumn(QStringLiteral("spmingcheng"), FieldCaptions::caption(sp, QStringLiteral("mingcheng"), QStringLiteral("商品名称")), 140)
-            .text(QStringLiteral("合计：")),
-        GridColumn(QStringLiteral("spguige"), FieldCaptions::caption(sp, QStringLiteral("guige"), QStringLiteral("商品规格"))),
-        GridColumn(QStringLiteral("spxinghao"), FieldCaptions::caption(sp, QStringLiteral("xinghao"), QStringLiteral("商品型号"))),
-        GridColumn(QStringLiteral("spyanse"), FieldCaptions::caption(sp, QStringLiteral("yanse"), QStringLiteral("商品颜色"))),
-        GridColumn(QStringLiteral("danjia"), QStringLiteral("单价"), 80, F::Money),
-        GridColumn(QStringLiteral("zhekou"), QStringLiteral("折扣"), 60, F::Number),
-        GridColumn(QStringLiteral("shuliang"), QStringLiteral("数量"), 60, F::Number).sum(),
-        GridColumn(QStringLiteral("xjjine"), QStringLiteral("小计金额"), 90, F::Money).sum(),
-        GridColumn(QStringLiteral("ch1"), FieldCaptions::serialWord(), 160),
-    });
+    lines->setColumns(lineColumns());
 
     // The scan edit's Enter is the scan, not a move to the next field.
     scanEdit->installEventFilter(this);
@@ -97,6 +84,23 @@ Tgsth_xs_frm::Tgsth_xs_frm(QWidget* parent) : TB_xs_frm(parent), ui(new Ui::gsth
     connect(ui->RzBitBtn4, &QPushButton::clicked, this, guardedSlot([this] { remove(); }));
     connect(ui->RzLabel18, &QPushButton::clicked, this,
             guardedSlot([] { PrintMode::openOptions(kPrintKey, QStringLiteral("公司退货打印选项")); }));
+}
+
+GridColumns Tgsth_xs_frm::lineColumns()
+{
+    using F = GridColumn::Format;
+    using FieldCaptions::caption;
+    return {
+        GridColumn("spmingcheng", caption("sp", "mingcheng", "商品名称"), 140).text(QStringLiteral("合计：")),
+        GridColumn("spguige", caption("sp", "guige", "商品规格"), 90),
+        GridColumn("spxinghao", caption("sp", "xinghao", "商品型号"), 90),
+        GridColumn("spyanse", caption("sp", "yanse", "商品颜色"), 70),
+        GridColumn("danjia", "单价", 80, F::Money),
+        GridColumn("zhekou", "折扣", 60, F::Number),
+        GridColumn("shuliang", "数量", 60, F::Number).sum(),
+        GridColumn("xjjine", "小计金额", 90, F::Money).sum(),
+        GridColumn("ch1", FieldCaptions::serialWord(), 160),
+    };
 }
 
 Tgsth_xs_frm::~Tgsth_xs_frm() { delete ui; }

@@ -17,6 +17,9 @@ public:
     explicit Tgsth_xs_frm(QWidget* parent = nullptr);
     ~Tgsth_xs_frm() override;
 
+    // The line columns of the form, also those of the view.
+    static GridColumns lineColumns();
+
     // Footer controls (object names as in the .ui).
     QLineEdit* zk;
     QLineEdit* yfjine;

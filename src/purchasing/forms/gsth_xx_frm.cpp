@@ -1,6 +1,6 @@
 #include "gsth_xx_frm.h"
 
-#include "core/FieldCaptions.h"
+#include "gsth_xs_frm.h"
 #include "core/FormRegistry.h"
 #include "core/Prompt.h"
 #include "core/forms/DataGrid.h"
@@ -10,26 +10,6 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
-
-namespace {
-using F = GridColumn::Format;
-
-GridColumns lineColumns()
-{
-    using FieldCaptions::caption;
-    return {
-        GridColumn("spmingcheng", caption("sp", "mingcheng", "商品名称"), 140).text(QStringLiteral("合计：")),
-        GridColumn("spguige", caption("sp", "guige", "商品规格"), 90),
-        GridColumn("spxinghao", caption("sp", "xinghao", "商品型号"), 90),
-        GridColumn("spyanse", caption("sp", "yanse", "商品颜色"), 70),
-        GridColumn("danjia", "单价", 80, F::Money),
-        GridColumn("zhekou", "折扣", 60, F::Number),
-        GridColumn("shuliang", "数量", 60, F::Number).sum(),
-        GridColumn("xjjine", "小计金额", 90, F::Money).sum(),
-        GridColumn("ch1", FieldCaptions::serialWord(), 160),
-    };
-}
-}
 
 Tgsth_xx_frm::Tgsth_xx_frm(QWidget* parent) : TB_xx_frm(parent)
 {
@@ -49,7 +29,7 @@ Tgsth_xx_frm::Tgsth_xx_frm(QWidget* parent) : TB_xx_frm(parent)
                        {"bz", "beizhu"},
                        {"RzDBLabel1", "qkjine"},
                        {"DateTimePicker2", "riqi"}});
-    lines->setColumns(lineColumns());
+    lines->setColumns(Tgsth_xs_frm::lineColumns());
     setReportTemplate(QStringLiteral("进货退货单.fr3"));
     exportButton->setVisible(false);   // the view prints; it has no export
     open(numberFromOpeners());

@@ -64,6 +64,16 @@ void typeSerial(SerialPicker* picker, const QString& serial)
     QTest::keyClick(picker->entry, Qt::Key_Return);
 }
 
+// A later opener of the view (the account journal): registered by name, handing over its number.
+class Opener : public QObject, public SupplierReturnNumberSource {
+public:
+    Opener(const QString& name, const QString& number) : m_number(number) { setObjectName(name); }
+    QString currentSupplierReturnNumber() const override { return m_number; }
+
+private:
+    QString m_number;
+};
+
 struct Printed {
     QStringList warnings;
     QString text;
@@ -419,6 +429,37 @@ private slots:
         list.deleteAction->trigger();
         QCOMPARE(prompt.calls.size(), asked);
         QVERIFY(!number.isEmpty());
+    }
+
+    // Without an opener the view says so; with the list and the journal open the journal,
+    // later in the order, gives the number.
+    void viewOpeners()
+    {
+        ScriptedPrompt prompt;
+        {
+            Tgsth_xx_frm view;
+            QVERIFY(view.number().isEmpty());
+            QCOMPARE(prompt.lastText(), QString("没有选中要查看的公司退货单"));
+        }
+        const QString first = postedReturn();
+        exec("INSERT INTO spch (spbianhao, rq, sl, ckbianhao, ch1) VALUES ('P1', '2024-01-02', 1, 'CK1', 'SN-A')");
+        const QString second = postedReturn();
+        Tgsth_ck_frm list;
+        FormRegistration openList(&list);
+        list.show();
+        list.grid->selectRow(0);
+        const QString listed = list.currentSupplierReturnNumber();
+        const QString journalNumber = listed == first ? second : first;
+        Opener journal("gsccmx_frm", journalNumber);
+        FormRegistration openJournal(&journal);
+        Tgsth_xx_frm view;
+        QCOMPARE(view.number(), journalNumber);
+        QCOMPARE(view.bianhao->text(), journalNumber);
+        Opener gone("spch_ck_frm", "GSTH-none");
+        FormRegistration openTrace(&gone);
+        Tgsth_xx_frm empty;
+        QVERIFY(empty.number().isEmpty());
+        QCOMPARE(prompt.lastText(), QString("公司退货单GSTH-none不存在"));
     }
 
     // 查看 opens the view on the list's row; the return note and the list, filled with what the
