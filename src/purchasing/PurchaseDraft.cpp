@@ -267,7 +267,7 @@ ReportPayload PurchaseDraft::printout(const QString& number) const
                         QStringLiteral("zhekou"), QStringLiteral("yfjine"), QStringLiteral("sfjine"),
                         QStringLiteral("qkjine"), QStringLiteral("zdyouhui"), QStringLiteral("chae"),
                         QStringLiteral("gscc"), QStringLiteral("qita"), QStringLiteral("beizhu"),
-                        QStringLiteral("czckmc"), QStringLiteral("czgy"), QStringLiteral("czywy"),
+                        QStringLiteral("czck"), QStringLiteral("czkh"), QStringLiteral("czywy"),
                         QStringLiteral("czzh1"), QStringLiteral("czzh2")},
                        {}};
     QSqlQuery a = Sql::query(dm().db(), QStringLiteral("SELECT leixing, kahao FROM gscc WHERE bianhao = ?"),

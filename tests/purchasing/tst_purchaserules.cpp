@@ -6,6 +6,8 @@
 #include "core/Tdm.h"
 #include "support/TestEnv.h"
 
+#include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 
 class TestPurchaseRules : public QObject {
@@ -186,7 +188,22 @@ private slots:
         const ReportDataset& head = p.datasets[0];
         QCOMPARE(head.name, QString("frxDBDatasetz"));
         QCOMPARE(head.value(0, "liushuihao").toString(), QString("JH5"));
-        QCOMPARE(head.value(0, "czgy").toString(), QString("华强供应"));
+        QCOMPARE(head.value(0, "czkh").toString(), QString("华强供应"));
+        // Every field the shipped purchase note reads is handed over, by the same name.
+        for (const QString& file : {QStringLiteral("/resources/report/进货单.fr3"),
+                                    QStringLiteral("/resources/report/A4纸张/进货单.fr3"),
+                                    QStringLiteral("/resources/report/连续纸/进货单.fr3"),
+                                    QStringLiteral("/resources/report/单据样式/进货单.fr3")}) {
+            QFile f(TestEnv::sourceDir() + file);
+            QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(file));
+            const QString text = QString::fromUtf8(f.readAll());
+            static const QRegularExpression field(QStringLiteral("(frxDBDataset[zc])\\.&#34;(\\w+)&#34;"));
+            for (auto it = field.globalMatch(text); it.hasNext();) {
+                const auto m = it.next();
+                const ReportDataset& set = m.captured(1) == QLatin1String("frxDBDatasetz") ? p.datasets[0] : p.datasets[1];
+                QVERIFY2(set.fieldIndex(m.captured(2)) >= 0, qPrintable(file + ": " + m.captured(2)));
+            }
+        }
         QCOMPARE(head.value(0, "czzh2").toString(), QString("001"));
         QCOMPARE(head.value(0, "qkjine").toDouble(), 100.0);
         QCOMPARE(head.value(0, "chae").toString(), QString("处理"));
