@@ -3,6 +3,7 @@
 #include "core/forms/CoreForms.h"
 #include "core/forms/FormCatalog.h"
 #include "masterdata/forms/MasterdataForms.h"
+#include "purchasing/forms/OrderForms.h"
 #include "sales/forms/SalesForms.h"
 #include "sales/forms/SalesForms2.h"
 #include "sales/forms/SalesForms3.h"
@@ -16,5 +17,6 @@ void registerAllForms()
         registerSalesForms(catalog);
         registerSalesDialogs(catalog);
         registerSalesLists(catalog);
+        registerOrderForms(catalog);
     });
 }

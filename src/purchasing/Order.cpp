@@ -1,10 +1,12 @@
 #include "Order.h"
 
 #include "core/AppError.h"
+#include "core/FieldCaptions.h"
 #include "core/PartyTier.h"
 #include "core/Sql.h"
 #include "core/Tdm.h"
 #include "core/Transaction.h"
+#include "sales/SaleDraft.h"
 #include "sales/SaleLineEntry.h"
 
 #include <QSqlQuery>
@@ -262,6 +264,86 @@ QString prepaymentText(OrderKind kind, const QString& number)
     const QVariant v =
         Sql::scalar(dm().db(), QStringLiteral("SELECT sfjine FROM %1 WHERE liushuihao = ?").arg(header(kind)), {number});
     return Money::fromVariant(v).toString();
+}
+
+QList<SaleLine> saleLines(const QString& number)
+{
+    QList<SaleLine> out;
+    for (const OrderLine& l : storedLines(OrderKind::Reservation, number)) {
+        SaleLine s;
+        s.productCode = l.productCode;
+        s.price = l.price;
+        s.discount = l.discount;
+        s.quantity = l.quantity;
+        s.subtotal = l.subtotal;
+        out.append(s);
+    }
+    return out;
+}
+
+QList<QVariantMap> purchaseLines(const QString& number, const QString& warehouseCode)
+{
+    QList<QVariantMap> out;
+    QSqlQuery q = Sql::query(dm().db(),
+        QStringLiteral("SELECT spbianhao, danjia, zhekou, shuliang, xjjine, khbianhao FROM gsydc WHERE liushuihao = ? "
+                       "ORDER BY rowid"),
+        {number});
+    while (q.next())
+        out.append({{QStringLiteral("liushuihao"), number},
+                    {QStringLiteral("spbianhao"), q.value(0).toString()},
+                    {QStringLiteral("ckbianhao"), warehouseCode},
+                    {QStringLiteral("jinjia"), Money::fromVariant(q.value(1)).toDouble()},
+                    {QStringLiteral("zhekou"), q.value(2).toDouble()},
+                    {QStringLiteral("shuliang"), q.value(3).toDouble()},
+                    {QStringLiteral("xjjine"), Money::fromVariant(q.value(4)).toDouble()},
+                    {QStringLiteral("ywybianhao"), QString()},
+                    {QStringLiteral("khbianhao"), q.value(5).toString()},
+                    {QStringLiteral("ch1"), QString()}});
+    return out;
+}
+
+ReportPayload printPayload(const OrderDraft& d)
+{
+    ReportPayload p;
+    ReportDataset head{ReportNames::Header,
+                       {QStringLiteral("fdbianhao"), QStringLiteral("liushuihao"), QStringLiteral("zddanjuhao"),
+                        QStringLiteral("riqi"), QStringLiteral("khbianhao"), QStringLiteral("czkh"),
+                        QStringLiteral("zjine"), QStringLiteral("zhekou"), QStringLiteral("yfjine"),
+                        QStringLiteral("sfjine"), QStringLiteral("zshuliang"), QStringLiteral("qhriqi"),
+                        QStringLiteral("sfdh"), QStringLiteral("beizhu")},
+                       {}};
+    head.rows.append({d.branchCode, d.number, d.paperNumber, DateUtil::toDb(d.date), d.partyCode, d.partyName,
+                      d.linesTotal().toDouble(), d.discount, d.due.toDouble(), d.prepaid.toDouble(),
+                      d.totalQuantity(), DateUtil::toDb(d.pickupDate),
+                      d.complete() ? QStringLiteral("是") : QStringLiteral("否"), d.remark});
+    ReportDataset rows{ReportNames::Lines,
+                       {QStringLiteral("liushuihao"), QStringLiteral("spbianhao"), QStringLiteral("danjia"),
+                        QStringLiteral("zhekou"), QStringLiteral("shuliang"), QStringLiteral("xjjine"),
+                        QStringLiteral("sdsl"), QStringLiteral("khbianhao"), QStringLiteral("spmingcheng"),
+                        QStringLiteral("spguige"), QStringLiteral("spxinghao"), QStringLiteral("spyanse"),
+                        QStringLiteral("sptiaoma"), QStringLiteral("zbianhao"), QStringLiteral("spdanwei")},
+                       {}};
+    const QSqlDatabase db = dm().db();
+    for (const OrderLine& l : d.lines) {
+        QVariantList r{d.number, l.productCode, l.price.toDouble(), l.discount, l.quantity, l.subtotal.toDouble(),
+                       l.delivered, d.partyCode};
+        QSqlQuery q = Sql::query(db,
+            QStringLiteral("SELECT mingcheng, guige, xinghao, yanse, tiaoxingma, zbianhao, danwei FROM sp "
+                           "WHERE bianhao = ?"),
+            {l.productCode});
+        const bool found = q.next();
+        for (int i = 0; i < 7; ++i)
+            r << (found ? q.value(i).toString() : QString());
+        rows.rows.append(r);
+    }
+    p.datasets = {head, rows};
+    const QString sp = QStringLiteral("sp");
+    p.variables = shopReportVariables();
+    p.variables.insert(QStringLiteral("商品名称"), FieldCaptions::caption(sp, QStringLiteral("mingcheng"), QStringLiteral("商品名称")));
+    p.variables.insert(QStringLiteral("条形码"), FieldCaptions::caption(sp, QStringLiteral("tiaoxingma"), QStringLiteral("条形码")));
+    p.variables.insert(QStringLiteral("型号"), FieldCaptions::caption(sp, QStringLiteral("xinghao"), QStringLiteral("商品型号")));
+    p.variables.insert(QStringLiteral("规格"), FieldCaptions::caption(sp, QStringLiteral("guige"), QStringLiteral("商品规格")));
+    return p;
 }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/DateUtil.h"
 #include "core/Money.h"
+#include "core/ReportData.h"
 
 #include <QDate>
 #include <QList>
@@ -10,6 +11,8 @@
 
 // The two kinds of order: a purchase order to a supplier and a customer reservation. They share
 // every rule; what differs is data.
+struct SaleLine;
+
 enum class OrderKind { Purchase, Reservation };
 
 struct OrderDescriptor {
@@ -107,6 +110,17 @@ QList<OrderLine> storedLines(OrderKind kind, const QString& number);
 
 // The order's prepayment as the conversion's reminder shows it.
 QString prepaymentText(OrderKind kind, const QString& number);
+
+// A reservation's lines as sales lines: product, price, discount, quantity and total as
+// ordered (whatever was delivered already); the sales draft adds mode, cost and commission.
+QList<SaleLine> saleLines(const QString& number);
+// A purchase order's lines as purchase lines (jhc fields): jinjia = the ordered price, the
+// chosen warehouse, the order's number, no salesperson and no serials.
+QList<QVariantMap> purchaseLines(const QString& number, const QString& warehouseCode);
+
+// The printed order: header (with the party's name czkh) and lines (with the product's
+// fields) from the draft, and the four caption variables.
+ReportPayload printPayload(const OrderDraft& draft);
 }
 
 namespace OrderQueries {

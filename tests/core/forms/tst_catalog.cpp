@@ -24,8 +24,8 @@ const QStringList kStillToCome{
     "khth_xs_frm", "khth_ck_frm", "khjh_ck_frm", "tj_jh_frm", "tj_jhmx_frm", "tj_jhfl_frm",
     "tj_yybb_frm", "tj_mx_frm", "tj_fl_frm", "spch_ck_frm", "ghswldk_frm",
     "gsqtsrlb_frm", "gsqtsr_frm", "gsqtzc_frm", "gsqtzclb_frm", "khwldk_frm",
-    "cfsp_pt_frm", "gs_yuding_frm", "gsyd_ck_frm", "diaoboz_ck_frm", "diaoboz_frm",
-    "kbcaifen_frm", "kbzengjia_frm", "khyd_ck_frm", "kh_yuding_frm", "spwx_frm", "wlspwx_frm",
+    "cfsp_pt_frm", "diaoboz_ck_frm", "diaoboz_frm",
+    "kbcaifen_frm", "kbzengjia_frm", "spwx_frm", "wlspwx_frm",
     "wxcx_ck_frm",
 };
 
