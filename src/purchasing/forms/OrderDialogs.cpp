@@ -28,9 +28,14 @@ TOrderLineDialog::TOrderLineDialog(OrderKind kind, QWidget* parent) : Tb_xz_frm(
     setWindowTitle(purchase ? QStringLiteral("公司预定选择") : QStringLiteral("客户预定选择"));
     titleLabel->setText(purchase ? QStringLiteral("-----公司预定选择-----") : QStringLiteral("-----客户预定选择-----"));
     m_entry = documentEntryOf(FormRegistry::find(QString::fromLatin1(orderDescriptor(kind).formName)));
-    m_product = Tsp_jiben_frm1::currentProduct().value(QStringLiteral("bianhao")).toString();
+    load(Tsp_jiben_frm1::currentProduct().value(QStringLiteral("bianhao")).toString());
+}
+
+void TOrderLineDialog::load(const QString& productCode)
+{
+    m_product = productCode;
     if (!m_product.isEmpty() && m_entry)
-        priceEdit->setText(OrderBook::linePrice(kind, m_product, m_entry->priceTier()).toString());
+        priceEdit->setText(OrderBook::linePrice(m_kind, m_product, m_entry->priceTier()).toString());
 }
 
 void TOrderLineDialog::confirm()

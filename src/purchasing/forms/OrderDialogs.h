@@ -14,6 +14,8 @@ class TOrderLineDialog : public Tb_xz_frm {
 public:
     explicit TOrderLineDialog(OrderKind kind, QWidget* parent = nullptr);
 
+    // Sets the dialog up for a product (the constructor does it for the picker's current one).
+    void load(const QString& productCode);
     QString productCode() const { return m_product; }
 
 protected:

@@ -246,7 +246,7 @@ void TOrderForm::confirm()
     }
     yfjine->setText(d.due.toString());
     if (isNewOrder())
-        PrintMode::afterSave(QString::fromLatin1(printKey()), QString::fromLatin1(printTemplate()),
+        PrintMode::afterSave(QString::fromLatin1(printKey()), QString::fromUtf8(printTemplate()),
                              [&] { return OrderBook::printPayload(d); }, this);
     if (auto* list = dynamic_cast<TOrderList*>(FormRegistry::find(QString::fromLatin1(orderDescriptor(m_kind).listName))))
         list->refresh();
@@ -267,13 +267,13 @@ void TOrderForm::confirm()
 void TOrderForm::print()
 {
     ReportPayload p = OrderBook::printPayload(draft());
-    ReportHost::current().previewReport(QString::fromLatin1(printTemplate()), p.datasets, p.variables, this);
+    ReportHost::current().previewReport(QString::fromUtf8(printTemplate()), p.datasets, p.variables, this);
 }
 
 void TOrderForm::design()
 {
     ReportPayload p = OrderBook::printPayload(draft());
-    ReportHost::current().designReport(QString::fromLatin1(printTemplate()), p.datasets, p.variables, this);
+    ReportHost::current().designReport(QString::fromUtf8(printTemplate()), p.datasets, p.variables, this);
 }
 
 void TOrderForm::modifyLine()
