@@ -275,6 +275,14 @@ private slots:
         QCOMPARE(party.code, QString("GY1"));
         QCOMPARE(party.name, QString("华强供货"));
         QCOMPARE(OrderBook::prepaymentText(OrderKind::Purchase, d.number), QString("50.00"));
+        // Purchase lines: the ordered price as jinjia, the chosen warehouse, no salesperson or serials,
+        // the ordered quantities whatever was received already.
+        exec("UPDATE gsydc SET sdsl = 1");
+        const QList<QVariantMap> lines = OrderBook::purchaseLines(d.number, "CK2");
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines[1], (QVariantMap{{"liushuihao", "GSYD1"}, {"spbianhao", "P2"}, {"ckbianhao", "CK2"},
+                                        {"jinjia", 12.5}, {"zhekou", 0.8}, {"shuliang", 3.0}, {"xjjine", 30.0},
+                                        {"ywybianhao", ""}, {"khbianhao", "GY1"}, {"ch1", ""}}));
         d.lines.clear();
         d.number = "GSYD2";
         OrderBook::save(OrderKind::Purchase, d);

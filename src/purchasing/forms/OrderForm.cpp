@@ -146,6 +146,7 @@ void TOrderForm::FormShow()
         startNewOrder();
     else
         loadOrder();
+    grid->setColumnVisible(QStringLiteral("sdsl"), !isNewOrder());
 }
 
 void TOrderForm::FormActivate()
