@@ -302,6 +302,20 @@ QList<QVariantMap> purchaseLines(const QString& number, const QString& warehouse
     return out;
 }
 
+QVariantMap productFields(const QString& productCode)
+{
+    static const char* const fields[] = {"spmingcheng", "spguige", "spxinghao", "spyanse", "sptiaoma", "zbianhao",
+                                         "spdanwei"};
+    QSqlQuery q = Sql::query(dm().db(),
+        QStringLiteral("SELECT mingcheng, guige, xinghao, yanse, tiaoxingma, zbianhao, danwei FROM sp WHERE bianhao = ?"),
+        {productCode});
+    const bool found = q.next();
+    QVariantMap out;
+    for (int i = 0; i < 7; ++i)
+        out.insert(QString::fromLatin1(fields[i]), found ? q.value(i).toString() : QString());
+    return out;
+}
+
 ReportPayload printPayload(const OrderDraft& d)
 {
     ReportPayload p;
@@ -323,17 +337,12 @@ ReportPayload printPayload(const OrderDraft& d)
                         QStringLiteral("spguige"), QStringLiteral("spxinghao"), QStringLiteral("spyanse"),
                         QStringLiteral("sptiaoma"), QStringLiteral("zbianhao"), QStringLiteral("spdanwei")},
                        {}};
-    const QSqlDatabase db = dm().db();
     for (const OrderLine& l : d.lines) {
         QVariantList r{d.number, l.productCode, l.price.toDouble(), l.discount, l.quantity, l.subtotal.toDouble(),
                        l.delivered, d.partyCode};
-        QSqlQuery q = Sql::query(db,
-            QStringLiteral("SELECT mingcheng, guige, xinghao, yanse, tiaoxingma, zbianhao, danwei FROM sp "
-                           "WHERE bianhao = ?"),
-            {l.productCode});
-        const bool found = q.next();
-        for (int i = 0; i < 7; ++i)
-            r << (found ? q.value(i).toString() : QString());
+        const QVariantMap product = productFields(l.productCode);
+        for (int i = 8; i < rows.fields.size(); ++i)
+            r << product.value(rows.fields.at(i)).toString();
         rows.rows.append(r);
     }
     p.datasets = {head, rows};

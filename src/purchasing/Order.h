@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QVariantList>
+#include <QVariantMap>
 #include <optional>
 
 // The two kinds of order: a purchase order to a supplier and a customer reservation. They share
@@ -117,6 +118,10 @@ QList<SaleLine> saleLines(const QString& number);
 // A purchase order's lines as purchase lines (jhc fields): jinjia = the ordered price, the
 // chosen warehouse, the order's number, no salesperson and no serials.
 QList<QVariantMap> purchaseLines(const QString& number, const QString& warehouseCode);
+
+// The product's fields an order line shows and prints (spmingcheng, spguige, spxinghao,
+// spyanse, sptiaoma, zbianhao, spdanwei); empty texts for an unknown product.
+QVariantMap productFields(const QString& productCode);
 
 // The printed order: header (with the party's name czkh) and lines (with the product's
 // fields) from the draft, and the four caption variables.

@@ -7,7 +7,6 @@
 #include "core/Numbers.h"
 #include "core/Prompt.h"
 #include "core/SlotGuard.h"
-#include "core/Sql.h"
 #include "core/Tdm.h"
 #include "core/forms/DataGrid.h"
 #include "core/forms/FormCatalog.h"
@@ -25,7 +24,6 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSqlQuery>
 
 namespace {
 QString number(double v) { return QString::number(v, 'g', 15); }
@@ -305,14 +303,7 @@ void TOrderForm::replaceCurrentLine(const QVariantMap& line)
 void TOrderForm::appendLine(const QVariantMap& line)
 {
     QVariantMap m = line;
-    QSqlQuery q = Sql::query(dm().db(),
-        QStringLiteral("SELECT mingcheng, guige, xinghao, yanse, tiaoxingma, zbianhao, danwei FROM sp WHERE bianhao = ?"),
-        {m.value(QStringLiteral("spbianhao"))});
-    if (q.next()) {
-        const char* fields[] = {"spmingcheng", "spguige", "spxinghao", "spyanse", "sptiaoma", "zbianhao", "spdanwei"};
-        for (int i = 0; i < 7; ++i)
-            m.insert(QString::fromLatin1(fields[i]), q.value(i).toString());
-    }
+    m.insert(OrderBook::productFields(m.value(QStringLiteral("spbianhao")).toString()));
     TB_xs_frm::appendLine(m);
 }
 
