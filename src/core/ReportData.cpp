@@ -1,6 +1,9 @@
 #include "ReportData.h"
 
+#include "AppError.h"
 #include "DateUtil.h"
+#include "FieldCaptions.h"
+#include "SharedRoutines.h"
 #include "Tdm.h"
 
 #include <QDate>
@@ -31,5 +34,26 @@ ReportVariables standardReportVariables(bool allDates, const QDate& first, const
         v.insert(QStringLiteral("开始日期"), QStringLiteral("从： ") + DateUtil::toDb(first));
         v.insert(QStringLiteral("结束日期"), QStringLiteral("到： ") + DateUtil::toDb(last));
     }
+    return v;
+}
+
+ReportVariables documentReportVariables(Money paid, Money due)
+{
+    auto inWords = [](Money amount) {
+        try {
+            return AmountToChineseCapital(amount);
+        } catch (const AppError&) {
+            return QString();
+        }
+    };
+    using FieldCaptions::caption;
+    ReportVariables v = shopReportVariables();
+    v.insert(QStringLiteral("商品名称"), caption(QStringLiteral("sp"), QStringLiteral("mingcheng"), QStringLiteral("商品名称")));
+    v.insert(QStringLiteral("条形码"), caption(QStringLiteral("sp"), QStringLiteral("tiaoxingma"), QStringLiteral("条形码")));
+    v.insert(QStringLiteral("型号"), caption(QStringLiteral("sp"), QStringLiteral("xinghao"), QStringLiteral("商品型号")));
+    v.insert(QStringLiteral("规格"), caption(QStringLiteral("sp"), QStringLiteral("guige"), QStringLiteral("商品规格")));
+    v.insert(QStringLiteral("自编号"), caption(QStringLiteral("sp"), QStringLiteral("zbianhao"), QStringLiteral("自编号")));
+    v.insert(QStringLiteral("兑付金额大写"), inWords(paid));
+    v.insert(QStringLiteral("金额大写"), inWords(due));
     return v;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "Money.h"
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -58,3 +59,8 @@ inline const QString Lines = QStringLiteral("frxDBDatasetc");
 ReportVariables standardReportVariables(bool allDates, const QDate& first, const QDate& last);
 // The same without a period (document forms): the dates stay empty.
 ReportVariables shopReportVariables();
+// A printed document's variables: the shop's (above), the product captions "商品名称", "条形码",
+// "型号", "规格", "自编号" as the field caption settings name them, and the amounts in Chinese
+// capital words, "兑付金额大写" (paid) and "金额大写" (due). An amount without words (negative,
+// too large) leaves its variable empty; the print goes on.
+ReportVariables documentReportVariables(Money paid, Money due);

@@ -8,19 +8,12 @@
 #include "core/Sql.h"
 #include "core/Tdm.h"
 
-namespace {
-// An amount without words (negative, too large) leaves the variable empty; the print goes on.
-QString inWords(Money amount)
-{
-    try {
-        return AmountToChineseCapital(amount);
-    } catch (const AppError&) {
-        return {};
-    }
-}
-}
-
 namespace SaleSubmit {
+
+ReportVariables documentVariables(Money paid, Money due)
+{
+    return documentReportVariables(paid, due);
+}
 
 bool shouldPromptPayment(int mode, const QString& dueText, const QString& paidText)
 {
@@ -78,15 +71,7 @@ ReportPayload deliveryNote(const SaleDraft& draft, const QString& number)
                           field(3), field(4), field(5), l.points()});
     }
 
-    ReportVariables vars = shopReportVariables();
-    const QString sp = QStringLiteral("sp");
-    vars.insert(QStringLiteral("商品名称"), FieldCaptions::caption(sp, QStringLiteral("mingcheng"), QStringLiteral("商品名称")));
-    vars.insert(QStringLiteral("条形码"), FieldCaptions::caption(sp, QStringLiteral("tiaoxingma"), QStringLiteral("条形码")));
-    vars.insert(QStringLiteral("型号"), FieldCaptions::caption(sp, QStringLiteral("xinghao"), QStringLiteral("商品型号")));
-    vars.insert(QStringLiteral("规格"), FieldCaptions::caption(sp, QStringLiteral("guige"), QStringLiteral("商品规格")));
-    vars.insert(QStringLiteral("自编号"), FieldCaptions::caption(sp, QStringLiteral("zbianhao"), QStringLiteral("自编号")));
-    vars.insert(QStringLiteral("兑付金额大写"), inWords(h.paid));
-    vars.insert(QStringLiteral("金额大写"), inWords(h.due));
+    const ReportVariables vars = documentReportVariables(h.paid, h.due);
     return {{head, rows}, vars};
 }
 }

@@ -1,8 +1,10 @@
 #pragma once
+#include "core/Money.h"
+#include "core/ReportData.h"
+
 #include <QString>
 
 class SaleDraft;
-struct ReportPayload;
 
 namespace SaleSubmit {
 
@@ -12,6 +14,9 @@ namespace SaleSubmit {
 bool shouldPromptPayment(int mode, const QString& dueText, const QString& paidText);
 // The same with the mode from the settings (default 1).
 bool shouldPromptPayment(const QString& dueText, const QString& paidText);
+
+// The variables of a printed document: documentReportVariables() of the core.
+ReportVariables documentVariables(Money paid, Money due);
 
 // The delivery note's data: header row "frxDBDatasetz", lines "frxDBDatasetc" with the product
 // fields, and the report variables (field captions, amounts in words). number is the stored

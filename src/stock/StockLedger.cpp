@@ -112,4 +112,36 @@ int setInStock(const QList<qint64>& rowIds, bool inStock)
     t.commit();
     return changed;
 }
+
+int removeUnits(const QList<qint64>& rowIds, const QString& inStockAt)
+{
+    if (rowIds.isEmpty())
+        return 0;
+    const QSqlDatabase db = dm().db();
+    Transaction t(db);
+    int removed = 0;
+    for (const qint64 id : rowIds) {
+        removed += inStockAt.isEmpty()
+            ? Sql::exec(db, QStringLiteral("DELETE FROM spch WHERE rowid = ?"), {id})
+            : Sql::exec(db, QStringLiteral("DELETE FROM spch WHERE rowid = ? AND sl = 1 AND ckbianhao = ?"),
+                        {id, inStockAt});
+    }
+    t.commit();
+    return removed;
+}
+
+qint64 addUnit(const QString& productCode, const QString& warehouseCode, const QString& serial, const QDate& date)
+{
+    if (productCode.isEmpty() || warehouseCode.isEmpty() || serial.trimmed().isEmpty())
+        throw AppError(QStringLiteral("商品编号、仓库编号和串号不能为空"));
+    const QSqlDatabase db = dm().db();
+    Transaction t(db);
+    QSqlQuery q = Sql::query(db,
+        QStringLiteral("INSERT INTO spch (spbianhao, rq, sl, ckbianhao, ch1, ch2) VALUES (?, ?, 1, ?, ?, '')"),
+        {productCode, DateUtil::toDb(date), warehouseCode, serial.trimmed()});
+    const qint64 id = q.lastInsertId().toLongLong();
+    q.finish();
+    t.commit();
+    return id;
+}
 }

@@ -48,4 +48,13 @@ QList<SerialUnit> unitsInStock(const QString& productCode, const QString& wareho
 // Sets the in-stock mark (sl 1 or 0) of the given rows; rows that already carry the mark are
 // not written. Returns the number of rows changed.
 int setInStock(const QList<qint64>& rowIds, bool inStock);
+
+// Deletes serial rows for good (the delete of a purchase, a return to the supplier). With a
+// warehouse, only rows still in stock (sl = 1) there are deleted, so fewer than asked means
+// some unit left that warehouse meanwhile. Returns the rows deleted.
+int removeUnits(const QList<qint64>& rowIds, const QString& inStockAt = {});
+
+// Writes a new unit in stock (sl = 1, ch2 empty) received on a date. Returns its rowid. An
+// empty product, warehouse or serial throws AppError.
+qint64 addUnit(const QString& productCode, const QString& warehouseCode, const QString& serial, const QDate& date);
 }

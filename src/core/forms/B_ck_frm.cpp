@@ -23,6 +23,7 @@ TB_ck_frm::TB_ck_frm(QWidget* parent) : QDialog(parent), ui(new Ui::B_ck_frm)
     hiddenQueryButton = ui->RzButton1;
     showAllButton = ui->RzBitBtn1;
     printButton = ui->RzBitBtn2;
+    designButton = ui->RzBitBtn3;
     grid = ui->DBGridEh1;
     statusBar = ui->RzStatusBar1;
     grid->setReadOnly(true);
@@ -52,6 +53,7 @@ TB_ck_frm::TB_ck_frm(QWidget* parent) : QDialog(parent), ui(new Ui::B_ck_frm)
         });
     });
     connect(printButton, &QPushButton::clicked, this, [this] { guarded([&] { print(); }); });
+    connect(designButton, &QPushButton::clicked, this, [this] { guarded([&] { design(); }); });
     connect(grid, &DataGrid::activated, this, [this](int) { guarded([&] { rowChosen(); }); });
 }
 
@@ -65,6 +67,13 @@ void TB_ck_frm::setReportTemplate(const QString& templateFile)
 {
     m_template = templateFile;
     printButton->setVisible(!templateFile.isEmpty());
+    designButton->setVisible(m_designVisible && !templateFile.isEmpty());
+}
+
+void TB_ck_frm::setPrintDesignVisible(bool on)
+{
+    m_designVisible = on;
+    designButton->setVisible(on && !m_template.isEmpty());
 }
 
 void TB_ck_frm::ensureCreated()
@@ -92,6 +101,14 @@ bool TB_ck_frm::printList()
                                                this);
 }
 
+bool TB_ck_frm::designList()
+{
+    if (m_template.isEmpty())
+        return false;
+    return ReportHost::current().designReport(m_template, {list->dataset(ReportNames::ListRows)}, reportVariables(),
+                                              this);
+}
+
 void TB_ck_frm::showEvent(QShowEvent* event)
 {
     if (!event->spontaneous()) {
@@ -112,5 +129,7 @@ void TB_ck_frm::FormShow()
 void TB_ck_frm::FormActivate() { list->restoreLayout(); }
 
 void TB_ck_frm::print() { printList(); }
+
+void TB_ck_frm::design() { designList(); }
 
 void TB_ck_frm::saveLayout() { list->saveLayout(); }

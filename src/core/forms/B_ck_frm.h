@@ -19,7 +19,8 @@ namespace Ui { class B_ck_frm; }
 // orders, transfers): "从：" / "到：" with "查询" and "全部", a read-only grid with the popup
 // "查看", "删除", "保存布局", the saved column layout (restored on every activation), and the
 // window size 90 % x 85 % of the work area. With a report template it also prints the list
-// ("打印": the shown rows as "frxDBDataset1" and the period variables).
+// ("打印": the shown rows as "frxDBDataset1" and the period variables) and, where the list
+// switches it on, opens that template in the report designer ("打印设置").
 //
 // A derived list gives, in its constructor: object name, caption and banner title, its columns
 // (list->setColumns) and its first query (list->setQuery, usually over period()); and
@@ -41,6 +42,7 @@ public:
     QPushButton* hiddenQueryButton;  // RzButton1 "查询" (hidden; same hook)
     QPushButton* showAllButton;      // RzBitBtn1 "全部"
     QPushButton* printButton;        // RzBitBtn2 "打印" (shown once a report template is set)
+    QPushButton* designButton;       // RzBitBtn3 "打印设置" (shown beside "打印" where the list asks)
     DataGrid* grid;                  // DBGridEh1
     GridList* list;                  // the grid's rows (an SQL list keyed by liushuihao)
     QStatusBar* statusBar;           // RzStatusBar1
@@ -55,6 +57,8 @@ public:
     // The list's template in the report folder ("销售列表.fr3"); shows "打印".
     void setReportTemplate(const QString& templateFile);
     QString reportTemplate() const { return m_template; }
+    // Shows "打印设置" beside "打印": the same template in the report designer.
+    void setPrintDesignVisible(bool on);
 
     // --- use ---
     void ensureCreated();
@@ -70,6 +74,8 @@ public:
     virtual ReportVariables reportVariables() const;
     // Prints the shown rows through the report module; false when it was not shown.
     bool printList();
+    // Opens the list's template in the report designer with the shown rows; false when it was not.
+    bool designList();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -80,6 +86,7 @@ protected:
     virtual void query() {}         // "查询": nothing in the base
     virtual void showAll() {}       // "全部": the derived list shows every document
     virtual void print();           // "打印": printList()
+    virtual void design();          // "打印设置": designList()
     virtual void viewDocument() {}  // "查看"
     virtual void deleteDocument() {}   // "删除"
     virtual void saveLayout();      // "保存布局"
@@ -90,4 +97,5 @@ private:
     QString m_template;
     bool m_created = false;
     bool m_allDates = false;
+    bool m_designVisible = false;
 };

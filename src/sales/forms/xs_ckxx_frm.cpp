@@ -4,7 +4,6 @@
 #include "core/FormRegistry.h"
 #include "core/Money.h"
 #include "core/Prompt.h"
-#include "core/SharedRoutines.h"
 #include "core/forms/DataGrid.h"
 #include "sales/SaleViewOpeners.h"
 #include "sales/SalesQueries.h"
@@ -90,16 +89,11 @@ void Txs_ckxx_frm::open(const QString& number)
 
 ReportVariables Txs_ckxx_frm::reportVariables() const
 {
-    using FieldCaptions::caption;
     ReportVariables v = TB_xx_frm::reportVariables();
-    v.insert(QStringLiteral("商品名称"), caption("sp", "mingcheng", "商品名称"));
-    v.insert(QStringLiteral("条形码"), caption("sp", "tiaoxingma", "条形码"));
-    v.insert(QStringLiteral("型号"), caption("sp", "xinghao", "商品型号"));
-    v.insert(QStringLiteral("规格"), caption("sp", "guige", "商品规格"));
-    v.insert(QStringLiteral("自编号"), caption("sp", "zbianhao", "自编号"));
-    v.insert(QStringLiteral("兑付金额大写"),
-             AmountToChineseCapital(Money::fromVariant(header().value(QStringLiteral("sfjine")))));
-    v.insert(QStringLiteral("金额大写"), AmountToChineseCapital(Money::fromVariant(header().value(QStringLiteral("yfjine")))));
+    const ReportVariables document = documentReportVariables(Money::fromVariant(header().value(QStringLiteral("sfjine"))),
+                                                             Money::fromVariant(header().value(QStringLiteral("yfjine"))));
+    for (auto it = document.begin(); it != document.end(); ++it)
+        v.insert(it.key(), it.value());
     return v;
 }
 

@@ -1,0 +1,223 @@
+#include "PurchaseDraft.h"
+
+#include "SerialMemo.h"
+#include "core/Tdm.h"
+#include "sales/SaleSubmit.h"
+
+#include <cmath>
+
+namespace PurchaseRules {
+
+Money otherChargesPerUnit(Money other, double totalQuantity)
+{
+    if (!(totalQuantity > 0))
+        return {};
+    return other / totalQuantity;
+}
+
+PurchaseMoneyCase moneyCase(bool arrearsAreDiscount, Money arrears)
+{
+    if (arrearsAreDiscount)
+        return {QStringLiteral("优惠进货"), QString(), QStringLiteral("优惠")};
+    if (arrears.isZero())
+        return {QStringLiteral("进货"), QString(), QStringLiteral("处理")};
+    if (arrears.isNegative())
+        return {QStringLiteral("公司结余进货"), QStringLiteral("加欠款，减应付"), QStringLiteral("处理")};
+    return {QStringLiteral("公司欠款进货"), QStringLiteral("加应付，减欠款"), QStringLiteral("处理")};
+}
+
+int promptMode()
+{
+    return dm().settings().readInteger(QStringLiteral("jinhuo_ts_pas"), QStringLiteral("ts"), 1);
+}
+
+void setPromptMode(int mode)
+{
+    dm().settings().writeInteger(QStringLiteral("jinhuo_ts_pas"), QStringLiteral("ts"), mode);
+}
+
+bool shouldPromptPayment(const QString& dueText, const QString& paidText)
+{
+    return SaleSubmit::shouldPromptPayment(promptMode(), dueText, paidText);
+}
+
+std::optional<Money> amountOf(const QString& text)
+{
+    if (const auto m = Money::parse(text))
+        return m;
+    bool isNumber = false;
+    text.trimmed().toDouble(&isNumber);
+    if (isNumber)
+        return std::nullopt;   // a number, but no amount of money
+    return Money();
+}
+}
+
+QVariantMap PurchaseLine::toMap() const
+{
+    return {{QStringLiteral("spbianhao"), productCode},
+            {QStringLiteral("ckbianhao"), warehouseCode},
+            {QStringLiteral("jinjia"), price.toDouble()},
+            {QStringLiteral("zhekou"), discount},
+            {QStringLiteral("shuliang"), quantity},
+            {QStringLiteral("xjjine"), subtotal.toDouble()},
+            {QStringLiteral("ch1"), serials}};
+}
+
+PurchaseLine PurchaseLine::fromMap(const QVariantMap& m)
+{
+    PurchaseLine l;
+    l.productCode = m.value(QStringLiteral("spbianhao")).toString();
+    l.warehouseCode = m.value(QStringLiteral("ckbianhao")).toString();
+    l.price = Money::fromVariant(m.value(QStringLiteral("jinjia")));
+    l.discount = m.value(QStringLiteral("zhekou"), 1.0).toDouble();
+    l.quantity = m.value(QStringLiteral("shuliang"), 1.0).toDouble();
+    l.subtotal = Money::fromVariant(m.value(QStringLiteral("xjjine")));
+    l.serials = m.value(QStringLiteral("ch1")).toString();
+    return l;
+}
+
+void PurchaseDraft::setWarehouse(const QString& code, const QString& name)
+{
+    header.warehouseName = name;
+    if (code == m_warehouse)
+        return;
+    m_warehouse = code;
+    lines.clear();
+    m_serials.clear();
+}
+
+bool PurchaseDraft::hasSerial(const QString& serial) const
+{
+    for (const PurchaseSerial& s : m_serials)
+        if (s.serial.compare(serial, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+void PurchaseDraft::addSerials(const QString& product, const QStringList& serials)
+{
+    for (const QString& s : serials)
+        m_serials.append({product, s});
+}
+
+int PurchaseDraft::removeSerials(const QStringList& serials)
+{
+    int removed = 0;
+    for (const QString& s : serials)
+        for (int i = 0; i < m_serials.size(); ++i)
+            if (m_serials.at(i).serial == s) {
+                m_serials.removeAt(i);
+                ++removed;
+                break;
+            }
+    return removed;
+}
+
+bool PurchaseDraft::removeLine(int row)
+{
+    if (row < 0 || row >= lines.size())
+        return false;
+    removeSerials(SerialMemo::split(lines.at(row).serials));
+    lines.removeAt(row);
+    return true;
+}
+
+void PurchaseDraft::truncateLines(int count)
+{
+    while (lines.size() > std::max(count, 0))
+        removeLine(int(lines.size()) - 1);
+}
+
+void PurchaseDraft::replaceLineSerials(int row, const QStringList& serials)
+{
+    if (row < 0 || row >= lines.size())
+        return;
+    PurchaseLine& l = lines[row];
+    removeSerials(SerialMemo::split(l.serials));
+    addSerials(l.productCode, serials);
+    l.serials = SerialMemo::join(serials);
+}
+
+Money PurchaseDraft::linesTotal() const
+{
+    Money t;
+    for (const PurchaseLine& l : lines)
+        t += l.subtotal;
+    return t;
+}
+
+double PurchaseDraft::totalQuantity() const
+{
+    double q = 0;
+    for (const PurchaseLine& l : lines)
+        q += l.quantity;
+    return q;
+}
+
+void PurchaseDraft::recomputeDue() { header.due = linesTotal() * header.discount; }
+
+Money PurchaseDraft::arrears() const
+{
+    return header.arrearsAreDiscount ? Money() : header.due - header.paid;
+}
+
+double PurchaseDraft::discountOf(const QString& text)
+{
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    return ok && std::isfinite(v) ? v : 1.0;
+}
+
+QString PurchaseDraft::saveRefusal() const
+{
+    if (isPosted())
+        return QStringLiteral("此单据已经保存，不能再次保存");
+    if (m_warehouse.trimmed().isEmpty())
+        return QStringLiteral("请选择仓库名称");
+    if (header.supplierCode.trimmed().isEmpty())
+        return QStringLiteral("请选择供货商名称");
+    if (header.salespersonCode.trimmed().isEmpty())
+        return QStringLiteral("请选择业务员名称");
+    if (header.accountCode.trimmed().isEmpty())
+        return QStringLiteral("请选择支出账号");
+    if (lines.isEmpty())
+        return QStringLiteral("不能保存空单据");
+    return {};
+}
+
+void PurchaseDraft::prefillFromOrder(const QString& warehouseCode, const QString& warehouseName,
+                                     const QString& supplierCode, const QString& supplierName,
+                                     const QList<PurchaseLine>& orderLines, Money prepayment,
+                                     const QString& orderNumber)
+{
+    setWarehouse(warehouseCode, warehouseName);
+    lines.clear();
+    m_serials.clear();
+    header.supplierCode = supplierCode;
+    header.supplierName = supplierName;
+    for (PurchaseLine l : orderLines) {
+        l.warehouseCode = warehouseCode;
+        l.serials.clear();
+        lines.append(l);
+    }
+    header.prepayment = prepayment;
+    header.sourceOrder = orderNumber;
+    recomputeDue();
+}
+
+QList<QVariantMap> PurchaseDraft::documentLines() const
+{
+    QList<QVariantMap> out;
+    for (const PurchaseLine& l : lines)
+        out.append(l.toMap());
+    return out;
+}
+
+void PurchaseDraft::appendLine(const QVariantMap& line)
+{
+    PurchaseLine l = PurchaseLine::fromMap(line);
+    l.warehouseCode = m_warehouse;
+    lines.append(l);
+    recomputeDue();
+}

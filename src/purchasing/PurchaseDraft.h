@@ -1,0 +1,136 @@
+#pragma once
+#include "core/Money.h"
+#include "masterdata/DocumentEntry.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// One line of a purchase (a jhc row before it is stored).
+struct PurchaseLine {
+    QString productCode;      // spbianhao
+    QString warehouseCode;    // ckbianhao: the document's warehouse
+    Money price;              // jinjia
+    double discount = 1;      // zhekou
+    double quantity = 1;      // shuliang
+    Money subtotal;           // xjjine
+    QString serials;          // ch1: each serial followed by CR LF
+
+    QVariantMap toMap() const;
+    static PurchaseLine fromMap(const QVariantMap& line);
+};
+
+// One new unit of the document (a spch row before it is stored).
+struct PurchaseSerial {
+    QString productCode;
+    QString serial;
+    bool operator==(const PurchaseSerial&) const = default;
+};
+
+// How the bill is settled with the supplier, and the texts each case writes.
+struct PurchaseMoneyCase {
+    QString journalText;   // mx of gsccmx
+    QString ledgerText;    // leixing of gyhk; empty: no ledger row
+    QString chae;          // chae of jh
+};
+
+// The pure rules of the purchase money.
+namespace PurchaseRules {
+// Other charges spread over the units: other / quantity rounded to money, 0 without quantity.
+Money otherChargesPerUnit(Money other, double totalQuantity);
+// The case by the "欠款为优惠" box and the bill's arrears (payable - paid; > 0 the shop owes).
+PurchaseMoneyCase moneyCase(bool arrearsAreDiscount, Money arrears);
+// Whether the save shows the payment prompt, by the mode of jinhuo_ts_pas/ts (default 1).
+bool shouldPromptPayment(const QString& dueText, const QString& paidText);
+int promptMode();
+void setPromptMode(int mode);
+// An amount edit's text: unreadable (letters, "-") counts as 0; nothing when the text is a
+// number beyond the money range (the caller refuses it).
+std::optional<Money> amountOf(const QString& text);
+}
+
+// The purchase form's document before "确定": header inputs, lines and the new serial units.
+// Nothing here is written to the database.
+class PurchaseDraft : public DocumentEntry {
+public:
+    struct Header {
+        QString branchCode;        // fdbianhao
+        QString number;            // liushuihao; the posting draws one when empty
+        QString paperNumber;       // zddanjuhao
+        QDate date = QDate::currentDate();
+        QString warehouseName;
+        QString supplierCode, supplierName;
+        QString salespersonCode, salespersonName;
+        QString accountCode, accountName;
+        double discount = 1;       // zk
+        Money due;                 // yfjine
+        Money paid;                // sfjine
+        Money otherCharges;        // qita, paid from the account and spread over the unit costs
+        QString remark;            // bz
+        bool arrearsAreDiscount = false;   // 欠款为优惠
+        QString sourceOrder;       // the purchase order (gsydjh) this purchase delivers, if any
+        Money prepayment;          // the order's paid amount, shown only
+    };
+    Header header;
+    QList<PurchaseLine> lines;
+
+    // The warehouse; a different code drops every line and every serial.
+    QString warehouse() const { return m_warehouse; }
+    void setWarehouse(const QString& code, const QString& name = {});
+
+    // The new units, in the order they were entered.
+    const QList<PurchaseSerial>& serials() const { return m_serials; }
+    // Whether a serial is already on the document, regardless of case.
+    bool hasSerial(const QString& serial) const;
+    void addSerials(const QString& product, const QStringList& serials);
+    // Takes the given serials out of the set (exact match). Returns how many left.
+    int removeSerials(const QStringList& serials);
+
+    // Removes a line with exactly its serials. False when the row does not exist.
+    bool removeLine(int row);
+    // Removes every line after the first count (the picker's take-back), with their serials.
+    void truncateLines(int count);
+    // A line's serials replaced: the old ones leave the set, the new ones join it and the
+    // line's ch1 and quantity follow.
+    void replaceLineSerials(int row, const QStringList& serials);
+
+    // Totals.
+    Money linesTotal() const;        // zjine
+    double totalQuantity() const;    // zshuliang
+    // due := lines total * discount.
+    void recomputeDue();
+    // payable - paid; 0 when the arrears are a discount.
+    Money arrears() const;
+    static double discountOf(const QString& text);
+
+    // Why the draft cannot be saved, in the order the form checks; empty when it can.
+    QString saveRefusal() const;
+
+    // After the commit: the draft never posts again.
+    void markPosted(const QString& number) { m_posted = number; }
+    bool isPosted() const { return !m_posted.isEmpty(); }
+    QString postedNumber() const { return m_posted; }
+
+    // Filled from a purchase order: warehouse first (it drops the lines), supplier, the order's
+    // lines (no serials), the order number and its prepayment.
+    void prefillFromOrder(const QString& warehouseCode, const QString& warehouseName,
+                          const QString& supplierCode, const QString& supplierName,
+                          const QList<PurchaseLine>& orderLines, Money prepayment, const QString& orderNumber);
+
+    // DocumentEntry
+    QString documentNumber() const override { return header.number; }
+    QString warehouseCode() const override { return m_warehouse; }
+    QString warehouseName() const override { return header.warehouseName; }
+    QString partyCode() const override { return header.supplierCode; }
+    QString partyName() const override { return header.supplierName; }
+    int priceTier() const override { return 0; }
+    QString salespersonCode() const override { return header.salespersonCode; }
+    QList<QVariantMap> documentLines() const override;
+    void appendLine(const QVariantMap& line) override;
+
+private:
+    QString m_warehouse;
+    QList<PurchaseSerial> m_serials;
+    QString m_posted;
+};

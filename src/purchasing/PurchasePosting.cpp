@@ -1,0 +1,209 @@
+#include "PurchasePosting.h"
+
+#include "PurchaseDraft.h"
+#include "SerialMemo.h"
+#include "core/AppError.h"
+#include "core/DateUtil.h"
+#include "core/Numbers.h"
+#include "core/SharedRoutines.h"
+#include "core/Sql.h"
+#include "core/Tdm.h"
+#include "core/Transaction.h"
+#include "finance/MoneyLedger.h"
+#include "stock/StockLedger.h"
+
+#include <QSet>
+#include <QSqlQuery>
+
+namespace PurchasePosting {
+namespace {
+
+const QString Source = QStringLiteral("jh");        // gl of the purchase's journal rows
+const QString KindWord = QStringLiteral("进货");     // beizhu of its ledger rows
+
+void writeMoney(const PurchaseDraft& d, const QString& number)
+{
+    using MoneyLedger::Party;
+    const auto& h = d.header;
+    const Money arrears = d.arrears();   // > 0: the shop still owes the supplier
+    const PurchaseMoneyCase c = PurchaseRules::moneyCase(h.arrearsAreDiscount, arrears);
+
+    MoneyLedger::Balances delta{h.paid, Money(), Money()};
+    if (!h.arrearsAreDiscount) {
+        if (arrears.isNegative())
+            delta.arrears = -arrears;
+        else
+            delta.credit = arrears;
+    }
+    MoneyLedger::addToBalances(Party::Supplier, h.supplierCode, delta);
+    if (!h.arrearsAreDiscount) {
+        MoneyLedger::PartyRow row;
+        row.date = h.date;
+        row.partyCode = h.supplierCode;
+        row.salesperson = h.salespersonCode;
+        row.documentNo = number;
+        row.documentKind = KindWord;
+        // The ledger counts from the supplier's side: what the shop owes is a credit.
+        MoneyLedger::addArrearsRow(Party::Supplier, row, -arrears);
+        MoneyLedger::applyBalanceRule(Party::Supplier, h.supplierCode);
+    }
+
+    MoneyLedger::JournalRow journal;
+    journal.account = h.accountCode;
+    journal.amount = -(h.paid + h.otherCharges);
+    journal.text = c.journalText;
+    journal.salesperson = h.salespersonCode;
+    journal.partyName = h.supplierName;
+    journal.partyCode = h.supplierCode;
+    journal.source = Source;
+    journal.documentNo = number;
+    journal.date = h.date;
+    MoneyLedger::addJournalRow(journal);
+    MoneyLedger::addToAccount(h.accountCode, -(h.paid + h.otherCharges));
+}
+
+QString storedRefusal(const QString& serial) { return serial + QStringLiteral("串号已经存保存过，不能够保存"); }
+
+// Whether a purchase other than `number` carries the serial in one of its lines.
+bool otherPurchaseCarries(const QSqlDatabase& db, const QString& number, const QString& serial)
+{
+    QSqlQuery q = Sql::query(db,
+                             QStringLiteral("SELECT ch1 FROM jhc WHERE liushuihao <> ? AND ch1 LIKE ? ESCAPE '\\'"),
+                             {number, Sql::containsPattern(serial)});
+    while (q.next())
+        if (SerialMemo::contains(SerialMemo::split(q.value(0).toString()), serial))
+            return true;
+    return false;
+}
+
+} // namespace
+
+QString post(const PurchaseDraft& draft)
+{
+    const PurchaseDraft d = draft;   // the snapshot this posting reads
+    const auto& h = d.header;
+    const QString refusal = d.saveRefusal();
+    if (!refusal.isEmpty())
+        throw AppError(refusal);
+
+    const QSqlDatabase db = dm().db();
+    Transaction t(db);
+    const QString number = h.number.trimmed().isEmpty() ? NextBillNo(QStringLiteral("JH")) : h.number.trimmed();
+    if (Sql::exists(db, QStringLiteral("SELECT 1 FROM jh WHERE liushuihao = ?"), {number}))
+        throw AppError(QStringLiteral("单据号%1已经存在").arg(number));
+
+    writeMoney(d, number);
+
+    const Money total = d.linesTotal();
+    const Money arrears = d.arrears();
+    const PurchaseMoneyCase c = PurchaseRules::moneyCase(h.arrearsAreDiscount, arrears);
+    Sql::exec(db,
+        QStringLiteral("INSERT INTO jh (fdbianhao, liushuihao, zddanjuhao, riqi, khbianhao, ckbianhao, jbywybianhao, "
+                       "zshuliang, zjine, zhekou, yfjine, sfjine, qkjine, zdyouhui, chae, gscc, qita, beizhu) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {h.branchCode, number, h.paperNumber, DateUtil::toDb(h.date), h.supplierCode, d.warehouseCode(),
+         h.salespersonCode, d.totalQuantity(), total.toDb(), h.discount, h.due.toDb(), h.paid.toDb(),
+         arrears.toDb(), (total - (h.arrearsAreDiscount ? h.paid : h.due)).toDb(), c.chae, h.accountCode,
+         h.otherCharges.toDb(), h.remark});
+
+    // New units only: a serial stored meanwhile (or twice on the document) is not received twice.
+    QStringList seen;
+    for (const PurchaseSerial& s : d.serials()) {
+        if (SerialMemo::contains(seen, s.serial))
+            throw AppError(s.serial + QStringLiteral("串号已经在刚才写过，不能够保存"));
+        if (StockLedger::unitOf(s.serial))
+            throw AppError(storedRefusal(s.serial));
+        seen << s.serial;
+        StockLedger::addUnit(s.productCode, d.warehouseCode(), s.serial, h.date);
+    }
+
+    const Money perUnit = PurchaseRules::otherChargesPerUnit(h.otherCharges, d.totalQuantity());
+    const QString order = h.sourceOrder.trimmed();
+    for (const PurchaseLine& l : d.lines) {
+        Sql::exec(db,
+            QStringLiteral("INSERT INTO jhc (liushuihao, spbianhao, ckbianhao, jinjia, zhekou, shuliang, xjjine, "
+                           "ywybianhao, khbianhao, jhrq, ch1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {number, l.productCode, d.warehouseCode(), l.price.toDb(), l.discount, l.quantity, l.subtotal.toDb(),
+             h.salespersonCode, h.supplierCode, DateUtil::toDb(h.date), l.serials});
+        // The cost first: it averages over the stock before this line's receipt.
+        UpdateAvgPrice(l.productCode, l.quantity, l.price * l.discount + perUnit);
+        StockLedger::move(l.productCode, d.warehouseCode(), l.quantity);
+        if (!order.isEmpty())
+            Sql::exec(db,
+                QStringLiteral("UPDATE gsydc SET sdsl = COALESCE(sdsl, 0) + ? WHERE spbianhao = ? AND liushuihao = ?"),
+                {l.quantity, l.productCode, order});
+    }
+    t.commit();
+    return number;
+}
+
+void remove(const QString& number)
+{
+    using MoneyLedger::Party;
+    const QSqlDatabase db = dm().db();
+    Transaction t(db);
+    QSqlQuery hq = Sql::query(db,
+        QStringLiteral("SELECT khbianhao, sfjine, qkjine, gscc, qita, zshuliang FROM jh WHERE liushuihao = ?"),
+        {number});
+    if (!hq.next())
+        throw AppError(QStringLiteral("单据%1不存在").arg(number));
+    const QString supplier = hq.value(0).toString();
+    const Money paid = Money::fromVariant(hq.value(1));
+    const Money arrears = Money::fromVariant(hq.value(2));   // NULL counts as 0
+    const QString account = hq.value(3).toString();
+    const Money other = Money::fromVariant(hq.value(4));
+    const double quantity = hq.value(5).toDouble();
+    hq.finish();
+
+    struct Line {
+        QString product, warehouse, serials;
+        Money price;
+        double discount, quantity;
+    };
+    QList<Line> lines;
+    QSqlQuery lq = Sql::query(db,
+        QStringLiteral("SELECT spbianhao, ckbianhao, ch1, jinjia, zhekou, shuliang FROM jhc "
+                       "WHERE liushuihao = ? ORDER BY rowid"),
+        {number});
+    while (lq.next())
+        lines.append({lq.value(0).toString(), lq.value(1).toString(), lq.value(2).toString(),
+                      Money::fromVariant(lq.value(3)), lq.value(4).isNull() ? 1.0 : lq.value(4).toDouble(),
+                      lq.value(5).toDouble()});
+    lq.finish();
+
+    // Every unit must still be as the purchase left it; nothing else's serial row is touched.
+    QList<qint64> units;
+    QSet<qint64> taken;
+    for (const Line& l : lines) {
+        for (const QString& serial : SerialMemo::split(l.serials)) {
+            const auto unit = StockLedger::unitOf(serial);
+            if (!unit || !unit->inStock || unit->warehouseCode.compare(l.warehouse, Qt::CaseInsensitive) != 0
+                || taken.contains(unit->rowId) || otherPurchaseCarries(db, number, serial))
+                throw AppError(serial + QStringLiteral("串号已有后续业务，不能删除此进货单"));
+            taken.insert(unit->rowId);
+            units.append(unit->rowId);
+        }
+    }
+
+    // The bill's arrears come off the credit column whatever their sign; the rule then moves
+    // a negative column to the other side.
+    MoneyLedger::addToBalances(Party::Supplier, supplier, {-paid, Money(), -arrears});
+    MoneyLedger::applyBalanceRule(Party::Supplier, supplier);
+    MoneyLedger::addToAccount(account, paid + other);
+
+    // Last line first, so that a product on two lines comes back through the same averages.
+    const Money perUnit = PurchaseRules::otherChargesPerUnit(other, quantity);
+    for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
+        UpdateAvgPrice(it->product, -it->quantity, it->price * it->discount + perUnit);
+        StockLedger::move(it->product, it->warehouse, -it->quantity);
+    }
+    StockLedger::removeUnits(units);
+
+    Sql::exec(db, QStringLiteral("DELETE FROM jh WHERE liushuihao = ?"), {number});
+    Sql::exec(db, QStringLiteral("DELETE FROM jhc WHERE liushuihao = ?"), {number});
+    MoneyLedger::removePartyRows(Party::Supplier, number);
+    MoneyLedger::removeJournalRows(Source, number);
+    t.commit();
+}
+
+} // namespace PurchasePosting

@@ -1,0 +1,22 @@
+#pragma once
+#include <QString>
+
+class PurchaseDraft;
+
+// The purchase document: posting a draft and deleting a stored purchase, each one transaction
+// composed of the stock and money ledgers and the moving-average cost. Both throw AppError with
+// the reason shown after "保存失败" / "删除失败"; nothing is changed then.
+namespace PurchasePosting {
+
+// Writes the document: supplier balances with the balance rule, ledger and journal rows, the
+// account, the header (jh), the serial rows, the lines (jhc), each line's cost before its stock
+// row, and the delivered quantities of the source order. Reads the draft and never changes it;
+// a draft already posted, or a serial already stored, is refused. Returns the stored number:
+// the draft's, or a new "JH" number when it has none.
+QString post(const PurchaseDraft& draft);
+
+// The exact inverse of post(), the source order's delivered quantities excepted. Refused with
+// "<serial>串号已有后续业务，不能删除此进货单" when a unit of the purchase is no longer in
+// stock in its line's warehouse (sold, moved, returned) or another purchase carries it.
+void remove(const QString& number);
+}

@@ -1,0 +1,214 @@
+#include "SupplierReturnDraft.h"
+
+#include "core/Sql.h"
+#include "core/Tdm.h"
+#include "purchasing/SerialMemo.h"
+#include "stock/UnitScan.h"
+
+#include <QSqlQuery>
+
+QVariantMap SupplierReturnLine::toMap() const
+{
+    return {
+        {QStringLiteral("spbianhao"), productCode},
+        {QStringLiteral("ckbianhao"), warehouseCode},
+        {QStringLiteral("danjia"), price.toDouble()},
+        {QStringLiteral("zhekou"), discount},
+        {QStringLiteral("shuliang"), quantity},
+        {QStringLiteral("xjjine"), subtotal.toDouble()},
+        {QStringLiteral("avgprice"), avgPrice.toDouble()},
+        {QStringLiteral("ch1"), storedSerials()},
+    };
+}
+
+SupplierReturnLine SupplierReturnLine::fromMap(const QVariantMap& m)
+{
+    SupplierReturnLine l;
+    l.productCode = m.value(QStringLiteral("spbianhao")).toString();
+    l.warehouseCode = m.value(QStringLiteral("ckbianhao")).toString();
+    l.price = Money::fromVariant(m.value(QStringLiteral("danjia")));
+    l.discount = m.value(QStringLiteral("zhekou"), 1.0).toDouble();
+    l.quantity = m.value(QStringLiteral("shuliang"), 1.0).toDouble();
+    l.subtotal = Money::fromVariant(m.value(QStringLiteral("xjjine")));
+    l.avgPrice = Money::fromVariant(m.value(QStringLiteral("avgprice")));
+    l.serials = SerialMemo::split(m.value(QStringLiteral("ch1")).toString());
+    return l;
+}
+
+void SupplierReturnDraft::setWarehouse(const QString& code, const QString& name)
+{
+    header.warehouseName = name;
+    if (code == m_warehouse)
+        return;
+    m_warehouse = code;
+    // Lines and their units belong to the warehouse they were taken from.
+    lines.clear();
+    recomputeDue();
+}
+
+QList<qint64> SupplierReturnDraft::takenUnits() const
+{
+    QList<qint64> units;
+    for (const SupplierReturnLine& l : lines)
+        units += l.units;
+    return units;
+}
+
+bool SupplierReturnDraft::isTaken(qint64 rowid) const
+{
+    for (const SupplierReturnLine& l : lines)
+        if (l.units.contains(rowid))
+            return true;
+    return false;
+}
+
+SupplierReturnDraft::ScanResult SupplierReturnDraft::scan(const QString& text)
+{
+    const UnitScan::Outcome unit =
+        UnitScan::takeFromWarehouse(text, m_warehouse, [this](qint64 rowid) { return isTaken(rowid); });
+    if (!unit.ok())
+        return {false, unit.refusal};
+    if (unit.rowId < 0)
+        return {};
+
+    QSqlQuery sp = Sql::query(dm().db(), QStringLiteral("SELECT jinjia, avgPrice FROM sp WHERE bianhao = ?"),
+                              {unit.productCode});
+    sp.next();
+    SupplierReturnLine line;
+    line.productCode = unit.productCode;
+    line.warehouseCode = m_warehouse;
+    line.price = Money::fromVariant(sp.value(0));
+    line.subtotal = line.price;
+    line.avgPrice = Money::fromVariant(sp.value(1));
+    line.serials = {unit.storedSerial};
+    line.units = {unit.rowId};
+    lines.append(line);
+    recomputeDue();
+    return {true, {}};
+}
+
+QList<StockLedger::SerialUnit> SupplierReturnDraft::candidates(const QString& productCode) const
+{
+    QList<StockLedger::SerialUnit> free;
+    for (const StockLedger::SerialUnit& u : StockLedger::unitsInStock(productCode, m_warehouse))
+        if (!isTaken(u.rowId))
+            free << u;
+    return free;
+}
+
+void SupplierReturnDraft::addLine(SupplierReturnLine line, const QList<StockLedger::SerialUnit>& units)
+{
+    line.warehouseCode = m_warehouse;
+    line.serials.clear();
+    line.units.clear();
+    for (const StockLedger::SerialUnit& u : units) {
+        if (isTaken(u.rowId) || line.units.contains(u.rowId))
+            continue;
+        line.serials << u.serial;
+        line.units << u.rowId;
+    }
+    lines.append(line);
+    recomputeDue();
+}
+
+bool SupplierReturnDraft::removeLine(int row)
+{
+    if (row < 0 || row >= lines.size())
+        return false;
+    lines.removeAt(row);   // its units are free again with it
+    recomputeDue();
+    return true;
+}
+
+bool SupplierReturnDraft::replaceLineUnits(int row, const QList<StockLedger::SerialUnit>& units)
+{
+    if (row < 0 || row >= lines.size())
+        return false;
+    SupplierReturnLine& line = lines[row];
+    for (const StockLedger::SerialUnit& u : units)
+        if (!line.units.contains(u.rowId) && isTaken(u.rowId))
+            return false;
+    line.serials.clear();
+    line.units.clear();
+    for (const StockLedger::SerialUnit& u : units) {
+        if (line.units.contains(u.rowId))
+            continue;
+        line.serials << u.serial;
+        line.units << u.rowId;
+    }
+    return true;
+}
+
+QStringList SupplierReturnDraft::takenSerialsOf(const QString& productCode) const
+{
+    QStringList serials;
+    for (const SupplierReturnLine& l : lines)
+        if (l.productCode.compare(productCode, Qt::CaseInsensitive) == 0)
+            serials += l.serials;
+    return serials;
+}
+
+Money SupplierReturnDraft::linesTotal() const
+{
+    Money total;
+    for (const SupplierReturnLine& l : lines)
+        total += l.subtotal;
+    return total;
+}
+
+double SupplierReturnDraft::totalQuantity() const
+{
+    double total = 0;
+    for (const SupplierReturnLine& l : lines)
+        total += l.quantity;
+    return total;
+}
+
+void SupplierReturnDraft::recomputeDue()
+{
+    header.due = linesTotal() * header.discount;
+}
+
+Money SupplierReturnDraft::arrears() const
+{
+    return header.differenceIsDiscount ? Money() : header.due - header.paid;
+}
+
+Money SupplierReturnDraft::discountAmount() const
+{
+    return linesTotal() - (header.differenceIsDiscount ? header.paid : header.due);
+}
+
+QString SupplierReturnDraft::saveRefusal() const
+{
+    if (m_warehouse.isEmpty())
+        return QStringLiteral("请选择仓库名称");
+    if (header.supplierCode.isEmpty())
+        return QStringLiteral("请选择供货商名称");
+    if (header.salespersonCode.isEmpty())
+        return QStringLiteral("请选择业务员名称");
+    if (header.accountCode.isEmpty())
+        return QStringLiteral("请选择支出账号");
+    if (lines.isEmpty())
+        return QStringLiteral("不能保存空单据");
+    if (header.remark.size() > RemarkLength)
+        return QStringLiteral("备注不能超过%1个字").arg(RemarkLength);
+    return {};
+}
+
+QList<QVariantMap> SupplierReturnDraft::documentLines() const
+{
+    QList<QVariantMap> out;
+    for (const SupplierReturnLine& l : lines)
+        out << l.toMap();
+    return out;
+}
+
+void SupplierReturnDraft::appendLine(const QVariantMap& line)
+{
+    // A line handed over as fields carries no units: only serials taken through addLine are
+    // removed from stock by the posting.
+    SupplierReturnLine l = SupplierReturnLine::fromMap(line);
+    l.serials.clear();
+    addLine(l, {});
+}

@@ -1,0 +1,174 @@
+#include "SupplierReturnPosting.h"
+
+#include "SupplierReturnDraft.h"
+#include "core/AppError.h"
+#include "core/DateUtil.h"
+#include "core/Numbers.h"
+#include "core/Sql.h"
+#include "core/Tdm.h"
+#include "core/Transaction.h"
+#include "finance/MoneyLedger.h"
+#include "purchasing/SerialMemo.h"
+#include "stock/StockLedger.h"
+
+#include <QSqlQuery>
+
+namespace SupplierReturnPosting {
+namespace {
+
+using MoneyLedger::Party;
+
+void writeMoney(const SupplierReturnDraft& d, const QString& number)
+{
+    const auto& h = d.header;
+    const Money arrears = d.arrears();
+    MoneyLedger::JournalRow journal;
+    journal.account = h.accountCode;
+    journal.amount = h.paid - h.otherCharges;
+    journal.salesperson = h.salespersonCode;
+    journal.partyName = h.supplierName;
+    journal.source = Source;
+    journal.documentNo = number;
+    journal.date = h.date;
+
+    if (h.differenceIsDiscount) {
+        // The open difference is written off: no ledger row, no netting.
+        MoneyLedger::addToBalances(Party::Supplier, h.supplierCode, {-h.paid, Money(), Money()});
+        journal.text = DiscountText;
+    } else {
+        MoneyLedger::Balances delta{-h.paid, Money(), Money()};
+        if (arrears.isNegative())
+            delta.credit = -arrears;
+        else
+            delta.arrears = arrears;
+        MoneyLedger::addToBalances(Party::Supplier, h.supplierCode, delta);
+        journal.text = arrears.isZero() ? PlainText : arrears.isNegative() ? CreditText : ArrearsText;
+        MoneyLedger::PartyRow row;
+        row.date = h.date;
+        row.partyCode = h.supplierCode;
+        row.salesperson = h.salespersonCode;
+        row.documentNo = number;
+        row.documentKind = LedgerKind;
+        MoneyLedger::addArrearsRow(Party::Supplier, row, arrears);
+        MoneyLedger::applyBalanceRule(Party::Supplier, h.supplierCode);
+    }
+    MoneyLedger::addJournalRow(journal);   // also for an amount of 0
+    MoneyLedger::addToAccount(h.accountCode, h.paid - h.otherCharges);
+}
+
+} // namespace
+
+QString post(const SupplierReturnDraft& draft)
+{
+    const SupplierReturnDraft d = draft;   // the snapshot this posting reads
+    const auto& h = d.header;
+    const QString refusal = d.saveRefusal();
+    if (!refusal.isEmpty())
+        throw AppError(refusal);
+
+    const QSqlDatabase db = dm().db();
+    Transaction t(db);
+    const QString number = h.number.trimmed().isEmpty() ? NextBillNo(QStringLiteral("GSTH")) : h.number.trimmed();
+    if (Sql::exists(db, QStringLiteral("SELECT 1 FROM gsth WHERE liushuihao = ?"), {number}))
+        throw AppError(QStringLiteral("单据号%1已经存在").arg(number));
+
+    writeMoney(d, number);
+
+    const Money total = d.linesTotal();
+    Sql::exec(db,
+        QStringLiteral("INSERT INTO gsth (fdbianhao, liushuihao, zddanjuhao, riqi, khbianhao, ckbianhao, "
+                       "jbywybianhao, zjine, zhekou, yfjine, sfjine, qkjine, zshuliang, qita, beizhu, gscc, chae, "
+                       "zdyouhui) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {h.branchCode, number, h.paperNumber, DateUtil::toDb(h.date), h.supplierCode, d.warehouseCode(),
+         h.salespersonCode, total.toDb(), h.discount, h.due.toDb(), h.paid.toDb(), d.arrears().toDb(),
+         d.totalQuantity(), h.otherCharges.toDb(), h.remark, h.accountCode,
+         h.differenceIsDiscount ? QStringLiteral("优惠") : QStringLiteral("处理"), d.discountAmount().toDb()});
+
+    // Every unit taken must still be in stock in the warehouse: none leaves twice.
+    const QList<qint64> units = d.takenUnits();
+    if (StockLedger::removeUnits(units, d.warehouseCode()) != units.size())
+        throw AppError(QStringLiteral("仓库中此串号商品已经不在库存中，请重新选择"));
+
+    for (const SupplierReturnLine& l : d.lines) {
+        Sql::exec(db,
+            QStringLiteral("INSERT INTO gsthc (liushuihao, spbianhao, ckbianhao, danjia, zhekou, shuliang, xjjine, "
+                           "avgprice, ywybianhao, khbianhao, ch1, rq) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {number, l.productCode, l.warehouseCode, l.price.toDb(), l.discount, l.quantity, l.subtotal.toDb(),
+             l.avgPrice.toDb(), h.salespersonCode, h.supplierCode, l.storedSerials(), DateUtil::toDb(h.date)});
+        StockLedger::move(l.productCode, l.warehouseCode, -l.quantity);   // no stock test
+    }
+    t.commit();
+    return number;
+}
+
+namespace {
+struct StoredLine {
+    QString product, warehouse;
+    double quantity = 0;
+    QStringList serials;
+};
+
+QList<StoredLine> linesOf(const QSqlDatabase& db, const QString& number)
+{
+    QList<StoredLine> lines;
+    QSqlQuery q = Sql::query(db,
+        QStringLiteral("SELECT spbianhao, ckbianhao, shuliang, ch1 FROM gsthc WHERE liushuihao = ? ORDER BY rowid"),
+        {number});
+    while (q.next())
+        lines.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toDouble(),
+                      SerialMemo::split(q.value(3).toString())});
+    return lines;
+}
+} // namespace
+
+QString removeRefusal(const QString& number)
+{
+    const QSqlDatabase db = dm().db();
+    if (!Sql::exists(db, QStringLiteral("SELECT 1 FROM gsth WHERE liushuihao = ?"), {number}))
+        return QStringLiteral("单据%1不存在").arg(number);
+    // Bringing a unit back that is in the serial table again would make two rows of it.
+    for (const StoredLine& l : linesOf(db, number))
+        for (const QString& serial : l.serials)
+            if (StockLedger::unitOf(serial))
+                return serial + QStringLiteral("串号已经重新入库，不能删除此退货单");
+    return {};
+}
+
+void remove(const QString& number)
+{
+    const QSqlDatabase db = dm().db();
+    Transaction t(db);
+    const QString refusal = removeRefusal(number);
+    if (!refusal.isEmpty())
+        throw AppError(refusal);
+
+    QSqlQuery hq = Sql::query(db,
+        QStringLiteral("SELECT khbianhao, sfjine, qkjine, gscc, qita FROM gsth WHERE liushuihao = ?"), {number});
+    hq.next();
+    const QString supplier = hq.value(0).toString();
+    const Money paid = Money::fromVariant(hq.value(1));
+    const Money arrears = Money::fromVariant(hq.value(2));   // NULL counts as 0
+    const QString account = hq.value(3).toString();
+    const Money other = Money::fromVariant(hq.value(4));
+    hq.finish();
+
+    // The delete nets always, also for a return whose difference was written off.
+    MoneyLedger::addToBalances(Party::Supplier, supplier, {paid, -arrears, Money()});
+    MoneyLedger::applyBalanceRule(Party::Supplier, supplier);
+    MoneyLedger::addToAccount(account, -(paid - other));
+
+    const QDate today = QDate::currentDate();
+    for (const StoredLine& l : linesOf(db, number)) {
+        StockLedger::move(l.product, l.warehouse, l.quantity);
+        for (const QString& serial : l.serials)
+            StockLedger::addUnit(l.product, l.warehouse, serial, today);
+    }
+
+    Sql::exec(db, QStringLiteral("DELETE FROM gsth WHERE liushuihao = ?"), {number});
+    Sql::exec(db, QStringLiteral("DELETE FROM gsthc WHERE liushuihao = ?"), {number});
+    MoneyLedger::removePartyRows(Party::Supplier, number);
+    MoneyLedger::removeJournalRows(Source, number);
+    t.commit();
+}
+
+} // namespace SupplierReturnPosting

@@ -1,0 +1,32 @@
+#pragma once
+#include <QString>
+
+class SupplierReturnDraft;
+
+// Posting a return to a supplier, and its delete. Each runs in one transaction through the
+// stock and money ledgers and throws AppError / DbError with the reason, leaving the database
+// as it was.
+namespace SupplierReturnPosting {
+
+// Journal and ledger words of a return to a supplier.
+inline const QString Source = QStringLiteral("gsth");               // gl of its journal rows
+inline const QString LedgerKind = QStringLiteral("公司退货");         // beizhu of its gyhk row
+inline const QString DiscountText = QStringLiteral("公司优惠退货");
+inline const QString PlainText = QStringLiteral("公司退货");
+inline const QString ArrearsText = QStringLiteral("供货商欠款退货");
+inline const QString CreditText = QStringLiteral("供货商结余退货");
+
+// Writes header (gsth), lines (gsthc), the supplier's balances and ledger row, the journal row
+// and the account, lowers stock (a missing row is created negative) and deletes the taken
+// serial rows; a taken unit no longer in stock in the warehouse fails the post. Returns the
+// stored number (the draft's, or a fresh "GSTH" one when it has none).
+QString post(const SupplierReturnDraft& draft);
+
+// Why the return cannot be deleted (a serial of it is in the serial table again); empty when
+// it can.
+QString removeRefusal(const QString& number);
+
+// The exact inverse of post(): balances (netted), account, stock back, serials back in stock
+// in the line's warehouse dated today, header, lines, ledger and journal rows gone.
+void remove(const QString& number);
+}

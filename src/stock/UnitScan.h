@@ -1,0 +1,25 @@
+#pragma once
+#include <QString>
+#include <functional>
+
+// The scan of a serial number that takes a unit out of a warehouse (a sale, a return to the
+// supplier): which unit it is, or why it cannot be taken. Only reads.
+namespace UnitScan {
+
+struct Outcome {
+    QString refusal;        // the message; empty when a unit was found
+    qint64 rowId = -1;      // spch rowid of the unit
+    QString productCode;
+    QString serial;         // the trimmed serial as scanned
+    QString storedSerial;   // ch1 of the unit as stored (its case may differ)
+    bool ok() const { return refusal.isEmpty(); }
+};
+
+// The first unit of the serial (regardless of case) that is in stock in the warehouse and not
+// yet taken by the document, with the refusals in this order: "请您先填写仓库信息" (no
+// warehouse), "仓库中没有此串号商品", "<serial>串号已经在刚才写过，不能够保存" (its units in
+// stock are all on the document), "仓库中此串号商品已经销售出去", "不能选择是捆绑商品的类型",
+// "服务类型的商品不能入库". A blank serial gives an empty outcome with rowId -1 and no refusal.
+Outcome takeFromWarehouse(const QString& serial, const QString& warehouseCode,
+                          const std::function<bool(qint64)>& isTaken);
+}

@@ -1,0 +1,188 @@
+// The pure rules of a purchase: other charges per unit, the money cases, the payment prompt,
+// amount edits, the print variables, and the draft keeping its serial set with its lines.
+#include "purchasing/PurchaseDraft.h"
+#include "sales/SaleSubmit.h"
+#include "core/Tdm.h"
+#include "support/TestEnv.h"
+
+#include <QTest>
+
+class TestPurchaseRules : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestEnv> env;
+
+    static QStringList serialsOf(const PurchaseDraft& d)
+    {
+        QStringList out;
+        for (const PurchaseSerial& s : d.serials())
+            out << s.productCode + ":" + s.serial;
+        return out;
+    }
+    static PurchaseDraft withLines()
+    {
+        PurchaseDraft d;
+        d.setWarehouse("CK1");
+        const QList<QStringList> serials{{"A1", "A2"}, {}, {"C1"}};
+        const QStringList products{"PA", "PB", "PC"};
+        for (int i = 0; i < 3; ++i) {
+            PurchaseLine l;
+            l.productCode = products[i];
+            l.serials = serials[i].isEmpty() ? QString() : serials[i].join("\r\n") + "\r\n";
+            l.subtotal = Money::fromDouble(50 * (i + 1));
+            d.appendLine(l.toMap());
+            d.addSerials(products[i], serials[i]);
+        }
+        return d;
+    }
+
+private slots:
+    void init()
+    {
+        env = std::make_unique<TestEnv>();
+        QVERIFY(env->started());
+    }
+    void cleanup() { env.reset(); }
+
+    void otherChargesPerUnit_data()
+    {
+        QTest::addColumn<double>("other");
+        QTest::addColumn<double>("quantity");
+        QTest::addColumn<double>("perUnit");
+        QTest::newRow("even") << 20.0 << 10.0 << 2.0;
+        QTest::newRow("rounded to money") << 10.0 << 3.0 << 3.3333;
+        QTest::newRow("half away from zero") << 0.0001 << 2.0 << 0.0001;
+        QTest::newRow("no quantity") << 20.0 << 0.0 << 0.0;
+        QTest::newRow("negative quantity") << 20.0 << -2.0 << 0.0;
+        QTest::newRow("fractional quantity") << 1.0 << 0.5 << 2.0;
+    }
+    void otherChargesPerUnit()
+    {
+        QFETCH(double, other);
+        QFETCH(double, quantity);
+        QFETCH(double, perUnit);
+        QCOMPARE(PurchaseRules::otherChargesPerUnit(Money::fromDouble(other), quantity), Money::fromDouble(perUnit));
+    }
+
+    void moneyCases_data()
+    {
+        QTest::addColumn<bool>("box");
+        QTest::addColumn<double>("arrears");
+        QTest::addColumn<QStringList>("texts");   // mx, leixing, chae
+        QTest::newRow("discount wins over arrears") << true << 40.0 << QStringList{"优惠进货", "", "优惠"};
+        QTest::newRow("settled") << false << 0.0 << QStringList{"进货", "", "处理"};
+        QTest::newRow("shop owes") << false << 0.01 << QStringList{"公司欠款进货", "加应付，减欠款", "处理"};
+        QTest::newRow("overpaid") << false << -0.01 << QStringList{"公司结余进货", "加欠款，减应付", "处理"};
+    }
+    void moneyCases()
+    {
+        QFETCH(bool, box);
+        QFETCH(double, arrears);
+        QFETCH(QStringList, texts);
+        const PurchaseMoneyCase c = PurchaseRules::moneyCase(box, Money::fromDouble(arrears));
+        QCOMPARE((QStringList{c.journalText, c.ledgerText, c.chae}), texts);
+    }
+
+    // Mode 0 always, 1 when the trimmed texts differ (a text comparison), others never;
+    // the mode comes from jinhuo_ts_pas/ts with 1 by default.
+    void paymentPrompt_data()
+    {
+        QTest::addColumn<QString>("mode");   // empty: not set
+        QTest::addColumn<QString>("due");
+        QTest::addColumn<QString>("paid");
+        QTest::addColumn<bool>("prompt");
+        QTest::newRow("default, equal texts") << "" << "100" << " 100 " << false;
+        QTest::newRow("default, 100 and 100.00") << "" << "100" << "100.00" << true;
+        QTest::newRow("always") << "0" << "100" << "100" << true;
+        QTest::newRow("never") << "2" << "100" << "5" << false;
+    }
+    void paymentPrompt()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, due);
+        QFETCH(QString, paid);
+        QFETCH(bool, prompt);
+        if (!mode.isEmpty())
+            PurchaseRules::setPromptMode(mode.toInt());
+        QCOMPARE(PurchaseRules::shouldPromptPayment(due, paid), prompt);
+    }
+
+    // Unreadable amounts count as 0; a number beyond the money range is refused (nothing).
+    void amountEdits_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<double>("value");
+        QTest::newRow("plain") << " 12.5 " << false << 12.5;
+        QTest::newRow("letters") << "abc" << false << 0.0;
+        QTest::newRow("minus alone") << "-" << false << 0.0;
+        QTest::newRow("empty") << "" << false << 0.0;
+        QTest::newRow("huge exponent") << "1e308" << true << 0.0;
+        QTest::newRow("beyond the range") << "123456789012345678" << true << 0.0;
+        QTest::newRow("negative") << "-3" << false << -3.0;
+    }
+    void amountEdits()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, refused);
+        QFETCH(double, value);
+        const auto a = PurchaseRules::amountOf(text);
+        QCOMPARE(!a.has_value(), refused);
+        if (a)
+            QCOMPARE(*a, Money::fromDouble(value));
+    }
+
+    // The print variables: field captions and the amounts in words; a negative amount leaves
+    // its words empty.
+    void printVariables()
+    {
+        dm().settings().writeString("sp", "xinghao", "机型");
+        const ReportVariables v = SaleSubmit::documentVariables(Money::fromDouble(-5), Money::fromDouble(12.3));
+        QCOMPARE(v.value("兑付金额大写").toString(), QString());
+        QCOMPARE(v.value("金额大写").toString(), QString("壹拾贰元叁角零分"));
+        QCOMPARE(v.value("型号").toString(), QString("机型"));
+    }
+
+    // Lines leave with exactly their serials, whichever way they leave; the warehouse change
+    // empties both.
+    void serialSetFollowsLines()
+    {
+        PurchaseDraft d = withLines();
+        QVERIFY(d.removeLine(0));
+        QCOMPARE(serialsOf(d), QStringList{"PC:C1"});
+        QVERIFY(!d.removeLine(5));
+
+        d = withLines();
+        d.truncateLines(1);   // the picker took back what it added
+        QCOMPARE(serialsOf(d), (QStringList{"PA:A1", "PA:A2"}));
+        QCOMPARE(d.lines.size(), 1);
+
+        d = withLines();
+        d.replaceLineSerials(0, {"A2", "A3"});
+        QCOMPARE(serialsOf(d), (QStringList{"PC:C1", "PA:A2", "PA:A3"}));
+        QCOMPARE(d.lines[0].serials, QString("A2\r\nA3\r\n"));
+        QVERIFY(d.hasSerial("a3"));
+
+        d = withLines();
+        d.setWarehouse("CK1");
+        QCOMPARE(d.lines.size(), 3);
+        d.setWarehouse("CK2");
+        QCOMPARE(d.lines.size(), 0);
+        QCOMPARE(serialsOf(d), QStringList());
+    }
+
+    // Payable follows lines and factor; arrears are payable - paid or 0 as a discount.
+    void totals()
+    {
+        PurchaseDraft d = withLines();   // 50 + 100 + 150
+        d.header.discount = 0.9;
+        d.recomputeDue();
+        QCOMPARE(d.header.due, Money::fromDouble(270));
+        d.header.paid = Money::fromDouble(300);
+        QCOMPARE(d.arrears(), Money::fromDouble(-30));
+        d.header.arrearsAreDiscount = true;
+        QCOMPARE(d.arrears(), Money());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPurchaseRules)
+#include "tst_purchaserules.moc"

@@ -1,0 +1,303 @@
+// Returns to suppliers against a real database: the scan's refusals, the units a draft takes
+// and gives back, the exact effect of the posting on every table, the delete as its inverse,
+// failures that change nothing and the delete's refusal.
+#include "core/AppError.h"
+#include "core/Sql.h"
+#include "core/Tdm.h"
+#include "purchasing/SupplierReturnDraft.h"
+#include "purchasing/SupplierReturnPosting.h"
+#include "support/TableRows.h"
+#include "support/TestEnv.h"
+
+#include <QTest>
+
+namespace {
+void exec(const QString& sql, const QVariantList& binds = {}) { Sql::exec(dm().db(), sql, binds); }
+QVariant cell(const QString& sql, const QVariantList& binds = {}) { return Sql::scalar(dm().db(), sql, binds); }
+int count(const QString& table) { return cell(QStringLiteral("SELECT count(*) FROM %1").arg(table)).toInt(); }
+QStringList returnRows()
+{
+    return tableRows({"gsth", "gsthc", "kc", "spch", "gy", "gscc", "gsccmx", "gyhk", "sp"});
+}
+template <typename F> QString errorOf(F f)
+{
+    try {
+        f();
+    } catch (const AppError& e) {
+        return e.message();
+    }
+    return {};
+}
+Money units(double v) { return Money::fromDouble(v); }
+}
+
+class TestSupplierReturnPosting : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestEnv> env;
+
+    // Two scanned phones of 400 and a line of 2 chargers of 10 without serials: total 820.
+    SupplierReturnDraft draft(Money paid, Money other = {}, bool box = false)
+    {
+        SupplierReturnDraft d;
+        d.setWarehouse("CK1", "一号仓");
+        auto& h = d.header;
+        h.branchCode = "FD1";
+        h.paperNumber = "Z-1";
+        h.date = QDate(2024, 6, 3);
+        h.supplierCode = "GY1";
+        h.supplierName = "华强'供货";
+        h.salespersonCode = "YWY1";
+        h.accountCode = "ZH1";
+        h.remark = "退回";
+        for (const char* s : {"sn-a", "SN-B"})
+            if (!d.scan(s).added)
+                qFatal("scan failed");
+        SupplierReturnLine charger;
+        charger.productCode = "PC";
+        charger.price = units(10);
+        charger.quantity = 2;
+        charger.subtotal = units(20);
+        d.addLine(charger, {});
+        d.recomputeDue();
+        h.paid = paid;
+        h.otherCharges = other;
+        h.differenceIsDiscount = box;
+        return d;
+    }
+
+private slots:
+    void init()
+    {
+        env = std::make_unique<TestEnv>();
+        QVERIFY(env->started());
+        exec("INSERT INTO gy (bianhao, mingcheng, jiesuanje, qiankuanje, yucunje) VALUES ('GY1', '华强''供货', 0, 0, 30)");
+        exec("INSERT INTO gscc (bianhao, leixing, jine) VALUES ('ZH1', '现金', 1000)");
+        exec("INSERT INTO yewuyuan (bianhao, mingcheng) VALUES ('YWY1', '王五')");
+        exec("INSERT INTO sp (bianhao, mingcheng, jinjia, avgPrice, sfkb, sfjkc) VALUES "
+             "('P1', '手机', 400, 380, '否', '是'), ('PC', '充电器', 10, 8, '否', '是'), "
+             "('PK', '套装', 500, 500, '是', '是'), ('PS', '服务', 0, 0, '否', '否')");
+        exec("INSERT INTO spch (spbianhao, rq, sl, ckbianhao, ch1) VALUES "
+             "('P1', '2024-01-02', 1, 'CK1', 'SN-A'), ('P1', '2024-01-02', 1, 'CK1', 'SN-B'), "
+             "('P1', '2024-01-02', 1, 'CK1', 'SN-C'), ('P1', '2024-01-02', 0, 'CK1', 'SN-SOLD'), "
+             "('P1', '2024-01-02', 1, 'CK2', 'SN-OTHER'), ('PK', '2024-01-02', 1, 'CK1', 'KIT-1'), "
+             "('PS', '2024-01-02', 1, 'CK1', 'SV-1')");
+        exec("INSERT INTO kc (spbianhao, kcshuliang, ckbianhao) VALUES ('P1', 5, 'CK1'), ('P1', 1, 'CK2')");
+    }
+    void cleanup() { env.reset(); }
+
+    void scanRefusesWithTheTextsAndChangesNothing_data()
+    {
+        QTest::addColumn<QString>("warehouse");
+        QTest::addColumn<QString>("serial");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("no warehouse") << "" << "SN-C" << "请您先填写仓库信息";
+        QTest::newRow("unknown") << "CK1" << "nope" << "仓库中没有此串号商品";
+        QTest::newRow("other warehouse") << "CK1" << "SN-OTHER" << "仓库中没有此串号商品";
+        QTest::newRow("sold") << "CK1" << "sn-sold" << "仓库中此串号商品已经销售出去";
+        QTest::newRow("already on the return, other case") << "CK1" << "Sn-a" << "Sn-a串号已经在刚才写过，不能够保存";
+        QTest::newRow("bundle") << "CK1" << "KIT-1" << "不能选择是捆绑商品的类型";
+        QTest::newRow("service") << "CK1" << "SV-1" << "服务类型的商品不能入库";
+        QTest::newRow("quotes and percent") << "CK1" << "'%_\"" << "仓库中没有此串号商品";
+    }
+    void scanRefusesWithTheTextsAndChangesNothing()
+    {
+        QFETCH(QString, warehouse);
+        QFETCH(QString, serial);
+        QFETCH(QString, refusal);
+        SupplierReturnDraft d;
+        d.setWarehouse(warehouse);
+        if (!warehouse.isEmpty())
+            QVERIFY(d.scan("SN-A").added);
+        const auto before = d.lines.size();
+        const auto result = d.scan(serial);
+        QVERIFY(!result.added);
+        QCOMPARE(result.refusal, refusal);
+        QCOMPARE(d.lines.size(), before);
+        QVERIFY(!d.scan("   ").added);
+        QVERIFY(d.scan("   ").refusal.isEmpty());
+    }
+
+    // Candidates leave out taken units; taking a line off, a modify and a warehouse change
+    // give back exactly their units.
+    void unitsTakenAndGivenBack()
+    {
+        SupplierReturnDraft d;
+        d.setWarehouse("CK1");
+        QVERIFY(d.scan("SN-A").added);
+        QCOMPARE(d.lines[0].price, units(400));
+        QCOMPARE(d.lines[0].avgPrice, units(380));
+        auto serialsOf = [](const QList<StockLedger::SerialUnit>& us) {
+            QStringList s;
+            for (const auto& u : us)
+                s << u.serial;
+            return s;
+        };
+        QCOMPARE(serialsOf(d.candidates("P1")), (QStringList{"SN-B", "SN-C"}));
+
+        SupplierReturnLine line;
+        line.productCode = "P1";
+        d.addLine(line, d.candidates("P1").mid(0, 1));          // SN-B
+        QCOMPARE(d.lines[1].storedSerials(), QString("SN-B"));
+        QCOMPARE(serialsOf(d.candidates("P1")), QStringList{"SN-C"});
+        QCOMPARE(d.takenSerialsOf("p1"), (QStringList{"SN-A", "SN-B"}));
+
+        // Modify: SN-B goes back, SN-C is taken.
+        const auto c = d.candidates("P1");
+        QVERIFY(d.replaceLineUnits(1, c));
+        QCOMPARE(d.lines[1].storedSerials(), QString("SN-C"));
+        QCOMPARE(serialsOf(d.candidates("P1")), QStringList{"SN-B"});
+        // A unit on another line cannot be taken twice.
+        QVERIFY(!d.replaceLineUnits(1, StockLedger::unitsInStock("P1", "CK1").mid(0, 1)));
+
+        QVERIFY(d.removeLine(0));
+        QCOMPARE(serialsOf(d.candidates("P1")), (QStringList{"SN-A", "SN-B"}));
+        QVERIFY(d.scan("sn-a").added);
+        d.setWarehouse("CK2");
+        QVERIFY(d.lines.isEmpty());
+        QVERIFY(d.takenUnits().isEmpty());
+    }
+
+    void postWritesEveryTable_data()
+    {
+        QTest::addColumn<double>("paid");
+        QTest::addColumn<double>("other");
+        QTest::addColumn<bool>("box");
+        QTest::addColumn<QList<double>>("balances");   // jiesuanje, qiankuanje, yucunje after
+        QTest::addColumn<QString>("mx");
+        QTest::addColumn<QString>("leixing");          // empty: no gyhk row
+        QTest::addColumn<double>("gyhk");
+        QTest::addColumn<double>("qkjine");
+        QTest::addColumn<QString>("chae");
+        QTest::addColumn<double>("zdyouhui");
+        // Due 820 throughout; the supplier had a credit of 30 (the shop owed it 30).
+        QTest::newRow("ticked") << 700.0 << 5.0 << true << QList<double>{-700, 0, 30} << "公司优惠退货"
+                                << "" << 0.0 << 0.0 << "优惠" << 120.0;
+        QTest::newRow("no difference") << 820.0 << 5.0 << false << QList<double>{-820, 0, 30} << "公司退货"
+                                       << "" << 0.0 << 0.0 << "处理" << 0.0;
+        QTest::newRow("supplier owes, netted") << 700.0 << 0.0 << false << QList<double>{-700, 90, 0}
+                                               << "供货商欠款退货" << "加欠款，减应付" << 120.0 << 120.0 << "处理" << 0.0;
+        QTest::newRow("supplier overpaid") << 900.0 << 0.0 << false << QList<double>{-900, 0, 110}
+                                           << "供货商结余退货" << "加应付，减欠款" << 80.0 << -80.0 << "处理" << 0.0;
+    }
+    void postWritesEveryTable()
+    {
+        QFETCH(double, paid);
+        QFETCH(double, other);
+        QFETCH(bool, box);
+        QFETCH(QList<double>, balances);
+        QFETCH(QString, mx);
+        QFETCH(QString, leixing);
+        QFETCH(double, gyhk);
+        QFETCH(double, qkjine);
+        QFETCH(QString, chae);
+        QFETCH(double, zdyouhui);
+
+        const SupplierReturnDraft d = draft(units(paid), units(other), box);
+        const QString no = SupplierReturnPosting::post(d);
+        QVERIFY(no.startsWith("GSTH"));
+
+        QCOMPARE(cell("SELECT jiesuanje FROM gy").toDouble(), balances[0]);
+        QCOMPARE(cell("SELECT qiankuanje FROM gy").toDouble(), balances[1]);
+        QCOMPARE(cell("SELECT yucunje FROM gy").toDouble(), balances[2]);
+        QCOMPARE(cell("SELECT jine FROM gscc WHERE bianhao = 'ZH1'").toDouble(), 1000 + paid - other);
+        QCOMPARE(tableRows({"gsccmx"}),
+                 QStringList{QString("gsccmx|1|ZH1|%1|%2|YWY1|华强'供货|gsth|%3|2024-06-03|")
+                                 .arg(QString::number(paid - other), mx, no)});
+        if (leixing.isEmpty()) {
+            QCOMPARE(count("gyhk"), 0);
+        } else {
+            QCOMPARE(cell("SELECT leixing FROM gyhk").toString(), leixing);
+            QCOMPARE(cell("SELECT jine FROM gyhk").toDouble(), gyhk);
+            QCOMPARE(cell("SELECT caozuo || '|' || beizhu || '|' || khbianhao FROM gyhk").toString(),
+                     no + "|公司退货|GY1");
+        }
+        QCOMPARE(cell("SELECT zjine || '|' || yfjine || '|' || sfjine || '|' || zshuliang || '|' || chae "
+                      "|| '|' || ckbianhao || '|' || riqi FROM gsth").toString(),
+                 QString("820.0|820.0|%1.0|4.0|%2|CK1|2024-06-03").arg(paid).arg(chae));
+        QCOMPARE(cell("SELECT qkjine FROM gsth").toDouble(), qkjine);
+        QCOMPARE(cell("SELECT zdyouhui FROM gsth").toDouble(), zdyouhui);
+        QCOMPARE(cell("SELECT group_concat(ch1 || ':' || shuliang || ':' || avgprice, ',') FROM gsthc").toString(),
+                 QString("SN-A:1.0:380.0,SN-B:1.0:380.0,:2.0:0.0"));
+        // Stock lowered, the missing row of the chargers created negative, the taken rows gone.
+        QCOMPARE(cell("SELECT kcshuliang FROM kc WHERE spbianhao = 'P1' AND ckbianhao = 'CK1'").toDouble(), 3.0);
+        QCOMPARE(cell("SELECT kcshuliang FROM kc WHERE spbianhao = 'PC'").toDouble(), -2.0);
+        QCOMPARE(cell("SELECT group_concat(ch1, ',') FROM spch WHERE spbianhao = 'P1' ORDER BY rowid").toString(),
+                 QString("SN-C,SN-SOLD,SN-OTHER"));
+        QCOMPARE(cell("SELECT avgPrice FROM sp WHERE bianhao = 'P1'").toDouble(), 380.0);
+    }
+
+    // With nothing in between the delete gives everything back: the rows as before, except the
+    // serial rows, which come back in stock dated today, and the balances, which are netted.
+    void deleteUndoesThePost()
+    {
+        const QStringList before = tableRows({"kc", "gscc", "gsth", "gsthc", "gsccmx", "gyhk"});
+        const QString no = SupplierReturnPosting::post(draft(units(700)));
+        SupplierReturnPosting::remove(no);
+        QStringList after = tableRows({"kc", "gscc", "gsth", "gsthc", "gsccmx", "gyhk"});
+        // The chargers' row created by the return stays at 0.
+        QVERIFY(after.removeOne("kc|PC|0.0|CK1") || after.removeOne("kc|PC|0|CK1"));
+        QCOMPARE(after, before);
+        // Net position back to a credit of 30, both columns non-negative.
+        QCOMPARE(cell("SELECT jiesuanje || '|' || qiankuanje || '|' || yucunje FROM gy").toString(),
+                 QString("0.0|0.0|30.0"));
+        const QString today = QDate::currentDate().toString("yyyy-MM-dd");
+        QCOMPARE(cell("SELECT group_concat(ch1 || ':' || sl || ':' || ckbianhao || ':' || rq, ',') FROM "
+                      "(SELECT * FROM spch WHERE spbianhao = 'P1' AND ch1 LIKE 'SN-_' ORDER BY ch1)").toString(),
+                 QString("SN-A:1:CK1:%1,SN-B:1:CK1:%1,SN-C:1:CK1:2024-01-02").arg(today));
+    }
+
+    void deleteRefusedWhenASerialIsBackAndNothingChanges()
+    {
+        const QString no = SupplierReturnPosting::post(draft(units(820)));
+        exec("INSERT INTO spch (spbianhao, rq, sl, ckbianhao, ch1) VALUES ('P1', '2024-07-01', 1, 'CK2', 'sn-b')");
+        const QStringList before = returnRows();
+        QCOMPARE(errorOf([&] { SupplierReturnPosting::remove(no); }),
+                 QString("SN-B串号已经重新入库，不能删除此退货单"));
+        QCOMPARE(returnRows(), before);
+    }
+
+    // A failure at the last write changes nothing and leaves the draft; a retry posts once.
+    // A unit that left the warehouse meanwhile fails the post.
+    void failuresChangeNothingAndARetryPostsOnce()
+    {
+        const SupplierReturnDraft d = draft(units(700));
+        const QStringList before = returnRows();
+        exec("CREATE TEMP TRIGGER fail_last BEFORE INSERT ON kc WHEN NEW.spbianhao = 'PC' "
+             "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+        QVERIFY(errorOf([&] { SupplierReturnPosting::post(d); }).contains("disk full"));
+        QCOMPARE(returnRows(), before);
+        QCOMPARE(d.takenUnits().size(), 2);
+        exec("DROP TRIGGER fail_last");
+
+        exec("UPDATE spch SET sl = 0 WHERE ch1 = 'SN-B'");
+        QVERIFY(!errorOf([&] { SupplierReturnPosting::post(d); }).isEmpty());
+        exec("UPDATE spch SET sl = 1 WHERE ch1 = 'SN-B'");
+        QCOMPARE(returnRows(), before);
+
+        SupplierReturnPosting::post(d);
+        QCOMPARE(count("gsth"), 1);
+        QCOMPARE(count("gsthc"), 3);
+        QCOMPARE(count("gsccmx"), 1);
+        QCOMPARE(count("gyhk"), 1);
+        QCOMPARE(cell("SELECT count(*) FROM spch WHERE ch1 IN ('SN-A', 'SN-B')").toInt(), 0);
+    }
+
+    void saveRefusalsInOrder()
+    {
+        SupplierReturnDraft d;
+        QCOMPARE(d.saveRefusal(), QString("请选择仓库名称"));
+        d.setWarehouse("CK1");
+        QCOMPARE(d.saveRefusal(), QString("请选择供货商名称"));
+        d.header.supplierCode = "GY1";
+        QCOMPARE(d.saveRefusal(), QString("请选择业务员名称"));
+        d.header.salespersonCode = "YWY1";
+        QCOMPARE(d.saveRefusal(), QString("请选择支出账号"));
+        d.header.accountCode = "ZH1";
+        QCOMPARE(d.saveRefusal(), QString("不能保存空单据"));
+        QCOMPARE(errorOf([&] { SupplierReturnPosting::post(d); }), QString("不能保存空单据"));
+        QCOMPARE(count("gsth"), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSupplierReturnPosting)
+#include "tst_supplierreturnposting.moc"
