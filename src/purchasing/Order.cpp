@@ -1,11 +1,11 @@
 #include "Order.h"
 
 #include "core/AppError.h"
-#include "core/FieldCaptions.h"
 #include "core/PartyTier.h"
 #include "core/Sql.h"
 #include "core/Tdm.h"
 #include "core/Transaction.h"
+#include "purchasing/PurchaseDraft.h"
 #include "sales/SaleDraft.h"
 #include "sales/SaleLineEntry.h"
 
@@ -281,24 +281,19 @@ QList<SaleLine> saleLines(const QString& number)
     return out;
 }
 
-QList<QVariantMap> purchaseLines(const QString& number, const QString& warehouseCode)
+QList<PurchaseLine> purchaseLines(const QString& number, const QString& warehouseCode)
 {
-    QList<QVariantMap> out;
-    QSqlQuery q = Sql::query(dm().db(),
-        QStringLiteral("SELECT spbianhao, danjia, zhekou, shuliang, xjjine, khbianhao FROM gsydc WHERE liushuihao = ? "
-                       "ORDER BY rowid"),
-        {number});
-    while (q.next())
-        out.append({{QStringLiteral("liushuihao"), number},
-                    {QStringLiteral("spbianhao"), q.value(0).toString()},
-                    {QStringLiteral("ckbianhao"), warehouseCode},
-                    {QStringLiteral("jinjia"), Money::fromVariant(q.value(1)).toDouble()},
-                    {QStringLiteral("zhekou"), q.value(2).toDouble()},
-                    {QStringLiteral("shuliang"), q.value(3).toDouble()},
-                    {QStringLiteral("xjjine"), Money::fromVariant(q.value(4)).toDouble()},
-                    {QStringLiteral("ywybianhao"), QString()},
-                    {QStringLiteral("khbianhao"), q.value(5).toString()},
-                    {QStringLiteral("ch1"), QString()}});
+    QList<PurchaseLine> out;
+    for (const OrderLine& l : storedLines(OrderKind::Purchase, number)) {
+        PurchaseLine p;
+        p.productCode = l.productCode;
+        p.warehouseCode = warehouseCode;
+        p.price = l.price;
+        p.discount = l.discount;
+        p.quantity = l.quantity;
+        p.subtotal = l.subtotal;
+        out.append(p);
+    }
     return out;
 }
 
@@ -346,12 +341,7 @@ ReportPayload printPayload(const OrderDraft& d)
         rows.rows.append(r);
     }
     p.datasets = {head, rows};
-    const QString sp = QStringLiteral("sp");
-    p.variables = shopReportVariables();
-    p.variables.insert(QStringLiteral("商品名称"), FieldCaptions::caption(sp, QStringLiteral("mingcheng"), QStringLiteral("商品名称")));
-    p.variables.insert(QStringLiteral("条形码"), FieldCaptions::caption(sp, QStringLiteral("tiaoxingma"), QStringLiteral("条形码")));
-    p.variables.insert(QStringLiteral("型号"), FieldCaptions::caption(sp, QStringLiteral("xinghao"), QStringLiteral("商品型号")));
-    p.variables.insert(QStringLiteral("规格"), FieldCaptions::caption(sp, QStringLiteral("guige"), QStringLiteral("商品规格")));
+    p.variables = documentReportVariables(d.prepaid, d.due);
     return p;
 }
 }

@@ -12,6 +12,7 @@
 
 // The two kinds of order: a purchase order to a supplier and a customer reservation. They share
 // every rule; what differs is data.
+struct PurchaseLine;
 struct SaleLine;
 
 enum class OrderKind { Purchase, Reservation };
@@ -115,9 +116,9 @@ QString prepaymentText(OrderKind kind, const QString& number);
 // A reservation's lines as sales lines: product, price, discount, quantity and total as
 // ordered (whatever was delivered already); the sales draft adds mode, cost and commission.
 QList<SaleLine> saleLines(const QString& number);
-// A purchase order's lines as purchase lines (jhc fields): jinjia = the ordered price, the
-// chosen warehouse, the order's number, no salesperson and no serials.
-QList<QVariantMap> purchaseLines(const QString& number, const QString& warehouseCode);
+// A purchase order's lines as purchase lines: jinjia = the ordered price, discount, quantity and
+// total as ordered (whatever was received already), the chosen warehouse, no serials.
+QList<PurchaseLine> purchaseLines(const QString& number, const QString& warehouseCode);
 
 // The product's fields an order line shows and prints (spmingcheng, spguige, spxinghao,
 // spyanse, sptiaoma, zbianhao, spdanwei); empty texts for an unknown product.

@@ -5,6 +5,7 @@
 #include "core/Sql.h"
 #include "core/Tdm.h"
 #include "purchasing/Order.h"
+#include "purchasing/PurchaseDraft.h"
 #include "support/TableRows.h"
 #include "support/TestEnv.h"
 
@@ -278,11 +279,15 @@ private slots:
         // Purchase lines: the ordered price as jinjia, the chosen warehouse, no salesperson or serials,
         // the ordered quantities whatever was received already.
         exec("UPDATE gsydc SET sdsl = 1");
-        const QList<QVariantMap> lines = OrderBook::purchaseLines(d.number, "CK2");
+        const QList<PurchaseLine> lines = OrderBook::purchaseLines(d.number, "CK2");
         QCOMPARE(lines.size(), 2);
-        QCOMPARE(lines[1], (QVariantMap{{"liushuihao", "GSYD1"}, {"spbianhao", "P2"}, {"ckbianhao", "CK2"},
-                                        {"jinjia", 12.5}, {"zhekou", 0.8}, {"shuliang", 3.0}, {"xjjine", 30.0},
-                                        {"ywybianhao", ""}, {"khbianhao", "GY1"}, {"ch1", ""}}));
+        QCOMPARE(lines[1].productCode, QString("P2"));
+        QCOMPARE(lines[1].warehouseCode, QString("CK2"));
+        QCOMPARE(lines[1].price, Money::fromText("12.5"));
+        QCOMPARE(lines[1].discount, 0.8);
+        QCOMPARE(lines[1].quantity, 3.0);
+        QCOMPARE(lines[1].subtotal, Money::fromText("30"));
+        QVERIFY(lines[1].serials.isEmpty());
         d.lines.clear();
         d.number = "GSYD2";
         OrderBook::save(OrderKind::Purchase, d);

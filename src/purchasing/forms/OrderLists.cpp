@@ -75,6 +75,7 @@ TOrderList::TOrderList(OrderKind kind, QWidget* parent) : TB_ck_frm(parent), m_k
 
     list->setColumns(listColumns(kind));
     setReportTemplate(purchase ? QStringLiteral("公司预定列表.fr3") : QStringLiteral("客户预定列表.fr3"));
+    setPrintDesignVisible(true);
 
     markAction = list->addPopupAction(QStringLiteral("N4"), purchase ? QStringLiteral("设置为已到") : QStringLiteral("设置为已发"),
                                       [this] { markComplete(); });

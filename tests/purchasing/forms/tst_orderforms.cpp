@@ -492,6 +492,9 @@ private slots:
             QVERIFY2(text.contains("GSYD1") && text.contains("华强供货") && text.contains("全部日期"),
                      qPrintable(folder + ": " + text));
         }
+        list.designButton->click();
+        QCOMPARE(host.calls.last().kind, QString("design"));
+        QCOMPARE(host.calls.last().templateFile, QString("公司预定列表.fr3"));
     }
 };
 
