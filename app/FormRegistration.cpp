@@ -3,6 +3,7 @@
 #include "core/forms/CoreForms.h"
 #include "core/forms/FormCatalog.h"
 #include "masterdata/forms/MasterdataForms.h"
+#include "purchasing/forms/SupplierReturnForms.h"
 #include "sales/forms/PosForms.h"
 #include "purchasing/forms/PurchasingLists.h"
 #include "sales/forms/SalesForms.h"
@@ -30,5 +31,6 @@ void registerAllForms()
         registerReturnForms(catalog);
         registerPurchasingForms(catalog);
         registerPurchasingLists(catalog);
+        registerSupplierReturnForms(catalog);
     });
 }

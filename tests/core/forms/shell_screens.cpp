@@ -9,6 +9,10 @@
 #include "core/forms/ReportHostInstall.h"
 #include "core/forms/mainjc_frm.h"
 #include "core/Prompt.h"
+#include "purchasing/forms/gsth_ck_frm.h"
+#include "purchasing/forms/gsth_xs_frm.h"
+#include "purchasing/forms/gsth_xx_frm.h"
+#include "purchasing/forms/gsth_xz_frm.h"
 #include "sales/forms/khth_ck_frm.h"
 #include "sales/forms/khth_xx_frm.h"
 #include "sales/forms/xs_ck_frm.h"
@@ -42,6 +46,7 @@ private slots:
     void skins();
     void salesDesk();
     void customerReturnList();
+    void supplierReturn();
     void posTill();
     void stockView();
     void purchase();
@@ -275,6 +280,96 @@ void ShellScreensTest::customerReturnList()
     ModalRunner::clearScript();
     qInfo() << "prompts:" << prompt.texts() << "opened:" << ModalRunner::opened();
     QCOMPARE(saved, (QStringList{"return_list", "return_view", "return_note_preview"}));
+}
+
+// The return to suppliers from the main window: the form with scanned lines, the line dialog
+// with its candidates, then after the save the list and the view.
+void ShellScreensTest::supplierReturn()
+{
+    ShellEnv env;
+    setShopName(QStringLiteral("城东手机店"));
+    dm().CurrentUserId = 2;
+    for (const char* sql :
+         {"INSERT INTO ck (bianhao, mingcheng, sfmr) VALUES ('CK1', '总仓', '是')",
+          "INSERT INTO gy (bianhao, mingcheng, jiesuanje, qiankuanje, yucunje) VALUES ('GY1', '华强供货', 0, 0, 0)",
+          "INSERT INTO gscc (bianhao, leixing, kahao, jine) VALUES ('ZH1', '现金', '', 1000)",
+          "INSERT INTO yewuyuan (bianhao, mingcheng) VALUES ('YWY1', '王五')",
+          "INSERT INTO sp (bianhao, mingcheng, guige, xinghao, yanse, jinjia, avgPrice, sfkb, sfjkc) VALUES "
+          "('P1', '星辰X5 手机 128G', '128G', 'X5', '黑色', 1500, 1500, '否', '是'), "
+          "('P2', '蓝海 A3 手机 64G', '64G', 'A3', '白色', 700, 700, '否', '是')",
+          "INSERT INTO spch (spbianhao, rq, sl, ckbianhao, ch1) VALUES ('P1', '2024-01-02', 1, 'CK1', '860000000000011'), "
+          "('P1', '2024-01-02', 1, 'CK1', '860000000000037'), ('P1', '2024-01-02', 1, 'CK1', '860000000000045'), "
+          "('P2', '2024-01-02', 1, 'CK1', '860000000000029')",
+          "INSERT INTO kc (spbianhao, kcshuliang, ckbianhao) VALUES ('P1', 3, 'CK1'), ('P2', 1, 'CK1')"})
+        dm().ExecTempSQL(QString::fromUtf8(sql));
+    dm().settings().writeInteger(QStringLiteral("printshow"), QStringLiteral("gsth_xs_pas"), 2);
+    for (const QFileInfo& f : QDir(env.sourceDir() + QStringLiteral("/resources/report")).entryInfoList({QStringLiteral("*.fr3")}))
+        QFile::copy(f.filePath(), env.path(QStringLiteral("report/") + f.fileName()));
+    installReportHost();
+    ScriptedPrompt prompt;
+
+    TMainjc_frm w;
+    w.resize(1280, 800);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.showPage(1);
+
+    auto grab = [this](QWidget* form, const QString& name) {
+        form->resize(qMax(form->width(), 1100), qMax(form->height(), 650));
+        form->show();
+        if (!QTest::qWaitForWindowExposed(form))
+            return false;
+        QTest::qWait(150);
+        return form->grab().save(shot(name));
+    };
+    QStringList saved;
+    ModalRunner::setScript([&](QWidget* form) -> int {
+        if (auto* entry = qobject_cast<Tgsth_xs_frm*>(form)) {
+            entry->show();
+            entry->ghshang->setParty(QStringLiteral("GY1"), QStringLiteral("华强供货"));
+            entry->ywy->setParty(QStringLiteral("YWY1"), QStringLiteral("王五"));
+            entry->gscc->setParty(QStringLiteral("ZH1"), QStringLiteral("现金"));
+            for (const char* serial : {"860000000000011", "860000000000029"}) {
+                entry->scanEdit->setText(QString::fromLatin1(serial));
+                QTest::keyClick(entry->scanEdit, Qt::Key_Return);
+            }
+            entry->sfjine->setText(QStringLiteral("2000"));
+            entry->recomputeArrears();
+            if (grab(entry, QStringLiteral("supplier_return_form")))
+                saved << QStringLiteral("supplier_return_form");
+            {
+                Tgsth_xz_frm dialog;
+                dialog.load(QStringLiteral("P1"));
+                dialog.show();
+                if (QTest::qWaitForWindowExposed(&dialog) && dialog.grab().save(shot(QStringLiteral("supplier_return_line_dialog"))))
+                    saved << QStringLiteral("supplier_return_line_dialog");
+            }
+            entry->okButton->click();
+            return QDialog::Rejected;
+        }
+        if (auto* list = qobject_cast<Tgsth_ck_frm*>(form)) {
+            list->grid->selectRow(0);
+            if (grab(list, QStringLiteral("supplier_return_list")))
+                saved << QStringLiteral("supplier_return_list");
+            list->viewAction->trigger();
+            return QDialog::Rejected;
+        }
+        if (qobject_cast<Tgsth_xx_frm*>(form)) {
+            if (grab(form, QStringLiteral("supplier_return_view")))
+                saved << QStringLiteral("supplier_return_view");
+            return QDialog::Rejected;
+        }
+        return QDialog::Rejected;
+    });
+    QAbstractButton* entryButton = w.buttonOf(QStringLiteral("p1_gsth_xs_frm"));
+    QAbstractButton* listButton = w.buttonOf(QStringLiteral("p1_gsth_ck_frm"));
+    QVERIFY(entryButton && listButton && entryButton->isEnabled() && listButton->isEnabled());
+    entryButton->click();
+    listButton->click();
+    ModalRunner::clearScript();
+    qInfo() << "prompts:" << prompt.texts() << "opened:" << ModalRunner::opened();
+    QCOMPARE(saved, (QStringList{"supplier_return_form", "supplier_return_line_dialog", "supplier_return_list",
+                                 "supplier_return_view"}));
 }
 
 // The POS till from the main window's top button "欠款销售单": the till with two lines and its
