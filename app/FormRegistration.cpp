@@ -4,9 +4,17 @@
 #include "core/forms/FormCatalog.h"
 #include "masterdata/forms/MasterdataForms.h"
 #include "purchasing/forms/OrderForms.h"
+#include "purchasing/forms/SupplierReturnForms.h"
+#include "sales/forms/PosForms.h"
+#include "purchasing/forms/PurchasingLists.h"
 #include "sales/forms/SalesForms.h"
 #include "sales/forms/SalesForms2.h"
+#include "sales/forms/ReturnLists.h"
 #include "sales/forms/SalesForms3.h"
+#include "stock/forms/StockForms2.h"
+#include "stock/forms/StockForms.h"
+#include "sales/forms/ReturnForms.h"
+#include "purchasing/forms/PurchasingForms.h"
 
 void registerAllForms()
 {
@@ -17,6 +25,14 @@ void registerAllForms()
         registerSalesForms(catalog);
         registerSalesDialogs(catalog);
         registerSalesLists(catalog);
+        registerReturnLists(catalog);
+        registerPosForms(catalog);
+        registerStockOps(catalog);
+        registerStockForms(catalog);
+        registerReturnForms(catalog);
+        registerPurchasingForms(catalog);
+        registerPurchasingLists(catalog);
+        registerSupplierReturnForms(catalog);
         registerOrderForms(catalog);
     });
 }

@@ -26,4 +26,13 @@ std::optional<Ref> account()
         return std::nullopt;
     return Ref{q.value(0).toString(), PartyKinds::accountText(q.value(1).toString(), q.value(2).toString())};
 }
+
+std::optional<Ref> supplier()
+{
+    QSqlQuery q = Sql::query(dm().db(), QStringLiteral("SELECT bianhao, mingcheng FROM gy WHERE sfmr = ? ORDER BY rowid LIMIT 1"),
+                             {QStringLiteral("是")});
+    if (!q.next())
+        return std::nullopt;
+    return Ref{q.value(0).toString(), q.value(1).toString()};
+}
 }

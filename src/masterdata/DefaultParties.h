@@ -3,8 +3,8 @@
 #include <QString>
 #include <optional>
 
-// The records that document forms preselect: warehouses and the company account marked as
-// default ("是" in sfmr).
+// The records that document forms preselect: warehouses, the company account and the supplier
+// marked as default ("是" in sfmr).
 namespace DefaultParties {
 struct Ref {
     QString code;
@@ -14,4 +14,6 @@ struct Ref {
 QList<Ref> warehouses();
 // The first default account.
 std::optional<Ref> account();
+// The first default supplier (text = name).
+std::optional<Ref> supplier();
 }

@@ -1,9 +1,12 @@
 #include "PurchaseDraft.h"
 
 #include "SerialMemo.h"
+#include "core/Sql.h"
 #include "core/Tdm.h"
 #include "sales/SaleSubmit.h"
+#include "stock/StockLedger.h"
 
+#include <QSqlQuery>
 #include <cmath>
 
 namespace PurchaseRules {
@@ -50,6 +53,23 @@ std::optional<Money> amountOf(const QString& text)
     if (isNumber)
         return std::nullopt;   // a number, but no amount of money
     return Money();
+}
+
+QList<HistoricPrice> historicPrices(const QString& productCode, const QString& supplierCode)
+{
+    QString sql = QStringLiteral("SELECT DISTINCT l.jinjia, l.khbianhao, "
+                                 "(SELECT g.mingcheng FROM gy g WHERE g.bianhao = l.khbianhao LIMIT 1) "
+                                 "FROM jhc l WHERE l.spbianhao = ?");
+    QVariantList binds{productCode};
+    if (!supplierCode.isEmpty()) {
+        sql += QStringLiteral(" AND l.khbianhao = ?");
+        binds << supplierCode;
+    }
+    QList<HistoricPrice> out;
+    QSqlQuery q = Sql::query(dm().db(), sql, binds);
+    while (q.next())
+        out.append({q.value(2).toString(), Money::fromVariant(q.value(0))});
+    return out;
 }
 }
 
@@ -99,6 +119,20 @@ void PurchaseDraft::addSerials(const QString& product, const QStringList& serial
 {
     for (const QString& s : serials)
         m_serials.append({product, s});
+}
+
+QString PurchaseDraft::newSerialRefusal(const QStringList& serials, const QStringList& exempt,
+                                        const QString& storedWords) const
+{
+    for (const QString& s : serials) {
+        if (SerialMemo::contains(exempt, s))
+            continue;
+        if (StockLedger::unitOf(s))
+            return s + storedWords;
+        if (hasSerial(s))
+            return s + QStringLiteral("串号已经在刚才写过，不能够保存");
+    }
+    return {};
 }
 
 int PurchaseDraft::removeSerials(const QStringList& serials)
@@ -220,4 +254,50 @@ void PurchaseDraft::appendLine(const QVariantMap& line)
     l.warehouseCode = m_warehouse;
     lines.append(l);
     recomputeDue();
+}
+
+ReportPayload PurchaseDraft::printout(const QString& number) const
+{
+    const auto& h = header;
+    const Money total = linesTotal();
+    ReportDataset head{ReportNames::Header,
+                       {QStringLiteral("fdbianhao"), QStringLiteral("liushuihao"), QStringLiteral("zddanjuhao"),
+                        QStringLiteral("riqi"), QStringLiteral("khbianhao"), QStringLiteral("ckbianhao"),
+                        QStringLiteral("jbywybianhao"), QStringLiteral("zshuliang"), QStringLiteral("zjine"),
+                        QStringLiteral("zhekou"), QStringLiteral("yfjine"), QStringLiteral("sfjine"),
+                        QStringLiteral("qkjine"), QStringLiteral("zdyouhui"), QStringLiteral("chae"),
+                        QStringLiteral("gscc"), QStringLiteral("qita"), QStringLiteral("beizhu"),
+                        QStringLiteral("czckmc"), QStringLiteral("czgy"), QStringLiteral("czywy"),
+                        QStringLiteral("czzh1"), QStringLiteral("czzh2")},
+                       {}};
+    QSqlQuery a = Sql::query(dm().db(), QStringLiteral("SELECT leixing, kahao FROM gscc WHERE bianhao = ?"),
+                             {h.accountCode});
+    const bool hasAccount = a.next();
+    head.rows.append({h.branchCode, number, h.paperNumber, h.date, h.supplierCode, m_warehouse, h.salespersonCode,
+                      totalQuantity(), total.toDouble(), h.discount, h.due.toDouble(), h.paid.toDouble(),
+                      arrears().toDouble(), (total - (h.arrearsAreDiscount ? h.paid : h.due)).toDouble(),
+                      PurchaseRules::moneyCase(h.arrearsAreDiscount, arrears()).chae, h.accountCode,
+                      h.otherCharges.toDouble(), h.remark, h.warehouseName, h.supplierName, h.salespersonName,
+                      hasAccount ? a.value(0) : QVariant(), hasAccount ? a.value(1) : QVariant()});
+
+    ReportDataset rows{ReportNames::Lines,
+                       {QStringLiteral("liushuihao"), QStringLiteral("spbianhao"), QStringLiteral("ckbianhao"),
+                        QStringLiteral("jinjia"), QStringLiteral("zhekou"), QStringLiteral("shuliang"),
+                        QStringLiteral("xjjine"), QStringLiteral("ch1"), QStringLiteral("spmingcheng"),
+                        QStringLiteral("spguige"), QStringLiteral("spyanse"), QStringLiteral("spxinghao"),
+                        QStringLiteral("sptiaoma"), QStringLiteral("spdanwei"), QStringLiteral("zbianhao")},
+                       {}};
+    for (const PurchaseLine& l : lines) {
+        QSqlQuery q = Sql::query(dm().db(),
+                                 QStringLiteral("SELECT mingcheng, guige, yanse, xinghao, tiaoxingma, danwei, zbianhao "
+                                                "FROM sp WHERE bianhao = ?"),
+                                 {l.productCode});
+        const bool found = q.next();
+        QVariantList r{number, l.productCode, l.warehouseCode, l.price.toDouble(), l.discount, l.quantity,
+                       l.subtotal.toDouble(), l.serials};
+        for (int i = 0; i < 7; ++i)
+            r << (found ? q.value(i) : QVariant());
+        rows.rows.append(r);
+    }
+    return {{head, rows}, SaleSubmit::documentVariables(h.paid, h.due)};
 }

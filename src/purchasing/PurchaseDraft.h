@@ -1,5 +1,6 @@
 #pragma once
 #include "core/Money.h"
+#include "core/ReportData.h"
 #include "masterdata/DocumentEntry.h"
 
 #include <QDate>
@@ -48,6 +49,14 @@ void setPromptMode(int mode);
 // An amount edit's text: unreadable (letters, "-") counts as 0; nothing when the text is a
 // number beyond the money range (the caller refuses it).
 std::optional<Money> amountOf(const QString& text);
+
+// One distinct price paid to a supplier for a product on stored purchases.
+struct HistoricPrice {
+    QString supplierName;
+    Money price;
+};
+// For one supplier or, with an empty code, for every supplier.
+QList<HistoricPrice> historicPrices(const QString& productCode, const QString& supplierCode = {});
 }
 
 // The purchase form's document before "确定": header inputs, lines and the new serial units.
@@ -84,6 +93,11 @@ public:
     // Whether a serial is already on the document, regardless of case.
     bool hasSerial(const QString& serial) const;
     void addSerials(const QString& product, const QStringList& serials);
+    // The refusal of the first new serial that is stored already (any warehouse, in stock or not:
+    // the serial followed by storedWords) or already on this document ("串号已经在刚才写过，不能够保存");
+    // serials in `exempt` (a modified line's own, regardless of case) are not checked. Empty when
+    // every serial may be added.
+    QString newSerialRefusal(const QStringList& serials, const QStringList& exempt, const QString& storedWords) const;
     // Takes the given serials out of the set (exact match). Returns how many left.
     int removeSerials(const QStringList& serials);
 
@@ -128,6 +142,11 @@ public:
     QString salespersonCode() const override { return header.salespersonCode; }
     QList<QVariantMap> documentLines() const override;
     void appendLine(const QVariantMap& line) override;
+
+    // The printed purchase: header "frxDBDatasetz" with the names of warehouse, supplier,
+    // salesperson and account, lines "frxDBDatasetc" with the product fields, and the variables
+    // (field captions, paid and payable in words). number is the stored number.
+    ReportPayload printout(const QString& number) const;
 
 private:
     QString m_warehouse;

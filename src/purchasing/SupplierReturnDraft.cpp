@@ -148,6 +148,17 @@ QStringList SupplierReturnDraft::takenSerialsOf(const QString& productCode) cons
     return serials;
 }
 
+QStringList SupplierReturnDraft::untakenSerialsOf(const QString& productCode) const
+{
+    QStringList serials;
+    QSqlQuery q = Sql::query(dm().db(), QStringLiteral("SELECT rowid, ch1 FROM spch WHERE spbianhao = ? ORDER BY rowid"),
+                             {productCode});
+    while (q.next())
+        if (!isTaken(q.value(0).toLongLong()))
+            serials << q.value(1).toString();
+    return serials;
+}
+
 Money SupplierReturnDraft::linesTotal() const
 {
     Money total;

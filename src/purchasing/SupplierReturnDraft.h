@@ -78,8 +78,11 @@ public:
     // The modify dialog's exchange: the line's units go back, `units` are taken, the line's
     // serials become theirs. False when the row does not exist or a unit is taken elsewhere.
     bool replaceLineUnits(int row, const QList<StockLedger::SerialUnit>& units);
-    // The serial texts the draft holds for a product (the status pane's listing).
+    // The serial texts the draft holds for a product.
     QStringList takenSerialsOf(const QString& productCode) const;
+    // The serials of a product in the serial table (any warehouse) that the return has not
+    // taken, in the order they came in: the status pane's listing.
+    QStringList untakenSerialsOf(const QString& productCode) const;
 
     Money linesTotal() const;         // zjine
     double totalQuantity() const;     // zshuliang

@@ -138,6 +138,14 @@ QString post(const SaleDraft& draft)
     return number;
 }
 
+QString postWithFreshNumber(const SaleDraft& draft)
+{
+    SaleDraft d = draft;
+    d.header.number.clear();
+    d.header.orderNumber.clear();
+    return post(d);
+}
+
 QString removeRefusal(const QString& number)
 {
     if (!HasPermission(dm().CurrentUserId, PermissionIdOf(QStringLiteral("xs_xsckdelete_frm"))))

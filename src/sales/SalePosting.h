@@ -13,6 +13,10 @@ namespace SalePosting {
 // changes it. Returns the stored number: the draft's, or a new "XS" number when it has none.
 QString post(const SaleDraft& draft);
 
+// The till's posting: as post(), but always under a number drawn inside the transaction (the
+// number shown while the sale was entered is not used) and never delivering a customer order.
+QString postWithFreshNumber(const SaleDraft& draft);
+
 // Why the stored sale cannot be deleted (right, repayments); empty when it can. Asked before the
 // confirmation; remove() checks again.
 QString removeRefusal(const QString& number);

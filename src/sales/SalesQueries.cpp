@@ -19,7 +19,9 @@ const QString HeaderSelect = QStringLiteral(
     "LEFT JOIN ck ON ck.bianhao = z.ckbianhao LEFT JOIN yewuyuan y ON y.bianhao = z.jbywybianhao");
 }
 
-Select listSales(const ListFilter& filter)
+Select listSales(const ListFilter& filter) { return filtered(HeaderSelect, filter); }
+
+Select filtered(const QString& headerSelect, const ListFilter& filter)
 {
     Select s;
     QStringList where;
@@ -35,7 +37,7 @@ Select listSales(const ListFilter& filter)
             s.binds << filter.warehouseCode;
         }
     }
-    s.sql = HeaderSelect;
+    s.sql = headerSelect;
     if (!where.isEmpty())
         s.sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
     s.sql += QStringLiteral(" ORDER BY z.riqi DESC, z.liushuihao DESC");
@@ -44,9 +46,21 @@ Select listSales(const ListFilter& filter)
 
 Sale loadSale(const QString& number)
 {
-    Sale sale;
+    return loadDocument(HeaderSelect,
+        QStringLiteral(
+            "SELECT c.liushuihao, c.spbianhao, c.ckbianhao, c.danjia, c.xjjine, c.avgprice, c.ywybianhao, "
+            "c.khbianhao, c.sfpf, p.mingcheng AS spmingcheng, p.guige AS spguige, p.xinghao AS spxinghao, "
+            "p.yanse AS spyanse, p.tiaoxingma AS sptiaoma, p.danwei AS spdanwei, p.zbianhao AS zbianhao, c.ch1, "
+            "c.xh, c.shuliang, c.zhekou, c.xsrq, c.zdyms "
+            "FROM yewuc c LEFT JOIN sp p ON p.bianhao = c.spbianhao WHERE c.liushuihao = ? ORDER BY c.rowid"),
+        number);
+}
+
+Document loadDocument(const QString& headerSelect, const QString& linesSelect, const QString& number)
+{
+    Document sale;
     const QSqlDatabase db = dm().db();
-    QSqlQuery q = Sql::query(db, HeaderSelect + QStringLiteral(" WHERE z.liushuihao = ?"), {number});
+    QSqlQuery q = Sql::query(db, headerSelect + QStringLiteral(" WHERE z.liushuihao = ?"), {number});
     const QSqlRecord rec = q.record();
     for (int i = 0; i < rec.count(); ++i)
         sale.headerFields << rec.fieldName(i);
@@ -62,12 +76,7 @@ Sale loadSale(const QString& number)
         if (a.next())
             sale.accountText = a.value(0).toString() + a.value(1).toString();
     }
-    sale.lines.sql = QStringLiteral(
-        "SELECT c.liushuihao, c.spbianhao, c.ckbianhao, c.danjia, c.xjjine, c.avgprice, c.ywybianhao, "
-        "c.khbianhao, c.sfpf, p.mingcheng AS spmingcheng, p.guige AS spguige, p.xinghao AS spxinghao, "
-        "p.yanse AS spyanse, p.tiaoxingma AS sptiaoma, p.danwei AS spdanwei, p.zbianhao AS zbianhao, c.ch1, "
-        "c.xh, c.shuliang, c.zhekou, c.xsrq, c.zdyms "
-        "FROM yewuc c LEFT JOIN sp p ON p.bianhao = c.spbianhao WHERE c.liushuihao = ? ORDER BY c.rowid");
+    sale.lines.sql = linesSelect;
     sale.lines.binds = {number};
     return sale;
 }

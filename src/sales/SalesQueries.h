@@ -29,15 +29,24 @@ struct ListFilter {
 // keyed by liushuihao, newest first.
 Select listSales(const ListFilter& filter);
 
-// One stored sale for the view.
-struct Sale {
+// A document list's choice applied to a header SELECT whose table is aliased z (riqi,
+// khbianhao, ckbianhao); newest first. Shared by the sales and the return list.
+Select filtered(const QString& headerSelect, const ListFilter& filter);
+
+// One stored document for a view.
+struct Document {
     bool found = false;
-    QVariantMap header;          // yewuzhu fields and czkh, czck, czywy
+    QVariantMap header;          // header fields and czkh, czck, czywy
     QStringList headerFields;    // in the order of the header's fields
     QString accountText;         // leixing followed by kahao; empty without an account row
-    Select lines;                // yewuc rows with the product fields (spmingcheng ...)
+    Select lines;                // line rows with the product fields (spmingcheng ...)
 };
+using Sale = Document;
 Sale loadSale(const QString& number);
+
+// Reads the header (headerSelect, aliased z) of a number and its account text; the lines are
+// linesSelect with the number bound.
+Document loadDocument(const QString& headerSelect, const QString& linesSelect, const QString& number);
 
 // Stores the remark of a sale; throws AppError when there is no such sale.
 void updateSaleRemark(const QString& number, const QString& text);

@@ -2,6 +2,7 @@
 // amount edits, the print variables, and the draft keeping its serial set with its lines.
 #include "purchasing/PurchaseDraft.h"
 #include "sales/SaleSubmit.h"
+#include "core/Sql.h"
 #include "core/Tdm.h"
 #include "support/TestEnv.h"
 
@@ -168,6 +169,34 @@ private slots:
         d.setWarehouse("CK2");
         QCOMPARE(d.lines.size(), 0);
         QCOMPARE(serialsOf(d), QStringList());
+    }
+
+    // The printout: header with the names and the settlement, lines with the product fields.
+    void printout()
+    {
+        Sql::exec(dm().db(), "INSERT INTO sp (bianhao, mingcheng, guige) VALUES ('PA', '手机', '128G')");
+        Sql::exec(dm().db(), "INSERT INTO gscc (bianhao, leixing, kahao) VALUES ('ZH1', '现金', '001')");
+        PurchaseDraft d = withLines();
+        d.header.supplierName = "华强供应";
+        d.header.accountCode = "ZH1";
+        d.recomputeDue();
+        d.header.paid = Money::fromDouble(200);
+        const ReportPayload p = d.printout("JH5");
+        QCOMPARE(p.datasets.size(), 2);
+        const ReportDataset& head = p.datasets[0];
+        QCOMPARE(head.name, QString("frxDBDatasetz"));
+        QCOMPARE(head.value(0, "liushuihao").toString(), QString("JH5"));
+        QCOMPARE(head.value(0, "czgy").toString(), QString("华强供应"));
+        QCOMPARE(head.value(0, "czzh2").toString(), QString("001"));
+        QCOMPARE(head.value(0, "qkjine").toDouble(), 100.0);
+        QCOMPARE(head.value(0, "chae").toString(), QString("处理"));
+        const ReportDataset& lines = p.datasets[1];
+        QCOMPARE(lines.name, QString("frxDBDatasetc"));
+        QCOMPARE(lines.rowCount(), 3);
+        QCOMPARE(lines.value(0, "spguige").toString(), QString("128G"));
+        QCOMPARE(lines.value(0, "ch1").toString(), QString("A1\r\nA2\r\n"));
+        QCOMPARE(p.variables.value("金额大写").toString(), QString("叁佰零拾零元零角零分"));
+        QCOMPARE(p.variables.value("兑付金额大写").toString(), QString("贰佰零拾零元零角零分"));
     }
 
     // Payable follows lines and factor; arrears are payable - paid or 0 as a discount.

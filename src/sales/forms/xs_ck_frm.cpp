@@ -1,20 +1,11 @@
 #include "xs_ck_frm.h"
-#include "ui_xs_ck_frm.h"
 
-#include "core/AppError.h"
 #include "core/Prompt.h"
-#include "core/forms/ComboFillers.h"
 #include "core/forms/DataGrid.h"
 #include "core/forms/FormCatalog.h"
-#include "core/forms/PartyEdit.h"
-#include "core/SlotGuard.h"
 #include "sales/SalePosting.h"
-#include "sales/SalesQueries.h"
 
 #include <QAction>
-#include <QComboBox>
-#include <QHBoxLayout>
-#include <QToolButton>
 
 namespace {
 using F = GridColumn::Format;
@@ -42,19 +33,11 @@ GridColumns listColumns()
 }
 }
 
-Txs_ck_frm::Txs_ck_frm(QWidget* parent) : TB_ck_frm(parent), ui(new Ui::xs_ck_frm)
+Txs_ck_frm::Txs_ck_frm(QWidget* parent) : TCustomerDocList(parent)
 {
     setObjectName(QStringLiteral("xs_ck_frm"));
     setWindowTitle(QStringLiteral("销售列表"));
     setBannerTitle(QStringLiteral("销售列表"));
-
-    auto* filters = new QWidget(this);
-    ui->setupUi(filters);
-    filterLayout()->addWidget(filters);
-    ghshang = ui->ghshang;
-    pickCustomer = ui->SpeedButton1;
-    clearCustomer = ui->SpeedButton2;
-    warehouse = ui->RzComboBox1;
 
     list->setColumns(listColumns());
     setReportTemplate(QStringLiteral("销售列表.fr3"));
@@ -66,38 +49,11 @@ Txs_ck_frm::Txs_ck_frm(QWidget* parent) : TB_ck_frm(parent), ui(new Ui::xs_ck_fr
     list->addPopupSeparator();
     repaymentAction = list->addPopupAction(QStringLiteral("N6"), QStringLiteral("按单据还款"));
     repaymentAction->setEnabled(false);
-
-    connect(pickCustomer, &QToolButton::clicked, this,
-            [this] { guarded([] { FormCatalog::open(QStringLiteral("kh_jiben_frm")); }); });
-    connect(clearCustomer, &QToolButton::clicked, this, [this] { ghshang->clearParty(); });
 }
 
-Txs_ck_frm::~Txs_ck_frm() { delete ui; }
-
-void Txs_ck_frm::FormCreate()
+SalesQueries::Select Txs_ck_frm::listOf(const SalesQueries::ListFilter& filter) const
 {
-    TB_ck_frm::FormCreate();
-    FillWarehouseCombo(warehouse);
-    query();
-}
-
-void Txs_ck_frm::query()
-{
-    SalesQueries::ListFilter f;
-    f.period = period();
-    f.customerCode = ghshang->code();
-    if (warehouse->currentIndex() > 0)
-        f.warehouseCode = warehouse->currentData().toString();
-    const auto s = SalesQueries::listSales(f);
-    list->setQuery(s.sql, s.binds);
-}
-
-void Txs_ck_frm::showAll()
-{
-    SalesQueries::ListFilter f;
-    f.allDates = true;
-    const auto s = SalesQueries::listSales(f);
-    list->setQuery(s.sql, s.binds);
+    return SalesQueries::listSales(filter);
 }
 
 void Txs_ck_frm::viewDocument()
@@ -110,31 +66,12 @@ void Txs_ck_frm::deleteDocument()
 {
     if (list->isEmpty())
         return;
-    const QString number = currentSaleNumber();
-    const QString refusal = SalePosting::removeRefusal(number);
+    const QString refusal = SalePosting::removeRefusal(currentNumber());
     if (!refusal.isEmpty()) {
         Prompt::show(refusal);
         return;
     }
-    if (!Prompt::confirm(QStringLiteral("确实要删除所选中的数据么?"), QStringLiteral("提示框")))
-        return;
-    try {
-        SalePosting::remove(number);
-    } catch (const AppError& e) {
-        Prompt::show(QStringLiteral("删除失败") + QLatin1Char('\n') + e.message());
-    }
-    list->reload();
+    confirmAndDelete(&SalePosting::remove);
 }
 
-QString Txs_ck_frm::currentSaleNumber() const { return list->currentValue(QStringLiteral("liushuihao")).toString(); }
-
-void Txs_ck_frm::setParty(PartyKind, const QString& edit, const QString& code, const QString& name, const PartyExtra&)
-{
-    if (edit == QLatin1String("ghshang"))
-        ghshang->setParty(code, name);
-}
-
-QString Txs_ck_frm::partyCode(const QString& edit) const
-{
-    return edit == QLatin1String("ghshang") ? ghshang->code() : QString();
-}
+QString Txs_ck_frm::currentSaleNumber() const { return currentNumber(); }

@@ -7,7 +7,10 @@
 
 #include <QPushButton>
 
-Txs_ts_frm::Txs_ts_frm(Page page, QWidget* parent) : QDialog(parent), ui(new Ui::xs_ts_frm), m_page(page)
+Txs_ts_frm::Txs_ts_frm(Page page, QWidget* parent) : Txs_ts_frm(page, QStringLiteral("xs_ts_pas"), parent) {}
+
+Txs_ts_frm::Txs_ts_frm(Page page, const QString& modeSection, QWidget* parent)
+    : QDialog(parent), ui(new Ui::xs_ts_frm), m_page(page), m_modeSection(modeSection)
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("xs_ts_frm"));
@@ -18,7 +21,7 @@ Txs_ts_frm::Txs_ts_frm(Page page, QWidget* parent) : QDialog(parent), ui(new Ui:
         connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
     }
     ui->RzPageControl1->setCurrentIndex(page == Page::Prompt ? 0 : 1);
-    const int mode = dm().settings().readInteger(QStringLiteral("xs_ts_pas"), QStringLiteral("ts"), 1);
+    const int mode = dm().settings().readInteger(m_modeSection, QStringLiteral("ts"), 1);
     if (mode == 0)
         ui->always->setChecked(true);
     else if (mode == 1)
@@ -71,7 +74,7 @@ void Txs_ts_frm::accept()
     if (m_page == Page::Setting) {
         const int mode = ui->always->isChecked() ? 0 : ui->differ->isChecked() ? 1 : ui->never->isChecked() ? 2 : -1;
         if (mode >= 0)
-            dm().settings().writeInteger(QStringLiteral("xs_ts_pas"), QStringLiteral("ts"), mode);
+            dm().settings().writeInteger(m_modeSection, QStringLiteral("ts"), mode);
     }
     QDialog::accept();
 }

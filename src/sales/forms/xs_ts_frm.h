@@ -1,5 +1,6 @@
 #pragma once
 #include <QDialog>
+#include <QString>
 
 namespace Ui { class xs_ts_frm; }
 
@@ -10,6 +11,8 @@ class Txs_ts_frm : public QDialog {
 public:
     enum class Page { Prompt, Setting };
     explicit Txs_ts_frm(Page page, QWidget* parent = nullptr);
+    // The same prompt for another document: its mode lives in modeSection / ts.
+    Txs_ts_frm(Page page, const QString& modeSection, QWidget* parent = nullptr);
     ~Txs_ts_frm() override;
 
     struct Amounts {
@@ -32,4 +35,5 @@ public:
 private:
     Ui::xs_ts_frm* ui;
     Page m_page;
+    QString m_modeSection;
 };

@@ -1,5 +1,6 @@
 #include "xs_xs_frm.h"
 #include "ui_xs_xs_frm.h"
+#include "SaleFormParts.h"
 #include "xs_mxbz_frm.h"
 #include "xs_ts_frm.h"
 
@@ -35,7 +36,7 @@ const QString kTemplate = QStringLiteral("提货单.fr3");
 const QString kPrintKey = QStringLiteral("xs_xs_pas");
 }
 
-Txs_xs_frm::Txs_xs_frm(QWidget* parent) : TB_xs_frm(parent), ui(new Ui::xs_xs_frm)
+Txs_xs_frm::Txs_xs_frm(QWidget* parent) : TDraftEntry_frm(parent), ui(new Ui::xs_xs_frm)
 {
     setObjectName(QStringLiteral("xs_xs_frm"));
     setWindowTitle(QStringLiteral("销售单"));
@@ -46,12 +47,7 @@ Txs_xs_frm::Txs_xs_frm(QWidget* parent) : TB_xs_frm(parent), ui(new Ui::xs_xs_fr
     auto* footer = new QWidget(this);
     ui->setupUi(footer);
     setFooterContent(footer);
-    zk = ui->zk;
-    yfjine = ui->yfjine;
-    sfjine = ui->sfjine;
-    qita = ui->qita;
-    arrearsLabel = ui->RzLabel13;
-    discountBox = ui->RzCheckBox1;
+    setFooterEdits(ui->zk, ui->yfjine, ui->sfjine, ui->qita, ui->RzLabel13, ui->RzCheckBox1);
     saleModeLabel = ui->RzLabel20;
     prepaidLabel = ui->RzLabel23;
 
@@ -62,30 +58,13 @@ Txs_xs_frm::Txs_xs_frm(QWidget* parent) : TB_xs_frm(parent), ui(new Ui::xs_xs_fr
     statusBar->addWidget(statusPane1, 1);
     statusBar->addWidget(statusPane2);
 
-    const QString sp = QStringLiteral("sp");
-    lines->setColumns({
-        GridColumn(QStringLiteral("spmingcheng"), FieldCaptions::caption(sp, QStringLiteral("mingcheng"), QStringLiteral("商品名称")), 140)
-            .text(QStringLiteral("合计：")),
-        GridColumn(QStringLiteral("spguige"), FieldCaptions::caption(sp, QStringLiteral("guige"), QStringLiteral("商品规格"))),
-        GridColumn(QStringLiteral("spxinghao"), FieldCaptions::caption(sp, QStringLiteral("xinghao"), QStringLiteral("商品型号"))),
-        GridColumn(QStringLiteral("spyanse"), FieldCaptions::caption(sp, QStringLiteral("yanse"), QStringLiteral("商品颜色"))),
-        GridColumn(QStringLiteral("danjia"), QStringLiteral("单价")),
-        GridColumn(QStringLiteral("zhekou"), QStringLiteral("折扣"), 60),
-        GridColumn(QStringLiteral("shuliang"), QStringLiteral("数量"), 60).sum(),
-        GridColumn(QStringLiteral("xjjine"), QStringLiteral("小计金额")).sum(),
-        GridColumn(QStringLiteral("sfpf"), dm().settings().readString(QStringLiteral("xs"), QStringLiteral("name"), QStringLiteral("销售方式"))),
-        GridColumn(QStringLiteral("xjjf"), QStringLiteral("客户积分"), 70).sum(),
-        GridColumn(QStringLiteral("ch1"), FieldCaptions::serialWord(), 140),
-        GridColumn(QStringLiteral("zdyms"), QStringLiteral("描述"), 120),
-    });
+    lines->setColumns(SaleFormParts::lineColumns());
 
     customerFrame = new Tkh_frame_frm(this);
     customerFrame->setObjectName(QStringLiteral("kh_frame_frm1"));
     customerFrame->attach(ghshang);
     customerFrame->hideFrame();
 
-    // The scan field's Enter is the scan, not a move to the next field.
-    scanEdit->installEventFilter(this);
     saleModeLabel->installEventFilter(this);
     statusPane2->installEventFilter(this);
     statusPane1->installEventFilter(this);
@@ -105,10 +84,6 @@ Txs_xs_frm::Txs_xs_frm(QWidget* parent) : TB_xs_frm(parent), ui(new Ui::xs_xs_fr
                                   ModalRunner::open<Txs_mxbz_frm>();
                           }));
 
-    connect(zk, &QLineEdit::editingFinished, this, guardedSlot([this] { recomputeTotals(); }));
-    connect(yfjine, &QLineEdit::editingFinished, this, guardedSlot([this] { recomputeArrears(); }));
-    connect(sfjine, &QLineEdit::editingFinished, this, guardedSlot([this] { recomputeArrears(); }));
-    connect(discountBox, &QCheckBox::clicked, this, guardedSlot([this] { recomputeArrears(); }));
     connect(ui->RzBitBtn3, &QPushButton::clicked, this, guardedSlot([this] { add(); }));
     connect(ui->RzBitBtn4, &QPushButton::clicked, this, guardedSlot([this] { remove(); }));
     connect(ui->RzBitBtn5, &QPushButton::clicked, this, guardedSlot([this] { printDraft(); }));
@@ -128,24 +103,17 @@ SaleDraft& Txs_xs_frm::draft()
 
 void Txs_xs_frm::FormCreate()
 {
-    TB_xs_frm::FormCreate();
+    TDraftEntry_frm::FormCreate();
     const QString mode = dm().settings().readString(QStringLiteral("xs"), QStringLiteral("xs"), QStringLiteral("零售"));
     statusPane2->setText(mode);
     saleModeLabel->setText(mode);
     m_draft.header.saleMode = mode;
-    setCaptionOf(QStringLiteral("tiaoxingma"), FieldCaptions::serialWord() + QStringLiteral("："));
-    if (!dm().CurrentSalespersonCode.isEmpty()) {
-        QSqlQuery q = Sql::query(dm().db(), QStringLiteral("SELECT bianhao, mingcheng FROM yewuyuan WHERE bianhao = ?"),
-                                 {dm().CurrentSalespersonCode});
-        if (q.next())
-            ywy->setParty(q.value(0).toString(), q.value(1).toString());
-    }
     prepaidLabel->clear();
 }
 
 void Txs_xs_frm::FormShow()
 {
-    TB_xs_frm::FormShow();
+    TDraftEntry_frm::FormShow();
     // Every show draws a number; a form closed unsaved leaves a gap.
     bianhao->setText(NextBillNo(QStringLiteral("XS")));
     customerFrame->hideFrame();
@@ -175,110 +143,9 @@ void Txs_xs_frm::popupOpening()
 
 void Txs_xs_frm::FormActivate()
 {
-    TB_xs_frm::FormActivate();
+    TDraftEntry_frm::FormActivate();
     const QString points = dm().settings().readString(QStringLiteral("xtbl"), QStringLiteral("khjf"), QStringLiteral("sp"));
     grid->setColumnVisible(QStringLiteral("xjjf"), points == QLatin1String("sp"));
-}
-
-void Txs_xs_frm::syncHeader()
-{
-    auto& h = m_draft.header;
-    h.branchCode = branchLabel->toolTip();
-    h.number = bianhao->text().trimmed();
-    h.paperNumber = zbianhao->text().trimmed();
-    h.date = dateEdit->date();
-    h.warehouseName = ck->text();
-    h.customerCode = ghshang->code();
-    h.customerName = ghshang->text();
-    h.tier = ghshang->tier();
-    h.salespersonCode = ywy->code();
-    h.salespersonName = ywy->text();
-    h.accountCode = gscc->code();
-    h.accountName = gscc->text();
-    h.discount = SaleDraft::discountOf(zk->text());
-    h.due = Money::fromText(yfjine->text());
-    h.paid = Money::fromText(sfjine->text());
-    h.otherCharges = Money::fromText(qita->text());
-    h.remark = bz->text();
-    h.differenceIsDiscount = discountBox->isChecked();
-}
-
-void Txs_xs_frm::showLines()
-{
-    // The grid mirrors the draft's lines, with the product's fields for the columns.
-    QList<QVariantMap> rows = m_draft.documentLines();
-    for (int i = 0; i < rows.size(); ++i) {
-        QVariantMap& row = rows[i];
-        QSqlQuery q = Sql::query(dm().db(),
-                                 QStringLiteral("SELECT mingcheng, guige, xinghao, yanse FROM sp WHERE bianhao = ? COLLATE NOCASE"),
-                                 {m_draft.lines.at(i).productCode});
-        if (q.next()) {
-            row.insert(QStringLiteral("spmingcheng"), q.value(0));
-            row.insert(QStringLiteral("spguige"), q.value(1));
-            row.insert(QStringLiteral("spxinghao"), q.value(2));
-            row.insert(QStringLiteral("spyanse"), q.value(3));
-        }
-        row.insert(QStringLiteral("xjjf"), m_draft.lines.at(i).points());
-    }
-    m_showingLines = true;
-    lineRows()->setRows(rows);
-    m_showingLines = false;
-    if (!rows.isEmpty())
-        grid->selectRow(lineRows()->rowCount() - 1);
-}
-
-void Txs_xs_frm::recomputeTotals()
-{
-    syncHeader();
-    m_draft.recomputeDue();
-    yfjine->setText(QString::number(m_draft.header.due.toDouble()));
-    recomputeArrears();
-}
-
-void Txs_xs_frm::recomputeArrears()
-{
-    syncHeader();
-    arrearsLabel->setText(m_draft.arrears().toString());
-}
-
-void Txs_xs_frm::linesChanged()
-{
-    if (!m_showingLines)
-        recomputeTotals();
-}
-
-void Txs_xs_frm::warehouseChanged()
-{
-    // Another warehouse drops every line and every serial mark.
-    m_draft.setWarehouse(QString(), QString());
-    m_draft.setWarehouse(ck->code(), ck->text());
-    showLines();
-    recomputeTotals();
-}
-
-void Txs_xs_frm::appendLine(const QVariantMap& line)
-{
-    syncHeader();
-    m_draft.appendLine(line);
-    showLines();
-    recomputeTotals();
-}
-
-void Txs_xs_frm::removeLine(int row)
-{
-    if (!m_draft.removeLine(row))
-        return;
-    showLines();
-    recomputeTotals();
-}
-
-void Txs_xs_frm::scan()
-{
-    syncHeader();
-    if (m_draft.scanWithPrompt(scanEdit->text()))
-        scanEdit->clear();
-    showLines();
-    recomputeTotals();
 }
 
 void Txs_xs_frm::toggleSaleMode()
@@ -292,13 +159,7 @@ void Txs_xs_frm::toggleSaleMode()
 
 bool Txs_xs_frm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == scanEdit && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            guarded([&] { scan(); });
-            return true;
-        }
-    } else if (watched == statusPane1 && event->type() == QEvent::MouseButtonRelease) {
+    if (watched == statusPane1 && event->type() == QEvent::MouseButtonRelease) {
         // The delivery note's template in the designer.
         guarded([&] {
             syncHeader();
@@ -314,7 +175,7 @@ bool Txs_xs_frm::eventFilter(QObject* watched, QEvent* event)
             guarded([&] { toggleSaleMode(); });
         return true;
     }
-    return TB_xs_frm::eventFilter(watched, event);
+    return TDraftEntry_frm::eventFilter(watched, event);
 }
 
 bool Txs_xs_frm::askPayment()
@@ -393,26 +254,6 @@ void Txs_xs_frm::resetForNext()
     showLines();
 }
 
-int Txs_xs_frm::currentDraftLine() const
-{
-    const int shown = currentLine();
-    return shown < 0 || shown >= lineRows()->rowCount() ? -1 : lineRows()->sourceRow(shown);
-}
-
-QString Txs_xs_frm::lineRemark(int line) const
-{
-    return line >= 0 && line < m_draft.lines.size() ? m_draft.lines.at(line).remark : QString();
-}
-
-void Txs_xs_frm::setLineRemark(int line, const QString& remark)
-{
-    if (line < 0 || line >= m_draft.lines.size())
-        return;
-    m_draft.lines[line].remark = remark;
-    showLines();
-    grid->selectRow(line);
-}
-
 void Txs_xs_frm::printDraft()
 {
     syncHeader();
@@ -429,19 +270,9 @@ void Txs_xs_frm::modifyLine(Txiaoshouxg_frm::Editor editor)
     ModalRunner::run(dialog);
 }
 
-void Txs_xs_frm::draftLinesEdited()
-{
-    // Keep the cursor on the edited line.
-    const int line = currentDraftLine();
-    showLines();
-    if (line >= 0 && line < lineRows()->rowCount())
-        grid->selectRow(line);
-    recomputeTotals();
-}
-
 void Txs_xs_frm::partyExtraWritten(const QString& edit, const PartyExtra& extra)
 {
-    TB_xs_frm::partyExtraWritten(edit, extra);
+    TDraftEntry_frm::partyExtraWritten(edit, extra);
     if (edit == QLatin1String("ghshang"))
         m_memberLevel = extra.member && extra.member->isMember ? extra.member->level : QString();
 }

@@ -22,6 +22,7 @@
 #include "purchasing/forms/gsyd_ck_frm.h"
 #include "purchasing/forms/gsyd_xg_frm.h"
 #include "purchasing/forms/gsyd_xz_frm.h"
+#include "purchasing/forms/jinhuo_xs_frm.h"
 #include "purchasing/forms/kh_yuding_frm.h"
 #include "purchasing/forms/khyd_ck_frm.h"
 #include "purchasing/forms/khyd_xg_frm.h"
@@ -148,6 +149,8 @@ private slots:
         PrintModeSetting::write("kh_yuding_pas", 1);
         dm().settings().writeInteger("xs_ts_pas", "ts", 2);
         dm().settings().writeInteger("printshow", "xs_xs_pas", 2);
+        dm().settings().writeInteger("jinhuo_ts_pas", "ts", 2);
+        dm().settings().writeInteger("printshow", "jinhuo_xs_pas", 2);
         ModalRunner::clearOpened();
     }
     void cleanup()
@@ -467,6 +470,91 @@ private slots:
         QVERIFY(ModalRunner::opened().isEmpty());
     }
 
+    // The conversion into a purchase: a refused right changes nothing; otherwise the order is
+    // complete at once, the purchase form is filled from it and its posting receives that order
+    // only, or nothing at all when it fails.
+    void conversionIntoPurchase()
+    {
+        ScriptedPrompt prompt;
+        const QString today = QDate::currentDate().toString(Qt::ISODate);
+        saveOrder(OrderKind::Purchase, "GSYD1", "GY1", today, false, {line("P1", 2), line("P2", 1)});
+        saveOrder(OrderKind::Purchase, "GSYD2", "GY1", today, false, {line("P1", 2)});
+        Tgsyd_ck_frm list;
+        FormRegistration reg(&list);
+        list.show();
+        const auto select = [&](const QString& number) {
+            for (int r = 0; r < list.grid->model()->rowCount(); ++r)
+                if (list.grid->model()->index(r, 0).data().toString() == number)
+                    list.grid->selectRow(r);
+        };
+        select("GSYD1");
+        QVERIFY(list.convertAction->isEnabled());
+
+        dm().CurrentUserId = 7;
+        exec("INSERT INTO logpass (logid, passid, enable) SELECT 7, id, 0 FROM pass WHERE compass = 'jinhuo_xs_frm'");
+        list.convertAction->trigger();
+        QCOMPARE(prompt.lastText(), QString("没有权限"));
+        QVERIFY(ModalRunner::opened().isEmpty());
+        QCOMPARE(cell("SELECT sfdh FROM gsydjh WHERE liushuihao = 'GSYD1'").toString(), QString("否"));
+        exec("DELETE FROM logpass");
+
+        QString outcome;
+        const auto script = [&](bool pay) {
+            ModalRunner::setScript([&, pay](QWidget* w) {
+                if (w->objectName() == "ck_jiben_frm") {
+                    if (pay)   // closed without a choice the first time: the warehouse stays empty
+                        list.setParty(PartyKind::Warehouse, "ck", "CK2", "门店", {});
+                    return 0;
+                }
+                auto* purchase = dynamic_cast<Tjinhuo_xs_frm*>(w);
+                if (!purchase)
+                    return 0;
+                [&] {
+                    QCOMPARE(purchase->ck->code(), pay ? QString("CK2") : QString());
+                    QCOMPARE(purchase->ghshang->code(), QString("GY1"));
+                    QCOMPARE(purchase->ghshang->text(), QString("华强供货"));
+                    QCOMPARE(purchase->lineCount(), 2);
+                    QCOMPARE(purchase->prepaidLabel->text(), QString("预付款：50.00"));
+                    const QVariantMap first = purchase->documentLines().first();
+                    QCOMPARE(first.value("jinjia").toDouble(), 40.0);
+                    QCOMPARE(first.value("shuliang").toDouble(), 2.0);
+                    QCOMPARE(cell("SELECT sfdh FROM gsydjh WHERE liushuihao = 'GSYD1'").toString(), QString("是"));
+                }();
+                if (!pay)
+                    return 0;
+                shoot(purchase, "purchase_from_order.png");
+                purchase->setParty(PartyKind::Salesperson, "ywy", "YWY1", "王五", {});
+                purchase->setParty(PartyKind::Account, "gscc", "ZH1", "现金", {});
+                purchase->sfjine->setText("0");
+                purchase->okButton->click();
+                outcome = prompt.lastText();
+                return purchase->result();
+            });
+        };
+        // Not purchased: the order stays complete, nothing received.
+        script(false);
+        list.convertAction->trigger();
+        QCOMPARE(ModalRunner::opened(), (QStringList{"ck_jiben_frm", "jinhuo_xs_frm"}));
+        QCOMPARE(cell("SELECT sum(sdsl) FROM gsydc").toDouble(), 0.0);
+        QCOMPARE(cell("SELECT count(*) FROM jh").toInt(), 0);
+
+        exec("CREATE TEMP TRIGGER fail BEFORE UPDATE ON gsydc BEGIN SELECT RAISE(ABORT, 'locked'); END");
+        script(true);
+        select("GSYD1");
+        list.convertAction->trigger();
+        QVERIFY2(outcome.startsWith("保存失败"), qPrintable(outcome));
+        QCOMPARE(cell("SELECT count(*) FROM jh").toInt(), 0);
+        QCOMPARE(cell("SELECT sum(sdsl) FROM gsydc").toDouble(), 0.0);
+        exec("DROP TRIGGER fail");
+
+        select("GSYD1");
+        list.convertAction->trigger();
+        QCOMPARE(cell("SELECT count(*) FROM jh").toInt(), 1);
+        QCOMPARE(cell("SELECT group_concat(liushuihao || ':' || spbianhao || ':' || sdsl, ',') FROM gsydc").toString(),
+                 QString("GSYD1:P1:2.0,GSYD1:P2:1.0,GSYD2:P1:0.0"));
+        QCOMPARE(cell("SELECT sfdh FROM gsydjh WHERE liushuihao = 'GSYD2'").toString(), QString("否"));
+    }
+
     void purchaseListAndPrint()
     {
         ScriptedPrompt prompt;
@@ -478,7 +566,6 @@ private slots:
         list.show();
         QCOMPARE(list.filterButton->text(), QString("过滤已到"));
         QCOMPARE(list.grid->model()->rowCount(), 1);
-        QVERIFY(!list.convertAction->isEnabled());
         shoot(&list, "purchase_order_list.png");
         list.filterButton->click();
         QCOMPARE(list.grid->model()->rowCount(), 0);

@@ -1,0 +1,6 @@
+#pragma once
+
+class FormCatalog;
+
+// The purchase form and its dialogs.
+void registerPurchasingForms(FormCatalog& catalog);

@@ -1,0 +1,21 @@
+#pragma once
+#include "core/forms/B_xx_frm.h"
+
+// The purchase view "进货单查看": one stored purchase, header, lines with their serials and the
+// paying account, read-only; prints it with the purchase note's template. It takes no argument:
+// the number comes from the open forms of PurchaseViewOpeners (the last open one in the order).
+class Txiangxijh_frm : public TB_xx_frm {
+    Q_OBJECT
+public:
+    explicit Txiangxijh_frm(QWidget* parent = nullptr);
+
+    // The number shown; empty when no opener gave one or the purchase does not exist.
+    QString number() const { return m_number; }
+
+    ReportVariables reportVariables() const override;
+
+private:
+    static QString numberFromOpeners();
+    void open(const QString& number);
+    QString m_number;
+};

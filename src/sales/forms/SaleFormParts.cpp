@@ -1,0 +1,76 @@
+#include "SaleFormParts.h"
+
+#include "core/FieldCaptions.h"
+#include "core/Sql.h"
+#include "core/Tdm.h"
+#include "core/forms/PartyEdit.h"
+#include "masterdata/forms/B_xs_frm.h"
+
+#include <QCheckBox>
+#include <QDateTimeEdit>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace SaleFormParts {
+
+QList<GridColumn> lineColumns()
+{
+    const QString sp = QStringLiteral("sp");
+    return {
+        GridColumn(QStringLiteral("spmingcheng"), FieldCaptions::caption(sp, QStringLiteral("mingcheng"), QStringLiteral("商品名称")), 140)
+            .text(QStringLiteral("合计：")),
+        GridColumn(QStringLiteral("spguige"), FieldCaptions::caption(sp, QStringLiteral("guige"), QStringLiteral("商品规格"))),
+        GridColumn(QStringLiteral("spxinghao"), FieldCaptions::caption(sp, QStringLiteral("xinghao"), QStringLiteral("商品型号"))),
+        GridColumn(QStringLiteral("spyanse"), FieldCaptions::caption(sp, QStringLiteral("yanse"), QStringLiteral("商品颜色"))),
+        GridColumn(QStringLiteral("danjia"), QStringLiteral("单价")),
+        GridColumn(QStringLiteral("zhekou"), QStringLiteral("折扣"), 60),
+        GridColumn(QStringLiteral("shuliang"), QStringLiteral("数量"), 60).sum(),
+        GridColumn(QStringLiteral("xjjine"), QStringLiteral("小计金额")).sum(),
+        GridColumn(QStringLiteral("sfpf"), dm().settings().readString(QStringLiteral("xs"), QStringLiteral("name"), QStringLiteral("销售方式"))),
+        GridColumn(QStringLiteral("xjjf"), QStringLiteral("客户积分"), 70).sum(),
+        GridColumn(QStringLiteral("ch1"), FieldCaptions::serialWord(), 140),
+        GridColumn(QStringLiteral("zdyms"), QStringLiteral("描述"), 120),
+    };
+}
+
+QList<QVariantMap> lineRows(const SaleDraft& draft)
+{
+    QList<QVariantMap> rows = draft.documentLines();
+    for (int i = 0; i < rows.size(); ++i) {
+        QVariantMap& row = rows[i];
+        QSqlQuery q = Sql::query(dm().db(),
+                                 QStringLiteral("SELECT mingcheng, guige, xinghao, yanse FROM sp WHERE bianhao = ? COLLATE NOCASE"),
+                                 {draft.lines.at(i).productCode});
+        if (q.next()) {
+            row.insert(QStringLiteral("spmingcheng"), q.value(0));
+            row.insert(QStringLiteral("spguige"), q.value(1));
+            row.insert(QStringLiteral("spxinghao"), q.value(2));
+            row.insert(QStringLiteral("spyanse"), q.value(3));
+        }
+        row.insert(QStringLiteral("xjjf"), draft.lines.at(i).points());
+    }
+    return rows;
+}
+
+void readHeader(SaleDraft::Header& h, const TB_xs_frm& f, const AmountEdits& a)
+{
+    h.branchCode = f.branchLabel->toolTip();
+    h.number = f.bianhao->text().trimmed();
+    h.paperNumber = f.zbianhao->text().trimmed();
+    h.date = f.dateEdit->date();
+    h.warehouseName = f.ck->text();
+    h.customerCode = f.ghshang->code();
+    h.customerName = f.ghshang->text();
+    h.tier = f.ghshang->tier();
+    h.salespersonCode = f.ywy->code();
+    h.salespersonName = f.ywy->text();
+    h.accountCode = f.gscc->code();
+    h.accountName = f.gscc->text();
+    h.discount = SaleDraft::discountOf(a.zk->text());
+    h.due = Money::fromText(a.yfjine->text());
+    h.paid = Money::fromText(a.sfjine->text());
+    h.otherCharges = Money::fromText(a.qita->text());
+    h.remark = f.bz->text();
+    h.differenceIsDiscount = a.discountBox->isChecked();
+}
+}

@@ -1,0 +1,21 @@
+#pragma once
+#include "core/forms/B_xx_frm.h"
+
+// The return view "客户退货单查看": one saved customer return, header and lines, all read-only.
+// It takes no argument: the number comes from the open forms of ReturnViewOpeners (the last
+// open one in the order). Prints the return note and opens it in the designer; no export.
+class Tkhth_xx_frm : public TB_xx_frm {
+    Q_OBJECT
+public:
+    explicit Tkhth_xx_frm(QWidget* parent = nullptr);
+
+    // The number shown; empty when no opener gave one or the return does not exist.
+    QString number() const { return m_number; }
+
+    ReportVariables reportVariables() const override;
+
+private:
+    static QString numberFromOpeners();
+    void open(const QString& number);
+    QString m_number;
+};
