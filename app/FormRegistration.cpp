@@ -3,6 +3,7 @@
 #include "core/forms/CoreForms.h"
 #include "core/forms/FormCatalog.h"
 #include "masterdata/forms/MasterdataForms.h"
+#include "purchasing/forms/OrderForms.h"
 #include "purchasing/forms/SupplierReturnForms.h"
 #include "sales/forms/PosForms.h"
 #include "purchasing/forms/PurchasingLists.h"
@@ -32,5 +33,6 @@ void registerAllForms()
         registerPurchasingForms(catalog);
         registerPurchasingLists(catalog);
         registerSupplierReturnForms(catalog);
+        registerOrderForms(catalog);
     });
 }

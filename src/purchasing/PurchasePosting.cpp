@@ -1,5 +1,6 @@
 #include "PurchasePosting.h"
 
+#include "Order.h"
 #include "PurchaseDraft.h"
 #include "SerialMemo.h"
 #include "core/AppError.h"
@@ -128,10 +129,7 @@ QString post(const PurchaseDraft& draft)
         // The cost first: it averages over the stock before this line's receipt.
         UpdateAvgPrice(l.productCode, l.quantity, l.price * l.discount + perUnit);
         StockLedger::move(l.productCode, d.warehouseCode(), l.quantity);
-        if (!order.isEmpty())
-            Sql::exec(db,
-                QStringLiteral("UPDATE gsydc SET sdsl = COALESCE(sdsl, 0) + ? WHERE spbianhao = ? AND liushuihao = ?"),
-                {l.quantity, l.productCode, order});
+        OrderBook::deliver(OrderKind::Purchase, order, l.productCode, l.quantity);
     }
     t.commit();
     return number;

@@ -11,6 +11,7 @@
 #include "finance/MoneyLedger.h"
 #include "masterdata/Points.h"
 #include "masterdata/PointsRule.h"
+#include "purchasing/Order.h"
 #include "stock/StockLedger.h"
 
 namespace SalePosting {
@@ -69,13 +70,9 @@ void writeMoney(const SaleDraft& d, const QString& number)
 }
 
 // A sale converted from a customer order delivers the order's lines of the same product.
-void deliverOrder(const QSqlDatabase& db, const QString& order, const QString& product, double quantity)
+void deliverOrder(const QString& order, const QString& product, double quantity)
 {
-    if (order.isEmpty())
-        return;
-    Sql::exec(db,
-        QStringLiteral("UPDATE khydc SET sdsl = COALESCE(sdsl, 0) + ? WHERE spbianhao = ? AND liushuihao = ?"),
-        {quantity, product, order});
+    OrderBook::deliver(OrderKind::Reservation, order, product, quantity);
 }
 
 } // namespace
@@ -133,7 +130,7 @@ QString post(const SaleDraft& draft)
             {number, l.productCode, l.warehouseCode, l.price.toDb(), l.subtotal.toDb(), l.avgPrice.toDb(),
              h.salespersonCode, h.customerCode, l.saleMode, l.serials, DateUtil::toDb(h.date), l.quantity,
              l.discount, l.remark, l.commission});
-        deliverOrder(db, h.orderNumber.trimmed(), l.productCode, l.quantity);
+        deliverOrder(h.orderNumber.trimmed(), l.productCode, l.quantity);
         if (keepsStock(db, l.productCode))
             StockLedger::move(l.productCode, l.warehouseCode, -l.quantity);
     }
@@ -203,7 +200,7 @@ void remove(const QString& number)
     for (const Line& l : lines) {
         if (keepsStock(db, l.product))
             StockLedger::move(l.product, l.warehouse, l.quantity);
-        deliverOrder(db, order, l.product, -l.quantity);
+        deliverOrder(order, l.product, -l.quantity);
         for (const QString& serial : splitSerials(l.serials)) {
             const auto unit = StockLedger::unitOf(serial);
             if (!unit || unit->inStock || unit->warehouseCode.compare(l.warehouse, Qt::CaseInsensitive) != 0

@@ -1,0 +1,387 @@
+#include "Order.h"
+
+#include "core/AppError.h"
+#include "core/PartyTier.h"
+#include "core/Sql.h"
+#include "core/Tdm.h"
+#include "core/Transaction.h"
+#include "purchasing/PurchaseDraft.h"
+#include "sales/SaleDraft.h"
+#include "sales/SaleLineEntry.h"
+
+#include <QSqlQuery>
+#include <algorithm>
+#include <cmath>
+
+const OrderDescriptor& orderDescriptor(OrderKind kind)
+{
+    static const OrderDescriptor purchase{OrderKind::Purchase, "gsydjh", "gsydc", "GSYD", "gy",
+                                          "gs_yuding_frm", "gsyd_ck_frm", "jinhuo_xs_frm"};
+    static const OrderDescriptor reservation{OrderKind::Reservation, "khyd", "khydc", "KHYD", "khinfo",
+                                             "kh_yuding_frm", "khyd_ck_frm", "xs_xs_frm"};
+    return kind == OrderKind::Purchase ? purchase : reservation;
+}
+
+namespace {
+QString header(OrderKind kind) { return QString::fromLatin1(orderDescriptor(kind).headerTable); }
+QString lineTable(OrderKind kind) { return QString::fromLatin1(orderDescriptor(kind).lineTable); }
+QString partyTable(OrderKind kind) { return QString::fromLatin1(orderDescriptor(kind).partyTable); }
+}
+
+Money OrderDraft::linesTotal() const
+{
+    Money sum;
+    for (const OrderLine& l : lines)
+        sum += l.subtotal;
+    return sum;
+}
+
+double OrderDraft::totalQuantity() const
+{
+    double sum = 0;
+    for (const OrderLine& l : lines)
+        sum += l.quantity;
+    return sum;
+}
+
+bool OrderDraft::complete() const
+{
+    for (const OrderLine& l : lines)
+        if (OrderBook::wholeOf(l.delivered) < OrderBook::wholeOf(l.quantity))
+            return false;
+    return true;
+}
+
+namespace OrderBook {
+
+long long wholeOf(double quantity) { return std::llround(quantity); }
+
+double discountOf(const QString& text) { return quantityOf(text, 1); }
+
+double quantityOf(const QString& text, double otherwise)
+{
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    return ok && std::isfinite(v) ? v : otherwise;
+}
+
+Money amountOf(const QString& text, const QString& caption)
+{
+    if (const auto m = Money::parse(text))
+        return *m;
+    bool ok = false;
+    text.trimmed().toDouble(&ok);
+    if (ok)
+        throw AppError(QStringLiteral("%1“%2”超出可以记录的金额范围").arg(caption, text.trimmed()));
+    return {};
+}
+
+Money orderTotal(Money linesTotal, const QString& discountText) { return linesTotal * discountOf(discountText); }
+
+QString saveRefusal(OrderKind kind, const OrderDraft& draft)
+{
+    const bool named = !draft.partyName.trimmed().isEmpty();
+    const bool chosen = named && !draft.partyCode.trimmed().isEmpty();
+    if (kind == OrderKind::Reservation ? !chosen : !named)
+        return QStringLiteral("请选择客户的名称");
+    return {};
+}
+
+void save(OrderKind kind, const OrderDraft& d)
+{
+    const QString refusal = saveRefusal(kind, d);
+    if (!refusal.isEmpty())
+        throw AppError(refusal);
+    const QString number = d.number.trimmed();
+    if (number.isEmpty())
+        throw AppError(QStringLiteral("单据号不能为空"));
+
+    const QSqlDatabase db = dm().db();
+    Transaction t(db);
+    const QVariantList values{d.branchCode, d.paperNumber, DateUtil::toDb(d.date), d.partyCode,
+                              d.linesTotal().toDb(), d.discount, d.due.toDb(), d.prepaid.toDb(),
+                              d.totalQuantity(), DateUtil::toDb(d.pickupDate),
+                              d.complete() ? QStringLiteral("是") : QStringLiteral("否"), d.remark, number};
+    const int updated = Sql::exec(db,
+        QStringLiteral("UPDATE %1 SET fdbianhao = ?, zddanjuhao = ?, riqi = ?, khbianhao = ?, zjine = ?, zhekou = ?, "
+                       "yfjine = ?, sfjine = ?, zshuliang = ?, qhriqi = ?, sfdh = ?, beizhu = ? WHERE liushuihao = ?")
+            .arg(header(kind)),
+        values);
+    if (updated == 0)
+        Sql::exec(db,
+            QStringLiteral("INSERT INTO %1 (fdbianhao, zddanjuhao, riqi, khbianhao, zjine, zhekou, yfjine, sfjine, "
+                           "zshuliang, qhriqi, sfdh, beizhu, liushuihao) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                .arg(header(kind)),
+            values);
+
+    // Lines have no key of their own: the stored set becomes the draft's.
+    Sql::exec(db, QStringLiteral("DELETE FROM %1 WHERE liushuihao = ?").arg(lineTable(kind)), {number});
+    for (const OrderLine& l : d.lines)
+        Sql::exec(db,
+            QStringLiteral("INSERT INTO %1 (liushuihao, spbianhao, danjia, zhekou, shuliang, xjjine, sdsl, khbianhao) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
+                .arg(lineTable(kind)),
+            {number, l.productCode, l.price.toDb(), l.discount, l.quantity, l.subtotal.toDb(), l.delivered,
+             d.partyCode});
+    t.commit();
+}
+
+QList<OrderLine> storedLines(OrderKind kind, const QString& number)
+{
+    QList<OrderLine> out;
+    QSqlQuery q = Sql::query(dm().db(),
+        QStringLiteral("SELECT spbianhao, danjia, zhekou, shuliang, xjjine, sdsl FROM %1 WHERE liushuihao = ? "
+                       "ORDER BY rowid")
+            .arg(lineTable(kind)),
+        {number});
+    while (q.next()) {
+        OrderLine l;
+        l.productCode = q.value(0).toString();
+        l.price = Money::fromVariant(q.value(1));
+        l.discount = q.value(2).toDouble();
+        l.quantity = q.value(3).toDouble();
+        l.subtotal = Money::fromVariant(q.value(4));
+        l.delivered = q.value(5).toDouble();
+        out.append(l);
+    }
+    return out;
+}
+
+std::optional<OrderDraft> load(OrderKind kind, const QString& number)
+{
+    QSqlQuery q = Sql::query(dm().db(),
+        QStringLiteral("SELECT z.fdbianhao, z.liushuihao, z.zddanjuhao, z.riqi, z.khbianhao, p.mingcheng, z.zhekou, "
+                       "z.yfjine, z.sfjine, z.qhriqi, z.beizhu FROM %1 z LEFT JOIN %2 p ON p.bianhao = z.khbianhao "
+                       "WHERE z.liushuihao = ?")
+            .arg(header(kind), partyTable(kind)),
+        {number});
+    if (!q.next())
+        return std::nullopt;
+    OrderDraft d;
+    d.branchCode = q.value(0).toString();
+    d.number = q.value(1).toString();
+    d.paperNumber = q.value(2).toString();
+    d.date = DateUtil::dateFromDb(q.value(3));
+    d.partyCode = q.value(4).toString();
+    d.partyName = q.value(5).toString();
+    d.discount = q.value(6).isNull() ? 1 : q.value(6).toDouble();
+    d.due = Money::fromVariant(q.value(7));
+    d.prepaid = Money::fromVariant(q.value(8));
+    d.pickupDate = DateUtil::dateFromDb(q.value(9));
+    d.remark = q.value(10).toString();
+    q.finish();
+    d.lines = storedLines(kind, d.number);
+    return d;
+}
+
+void remove(OrderKind kind, const QString& number)
+{
+    const QSqlDatabase db = dm().db();
+    Transaction t(db);
+    Sql::exec(db, QStringLiteral("DELETE FROM %1 WHERE liushuihao = ?").arg(lineTable(kind)), {number});
+    Sql::exec(db, QStringLiteral("DELETE FROM %1 WHERE liushuihao = ?").arg(header(kind)), {number});
+    t.commit();
+}
+
+void markComplete(OrderKind kind, const QString& number)
+{
+    Sql::exec(dm().db(), QStringLiteral("UPDATE %1 SET sfdh = ? WHERE liushuihao = ?").arg(header(kind)),
+              {QStringLiteral("是"), number});
+}
+
+Money linePrice(OrderKind kind, const QString& productCode, int tier)
+{
+    if (kind == OrderKind::Purchase)
+        return Money::fromVariant(
+            Sql::scalar(dm().db(), QStringLiteral("SELECT jinjia FROM sp WHERE bianhao = ?"), {productCode}));
+    const auto product = SaleLineEntry::product(productCode);
+    return product ? product->priceFor(tier) : Money();
+}
+
+int customerTier(const QString& customerCode)
+{
+    return partyTierOfCustomerClass(
+        Sql::scalar(dm().db(), QStringLiteral("SELECT zhengjianlx FROM khinfo WHERE bianhao = ?"), {customerCode})
+            .toString());
+}
+
+void deliver(OrderKind kind, const QString& orderNumber, const QString& productCode, double quantity)
+{
+    if (orderNumber.trimmed().isEmpty() || quantity == 0)
+        return;
+    const QSqlDatabase db = dm().db();
+    struct Row {
+        qint64 rowid;
+        double ordered, delivered;
+    };
+    QList<Row> rows;
+    QSqlQuery q = Sql::query(db,
+        QStringLiteral("SELECT rowid, COALESCE(shuliang, 0), COALESCE(sdsl, 0) FROM %1 "
+                       "WHERE liushuihao = ? AND spbianhao = ? ORDER BY rowid")
+            .arg(lineTable(kind)),
+        {orderNumber.trimmed(), productCode});
+    while (q.next())
+        rows.append({q.value(0).toLongLong(), q.value(1).toDouble(), q.value(2).toDouble()});
+    q.finish();
+    if (rows.isEmpty())
+        return;
+
+    Transaction t(db);
+    // Delivering fills the lines front to back; taking back empties them back to front.
+    const bool back = quantity < 0;
+    if (back)
+        std::reverse(rows.begin(), rows.end());
+    double rest = quantity;
+    for (int i = 0; i < rows.size() && rest != 0; ++i) {
+        const Row& r = rows.at(i);
+        double share = rest;
+        if (i + 1 < rows.size())
+            share = back ? -std::min(-rest, std::max(0.0, r.delivered)) : std::min(rest, std::max(0.0, r.ordered - r.delivered));
+        if (share == 0)
+            continue;
+        Sql::exec(db, QStringLiteral("UPDATE %1 SET sdsl = round(COALESCE(sdsl, 0) + ?, 4) WHERE rowid = ?")
+                          .arg(lineTable(kind)),
+                  {share, r.rowid});
+        rest -= share;
+    }
+    t.commit();
+}
+
+Party firstLineParty(OrderKind kind, const QString& number)
+{
+    QSqlQuery q = Sql::query(dm().db(),
+        QStringLiteral("SELECT p.bianhao, p.mingcheng FROM %1 c JOIN %2 p ON p.bianhao = c.khbianhao "
+                       "WHERE c.rowid = (SELECT min(rowid) FROM %1 WHERE liushuihao = ?)")
+            .arg(lineTable(kind), partyTable(kind)),
+        {number});
+    if (!q.next())
+        return {};
+    return {q.value(0).toString(), q.value(1).toString()};
+}
+
+QString prepaymentText(OrderKind kind, const QString& number)
+{
+    const QVariant v =
+        Sql::scalar(dm().db(), QStringLiteral("SELECT sfjine FROM %1 WHERE liushuihao = ?").arg(header(kind)), {number});
+    return Money::fromVariant(v).toString();
+}
+
+QList<SaleLine> saleLines(const QString& number)
+{
+    QList<SaleLine> out;
+    for (const OrderLine& l : storedLines(OrderKind::Reservation, number)) {
+        SaleLine s;
+        s.productCode = l.productCode;
+        s.price = l.price;
+        s.discount = l.discount;
+        s.quantity = l.quantity;
+        s.subtotal = l.subtotal;
+        out.append(s);
+    }
+    return out;
+}
+
+QList<PurchaseLine> purchaseLines(const QString& number, const QString& warehouseCode)
+{
+    QList<PurchaseLine> out;
+    for (const OrderLine& l : storedLines(OrderKind::Purchase, number)) {
+        PurchaseLine p;
+        p.productCode = l.productCode;
+        p.warehouseCode = warehouseCode;
+        p.price = l.price;
+        p.discount = l.discount;
+        p.quantity = l.quantity;
+        p.subtotal = l.subtotal;
+        out.append(p);
+    }
+    return out;
+}
+
+QVariantMap productFields(const QString& productCode)
+{
+    static const char* const fields[] = {"spmingcheng", "spguige", "spxinghao", "spyanse", "sptiaoma", "zbianhao",
+                                         "spdanwei"};
+    QSqlQuery q = Sql::query(dm().db(),
+        QStringLiteral("SELECT mingcheng, guige, xinghao, yanse, tiaoxingma, zbianhao, danwei FROM sp WHERE bianhao = ?"),
+        {productCode});
+    const bool found = q.next();
+    QVariantMap out;
+    for (int i = 0; i < 7; ++i)
+        out.insert(QString::fromLatin1(fields[i]), found ? q.value(i).toString() : QString());
+    return out;
+}
+
+ReportPayload printPayload(const OrderDraft& d)
+{
+    ReportPayload p;
+    ReportDataset head{ReportNames::Header,
+                       {QStringLiteral("fdbianhao"), QStringLiteral("liushuihao"), QStringLiteral("zddanjuhao"),
+                        QStringLiteral("riqi"), QStringLiteral("khbianhao"), QStringLiteral("czkh"),
+                        QStringLiteral("zjine"), QStringLiteral("zhekou"), QStringLiteral("yfjine"),
+                        QStringLiteral("sfjine"), QStringLiteral("zshuliang"), QStringLiteral("qhriqi"),
+                        QStringLiteral("sfdh"), QStringLiteral("beizhu")},
+                       {}};
+    head.rows.append({d.branchCode, d.number, d.paperNumber, DateUtil::toDb(d.date), d.partyCode, d.partyName,
+                      d.linesTotal().toDouble(), d.discount, d.due.toDouble(), d.prepaid.toDouble(),
+                      d.totalQuantity(), DateUtil::toDb(d.pickupDate),
+                      d.complete() ? QStringLiteral("是") : QStringLiteral("否"), d.remark});
+    ReportDataset rows{ReportNames::Lines,
+                       {QStringLiteral("liushuihao"), QStringLiteral("spbianhao"), QStringLiteral("danjia"),
+                        QStringLiteral("zhekou"), QStringLiteral("shuliang"), QStringLiteral("xjjine"),
+                        QStringLiteral("sdsl"), QStringLiteral("khbianhao"), QStringLiteral("spmingcheng"),
+                        QStringLiteral("spguige"), QStringLiteral("spxinghao"), QStringLiteral("spyanse"),
+                        QStringLiteral("sptiaoma"), QStringLiteral("zbianhao"), QStringLiteral("spdanwei")},
+                       {}};
+    for (const OrderLine& l : d.lines) {
+        QVariantList r{d.number, l.productCode, l.price.toDouble(), l.discount, l.quantity, l.subtotal.toDouble(),
+                       l.delivered, d.partyCode};
+        const QVariantMap product = productFields(l.productCode);
+        for (int i = 8; i < rows.fields.size(); ++i)
+            r << product.value(rows.fields.at(i)).toString();
+        rows.rows.append(r);
+    }
+    p.datasets = {head, rows};
+    p.variables = documentReportVariables(d.prepaid, d.due);
+    return p;
+}
+}
+
+namespace OrderQueries {
+
+Select list(OrderKind kind, const ListFilter& filter)
+{
+    Select s;
+    QStringList where;
+    if (!filter.allDates) {
+        where << QStringLiteral("z.riqi >= ?") << QStringLiteral("z.riqi < ?");
+        s.binds << filter.period.from << filter.period.toExclusive;
+        if (!filter.partyCode.isEmpty()) {
+            where << QStringLiteral("z.khbianhao = ?");
+            s.binds << filter.partyCode;
+        }
+    }
+    if (filter.openOnly) {
+        where << QStringLiteral("z.sfdh = ?");
+        s.binds << QStringLiteral("否");
+    }
+    s.sql = QStringLiteral("SELECT z.liushuihao, z.riqi, z.qhriqi, p.mingcheng AS czkh, z.zshuliang, z.zjine, "
+                           "z.zhekou, z.yfjine, z.sfjine, round(COALESCE(z.yfjine, 0) - COALESCE(z.sfjine, 0), 4) "
+                           "AS qkjine, z.zddanjuhao, z.sfdh, z.beizhu, z.khbianhao FROM %1 z "
+                           "LEFT JOIN %2 p ON p.bianhao = z.khbianhao")
+                .arg(header(kind), partyTable(kind));
+    if (!where.isEmpty())
+        s.sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    s.sql += QStringLiteral(" ORDER BY z.riqi DESC, z.liushuihao DESC");
+    return s;
+}
+
+Select lines(OrderKind kind, const QString& number)
+{
+    return {QStringLiteral("SELECT c.liushuihao, c.spbianhao, c.danjia, c.zhekou, c.shuliang, c.xjjine, c.sdsl, "
+                           "c.khbianhao, sp.mingcheng AS spmingcheng, sp.guige AS spguige, sp.xinghao AS spxinghao, "
+                           "sp.yanse AS spyanse, sp.tiaoxingma AS sptiaoma, sp.zbianhao, sp.danwei AS spdanwei "
+                           "FROM %1 c LEFT JOIN sp ON sp.bianhao = c.spbianhao WHERE c.liushuihao = ? ORDER BY c.rowid")
+                .arg(lineTable(kind)),
+            {number}};
+}
+}
