@@ -41,50 +41,9 @@ ReportDataset datasetOf(const QString& name, const QString& sql, const QVariantL
 }
 }
 
-Select listReturns(const ListFilter& filter)
-{
-    Select s;
-    QStringList where;
-    if (!filter.allDates) {
-        where << QStringLiteral("z.riqi >= ?") << QStringLiteral("z.riqi < ?");
-        s.binds << filter.period.from << filter.period.toExclusive;
-        if (!filter.supplierCode.isEmpty()) {
-            where << QStringLiteral("z.khbianhao = ?");
-            s.binds << filter.supplierCode;
-        }
-        if (!filter.warehouseCode.isEmpty()) {
-            where << QStringLiteral("z.ckbianhao = ?");
-            s.binds << filter.warehouseCode;
-        }
-    }
-    s.sql = HeaderSelect;
-    if (!where.isEmpty())
-        s.sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
-    s.sql += QStringLiteral(" ORDER BY z.riqi DESC, z.liushuihao DESC");
-    return s;
-}
+Select listReturns(const ListFilter& filter) { return DocumentQuery::filtered(HeaderSelect, filter); }
 
-StoredReturn loadReturn(const QString& number)
-{
-    StoredReturn r;
-    const QSqlDatabase db = dm().db();
-    QSqlQuery q = Sql::query(db, HeaderSelect + QStringLiteral(" WHERE z.liushuihao = ?"), {number});
-    const QSqlRecord rec = q.record();
-    if (q.next()) {
-        r.found = true;
-        for (int i = 0; i < rec.count(); ++i)
-            r.header.insert(rec.fieldName(i), q.value(i));
-    }
-    q.finish();
-    if (r.found) {
-        QSqlQuery a = Sql::query(db, QStringLiteral("SELECT leixing, kahao FROM gscc WHERE bianhao = ?"),
-                                 {r.header.value(QStringLiteral("gscc"))});
-        if (a.next())
-            r.accountText = a.value(0).toString() + a.value(1).toString();
-    }
-    r.lines = {LinesSelect, {number}};
-    return r;
-}
+StoredReturn loadReturn(const QString& number) { return DocumentQuery::loadDocument(HeaderSelect, LinesSelect, number); }
 
 ReportPayload returnNote(const QString& number)
 {

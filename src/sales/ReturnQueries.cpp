@@ -20,11 +20,11 @@ const QString LinesSelect = QStringLiteral(
 
 SalesQueries::Select listReturns(const SalesQueries::ListFilter& filter)
 {
-    return SalesQueries::filtered(HeaderSelect, filter);
+    return DocumentQuery::filtered(HeaderSelect, filter);
 }
 
 SalesQueries::Document loadReturn(const QString& number)
 {
-    return SalesQueries::loadDocument(HeaderSelect, LinesSelect, number);
+    return DocumentQuery::loadDocument(HeaderSelect, LinesSelect, number);
 }
 }

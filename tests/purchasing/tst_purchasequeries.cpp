@@ -72,7 +72,7 @@ private slots:
         QFETCH(QStringList, expected);
         PurchaseQueries::ListFilter f;
         f.period = DateUtil::dayRange(QDate(2024, 5, 7), QDate(2024, 5, 8));
-        f.supplierCode = supplier;
+        f.partyCode = supplier;
         f.warehouseCode = warehouse;
         f.allDates = all;
         QCOMPARE(numbers(PurchaseQueries::listPurchases(f)), expected);
@@ -83,7 +83,7 @@ private slots:
     {
         PurchaseQueries::ListFilter f;
         f.period = DateUtil::dayRange(QDate(2024, 5, 1), QDate(2024, 5, 31));
-        f.supplierCode = "GY1' OR '1'='1";
+        f.partyCode = "GY1' OR '1'='1";
         QVERIFY(numbers(PurchaseQueries::listPurchases(f)).isEmpty());
     }
 

@@ -69,7 +69,7 @@ private slots:
         QFETCH(QStringList, numbers);
         SupplierReturnQueries::ListFilter f;
         f.period = DateUtil::dayRange(QDate(2024, 6, 2), QDate(2024, 6, 3));
-        f.supplierCode = supplier;
+        f.partyCode = supplier;
         f.warehouseCode = warehouse;
         f.allDates = allDates;
         QCOMPARE(numbersOf(SupplierReturnQueries::listReturns(f)), numbers);

@@ -90,7 +90,7 @@ private slots:
         QFETCH(QStringList, expected);
         SalesQueries::ListFilter f;
         f.period = DateUtil::dayRange(QDate(2024, 5, 7), QDate(2024, 5, 8));
-        f.customerCode = customer;
+        f.partyCode = customer;
         f.warehouseCode = warehouse;
         f.allDates = all;
         const auto s = SalesQueries::listSales(f);

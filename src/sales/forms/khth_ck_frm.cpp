@@ -4,39 +4,16 @@
 #include "sales/ReturnQueries.h"
 #include "sales/ReturnReversal.h"
 
-namespace {
-using F = GridColumn::Format;
-
-GridColumns listColumns()
-{
-    return {
-        GridColumn("liushuihao", "流水号", 150).text(QStringLiteral("合计：")),
-        GridColumn("riqi", "日期", 90, F::Date),
-        GridColumn("czkh", "客户名称", 120),
-        GridColumn("czck", "仓库名称", 100),
-        GridColumn("czywy", "经办业务员", 80),
-        GridColumn("zjine", "总金额", 90, F::Money).sum(),
-        GridColumn("zhekou", "折扣", 60, F::Number),
-        GridColumn("yfjine", "应付金额", 90, F::Money).sum(),
-        GridColumn("sfjine", "实付金额", 90, F::Money).sum(),
-        GridColumn("qkjine", "单据原始欠款", 90, F::Money).sum(),
-        GridColumn("zshuliang", "数量", 60, F::Number).sum(),
-        GridColumn("zddanjuhao", "自定义编号", 100),
-        GridColumn("qita", "其它费用", 80, F::Money).sum(),
-    };
-}
-}
-
-Tkhth_ck_frm::Tkhth_ck_frm(QWidget* parent) : TCustomerDocList(parent)
+Tkhth_ck_frm::Tkhth_ck_frm(QWidget* parent) : TPartyDocList(PartyKind::Customer, parent)
 {
     setObjectName(QStringLiteral("khth_ck_frm"));
     setWindowTitle(QStringLiteral("客户退货查看"));
     setBannerTitle(QStringLiteral("客户退货列表"));
-    list->setColumns(listColumns());
+    list->setColumns(documentColumns(Amounts::Paid));
     setReportTemplate(QStringLiteral("客户退货列表.fr3"));
 }
 
-SalesQueries::Select Tkhth_ck_frm::listOf(const SalesQueries::ListFilter& filter) const
+DocumentQuery::Select Tkhth_ck_frm::listOf(const DocumentQuery::ListFilter& filter) const
 {
     return ReturnQueries::listReturns(filter);
 }

@@ -1,11 +1,11 @@
 #pragma once
-#include "CustomerDocList.h"
+#include "core/forms/PartyDocList.h"
 #include "sales/ReturnViewOpeners.h"
 
 // The return list "客户退货列表": saved customer returns over a period, optionally of one customer
 // and one warehouse; prints the list, opens a return in the view and deletes a return (its
 // exact reversal) after the question.
-class Tkhth_ck_frm : public TCustomerDocList, public ReturnNumberSource {
+class Tkhth_ck_frm : public TPartyDocList, public ReturnNumberSource {
     Q_OBJECT
 public:
     explicit Tkhth_ck_frm(QWidget* parent = nullptr);
@@ -14,7 +14,7 @@ public:
     QString currentReturnNumber() const override;
 
 protected:
-    SalesQueries::Select listOf(const SalesQueries::ListFilter& filter) const override;
+    DocumentQuery::Select listOf(const DocumentQuery::ListFilter& filter) const override;
     void viewDocument() override;
     void deleteDocument() override;
 };

@@ -4,42 +4,20 @@
 #include "core/forms/DataGrid.h"
 #include "core/forms/FormCatalog.h"
 #include "sales/SalePosting.h"
+#include "sales/SalesQueries.h"
 
 #include <QAction>
 
-namespace {
-using F = GridColumn::Format;
-
-GridColumns listColumns()
-{
-    return {
-        GridColumn("liushuihao", "流水号", 150).text(QStringLiteral("合计：")),
-        GridColumn("riqi", "日期", 90, F::Date),
-        GridColumn("czkh", "客户名称", 120),
-        GridColumn("czck", "仓库名称", 100),
-        GridColumn("czywy", "经办业务员", 80),
-        GridColumn("zjine", "总金额", 90, F::Money).sum(),
-        GridColumn("zhekou", "折扣", 60, F::Number),
-        GridColumn("yfjine", "应收金额", 90, F::Money).sum(),
-        GridColumn("sfjine", "实收金额", 90, F::Money).sum(),
-        GridColumn("qkjine", "单据原始欠款", 90, F::Money).sum(),
-        GridColumn("zshuliang", "数量", 60, F::Number).sum(),
-        GridColumn("zddanjuhao", "自定义编号", 100),
-        GridColumn("qita", "其它费用", 80, F::Money).sum(),
-        GridColumn("sfpf", "销售方式", 70),
-        GridColumn("djzhuangtai", "欠款金额", 90, F::Money).sum(),
-        GridColumn("sfshangchuan", "还款记录", 200),
-    };
-}
-}
-
-Txs_ck_frm::Txs_ck_frm(QWidget* parent) : TCustomerDocList(parent)
+Txs_ck_frm::Txs_ck_frm(QWidget* parent) : TPartyDocList(PartyKind::Customer, parent)
 {
     setObjectName(QStringLiteral("xs_ck_frm"));
     setWindowTitle(QStringLiteral("销售列表"));
     setBannerTitle(QStringLiteral("销售列表"));
 
-    list->setColumns(listColumns());
+    using F = GridColumn::Format;
+    list->setColumns(documentColumns(Amounts::Received) << GridColumn("sfpf", "销售方式", 70)
+                     << GridColumn("djzhuangtai", "欠款金额", 90, F::Money).sum()
+                     << GridColumn("sfshangchuan", "还款记录", 200));
     setReportTemplate(QStringLiteral("销售列表.fr3"));
 
     showFilterAction = list->addPopupAction(QStringLiteral("N4"), QStringLiteral("显示过滤"),
@@ -51,7 +29,7 @@ Txs_ck_frm::Txs_ck_frm(QWidget* parent) : TCustomerDocList(parent)
     repaymentAction->setEnabled(false);
 }
 
-SalesQueries::Select Txs_ck_frm::listOf(const SalesQueries::ListFilter& filter) const
+DocumentQuery::Select Txs_ck_frm::listOf(const DocumentQuery::ListFilter& filter) const
 {
     return SalesQueries::listSales(filter);
 }

@@ -1,10 +1,10 @@
 #pragma once
-#include "CustomerDocList.h"
+#include "core/forms/PartyDocList.h"
 #include "sales/SaleViewOpeners.h"
 
 // The sales list "销售列表": saved sales over a period, optionally of one customer and one
 // warehouse; prints the list, opens a sale in the view and deletes a sale (its exact reversal).
-class Txs_ck_frm : public TCustomerDocList, public SaleNumberSource {
+class Txs_ck_frm : public TPartyDocList, public SaleNumberSource {
     Q_OBJECT
 public:
     explicit Txs_ck_frm(QWidget* parent = nullptr);
@@ -17,7 +17,7 @@ public:
     QString currentSaleNumber() const override;
 
 protected:
-    SalesQueries::Select listOf(const SalesQueries::ListFilter& filter) const override;
+    DocumentQuery::Select listOf(const DocumentQuery::ListFilter& filter) const override;
     void viewDocument() override;
     void deleteDocument() override;
 };

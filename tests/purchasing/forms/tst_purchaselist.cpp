@@ -170,7 +170,7 @@ private slots:
         list.queryButton->click();
         QCOMPARE(list.grid->model()->rowCount(), 1);
         QCOMPARE(list.currentPurchaseNumber(), QString("JH3"));
-        list.clearSupplier->click();
+        list.clearPartyButton->click();
         QVERIFY(list.ghshang->code().isEmpty());
         list.showAllButton->click();
         QCOMPARE(list.grid->model()->rowCount(), 4);
