@@ -116,14 +116,14 @@ void Tgsth_ck_frm::deleteDocument()
     if (!Prompt::confirm(QStringLiteral("确实要删除所选中的数据么?"), QStringLiteral("提示框")))
         return;
     try {
-        SupplierReturnPosting::remove(currentSupplierReturnNumber());
+        SupplierReturnPosting::remove(currentDocumentNumber({}));
     } catch (const AppError& e) {
         Prompt::show(QStringLiteral("删除失败：") + e.message());
     }
     list->reload();
 }
 
-QString Tgsth_ck_frm::currentSupplierReturnNumber() const
+QString Tgsth_ck_frm::currentDocumentNumber(const QString&) const
 {
     return list->isEmpty() ? QString() : list->currentValue(QStringLiteral("liushuihao")).toString();
 }

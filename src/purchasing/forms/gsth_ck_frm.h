@@ -1,7 +1,7 @@
 #pragma once
 #include "core/PartyTarget.h"
 #include "core/forms/B_ck_frm.h"
-#include "purchasing/SupplierReturnViewOpeners.h"
+#include "core/DocumentNumberSource.h"
 
 class PartyEdit;
 class QComboBox;
@@ -10,7 +10,7 @@ class QToolButton;
 // "公司退货列表": stored returns to suppliers over a period, optionally of one supplier and one
 // warehouse; prints the list (and opens its template in the designer), opens a return in the
 // view and deletes a return (its exact reversal) after the question.
-class Tgsth_ck_frm : public TB_ck_frm, public PartyTarget, public SupplierReturnNumberSource {
+class Tgsth_ck_frm : public TB_ck_frm, public PartyTarget, public DocumentNumberSource {
     Q_OBJECT
 public:
     explicit Tgsth_ck_frm(QWidget* parent = nullptr);
@@ -25,8 +25,8 @@ public:
                   const PartyExtra& extra) override;
     QString partyCode(const QString& edit) const override;
 
-    // SupplierReturnNumberSource: the current row's number; empty on an empty list.
-    QString currentSupplierReturnNumber() const override;
+    // DocumentNumberSource (it serves one view): the current row's number; empty on an empty list.
+    QString currentDocumentNumber(const QString& view) const override;
 
 protected:
     void FormCreate() override;

@@ -17,7 +17,6 @@ public:
     ReportVariables reportVariables() const override;
 
 private:
-    static QString numberFromOpeners();
     void open(const QString& number);
     QString m_number;
 };

@@ -99,7 +99,7 @@ void Tjinhuo_ck_frm::deleteDocument()
 {
     if (list->isEmpty())
         return;
-    const QString number = currentPurchaseNumber();
+    const QString number = currentDocumentNumber({});
     if (!Prompt::confirm(QStringLiteral("确实要删除所选中的数据么?"), QStringLiteral("提示框")))
         return;
     try {
@@ -110,7 +110,7 @@ void Tjinhuo_ck_frm::deleteDocument()
     list->reload();
 }
 
-QString Tjinhuo_ck_frm::currentPurchaseNumber() const
+QString Tjinhuo_ck_frm::currentDocumentNumber(const QString&) const
 {
     return list->currentValue(QStringLiteral("liushuihao")).toString();
 }

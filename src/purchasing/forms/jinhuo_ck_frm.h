@@ -1,7 +1,7 @@
 #pragma once
 #include "core/PartyTarget.h"
 #include "core/forms/B_ck_frm.h"
-#include "purchasing/PurchaseViewOpeners.h"
+#include "core/DocumentNumberSource.h"
 
 class PartyEdit;
 class QComboBox;
@@ -11,7 +11,7 @@ namespace Ui { class jinhuo_ck_frm; }
 // The purchase list "进货列表": stored purchases over a period, optionally of one supplier and
 // one warehouse; prints the list (and opens its template in the designer), opens a purchase in
 // the view and deletes a purchase (its exact reversal).
-class Tjinhuo_ck_frm : public TB_ck_frm, public PartyTarget, public PurchaseNumberSource {
+class Tjinhuo_ck_frm : public TB_ck_frm, public PartyTarget, public DocumentNumberSource {
     Q_OBJECT
 public:
     explicit Tjinhuo_ck_frm(QWidget* parent = nullptr);
@@ -27,8 +27,8 @@ public:
                   const PartyExtra& extra) override;
     QString partyCode(const QString& edit) const override;
 
-    // PurchaseNumberSource: the current row's number.
-    QString currentPurchaseNumber() const override;
+    // DocumentNumberSource (it serves one view): the current row's number.
+    QString currentDocumentNumber(const QString& view) const override;
 
 protected:
     void FormCreate() override;

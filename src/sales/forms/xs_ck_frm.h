@@ -1,10 +1,10 @@
 #pragma once
 #include "CustomerDocList.h"
-#include "sales/SaleViewOpeners.h"
+#include "core/DocumentNumberSource.h"
 
 // The sales list "销售列表": saved sales over a period, optionally of one customer and one
 // warehouse; prints the list, opens a sale in the view and deletes a sale (its exact reversal).
-class Txs_ck_frm : public TCustomerDocList, public SaleNumberSource {
+class Txs_ck_frm : public TCustomerDocList, public DocumentNumberSource {
     Q_OBJECT
 public:
     explicit Txs_ck_frm(QWidget* parent = nullptr);
@@ -13,8 +13,8 @@ public:
     QAction* clearFilterAction;    // N7 "取消过滤"
     QAction* repaymentAction;      // N6 "按单据还款" (off until the repayment dialog exists)
 
-    // SaleNumberSource: the current row's number.
-    QString currentSaleNumber() const override;
+    // DocumentNumberSource (it serves one view): the current row's number.
+    QString currentDocumentNumber(const QString& view) const override;
 
 protected:
     SalesQueries::Select listOf(const SalesQueries::ListFilter& filter) const override;

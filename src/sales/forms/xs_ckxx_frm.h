@@ -12,14 +12,12 @@ public:
     // The number shown; empty when no opener gave one or the sale does not exist.
     QString number() const { return m_number; }
 
-    ReportVariables reportVariables() const override;
+    ReportVariables reportVariables() const override { return documentVariables(); }
 
 protected:
     void print() override;
 
 private:
-    static QString numberFromOpeners();
     void open(const QString& number);
     QString m_number;
-    QStringList m_fields;
 };
