@@ -210,8 +210,10 @@ void TB_xx_frm::showHeader(const QVariantMap& header, const QStringList& fieldOr
     }
 }
 
-void TB_xx_frm::showDocument(const QVariantMap& header, const QStringList& fieldOrder, const QString& accountText)
+void TB_xx_frm::showDocument(const QString& number, const QVariantMap& header, const QStringList& fieldOrder,
+                             const QString& accountText)
 {
+    m_number = number;
     showHeader(header, fieldOrder);
     gscc->setText(accountText);
     differenceIsDiscount->setChecked(header.value(QStringLiteral("chae")).toString() == QStringLiteral("优惠"));

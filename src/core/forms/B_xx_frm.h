@@ -91,9 +91,12 @@ public:
     bool loadHeader(const QString& selectSql, const QVariantList& binds = {});
     // Shows a header row the derived view read itself (lookups already joined in).
     void showHeader(const QVariantMap& header, const QStringList& fieldOrder = {});
-    // Shows a stored document's header, its paying account and whether its difference was a
-    // discount (chae "优惠").
-    void showDocument(const QVariantMap& header, const QStringList& fieldOrder, const QString& accountText);
+    // Shows a stored document: its number (empty for none), header, paying account and whether
+    // its difference was a discount (chae "优惠").
+    void showDocument(const QString& number, const QVariantMap& header, const QStringList& fieldOrder,
+                      const QString& accountText);
+    // The number of the stored document shown; empty when none was chosen or found.
+    const QString& number() const { return m_number; }
     const QVariantMap& header() const { return m_header; }
     const QStringList& headerFields() const { return m_headerFields; }
     // What a view says when it has no document: none chosen ("没有选中要查看的<kind>") or
@@ -122,6 +125,7 @@ private:
     QList<QPair<QString, QString>> m_bindings;
     QMap<QString, QString> m_aliases;
     QVariantMap m_header;
+    QString m_number;
     QStringList m_headerFields;
     QString m_template;
 };

@@ -26,17 +26,16 @@ void Tgsth_xx_frm::open(const QString& number)
         promptMissing(QStringLiteral("公司退货单"), number);
         return;
     }
-    m_number = number;
-    showDocument(r.header, {}, r.accountText);
+    showDocument(number, r.header, {}, r.accountText);
     lines->loadRows(r.lines.sql, r.lines.binds);
 }
 
 QList<ReportDataset> Tgsth_xx_frm::reportDatasets() const
 {
-    return SupplierReturnQueries::returnNote(m_number).datasets;
+    return SupplierReturnQueries::returnNote(number()).datasets;
 }
 
 ReportVariables Tgsth_xx_frm::reportVariables() const
 {
-    return SupplierReturnQueries::returnNote(m_number).variables;
+    return SupplierReturnQueries::returnNote(number()).variables;
 }

@@ -19,7 +19,6 @@ void Txiangxijh_frm::open(const QString& number)
 {
     // an unknown number shows an empty view
     const PurchaseQueries::Purchase p = PurchaseQueries::loadPurchase(number);
-    m_number = p.found ? number : QString();
-    showDocument(p.header, p.headerFields, p.accountText);
+    showDocument(p.found ? number : QString(), p.header, p.headerFields, p.accountText);
     lines->loadRows(p.lines.sql, p.lines.binds);
 }

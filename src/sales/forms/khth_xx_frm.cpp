@@ -27,7 +27,6 @@ void Tkhth_xx_frm::open(const QString& number)
         promptMissing(QStringLiteral("客户退货单"), number);
         return;
     }
-    m_number = number;
-    showDocument(doc.header, doc.headerFields, doc.accountText);
+    showDocument(number, doc.header, doc.headerFields, doc.accountText);
     lines->loadRows(doc.lines.sql, doc.lines.binds);
 }

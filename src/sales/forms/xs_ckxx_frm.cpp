@@ -28,8 +28,7 @@ void Txs_ckxx_frm::open(const QString& number)
         promptMissing(QStringLiteral("销售单"), number);
         return;
     }
-    m_number = number;
-    showDocument(sale.header, sale.headerFields, sale.accountText);
+    showDocument(number, sale.header, sale.headerFields, sale.accountText);
     bz->setReadOnly(false);
     lines->loadRows(sale.lines.sql, sale.lines.binds);
 }
@@ -37,8 +36,8 @@ void Txs_ckxx_frm::open(const QString& number)
 void Txs_ckxx_frm::print()
 {
     // a changed remark is stored before the note is printed; closing otherwise drops it
-    if (!m_number.isEmpty() && bz->text() != header().value(QStringLiteral("beizhu")).toString()) {
-        SalesQueries::updateSaleRemark(m_number, bz->text());
+    if (!number().isEmpty() && bz->text() != header().value(QStringLiteral("beizhu")).toString()) {
+        SalesQueries::updateSaleRemark(number(), bz->text());
         QVariantMap h = header();
         h.insert(QStringLiteral("beizhu"), bz->text());
         showHeader(h, headerFields());
