@@ -1,18 +1,9 @@
 #pragma once
-#include <QString>
 #include <QStringList>
 
-// The forms that open the supplier-return view without an argument. The view looks at them in
-// this fixed order, each on its own, so that when several are open the last open one gives the
-// number. A form joins by registering under its object name while open (the modal runner does
-// it), standing in this table and implementing SupplierReturnNumberSource.
-class SupplierReturnNumberSource {
-public:
-    virtual ~SupplierReturnNumberSource() = default;
-    // The number of the return the user has chosen (the current row ...); empty when none.
-    virtual QString currentSupplierReturnNumber() const = 0;
-};
-
+// The forms that open the supplier-return view without an argument, as data for
+// DocumentNumberSource::numberFor: tested in this fixed order, each on its own, so that when
+// several are open the last open one gives the number.
 namespace SupplierReturnViewOpeners {
 // The return list, the supplier ledger, the account journal and the serial trace.
 inline const QStringList& order()

@@ -4,7 +4,9 @@
 #include "DataGrid.h"
 #include "FormLook.h"
 #include "core/DateUtil.h"
+#include "core/FieldCaptions.h"
 #include "core/Money.h"
+#include "core/Prompt.h"
 #include "core/SlotGuard.h"
 #include "core/Tdm.h"
 
@@ -115,6 +117,47 @@ QWidget* TB_xx_frm::control(const QString& name) const
 
 void TB_xx_frm::setHeaderBindings(const QList<QPair<QString, QString>>& controlToField) { m_bindings = controlToField; }
 
+void TB_xx_frm::bindDocumentHeader()
+{
+    setCaptionOf(QStringLiteral("RzDBLabel1"), QStringLiteral("此单欠款："));
+    setHeaderBindings({{"ck", "czck"},
+                       {"bianhao", "liushuihao"},
+                       {"zbianhao", "zddanjuhao"},
+                       {"ghshang", "czkh"},
+                       {"ywy", "czywy"},
+                       {"yfjine", "yfjine"},
+                       {"zk", "zhekou"},
+                       {"sfjine", "sfjine"},
+                       {"qita", "qita"},
+                       {"bz", "beizhu"},
+                       {"RzDBLabel1", "qkjine"},
+                       {"DateTimePicker2", "riqi"}});
+}
+
+GridColumns TB_xx_frm::productColumns()
+{
+    using FieldCaptions::caption;
+    return {
+        GridColumn("spmingcheng", caption("sp", "mingcheng", "商品名称"), 140).text(QStringLiteral("合计：")),
+        GridColumn("spguige", caption("sp", "guige", "商品规格"), 90),
+        GridColumn("spxinghao", caption("sp", "xinghao", "商品型号"), 90),
+        GridColumn("spyanse", caption("sp", "yanse", "商品颜色"), 70),
+    };
+}
+
+GridColumns TB_xx_frm::documentLineColumns(const QString& priceField, const GridColumns& beforeSerials)
+{
+    using F = GridColumn::Format;
+    GridColumns c = productColumns();
+    c << GridColumn(priceField, QStringLiteral("单价"), 80, F::Money)
+      << GridColumn("zhekou", QStringLiteral("折扣"), 60, F::Number)
+      << GridColumn("shuliang", QStringLiteral("数量"), 60, F::Number).sum()
+      << GridColumn("xjjine", QStringLiteral("小计金额"), 90, F::Money).sum()
+      << beforeSerials
+      << GridColumn("ch1", FieldCaptions::serialWord(), 160);
+    return c;
+}
+
 void TB_xx_frm::setReportTemplate(const QString& templateFile)
 {
     m_template = templateFile;
@@ -167,6 +210,21 @@ void TB_xx_frm::showHeader(const QVariantMap& header, const QStringList& fieldOr
     }
 }
 
+void TB_xx_frm::showDocument(const QString& number, const QVariantMap& header, const QStringList& fieldOrder,
+                             const QString& accountText)
+{
+    m_number = number;
+    showHeader(header, fieldOrder);
+    gscc->setText(accountText);
+    differenceIsDiscount->setChecked(header.value(QStringLiteral("chae")).toString() == QStringLiteral("优惠"));
+}
+
+void TB_xx_frm::promptMissing(const QString& kind, const QString& number)
+{
+    Prompt::show(number.isEmpty() ? QStringLiteral("没有选中要查看的") + kind
+                                  : kind + number + QStringLiteral("不存在"));
+}
+
 ReportDataset TB_xx_frm::headerDataset() const
 {
     ReportDataset ds;
@@ -187,6 +245,12 @@ QList<ReportDataset> TB_xx_frm::reportDatasets() const
 }
 
 ReportVariables TB_xx_frm::reportVariables() const { return shopReportVariables(); }
+
+ReportVariables TB_xx_frm::documentVariables() const
+{
+    return documentReportVariables(Money::fromVariant(m_header.value(QStringLiteral("sfjine"))),
+                                   Money::fromVariant(m_header.value(QStringLiteral("yfjine"))));
+}
 
 void TB_xx_frm::FormActivate() { lines->restoreLayout(); }
 

@@ -26,9 +26,11 @@ namespace Ui { class B_xx_frm; }
 // (Excel, Word, JPEG), with the header as "frxDBDatasetz" and the lines as "frxDBDatasetc".
 //
 // A derived view, in its constructor: sets object name, caption and banner title; binds the
-// header controls to fields (setHeaderBindings) and the lines' columns (lines->setColumns);
-// finds its document number and calls loadHeader() and lines->loadRows(); sets its template
-// and overrides reportVariables() for the template's own variables.
+// header controls to fields (setHeaderBindings, or bindDocumentHeader for a stored document)
+// and the lines' columns (lines->setColumns, e.g. documentLineColumns); finds its document
+// number (DocumentNumberSource::numberFor) and shows the header (loadHeader, showHeader or
+// showDocument) and lines->loadRows(); sets its template and overrides reportVariables() for
+// the template's own variables.
 class TB_xx_frm : public QDialog {
     Q_OBJECT
 public:
@@ -73,18 +75,40 @@ public:
     QString reportTemplate() const { return m_template; }
     // Header fields that reach the template under another name ({"czkh", "czkhmc"}).
     void setHeaderAliases(const QMap<QString, QString>& fieldToName) { m_aliases = fieldToName; }
+    // The header of a stored document: warehouse czck, party czkh, liushuihao, zddanjuhao, riqi,
+    // salesperson czywy, yfjine, zhekou, sfjine, qita, beizhu and the arrears qkjine beside
+    // "此单欠款：". The party keeps its caption (relabel with setCaptionOf).
+    void bindDocumentHeader();
+
+    // A stored document's lines: the four product columns, the price from priceField, discount,
+    // quantity and subtotal (both summed), the view's own columns, then the serials.
+    static GridColumns documentLineColumns(const QString& priceField, const GridColumns& beforeSerials = {});
+    // Name (with the "合计：" footer), spec, model and colour of the product, under the shop's captions.
+    static GridColumns productColumns();
 
     // --- data ---
     // Reads the header (its first row) and shows it; false when there is none.
     bool loadHeader(const QString& selectSql, const QVariantList& binds = {});
     // Shows a header row the derived view read itself (lookups already joined in).
     void showHeader(const QVariantMap& header, const QStringList& fieldOrder = {});
+    // Shows a stored document: its number (empty for none), header, paying account and whether
+    // its difference was a discount (chae "优惠").
+    void showDocument(const QString& number, const QVariantMap& header, const QStringList& fieldOrder,
+                      const QString& accountText);
+    // The number of the stored document shown; empty when none was chosen or found.
+    const QString& number() const { return m_number; }
     const QVariantMap& header() const { return m_header; }
+    const QStringList& headerFields() const { return m_headerFields; }
+    // What a view says when it has no document: none chosen ("没有选中要查看的<kind>") or
+    // no such number ("<kind><number>不存在").
+    static void promptMissing(const QString& kind, const QString& number);
 
     // The printout's data.
     ReportDataset headerDataset() const;
     virtual QList<ReportDataset> reportDatasets() const;   // header and lines
     virtual ReportVariables reportVariables() const;       // shop name and salesperson
+    // The shop's and a printed document's variables, the amounts in words from sfjine and yfjine.
+    ReportVariables documentVariables() const;
 
 protected:
     virtual void FormActivate();   // restore the lines grid's layout
@@ -101,6 +125,7 @@ private:
     QList<QPair<QString, QString>> m_bindings;
     QMap<QString, QString> m_aliases;
     QVariantMap m_header;
+    QString m_number;
     QStringList m_headerFields;
     QString m_template;
 };

@@ -31,7 +31,7 @@ void Tgsth_ck_frm::deleteDocument()
         confirmAndDelete(&SupplierReturnPosting::remove, QStringLiteral("删除失败："));
 }
 
-QString Tgsth_ck_frm::currentSupplierReturnNumber() const
+QString Tgsth_ck_frm::currentDocumentNumber(const QString&) const
 {
     return list->isEmpty() ? QString() : list->currentValue(QStringLiteral("liushuihao")).toString();
 }

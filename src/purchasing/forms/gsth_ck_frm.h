@@ -1,17 +1,17 @@
 #pragma once
 #include "core/forms/PartyDocList.h"
-#include "purchasing/SupplierReturnViewOpeners.h"
+#include "core/DocumentNumberSource.h"
 
 // "公司退货列表": stored returns to suppliers over a period, optionally of one supplier and one
 // warehouse; prints the list (and opens its template in the designer), opens a return in the
 // view and deletes a return (its exact reversal) after the question.
-class Tgsth_ck_frm : public TPartyDocList, public SupplierReturnNumberSource {
+class Tgsth_ck_frm : public TPartyDocList, public DocumentNumberSource {
     Q_OBJECT
 public:
     explicit Tgsth_ck_frm(QWidget* parent = nullptr);
 
-    // SupplierReturnNumberSource: the current row's number; empty on an empty list.
-    QString currentSupplierReturnNumber() const override;
+    // DocumentNumberSource (it serves one view): the current row's number; empty on an empty list.
+    QString currentDocumentNumber(const QString& view) const override;
 
 protected:
     DocumentQuery::Select listOf(const DocumentQuery::ListFilter& filter) const override;

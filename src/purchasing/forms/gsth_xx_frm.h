@@ -9,15 +9,10 @@ class Tgsth_xx_frm : public TB_xx_frm {
 public:
     explicit Tgsth_xx_frm(QWidget* parent = nullptr);
 
-    // The number shown; empty when no opener gave one or the return does not exist.
-    QString number() const { return m_number; }
-
     // The printout is the stored return note, the same as after the save.
     QList<ReportDataset> reportDatasets() const override;
     ReportVariables reportVariables() const override;
 
 private:
-    static QString numberFromOpeners();
     void open(const QString& number);
-    QString m_number;
 };

@@ -31,7 +31,7 @@ void Tjinhuo_ck_frm::deleteDocument()
         confirmAndDelete(&PurchasePosting::remove);
 }
 
-QString Tjinhuo_ck_frm::currentPurchaseNumber() const
+QString Tjinhuo_ck_frm::currentDocumentNumber(const QString&) const
 {
     return list->currentValue(QStringLiteral("liushuihao")).toString();
 }

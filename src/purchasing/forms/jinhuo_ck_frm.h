@@ -1,17 +1,17 @@
 #pragma once
 #include "core/forms/PartyDocList.h"
-#include "purchasing/PurchaseViewOpeners.h"
+#include "core/DocumentNumberSource.h"
 
 // The purchase list "进货列表": stored purchases over a period, optionally of one supplier and
 // one warehouse; prints the list (and opens its template in the designer), opens a purchase in
 // the view and deletes a purchase (its exact reversal).
-class Tjinhuo_ck_frm : public TPartyDocList, public PurchaseNumberSource {
+class Tjinhuo_ck_frm : public TPartyDocList, public DocumentNumberSource {
     Q_OBJECT
 public:
     explicit Tjinhuo_ck_frm(QWidget* parent = nullptr);
 
-    // PurchaseNumberSource: the current row's number.
-    QString currentPurchaseNumber() const override;
+    // DocumentNumberSource (it serves one view): the current row's number.
+    QString currentDocumentNumber(const QString& view) const override;
 
 protected:
     DocumentQuery::Select listOf(const DocumentQuery::ListFilter& filter) const override;

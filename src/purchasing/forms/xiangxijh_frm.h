@@ -9,13 +9,8 @@ class Txiangxijh_frm : public TB_xx_frm {
 public:
     explicit Txiangxijh_frm(QWidget* parent = nullptr);
 
-    // The number shown; empty when no opener gave one or the purchase does not exist.
-    QString number() const { return m_number; }
-
-    ReportVariables reportVariables() const override;
+    ReportVariables reportVariables() const override { return documentVariables(); }
 
 private:
-    static QString numberFromOpeners();
     void open(const QString& number);
-    QString m_number;
 };

@@ -30,4 +30,4 @@ void Tkhth_ck_frm::deleteDocument()
         confirmAndDelete(&ReturnReversal::deleteReturn);
 }
 
-QString Tkhth_ck_frm::currentReturnNumber() const { return currentNumber(); }
+QString Tkhth_ck_frm::currentDocumentNumber(const QString&) const { return currentNumber(); }

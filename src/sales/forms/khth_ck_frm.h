@@ -1,17 +1,17 @@
 #pragma once
 #include "core/forms/PartyDocList.h"
-#include "sales/ReturnViewOpeners.h"
+#include "core/DocumentNumberSource.h"
 
 // The return list "客户退货列表": saved customer returns over a period, optionally of one customer
 // and one warehouse; prints the list, opens a return in the view and deletes a return (its
 // exact reversal) after the question.
-class Tkhth_ck_frm : public TPartyDocList, public ReturnNumberSource {
+class Tkhth_ck_frm : public TPartyDocList, public DocumentNumberSource {
     Q_OBJECT
 public:
     explicit Tkhth_ck_frm(QWidget* parent = nullptr);
 
-    // ReturnNumberSource: the current row's number.
-    QString currentReturnNumber() const override;
+    // DocumentNumberSource (it serves one view): the current row's number.
+    QString currentDocumentNumber(const QString& view) const override;
 
 protected:
     DocumentQuery::Select listOf(const DocumentQuery::ListFilter& filter) const override;

@@ -9,13 +9,8 @@ class Tkhth_xx_frm : public TB_xx_frm {
 public:
     explicit Tkhth_xx_frm(QWidget* parent = nullptr);
 
-    // The number shown; empty when no opener gave one or the return does not exist.
-    QString number() const { return m_number; }
-
-    ReportVariables reportVariables() const override;
+    ReportVariables reportVariables() const override { return documentVariables(); }
 
 private:
-    static QString numberFromOpeners();
     void open(const QString& number);
-    QString m_number;
 };

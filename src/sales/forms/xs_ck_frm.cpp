@@ -52,4 +52,4 @@ void Txs_ck_frm::deleteDocument()
     confirmAndDelete(&SalePosting::remove);
 }
 
-QString Txs_ck_frm::currentSaleNumber() const { return currentNumber(); }
+QString Txs_ck_frm::currentDocumentNumber(const QString&) const { return currentNumber(); }

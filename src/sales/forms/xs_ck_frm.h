@@ -1,10 +1,10 @@
 #pragma once
+#include "core/DocumentNumberSource.h"
 #include "core/forms/PartyDocList.h"
-#include "sales/SaleViewOpeners.h"
 
 // The sales list "销售列表": saved sales over a period, optionally of one customer and one
 // warehouse; prints the list, opens a sale in the view and deletes a sale (its exact reversal).
-class Txs_ck_frm : public TPartyDocList, public SaleNumberSource {
+class Txs_ck_frm : public TPartyDocList, public DocumentNumberSource {
     Q_OBJECT
 public:
     explicit Txs_ck_frm(QWidget* parent = nullptr);
@@ -13,8 +13,8 @@ public:
     QAction* clearFilterAction;    // N7 "取消过滤"
     QAction* repaymentAction;      // N6 "按单据还款" (off until the repayment dialog exists)
 
-    // SaleNumberSource: the current row's number.
-    QString currentSaleNumber() const override;
+    // DocumentNumberSource (it serves one view): the current row's number.
+    QString currentDocumentNumber(const QString& view) const override;
 
 protected:
     DocumentQuery::Select listOf(const DocumentQuery::ListFilter& filter) const override;

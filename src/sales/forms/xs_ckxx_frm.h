@@ -9,17 +9,11 @@ class Txs_ckxx_frm : public TB_xx_frm {
 public:
     explicit Txs_ckxx_frm(QWidget* parent = nullptr);
 
-    // The number shown; empty when no opener gave one or the sale does not exist.
-    QString number() const { return m_number; }
-
-    ReportVariables reportVariables() const override;
+    ReportVariables reportVariables() const override { return documentVariables(); }
 
 protected:
     void print() override;
 
 private:
-    static QString numberFromOpeners();
     void open(const QString& number);
-    QString m_number;
-    QStringList m_fields;
 };

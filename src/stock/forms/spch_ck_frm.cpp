@@ -209,8 +209,6 @@ QString Tspch_ck_frm::currentDocumentNumber(const QString& view) const
     return lists.at(tab)->currentValue(QStringLiteral("liushuihao")).toString();
 }
 
-QString Tspch_ck_frm::currentSaleNumber() const { return currentDocumentNumber(QStringLiteral("xs_ckxx_frm")); }
-
 void Tspch_ck_frm::editSerial()
 {
     if (m_result.status == SerialTrace::Status::InStock)

@@ -1,6 +1,5 @@
 #pragma once
 #include "core/DocumentNumberSource.h"
-#include "sales/SaleViewOpeners.h"
 #include "stock/SerialTrace.h"
 
 #include <QDialog>
@@ -15,11 +14,10 @@ class QPushButton;
 class QTabWidget;
 
 // "串号查询": the purchase, sale, return-to-supplier and customer-return lines whose serial list
-// holds a serial, and the unit's status. A tab opens its document view by key; the views read
-// the number of the tab's current row through the opener interfaces.
+// holds a serial, and the unit's status. A tab opens its document view by key; each of the four
+// views reads the number of its tab's current row through DocumentNumberSource.
 class Tspch_ck_frm : public QDialog,
                      public DocumentNumberSource,
-                     public SaleNumberSource,
                      public SerialTrace::UnitSource {
     Q_OBJECT
 public:
@@ -49,7 +47,6 @@ public:
     SerialTrace::Result result() const { return m_result; }
 
     QString currentDocumentNumber(const QString& view) const override;
-    QString currentSaleNumber() const override;
     qint64 currentUnitRowId() const override { return m_result.unitRowId; }
     QString currentUnitSerial() const override;
     void unitRenamed(const QString& newSerial) override;

@@ -91,10 +91,10 @@ int rowOf(Tjinhuo_ck_frm& list, const QString& number)
 }
 
 // A later opener of the view: registered by name, handing over its number.
-class Opener : public QObject, public PurchaseNumberSource {
+class Opener : public QObject, public DocumentNumberSource {
 public:
     Opener(const QString& name, const QString& number) : m_number(number) { setObjectName(name); }
-    QString currentPurchaseNumber() const override { return m_number; }
+    QString currentDocumentNumber(const QString&) const override { return m_number; }
 
 private:
     QString m_number;
@@ -169,7 +169,7 @@ private slots:
         list.warehouse->setCurrentIndex(list.warehouse->findData("CK2"));
         list.queryButton->click();
         QCOMPARE(list.grid->model()->rowCount(), 1);
-        QCOMPARE(list.currentPurchaseNumber(), QString("JH3"));
+        QCOMPARE(list.currentDocumentNumber({}), QString("JH3"));
         list.clearPartyButton->click();
         QVERIFY(list.ghshang->code().isEmpty());
         list.showAllButton->click();

@@ -65,10 +65,10 @@ void typeSerial(SerialPicker* picker, const QString& serial)
 }
 
 // A later opener of the view (the account journal): registered by name, handing over its number.
-class Opener : public QObject, public SupplierReturnNumberSource {
+class Opener : public QObject, public DocumentNumberSource {
 public:
     Opener(const QString& name, const QString& number) : m_number(number) { setObjectName(name); }
-    QString currentSupplierReturnNumber() const override { return m_number; }
+    QString currentDocumentNumber(const QString&) const override { return m_number; }
 
 private:
     QString m_number;
@@ -448,7 +448,7 @@ private slots:
         FormRegistration openList(&list);
         list.show();
         list.grid->selectRow(0);
-        const QString listed = list.currentSupplierReturnNumber();
+        const QString listed = list.currentDocumentNumber({});
         const QString journalNumber = listed == first ? second : first;
         Opener journal("gsccmx_frm", journalNumber);
         FormRegistration openJournal(&journal);

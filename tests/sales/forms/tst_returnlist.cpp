@@ -82,10 +82,10 @@ QString captionBeside(QWidget* form, const QString& control)
 }
 
 // A later opener of the view: registered by name, handing over its number.
-class Opener : public QObject, public ReturnNumberSource {
+class Opener : public QObject, public DocumentNumberSource {
 public:
     Opener(const QString& name, const QString& number) : m_number(number) { setObjectName(name); }
-    QString currentReturnNumber() const override { return m_number; }
+    QString currentDocumentNumber(const QString&) const override { return m_number; }
 
 private:
     QString m_number;

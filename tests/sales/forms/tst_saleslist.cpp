@@ -67,10 +67,10 @@ int rowOf(Txs_ck_frm& list, const QString& number)
 }
 
 // A later opener of the view: registered by name, handing over its number.
-class Opener : public QObject, public SaleNumberSource {
+class Opener : public QObject, public DocumentNumberSource {
 public:
     Opener(const QString& name, const QString& number) : m_number(number) { setObjectName(name); }
-    QString currentSaleNumber() const override { return m_number; }
+    QString currentDocumentNumber(const QString&) const override { return m_number; }
 
 private:
     QString m_number;

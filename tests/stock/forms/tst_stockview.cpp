@@ -14,6 +14,7 @@
 #include "core/forms/RecordingReportHost.h"
 #include "core/forms/plmDBTreeView.h"
 #include "core/forms/SqlListModel.h"
+#include "purchasing/PurchaseViewOpeners.h"
 #include "stock/StockFixture.h"
 #include "stock/StockLedger.h"
 #include "stock/StockRowSource.h"
@@ -308,6 +309,8 @@ private slots:
         QCOMPARE(trace.lists.at(1)->model()->rowCount(), 0);
         QCOMPARE(trace.memos.at(0)->toPlainText(), QString("SN-1\nSN-2\n"));
         QCOMPARE(trace.currentDocumentNumber("xiangxijh_frm"), QString("JH1"));
+        // the trace answers every view it opens, not only the sale view
+        QCOMPARE(DocumentNumberSource::numberFor("xiangxijh_frm", PurchaseViewOpeners::order()), QString("JH1"));
 
         trace.serialEdit->setText(QString(20000, QChar(0x4E32)));   // pasted pages of text
         trace.trace();
@@ -318,7 +321,7 @@ private slots:
         trace.trace();
         QCOMPARE(trace.statusValue->text(), QString("已销售"));
         QVERIFY(trace.warehouseValue->text().isEmpty());
-        QCOMPARE(trace.currentSaleNumber(), QString("XS1"));
+        QCOMPARE(trace.currentDocumentNumber("xs_ckxx_frm"), QString("XS1"));
 
         trace.tabs->setCurrentIndex(0);
         QCOMPARE(trace.viewButton->isEnabled(), FormCatalog::has("xiangxijh_frm"));
