@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QSet>
+#include <QtEndian>
 
 #include <freexl.h>
 
@@ -61,6 +62,56 @@ QVariant readCell(const void* handle, unsigned row, unsigned short column)
     case FREEXL_CELL_TIME: return v.value.text_value ? QString::fromUtf8(v.value.text_value) : QString();
     default: return {};
     }
+}
+
+// FreeXL converts the name of each entry of the workbook's compound-file directory with the
+// length the entry states, reading past the 64-byte name field when that length is larger. Such
+// a file (and one whose directory cannot be found) is refused before FreeXL sees it.
+bool directoryNamesFit(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return true;   // freexl_open reports it
+    const QByteArray d = f.readAll();
+    if (!d.startsWith(QByteArrayLiteral("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")))
+        return true;   // not a compound file: FreeXL refuses it before any directory
+    const auto u16 = [&d](qint64 at) -> quint32 {
+        return at >= 0 && at + 2 <= d.size() ? qFromLittleEndian<quint16>(d.constData() + at) : 0;
+    };
+    const auto u32 = [&d](qint64 at) -> quint32 {
+        return at >= 0 && at + 4 <= d.size() ? qFromLittleEndian<quint32>(d.constData() + at) : 0xFFFFFFFFu;
+    };
+    const quint32 shift = u16(0x1E);
+    if (shift != 9 && shift != 12)
+        return false;
+    const qint64 sectorSize = qint64(1) << shift;
+    const qint64 sectors = (d.size() + sectorSize - 1) / sectorSize - 1;   // the header takes the first
+    const auto offset = [sectorSize](quint32 sector) { return (qint64(sector) + 1) * sectorSize; };
+
+    // The allocation table from the sectors the header lists (enough to follow the directory).
+    QList<quint32> fatSectors;
+    for (int i = 0; i < 109; ++i)
+        if (const quint32 s = u32(0x4C + 4 * i); s < sectors)
+            fatSectors << s;
+    const auto next = [&](quint32 sector) -> quint32 {
+        const qint64 perSector = sectorSize / 4;
+        const qint64 index = sector / perSector;
+        if (index >= fatSectors.size())
+            return 0xFFFFFFFEu;
+        return u32(offset(fatSectors.at(index)) + 4 * (sector % perSector));
+    };
+    quint32 sector = u32(0x30);
+    if (sector >= sectors)
+        return false;
+    QSet<quint32> seen;
+    while (sector < sectors && !seen.contains(sector)) {
+        seen.insert(sector);
+        for (qint64 entry = offset(sector); entry < offset(sector) + sectorSize; entry += 128)
+            if (u16(entry + 64) > 64)
+                return false;
+        sector = next(sector);
+    }
+    return true;
 }
 
 QString unreadable() { return QStringLiteral("文件已损坏或不是Excel 97-2003工作簿(*.xls)，不能导入"); }
@@ -140,7 +191,7 @@ Opened readWorkbook(const QString& path)
     Opened o;
     Workbook wb;
     const QByteArray name = QFile::encodeName(path);
-    if (freexl_open(name.constData(), &wb.handle) != FREEXL_OK) {
+    if (!directoryNamesFit(path) || freexl_open(name.constData(), &wb.handle) != FREEXL_OK) {
         o.refusal = unreadable();
         return o;
     }
