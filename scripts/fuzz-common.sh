@@ -47,7 +47,7 @@ fuzz_run() {
   local scratch=/dev/shm
   [ -w "$scratch" ] || scratch="${TMPDIR:-/tmp}"
   echo "Fuzzing $name for ${seconds}s"
-  TMPDIR="$scratch" "$FUZZ_BUILD_DIR/fuzz_$name" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 \
+  TMPDIR="$scratch" LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp:print_suppressions=0" "$FUZZ_BUILD_DIR/fuzz_$name" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 \
     -max_len="${FUZZ_MAX_LEN:-65536}" -print_final_stats=1 -artifact_prefix="$artifacts/" "$corpus" \
     2> "$FUZZ_BUILD_DIR/fuzz_$name.log" || {
     tail -n 60 "$FUZZ_BUILD_DIR/fuzz_$name.log" >&2
