@@ -64,54 +64,144 @@ QVariant readCell(const void* handle, unsigned row, unsigned short column)
     }
 }
 
-// FreeXL converts the name of each entry of the workbook's compound-file directory with the
-// length the entry states, reading past the 64-byte name field when that length is larger. Such
-// a file (and one whose directory cannot be found) is refused before FreeXL sees it.
-bool directoryNamesFit(const QString& path)
+// Damaged workbooks that FreeXL mishandles are refused before it sees them. It converts the name
+// of each compound-file directory entry with the length the entry states, reading past the
+// 64-byte name field when that length is larger; and it copies the characters of a string of the
+// workbook's records (number format, sheet name, text cell) for the count the string states, past
+// the end of its record when that count is larger. What this look cannot follow is left to FreeXL.
+class CompoundFile {
+public:
+    explicit CompoundFile(QByteArray bytes) : d(std::move(bytes)) {}
+
+    bool harmful()
+    {
+        if (!d.startsWith(QByteArrayLiteral("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")))
+            return false;   // not a compound file: FreeXL refuses it before any directory
+        const quint32 shift = u16(0x1E);
+        if (shift != 9 && shift != 12)
+            return true;
+        size = qint64(1) << shift;
+        sectors = (d.size() + size - 1) / size - 1;   // the header takes the first
+        readFat();
+        const quint32 first = u32(0x30);
+        if (first >= sectors)
+            return true;
+        const QByteArray dir = chain(first, false);
+        for (qint64 e = 0; e + 128 <= dir.size(); e += 128)
+            if (qFromLittleEndian<quint16>(dir.constData() + e + 64) > 64)
+                return true;
+        return stringOverruns(workbookStream(dir));
+    }
+
+private:
+    quint32 u16(qint64 at) const { return at >= 0 && at + 2 <= d.size() ? qFromLittleEndian<quint16>(d.constData() + at) : 0; }
+    quint32 u32(qint64 at) const
+    {
+        return at >= 0 && at + 4 <= d.size() ? qFromLittleEndian<quint32>(d.constData() + at) : 0xFFFFFFFFu;
+    }
+    qint64 offset(quint32 sector) const { return (qint64(sector) + 1) * size; }
+
+    // The allocation table from the sectors the header and the DIFAT chain list.
+    void readFat()
+    {
+        QList<quint32> fatSectors;
+        for (int i = 0; i < 109; ++i)
+            fatSectors << u32(0x4C + 4 * i);
+        QSet<quint32> seen;
+        for (quint32 difat = u32(0x44); difat < sectors && !seen.contains(difat); difat = u32(offset(difat) + size - 4)) {
+            seen.insert(difat);
+            for (qint64 i = 0; i < size / 4 - 1; ++i)
+                fatSectors << u32(offset(difat) + 4 * i);
+        }
+        // A table needs no more sectors than it takes to describe every sector of the file.
+        const qint64 needed = sectors / (size / 4) + 1;
+        for (const quint32 s : std::as_const(fatSectors))
+            if (s < sectors && fat.size() < needed * size)
+                fat += d.mid(offset(s), size);
+    }
+    // The bytes of a chain of sectors (or of mini sectors inside the mini stream), loops cut.
+    QByteArray chain(quint32 start, bool mini) const
+    {
+        const QByteArray& table = mini ? miniFat : fat;
+        const qint64 count = mini ? miniStream.size() / 64 : sectors;
+        QByteArray out;
+        QSet<quint32> seen;
+        for (quint32 s = start; s < count && !seen.contains(s);) {
+            seen.insert(s);
+            out += mini ? miniStream.mid(qint64(s) * 64, 64) : d.mid(offset(s), size);
+            s = qint64(s) * 4 + 4 <= table.size() ? qFromLittleEndian<quint32>(table.constData() + qint64(s) * 4) : 0xFFFFFFFEu;
+        }
+        return out;
+    }
+    QByteArray workbookStream(const QByteArray& dir)
+    {
+        for (qint64 e = 0; e + 128 <= dir.size(); e += 128) {
+            const int nameBytes = qFromLittleEndian<quint16>(dir.constData() + e + 64);
+            const QString name = QString::fromUtf16(reinterpret_cast<const char16_t*>(dir.constData() + e),
+                                                    qMax(0, nameBytes / 2 - 1));
+            if (dir.at(e + 66) != 2 || (name != QLatin1String("Workbook") && name != QLatin1String("Book")))
+                continue;
+            const quint32 start = qFromLittleEndian<quint32>(dir.constData() + e + 116);
+            const quint32 length = qFromLittleEndian<quint32>(dir.constData() + e + 120);
+            if (length >= u32(0x38))
+                return chain(start, false).left(length);
+            miniFat = chain(u32(0x3C), false);
+            miniStream = chain(qFromLittleEndian<quint32>(dir.constData() + 116), false);
+            return chain(start, true).left(length);
+        }
+        return {};
+    }
+    // Whether a string of a FORMAT, BOUNDSHEET or LABEL record states more characters than its
+    // record holds (BIFF8: 8 or 16 bits a character after a flags byte; BIFF5/7: 8 bits).
+    static bool stringOverruns(const QByteArray& biff)
+    {
+        int version = 0;
+        for (qint64 at = 0; at + 4 <= biff.size();) {
+            const quint16 type = qFromLittleEndian<quint16>(biff.constData() + at);
+            const qint64 length = qFromLittleEndian<quint16>(biff.constData() + at + 2);
+            const QByteArray r = biff.mid(at + 4, length);
+            at += 4 + length;
+            const auto byte = [&r](qint64 i) -> quint32 { return i < r.size() ? quint8(r.at(i)) : 0; };
+            const auto word = [&byte](qint64 i) { return byte(i) | byte(i + 1) << 8; };
+            if (type == 0x0809 && version == 0)
+                version = int(word(0));
+            qint64 head = -1;   // where the characters start
+            qint64 count = 0;
+            if (version == 0x0600) {
+                if (type == 0x041E)
+                    head = 5, count = word(2) * (byte(4) & 1 ? 2 : 1);
+                else if (type == 0x0085)
+                    head = 8, count = byte(6) * (byte(7) & 1 ? 2 : 1);
+                else if (type == 0x0204)
+                    head = 9, count = word(6) * (byte(8) & 1 ? 2 : 1);
+            } else if (version == 0x0500) {
+                if (type == 0x041E)
+                    head = 3, count = byte(2);
+                else if (type == 0x0085)
+                    head = 7, count = byte(6);
+                else if (type == 0x0204)
+                    head = 8, count = word(6);
+            }
+            if (head >= 0 && head + count > r.size())
+                return true;
+        }
+        return false;
+    }
+
+    QByteArray d;
+    qint64 size = 512;
+    qint64 sectors = 0;
+    QByteArray fat;
+    QByteArray miniFat;
+    QByteArray miniStream;
+};
+
+bool harmfulToFreeXL(const QString& path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        return true;   // freexl_open reports it
-    const QByteArray d = f.readAll();
-    if (!d.startsWith(QByteArrayLiteral("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")))
-        return true;   // not a compound file: FreeXL refuses it before any directory
-    const auto u16 = [&d](qint64 at) -> quint32 {
-        return at >= 0 && at + 2 <= d.size() ? qFromLittleEndian<quint16>(d.constData() + at) : 0;
-    };
-    const auto u32 = [&d](qint64 at) -> quint32 {
-        return at >= 0 && at + 4 <= d.size() ? qFromLittleEndian<quint32>(d.constData() + at) : 0xFFFFFFFFu;
-    };
-    const quint32 shift = u16(0x1E);
-    if (shift != 9 && shift != 12)
-        return false;
-    const qint64 sectorSize = qint64(1) << shift;
-    const qint64 sectors = (d.size() + sectorSize - 1) / sectorSize - 1;   // the header takes the first
-    const auto offset = [sectorSize](quint32 sector) { return (qint64(sector) + 1) * sectorSize; };
-
-    // The allocation table from the sectors the header lists (enough to follow the directory).
-    QList<quint32> fatSectors;
-    for (int i = 0; i < 109; ++i)
-        if (const quint32 s = u32(0x4C + 4 * i); s < sectors)
-            fatSectors << s;
-    const auto next = [&](quint32 sector) -> quint32 {
-        const qint64 perSector = sectorSize / 4;
-        const qint64 index = sector / perSector;
-        if (index >= fatSectors.size())
-            return 0xFFFFFFFEu;
-        return u32(offset(fatSectors.at(index)) + 4 * (sector % perSector));
-    };
-    quint32 sector = u32(0x30);
-    if (sector >= sectors)
-        return false;
-    QSet<quint32> seen;
-    while (sector < sectors && !seen.contains(sector)) {
-        seen.insert(sector);
-        for (qint64 entry = offset(sector); entry < offset(sector) + sectorSize; entry += 128)
-            if (u16(entry + 64) > 64)
-                return false;
-        sector = next(sector);
-    }
-    return true;
+        return false;   // freexl_open reports it
+    return CompoundFile(f.readAll()).harmful();
 }
 
 QString unreadable() { return QStringLiteral("文件已损坏或不是Excel 97-2003工作簿(*.xls)，不能导入"); }
@@ -191,7 +281,7 @@ Opened readWorkbook(const QString& path)
     Opened o;
     Workbook wb;
     const QByteArray name = QFile::encodeName(path);
-    if (!directoryNamesFit(path) || freexl_open(name.constData(), &wb.handle) != FREEXL_OK) {
+    if (harmfulToFreeXL(path) || freexl_open(name.constData(), &wb.handle) != FREEXL_OK) {
         o.refusal = unreadable();
         return o;
     }
