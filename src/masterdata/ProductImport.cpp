@@ -68,7 +68,9 @@ QVariant readCell(const void* handle, unsigned row, unsigned short column)
 // of each compound-file directory entry with the length the entry states, reading past the
 // 64-byte name field when that length is larger; and it copies the characters of a string of the
 // workbook's records (number format, sheet name, text cell) for the count the string states, past
-// the end of its record when that count is larger. What this look cannot follow is left to FreeXL.
+// the end of its record when that count is larger; and it follows the chain of allocation-table
+// sectors for the count the header states, growing without end when that chain loops. What this
+// look cannot follow is left to FreeXL.
 class CompoundFile {
 public:
     explicit CompoundFile(QByteArray bytes) : d(std::move(bytes)) {}
@@ -82,6 +84,14 @@ public:
             return true;
         size = qint64(1) << shift;
         sectors = (d.size() + size - 1) / size - 1;   // the header takes the first
+        if (u32(0x2C) > sectors || u32(0x48) > sectors)
+            return true;
+        QSet<quint32> difat;
+        for (quint32 i = 0, s = u32(0x44); i < u32(0x48); ++i, s = u32(offset(s) + size - 4)) {
+            if (s >= sectors || difat.contains(s))
+                return true;
+            difat.insert(s);
+        }
         readFat();
         const quint32 first = u32(0x30);
         if (first >= sectors)
