@@ -308,7 +308,10 @@ Opened readWorkbook(const QString& path)
     }
     unsigned int rowCount = 0;
     unsigned short columnCount = 0;
-    if (freexl_worksheet_dimensions(wb.handle, &rowCount, &columnCount) != FREEXL_OK) {
+    // A worksheet of this format holds at most 65536 rows of 256 columns: a larger stated size
+    // comes from a damaged file and would make a table of that many empty cells.
+    if (freexl_worksheet_dimensions(wb.handle, &rowCount, &columnCount) != FREEXL_OK || rowCount > 65536
+        || columnCount > 256) {
         o.refusal = unreadable();
         return o;
     }
