@@ -68,7 +68,9 @@ QVariant readCell(const void* handle, unsigned row, unsigned short column)
 // of each compound-file directory entry with the length the entry states, reading past the
 // 64-byte name field when that length is larger; and it copies the characters of a string of the
 // workbook's records (number format, sheet name, text cell) for the count the string states, past
-// the end of its record when that count is larger; and it follows the chain of allocation-table
+// the end of its record when that count is larger; a second DIMENSIONS record in a worksheet
+// replaces the sheet's size but not its cell table, which is then walked past its end when the
+// workbook is closed; and it follows the chain of allocation-table
 // sectors for the count the header states, growing without end when that chain loops. What this
 // look cannot follow is left to FreeXL.
 class CompoundFile {
@@ -100,7 +102,7 @@ public:
         for (qint64 e = 0; e + 128 <= dir.size(); e += 128)
             if (qFromLittleEndian<quint16>(dir.constData() + e + 64) > 64)
                 return true;
-        return stringOverruns(workbookStream(dir));
+        return recordsHarmful(workbookStream(dir));
     }
 
 private:
@@ -161,11 +163,13 @@ private:
         }
         return {};
     }
-    // Whether a string of a FORMAT, BOUNDSHEET or LABEL record states more characters than its
-    // record holds (BIFF8: 8 or 16 bits a character after a flags byte; BIFF5/7: 8 bits).
-    static bool stringOverruns(const QByteArray& biff)
+    // Whether a worksheet has two DIMENSIONS records, or a string of a FORMAT, BOUNDSHEET or LABEL
+    // record states more characters than its record holds (BIFF8: 8 or 16 bits a character after a
+    // flags byte; BIFF5/7: 8 bits).
+    static bool recordsHarmful(const QByteArray& biff)
     {
         int version = 0;
+        int dimensions = 0;
         for (qint64 at = 0; at + 4 <= biff.size();) {
             const quint16 type = qFromLittleEndian<quint16>(biff.constData() + at);
             const qint64 length = qFromLittleEndian<quint16>(biff.constData() + at + 2);
@@ -173,8 +177,13 @@ private:
             at += 4 + length;
             const auto byte = [&r](qint64 i) -> quint32 { return i < r.size() ? quint8(r.at(i)) : 0; };
             const auto word = [&byte](qint64 i) { return byte(i) | byte(i + 1) << 8; };
-            if (type == 0x0809 && version == 0)
-                version = int(word(0));
+            if (type == 0x0809) {   // BOF: a new substream
+                if (version == 0)
+                    version = int(word(0));
+                dimensions = 0;
+            } else if (type == 0x0200 && ++dimensions > 1) {
+                return true;
+            }
             qint64 head = -1;   // where the characters start
             qint64 count = 0;
             if (version == 0x0600) {
