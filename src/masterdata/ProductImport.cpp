@@ -70,7 +70,8 @@ QVariant readCell(const void* handle, unsigned row, unsigned short column)
 // workbook's records (number format, sheet name, text cell) for the count the string states, past
 // the end of its record when that count is larger; a second DIMENSIONS record in a worksheet
 // replaces the sheet's size but not its cell table, which is then walked past its end when the
-// workbook is closed; and it follows the chain of allocation-table
+// workbook is closed; a worksheet whose records end without its EOF record loses its cell table;
+// and it follows the chain of allocation-table
 // sectors for the count the header states, growing without end when that chain loops. What this
 // look cannot follow is left to FreeXL.
 class CompoundFile {
@@ -163,13 +164,14 @@ private:
         }
         return {};
     }
-    // Whether a worksheet has two DIMENSIONS records, or a string of a FORMAT, BOUNDSHEET or LABEL
+    // Whether a substream is left without its EOF, a worksheet has two DIMENSIONS records, or a string of a FORMAT, BOUNDSHEET or LABEL
     // record states more characters than its record holds (BIFF8: 8 or 16 bits a character after a
     // flags byte; BIFF5/7: 8 bits).
     static bool recordsHarmful(const QByteArray& biff)
     {
         int version = 0;
         int dimensions = 0;
+        int depth = 0;   // open substreams (a chart nests inside a worksheet)
         for (qint64 at = 0; at + 4 <= biff.size();) {
             const quint16 type = qFromLittleEndian<quint16>(biff.constData() + at);
             const qint64 length = qFromLittleEndian<quint16>(biff.constData() + at + 2);
@@ -181,6 +183,9 @@ private:
                 if (version == 0)
                     version = int(word(0));
                 dimensions = 0;
+                ++depth;
+            } else if (type == 0x000A) {
+                --depth;
             } else if (type == 0x0200 && ++dimensions > 1) {
                 return true;
             }
@@ -204,7 +209,7 @@ private:
             if (head >= 0 && head + count > r.size())
                 return true;
         }
-        return false;
+        return depth > 0;
     }
 
     QByteArray d;
