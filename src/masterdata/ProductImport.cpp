@@ -70,7 +70,8 @@ QVariant readCell(const void* handle, unsigned row, unsigned short column)
 // workbook's records (number format, sheet name, text cell) for the count the string states, past
 // the end of its record when that count is larger; a second DIMENSIONS record in a worksheet
 // replaces the sheet's size but not its cell table, which is then walked past its end when the
-// workbook is closed; a worksheet whose records end without its EOF record loses its cell table;
+// workbook is closed; a worksheet whose records end without its EOF record, or that has no
+// DIMENSIONS record, leaves a cell table that is never freed;
 // and it follows the chain of allocation-table
 // sectors for the count the header states, growing without end when that chain loops. What this
 // look cannot follow is left to FreeXL.
@@ -164,12 +165,13 @@ private:
         }
         return {};
     }
-    // Whether a substream is left without its EOF, a worksheet has two DIMENSIONS records, or a string of a FORMAT, BOUNDSHEET or LABEL
-    // record states more characters than its record holds (BIFF8: 8 or 16 bits a character after a
-    // flags byte; BIFF5/7: 8 bits).
+    // Whether a substream is left without its EOF, a worksheet has not exactly one DIMENSIONS record,
+    // or a string of a FORMAT, BOUNDSHEET or LABEL record states more characters than its record
+    // holds (BIFF8: 8 or 16 bits a character after a flags byte; BIFF5/7: 8 bits).
     static bool recordsHarmful(const QByteArray& biff)
     {
         int version = 0;
+        quint32 kind = 0;   // of the outermost open substream (0x0010: a worksheet)
         int dimensions = 0;
         int depth = 0;   // open substreams (a chart nests inside a worksheet)
         for (qint64 at = 0; at + 4 <= biff.size();) {
@@ -182,10 +184,11 @@ private:
             if (type == 0x0809) {   // BOF: a new substream
                 if (version == 0)
                     version = int(word(0));
-                dimensions = 0;
-                ++depth;
+                if (depth++ == 0)
+                    kind = word(2), dimensions = 0;
             } else if (type == 0x000A) {
-                --depth;
+                if (--depth == 0 && kind == 0x0010 && dimensions != 1)
+                    return true;   // a worksheet without its size
             } else if (type == 0x0200 && ++dimensions > 1) {
                 return true;
             }
