@@ -71,7 +71,8 @@ QVariant readCell(const void* handle, unsigned row, unsigned short column)
 // the end of its record when that count is larger; a second DIMENSIONS record in a worksheet
 // replaces the sheet's size but not its cell table, which is then walked past its end when the
 // workbook is closed; a worksheet whose records end without its EOF record, or that has no
-// DIMENSIONS record, leaves a cell table that is never freed;
+// DIMENSIONS record, leaves a cell table that is never freed; a cell written twice loses the text
+// of the first;
 // and it follows the chain of allocation-table
 // sectors for the count the header states, growing without end when that chain loops. What this
 // look cannot follow is left to FreeXL.
@@ -165,13 +166,15 @@ private:
         }
         return {};
     }
-    // Whether a substream is left without its EOF, a worksheet has not exactly one DIMENSIONS record,
-    // or a string of a FORMAT, BOUNDSHEET or LABEL record states more characters than its record
-    // holds (BIFF8: 8 or 16 bits a character after a flags byte; BIFF5/7: 8 bits).
+    // Whether a substream is left without its EOF, a worksheet has not exactly one DIMENSIONS record
+    // or writes a cell twice, or a string of a FORMAT, BOUNDSHEET or LABEL record states more
+    // characters than its record holds (BIFF8: 8 or 16 bits a character after a flags byte;
+    // BIFF5/7: 8 bits).
     static bool recordsHarmful(const QByteArray& biff)
     {
         int version = 0;
         quint32 kind = 0;   // of the outermost open substream (0x0010: a worksheet)
+        QSet<quint64> cells;
         int dimensions = 0;
         int depth = 0;   // open substreams (a chart nests inside a worksheet)
         for (qint64 at = 0; at + 4 <= biff.size();) {
@@ -185,12 +188,27 @@ private:
                 if (version == 0)
                     version = int(word(0));
                 if (depth++ == 0)
-                    kind = word(2), dimensions = 0;
+                    kind = word(2), dimensions = 0, cells.clear();
             } else if (type == 0x000A) {
                 if (--depth == 0 && kind == 0x0010 && dimensions != 1)
                     return true;   // a worksheet without its size
             } else if (type == 0x0200 && ++dimensions > 1) {
                 return true;
+            }
+            // The cells a record writes: one, or a run (MULRK: 6 bytes a cell, MULBLANK: 2).
+            qint64 run = 0;
+            if (type == 0x0204 || type == 0x00FD || type == 0x0203 || type == 0x027E || type == 0x0201
+                || type == 0x0006 || type == 0x00D6 || type == 0x0205)
+                run = 1;
+            else if (type == 0x00BD)
+                run = (r.size() - 6) / 6;
+            else if (type == 0x00BE)
+                run = (r.size() - 6) / 2;
+            for (qint64 i = 0; i < run; ++i) {
+                const quint64 cell = quint64(word(0)) << 16 | (word(2) + i);
+                if (cells.contains(cell))
+                    return true;   // a cell written twice
+                cells.insert(cell);
             }
             qint64 head = -1;   // where the characters start
             qint64 count = 0;
