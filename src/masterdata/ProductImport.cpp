@@ -89,8 +89,8 @@ public:
             return true;
         size = qint64(1) << shift;
         sectors = (d.size() + size - 1) / size - 1;   // the header takes the first
-        if (u32(0x2C) > sectors || u32(0x48) > sectors)
-            return true;
+        if (u32(0x2C) > sectors || u32(0x48) > sectors || u32(0x38) != 4096)
+            return true;   // counts beyond the file, or a mini-stream cutoff other than the fixed one
         QSet<quint32> difat;
         for (quint32 i = 0, s = u32(0x44); i < u32(0x48); ++i, s = u32(offset(s) + size - 4)) {
             if (s >= sectors || difat.contains(s))
@@ -158,7 +158,7 @@ private:
                 continue;
             const quint32 start = qFromLittleEndian<quint32>(dir.constData() + e + 116);
             const quint32 length = qFromLittleEndian<quint32>(dir.constData() + e + 120);
-            if (length >= u32(0x38))
+            if (length >= 4096)
                 return chain(start, false).left(length);
             miniFat = chain(u32(0x3C), false);
             miniStream = chain(qFromLittleEndian<quint32>(dir.constData() + 116), false);
