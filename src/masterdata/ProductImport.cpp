@@ -64,18 +64,17 @@ QVariant readCell(const void* handle, unsigned row, unsigned short column)
     }
 }
 
-// Damaged workbooks that FreeXL mishandles are refused before it sees them. It converts the name
-// of each compound-file directory entry with the length the entry states, reading past the
-// 64-byte name field when that length is larger; and it copies the characters of a string of the
-// workbook's records (number format, sheet name, text cell) for the count the string states, past
-// the end of its record when that count is larger; a second DIMENSIONS record in a worksheet
-// replaces the sheet's size but not its cell table, which is then walked past its end when the
-// workbook is closed; a worksheet whose records end without its EOF record, or that has no
-// DIMENSIONS record, leaves a cell table that is never freed; a cell written twice loses the text
-// of the first;
-// and it follows the chain of allocation-table
-// sectors for the count the header states, growing without end when that chain loops. What this
-// look cannot follow is left to FreeXL.
+// Damaged workbooks that FreeXL mishandles are refused before it sees them:
+// - a compound-file directory entry's name is converted for the length the entry states, read
+//   past its 64-byte field when that length is larger;
+// - the allocation-table chain is followed for the count the header states, without end when it
+//   loops;
+// - a string of a record (number format, sheet name, text cell) is copied for the count it
+//   states, past the end of its record when that count is larger;
+// - a DIMENSIONS record outside a worksheet, or a second one in a worksheet, replaces the sheet's
+//   size but not its cell table (walked past its end on closing, or never freed); so does a
+//   worksheet without one or without its EOF record, and a cell written twice loses its text.
+// What this look cannot follow is left to FreeXL.
 class CompoundFile {
 public:
     explicit CompoundFile(QByteArray bytes) : d(std::move(bytes)) {}
@@ -167,7 +166,7 @@ private:
         return {};
     }
     // Whether a substream is left without its EOF, a worksheet has not exactly one DIMENSIONS record
-    // or writes a cell twice, or a string of a FORMAT, BOUNDSHEET or LABEL record states more
+    // (or another substream has one) or writes a cell twice, or a string of a FORMAT, BOUNDSHEET or LABEL record states more
     // characters than its record holds (BIFF8: 8 or 16 bits a character after a flags byte;
     // BIFF5/7: 8 bits).
     static bool recordsHarmful(const QByteArray& biff)
@@ -192,8 +191,8 @@ private:
             } else if (type == 0x000A) {
                 if (--depth == 0 && kind == 0x0010 && dimensions != 1)
                     return true;   // a worksheet without its size
-            } else if (type == 0x0200 && ++dimensions > 1) {
-                return true;
+            } else if (type == 0x0200 && (++dimensions > 1 || depth == 0 || kind != 0x0010)) {
+                return true;   // a second size, or one outside a worksheet
             }
             // The cells a record writes: one, or a run (MULRK: 6 bytes a cell, MULBLANK: 2).
             qint64 run = 0;
