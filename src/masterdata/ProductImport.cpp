@@ -73,7 +73,8 @@ QVariant readCell(const void* handle, unsigned row, unsigned short column)
 //   states, past the end of its record when that count is larger;
 // - a DIMENSIONS record outside a worksheet, or a second one in a worksheet, replaces the sheet's
 //   size but not its cell table (walked past its end on closing, or never freed); so does a
-//   worksheet without one or without its EOF record, and a cell written twice loses its text.
+//   worksheet without one or without its EOF record (an EOF with a length hides what follows), and
+//   a cell written twice loses its text.
 // What this look cannot follow is left to FreeXL.
 class CompoundFile {
 public:
@@ -189,6 +190,8 @@ private:
                 if (depth++ == 0)
                     kind = word(2), dimensions = 0, cells.clear();
             } else if (type == 0x000A) {
+                if (length != 0)
+                    return true;   // EOF carries nothing: its length would hide the records behind it
                 if (--depth == 0 && kind == 0x0010 && dimensions != 1)
                     return true;   // a worksheet without its size
             } else if (type == 0x0200 && (++dimensions > 1 || depth == 0 || kind != 0x0010)) {
