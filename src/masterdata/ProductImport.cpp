@@ -101,7 +101,7 @@ public:
         const quint32 first = u32(0x30);
         if (first >= sectors)
             return true;
-        const QByteArray dir = chain(first, false);
+        const QByteArray dir = chain(first);
         for (qint64 e = 0; e + 128 <= dir.size(); e += 128)
             if (qFromLittleEndian<quint16>(dir.constData() + e + 64) > 64)
                 return true;
@@ -134,21 +134,19 @@ private:
             if (s < sectors && fat.size() < needed * size)
                 fat += d.mid(offset(s), size);
     }
-    // The bytes of a chain of sectors (or of mini sectors inside the mini stream), loops cut.
-    QByteArray chain(quint32 start, bool mini) const
+    // The bytes of a chain of sectors, loops cut.
+    QByteArray chain(quint32 start) const
     {
-        const QByteArray& table = mini ? miniFat : fat;
-        const qint64 count = mini ? miniStream.size() / 64 : sectors;
         QByteArray out;
         QSet<quint32> seen;
-        for (quint32 s = start; s < count && !seen.contains(s);) {
+        for (quint32 s = start; s < sectors && !seen.contains(s);) {
             seen.insert(s);
-            out += mini ? miniStream.mid(qint64(s) * 64, 64) : d.mid(offset(s), size);
-            s = qint64(s) * 4 + 4 <= table.size() ? qFromLittleEndian<quint32>(table.constData() + qint64(s) * 4) : 0xFFFFFFFEu;
+            out += d.mid(offset(s), size);
+            s = qint64(s) * 4 + 4 <= fat.size() ? qFromLittleEndian<quint32>(fat.constData() + qint64(s) * 4) : 0xFFFFFFFEu;
         }
         return out;
     }
-    QByteArray workbookStream(const QByteArray& dir)
+    QByteArray workbookStream(const QByteArray& dir) const
     {
         for (qint64 e = 0; e + 128 <= dir.size(); e += 128) {
             const int nameBytes = qFromLittleEndian<quint16>(dir.constData() + e + 64);
@@ -158,11 +156,8 @@ private:
                 continue;
             const quint32 start = qFromLittleEndian<quint32>(dir.constData() + e + 116);
             const quint32 length = qFromLittleEndian<quint32>(dir.constData() + e + 120);
-            if (length >= 4096)
-                return chain(start, false).left(length);
-            miniFat = chain(u32(0x3C), false);
-            miniStream = chain(qFromLittleEndian<quint32>(dir.constData() + 116), false);
-            return chain(start, true).left(length);
+            // FreeXL reads the workbook from ordinary sectors whatever its size: so is it looked at.
+            return chain(start).left(length);
         }
         return {};
     }
@@ -239,8 +234,6 @@ private:
     qint64 size = 512;
     qint64 sectors = 0;
     QByteArray fat;
-    QByteArray miniFat;
-    QByteArray miniStream;
 };
 
 bool harmfulToFreeXL(const QString& path)
