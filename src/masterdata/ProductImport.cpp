@@ -74,7 +74,7 @@ QVariant readCell(const void* handle, unsigned row, unsigned short column)
 // - a DIMENSIONS record outside a worksheet, or a second one in a worksheet, replaces the sheet's
 //   size but not its cell table (walked past its end on closing, or never freed); so does a
 //   worksheet without one or without its EOF record (an EOF with a length hides what follows), and
-//   a cell written twice loses its text.
+//   a cell written twice loses its text, as does a workbook listing other sheets than it holds.
 // What this look cannot follow is left to FreeXL.
 class CompoundFile {
 public:
@@ -161,14 +161,16 @@ private:
         }
         return {};
     }
-    // Whether a substream is left without its EOF, a worksheet has not exactly one DIMENSIONS record
-    // (or another substream has one) or writes a cell twice, or a string of a FORMAT, BOUNDSHEET or LABEL record states more
-    // characters than its record holds (BIFF8: 8 or 16 bits a character after a flags byte;
-    // BIFF5/7: 8 bits).
+    // Whether a substream is left without its EOF, the sheets listed are not the sheets held, a
+    // worksheet has not exactly one DIMENSIONS record (or another substream has one) or writes a
+    // cell twice, or a string of a FORMAT, BOUNDSHEET or LABEL record states more characters than
+    // its record holds (BIFF8: 8 or 16 bits a character after a flags byte; BIFF5/7: 8 bits).
     static bool recordsHarmful(const QByteArray& biff)
     {
         int version = 0;
-        quint32 kind = 0;   // of the outermost open substream (0x0010: a worksheet)
+        quint32 kind = 0;   // of the outermost open substream (0x0005: the globals, 0x0010: a worksheet)
+        int sheets = 0;     // substreams after the globals
+        int listed = 0;     // BOUNDSHEET records
         QSet<quint64> cells;
         int dimensions = 0;
         int depth = 0;   // open substreams (a chart nests inside a worksheet)
@@ -183,7 +185,7 @@ private:
                 if (version == 0)
                     version = int(word(0));
                 if (depth++ == 0)
-                    kind = word(2), dimensions = 0, cells.clear();
+                    kind = word(2), dimensions = 0, cells.clear(), sheets += kind == 0x0005 ? 0 : 1;
             } else if (type == 0x000A) {
                 if (length != 0)
                     return true;   // EOF carries nothing: its length would hide the records behind it
@@ -207,6 +209,8 @@ private:
                     return true;   // a cell written twice
                 cells.insert(cell);
             }
+            if (type == 0x0085)
+                ++listed;
             qint64 head = -1;   // where the characters start
             qint64 count = 0;
             if (version == 0x0600) {
@@ -227,7 +231,7 @@ private:
             if (head >= 0 && head + count > r.size())
                 return true;
         }
-        return depth > 0;
+        return depth > 0 || sheets != listed;
     }
 
     QByteArray d;
