@@ -8,3 +8,6 @@ TXL_WERROR=ON scripts/build.sh
 BUILD_DIR="${BUILD_DIR:-build}"
 cd "$BUILD_DIR"
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)"
+# Each fuzzer a few seconds on its seeds and kept inputs (a longer run: scripts/fuzz-<name>.sh <seconds>).
+cd - >/dev/null
+scripts/fuzz-all.sh "${FUZZ_SECONDS:-5}"

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QSet>
+#include <QtEndian>
 
 #include <freexl.h>
 
@@ -61,6 +62,190 @@ QVariant readCell(const void* handle, unsigned row, unsigned short column)
     case FREEXL_CELL_TIME: return v.value.text_value ? QString::fromUtf8(v.value.text_value) : QString();
     default: return {};
     }
+}
+
+// Damaged workbooks that FreeXL mishandles are refused before it sees them:
+// - a compound-file directory entry's name is converted for the length the entry states, read
+//   past its 64-byte field when that length is larger;
+// - the allocation-table chain is followed for the count the header states, without end when it
+//   loops;
+// - a string of a record (number format, sheet name, text cell) is copied for the count it
+//   states, past the end of its record when that count is larger;
+// - a DIMENSIONS record outside a worksheet, or a second one in a worksheet, replaces the sheet's
+//   size but not its cell table (walked past its end on closing, or never freed); so does a
+//   worksheet without one or without its EOF record (an EOF with a length hides what follows), and
+//   a cell written twice loses its text, as does a workbook listing other sheets than it holds.
+// What this look cannot follow is left to FreeXL.
+class CompoundFile {
+public:
+    explicit CompoundFile(QByteArray bytes) : d(std::move(bytes)) {}
+
+    bool harmful()
+    {
+        if (!d.startsWith(QByteArrayLiteral("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")))
+            return false;   // not a compound file: FreeXL refuses it before any directory
+        const quint32 shift = u16(0x1E);
+        if (shift != 9 && shift != 12)
+            return true;
+        size = qint64(1) << shift;
+        sectors = (d.size() + size - 1) / size - 1;   // the header takes the first
+        if (u32(0x2C) > sectors || u32(0x48) > sectors || u32(0x38) != 4096)
+            return true;   // counts beyond the file, or a mini-stream cutoff other than the fixed one
+        QSet<quint32> difat;
+        for (quint32 i = 0, s = u32(0x44); i < u32(0x48); ++i, s = u32(offset(s) + size - 4)) {
+            if (s >= sectors || difat.contains(s))
+                return true;
+            difat.insert(s);
+        }
+        readFat();
+        const quint32 first = u32(0x30);
+        if (first >= sectors)
+            return true;
+        const QByteArray dir = chain(first);
+        for (qint64 e = 0; e + 128 <= dir.size(); e += 128)
+            if (qFromLittleEndian<quint16>(dir.constData() + e + 64) > 64)
+                return true;
+        return recordsHarmful(workbookStream(dir));
+    }
+
+private:
+    quint32 u16(qint64 at) const { return at >= 0 && at + 2 <= d.size() ? qFromLittleEndian<quint16>(d.constData() + at) : 0; }
+    quint32 u32(qint64 at) const
+    {
+        return at >= 0 && at + 4 <= d.size() ? qFromLittleEndian<quint32>(d.constData() + at) : 0xFFFFFFFFu;
+    }
+    qint64 offset(quint32 sector) const { return (qint64(sector) + 1) * size; }
+
+    // The allocation table from the sectors the header and the DIFAT chain list.
+    void readFat()
+    {
+        QList<quint32> fatSectors;
+        for (int i = 0; i < 109; ++i)
+            fatSectors << u32(0x4C + 4 * i);
+        QSet<quint32> seen;
+        for (quint32 difat = u32(0x44); difat < sectors && !seen.contains(difat); difat = u32(offset(difat) + size - 4)) {
+            seen.insert(difat);
+            for (qint64 i = 0; i < size / 4 - 1; ++i)
+                fatSectors << u32(offset(difat) + 4 * i);
+        }
+        // A table needs no more sectors than it takes to describe every sector of the file.
+        const qint64 needed = sectors / (size / 4) + 1;
+        for (const quint32 s : std::as_const(fatSectors))
+            if (s < sectors && fat.size() < needed * size)
+                fat += d.mid(offset(s), size);
+    }
+    // The bytes of a chain of sectors, loops cut.
+    QByteArray chain(quint32 start) const
+    {
+        QByteArray out;
+        QSet<quint32> seen;
+        for (quint32 s = start; s < sectors && !seen.contains(s);) {
+            seen.insert(s);
+            out += d.mid(offset(s), size);
+            s = qint64(s) * 4 + 4 <= fat.size() ? qFromLittleEndian<quint32>(fat.constData() + qint64(s) * 4) : 0xFFFFFFFEu;
+        }
+        return out;
+    }
+    QByteArray workbookStream(const QByteArray& dir) const
+    {
+        for (qint64 e = 0; e + 128 <= dir.size(); e += 128) {
+            const int nameBytes = qFromLittleEndian<quint16>(dir.constData() + e + 64);
+            const QString name = QString::fromUtf16(reinterpret_cast<const char16_t*>(dir.constData() + e),
+                                                    qMax(0, nameBytes / 2 - 1));
+            if (dir.at(e + 66) != 2 || (name != QLatin1String("Workbook") && name != QLatin1String("Book")))
+                continue;
+            const quint32 start = qFromLittleEndian<quint32>(dir.constData() + e + 116);
+            const quint32 length = qFromLittleEndian<quint32>(dir.constData() + e + 120);
+            // FreeXL reads the workbook from ordinary sectors whatever its size: so is it looked at.
+            return chain(start).left(length);
+        }
+        return {};
+    }
+    // Whether a substream is left without its EOF, the sheets listed are not the sheets held, a
+    // worksheet has not exactly one DIMENSIONS record (or another substream has one) or writes a
+    // cell twice, or a string of a FORMAT, BOUNDSHEET or LABEL record states more characters than
+    // its record holds (BIFF8: 8 or 16 bits a character after a flags byte; BIFF5/7: 8 bits).
+    static bool recordsHarmful(const QByteArray& biff)
+    {
+        int version = 0;
+        quint32 kind = 0;   // of the outermost open substream (0x0005: the globals, 0x0010: a worksheet)
+        int sheets = 0;     // substreams after the globals
+        int listed = 0;     // BOUNDSHEET records
+        QSet<quint64> cells;
+        int dimensions = 0;
+        int depth = 0;   // open substreams (a chart nests inside a worksheet)
+        for (qint64 at = 0; at + 4 <= biff.size();) {
+            const quint16 type = qFromLittleEndian<quint16>(biff.constData() + at);
+            const qint64 length = qFromLittleEndian<quint16>(biff.constData() + at + 2);
+            const QByteArray r = biff.mid(at + 4, length);
+            at += 4 + length;
+            const auto byte = [&r](qint64 i) -> quint32 { return i < r.size() ? quint8(r.at(i)) : 0; };
+            const auto word = [&byte](qint64 i) { return byte(i) | byte(i + 1) << 8; };
+            if (type == 0x0809) {   // BOF: a new substream
+                if (version == 0)
+                    version = int(word(0));
+                if (depth++ == 0)
+                    kind = word(2), dimensions = 0, cells.clear(), sheets += kind == 0x0005 ? 0 : 1;
+            } else if (type == 0x000A) {
+                if (length != 0)
+                    return true;   // EOF carries nothing: its length would hide the records behind it
+                if (--depth == 0 && kind == 0x0010 && dimensions != 1)
+                    return true;   // a worksheet without its size
+            } else if (type == 0x0200 && (++dimensions > 1 || depth == 0 || kind != 0x0010)) {
+                return true;   // a second size, or one outside a worksheet
+            }
+            // The cells a record writes: one, or a run (MULRK: 6 bytes a cell, MULBLANK: 2).
+            qint64 run = 0;
+            if (type == 0x0204 || type == 0x00FD || type == 0x0203 || type == 0x027E || type == 0x0201
+                || type == 0x0006 || type == 0x00D6 || type == 0x0205)
+                run = 1;
+            else if (type == 0x00BD)
+                run = (r.size() - 6) / 6;
+            else if (type == 0x00BE)
+                run = (r.size() - 6) / 2;
+            for (qint64 i = 0; i < run; ++i) {
+                const quint64 cell = quint64(word(0)) << 16 | (word(2) + i);
+                if (cells.contains(cell))
+                    return true;   // a cell written twice
+                cells.insert(cell);
+            }
+            if (type == 0x0085)
+                ++listed;
+            qint64 head = -1;   // where the characters start
+            qint64 count = 0;
+            if (version == 0x0600) {
+                if (type == 0x041E)
+                    head = 5, count = word(2) * (byte(4) & 1 ? 2 : 1);
+                else if (type == 0x0085)
+                    head = 8, count = byte(6) * (byte(7) & 1 ? 2 : 1);
+                else if (type == 0x0204)
+                    head = 9, count = word(6) * (byte(8) & 1 ? 2 : 1);
+            } else if (version == 0x0500) {
+                if (type == 0x041E)
+                    head = 3, count = byte(2);
+                else if (type == 0x0085)
+                    head = 7, count = byte(6);
+                else if (type == 0x0204)
+                    head = 8, count = word(6);
+            }
+            if (head >= 0 && head + count > r.size())
+                return true;
+        }
+        return depth > 0 || sheets != listed;
+    }
+
+    QByteArray d;
+    qint64 size = 512;
+    qint64 sectors = 0;
+    QByteArray fat;
+};
+
+bool harmfulToFreeXL(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;   // freexl_open reports it
+    return CompoundFile(f.readAll()).harmful();
 }
 
 QString unreadable() { return QStringLiteral("文件已损坏或不是Excel 97-2003工作簿(*.xls)，不能导入"); }
@@ -140,7 +325,7 @@ Opened readWorkbook(const QString& path)
     Opened o;
     Workbook wb;
     const QByteArray name = QFile::encodeName(path);
-    if (freexl_open(name.constData(), &wb.handle) != FREEXL_OK) {
+    if (harmfulToFreeXL(path) || freexl_open(name.constData(), &wb.handle) != FREEXL_OK) {
         o.refusal = unreadable();
         return o;
     }
@@ -157,7 +342,10 @@ Opened readWorkbook(const QString& path)
     }
     unsigned int rowCount = 0;
     unsigned short columnCount = 0;
-    if (freexl_worksheet_dimensions(wb.handle, &rowCount, &columnCount) != FREEXL_OK) {
+    // A worksheet of this format holds at most 65536 rows of 256 columns: a larger stated size
+    // comes from a damaged file and would make a table of that many empty cells.
+    if (freexl_worksheet_dimensions(wb.handle, &rowCount, &columnCount) != FREEXL_OK || rowCount > 65536
+        || columnCount > 256) {
         o.refusal = unreadable();
         return o;
     }
