@@ -10,4 +10,7 @@ cd "$BUILD_DIR"
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)"
 # Each fuzzer a few seconds on its seeds and kept inputs (a longer run: scripts/fuzz-<name>.sh <seconds>).
 cd - >/dev/null
-scripts/fuzz-all.sh "${FUZZ_SECONDS:-5}"
+# The .xls reader's leak check is off here: a leak inside the distribution's FreeXL
+# (fuzz/known/) can turn up in any run and would fail the suite on chance; crashes and other
+# sanitizer reports still fail it, and a standalone scripts/fuzz-xls.sh checks leaks too.
+FUZZ_NO_LEAK_CHECK="${FUZZ_NO_LEAK_CHECK-xls}" scripts/fuzz-all.sh "${FUZZ_SECONDS:-5}"
