@@ -14,7 +14,7 @@ namespace ShopCli {
 QString usage()
 {
     return QStringLiteral(
-        "shop options: --base DIR (kept shops, default build/bench) --scale F (every count times F)\n"
+        "shop options: --base DIR (kept shops, default build/shops) --scale F (every count times F)\n"
         "  --products N --suppliers N --customers N --warehouses N --salespeople N --accounts N\n"
         "  --serials N --sales N --lines N --purchases N --returns N --years N --seed N --no-check\n");
 }
@@ -22,7 +22,7 @@ QString usage()
 Options parse(const QStringList& args)
 {
     Options o;
-    o.base = QStringLiteral(TXL_BUILD_DIR "/bench");
+    o.base = QStringLiteral(TXL_BUILD_DIR "/shops");
     double scale = 1;
     struct Count {
         const char* name;

@@ -15,7 +15,7 @@ BUILD_DIR="${BUILD_DIR:-build}"
 scripts/build.sh txl-shopgen txl-faults >/dev/null
 BIN="$BUILD_DIR/bin"
 export QT_QPA_PLATFORM=offscreen
-SHOP="$("$BIN/txl-shopgen" --scale 0.005 --base "$BUILD_DIR/bench")"
+SHOP="$("$BIN/txl-shopgen" --scale 0.005 --base "$BUILD_DIR/shops")"
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
 RANDOM="${FAULT_SEED:-1}"
@@ -52,7 +52,7 @@ for op in "${OPS[@]}"; do
     else
       echo "faults: $op run $i, killed after ${delay} ms:" >&2
       cat "$WORK/check.err" >&2
-      cp -r "$WORK/run" "$BUILD_DIR/bench/failed-$op-$i" 2>/dev/null || true
+      cp -r "$WORK/run" "$BUILD_DIR/shops/failed-$op-$i" 2>/dev/null || true
       bad=$((bad + 1))
     fi
   done
