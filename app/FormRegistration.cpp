@@ -8,6 +8,9 @@
 #include "sales/forms/SalesForms2.h"
 #include "sales/forms/ReturnLists.h"
 #include "sales/forms/SalesForms3.h"
+#include "stock/forms/StockForms2.h"
+#include "stock/forms/StockForms.h"
+#include "sales/forms/ReturnForms.h"
 
 void registerAllForms()
 {
@@ -20,5 +23,8 @@ void registerAllForms()
         registerSalesLists(catalog);
         registerReturnLists(catalog);
         registerPosForms(catalog);
+        registerStockOps(catalog);
+        registerStockForms(catalog);
+        registerReturnForms(catalog);
     });
 }

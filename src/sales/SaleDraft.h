@@ -89,7 +89,7 @@ public:
         QString caption;
     };
     static QString shortStockQuestion() { return QStringLiteral("库存数量不足是否继续添加?"); }
-    ScanResult scan(const QString& text, bool acceptShortStock = false);
+    virtual ScanResult scan(const QString& text, bool acceptShortStock = false);
     // The scan as the form runs it: refusals and the stock question through Prompt. Returns
     // whether the entry field is to be cleared.
     bool scanWithPrompt(const QString& text);
@@ -112,7 +112,7 @@ public:
     static double discountOf(const QString& text);
 
     // Why the draft cannot be saved, in the order the form checks; empty when it can.
-    QString saveRefusal() const;
+    virtual QString saveRefusal() const;
 
     // DocumentEntry: what line dialogs read and write.
     QString documentNumber() const override { return header.number; }

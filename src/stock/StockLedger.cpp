@@ -85,6 +85,23 @@ std::optional<SerialUnit> unitOf(const QString& serial)
     return u;
 }
 
+std::optional<SerialUnit> unitIn(const QString& productCode, const QString& warehouseCode, const QString& serial,
+                                 bool inStock)
+{
+    if (serial.isEmpty())
+        return std::nullopt;
+    QSqlQuery q = Sql::query(dm().db(),
+                             QStringLiteral("SELECT ") + kUnitColumns
+                                 + QStringLiteral(" FROM spch WHERE ch1 = ? AND spbianhao = ? AND ckbianhao = ? "
+                                                  "AND sl IS ? ORDER BY rowid DESC LIMIT 1"),
+                             {serial, productCode, warehouseCode, inStock ? 1 : 0});
+    if (!q.next())
+        return std::nullopt;
+    SerialUnit u = unitFrom(q);
+    q.finish();
+    return u;
+}
+
 QList<SerialUnit> unitsInStock(const QString& productCode, const QString& warehouseCode)
 {
     QSqlQuery q = Sql::query(dm().db(),
@@ -143,5 +160,42 @@ qint64 addUnit(const QString& productCode, const QString& warehouseCode, const Q
     q.finish();
     t.commit();
     return id;
+}
+
+bool setSerialText(qint64 rowId, const QString& serial)
+{
+    const QSqlDatabase db = dm().db();
+    Transaction t(db);
+    const int n = Sql::exec(db, QStringLiteral("UPDATE spch SET ch1 = ? WHERE rowid = ?"), {serial, rowId});
+    t.commit();
+    return n == 1;
+}
+
+QList<SerialUnit> unitsSold(const QString& productCode)
+{
+    QSqlQuery q = Sql::query(dm().db(),
+                             QStringLiteral("SELECT ") + kUnitColumns
+                                 + QStringLiteral(" FROM spch WHERE spbianhao = ? AND COALESCE(sl, 0) = 0 ORDER BY rowid"),
+                             {productCode});
+    QList<SerialUnit> units;
+    while (q.next())
+        units << unitFrom(q);
+    return units;
+}
+
+int returnToStock(const QList<qint64>& rowIds, const QString& warehouseCode)
+{
+    if (rowIds.isEmpty())
+        return 0;
+    if (warehouseCode.trimmed().isEmpty())
+        throw AppError(QStringLiteral("请您先填写仓库信息"));
+    const QSqlDatabase db = dm().db();
+    Transaction t(db);
+    int changed = 0;
+    for (const qint64 id : rowIds)
+        changed += Sql::exec(db, QStringLiteral("UPDATE spch SET sl = 1, ckbianhao = ? WHERE rowid = ? AND COALESCE(sl, 0) = 0"),
+                             {warehouseCode, id});
+    t.commit();
+    return changed;
 }
 }

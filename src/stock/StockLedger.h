@@ -42,6 +42,11 @@ struct SerialUnit {
 // unknown serial.
 std::optional<SerialUnit> unitOf(const QString& serial);
 
+// The row of an exact serial (regardless of case) of a product in a warehouse carrying the given
+// in-stock mark; none when there is no such row. A posting checks a scanned unit with it.
+std::optional<SerialUnit> unitIn(const QString& productCode, const QString& warehouseCode, const QString& serial,
+                                 bool inStock);
+
 // The units of a product in a warehouse that are in stock (sl = 1), in the order they came in.
 QList<SerialUnit> unitsInStock(const QString& productCode, const QString& warehouseCode);
 
@@ -57,4 +62,16 @@ int removeUnits(const QList<qint64>& rowIds, const QString& inStockAt = {});
 // Writes a new unit in stock (sl = 1, ch2 empty) received on a date. Returns its rowid. An
 // empty product, warehouse or serial throws AppError.
 qint64 addUnit(const QString& productCode, const QString& warehouseCode, const QString& serial, const QDate& date);
+
+// Replaces the serial text (ch1) of one row; false when the row does not exist. Only spch is
+// written: document lines keep the text they were saved with.
+bool setSerialText(qint64 rowId, const QString& serial);
+
+// The units of a product that are sold (sl = 0), from every warehouse, in the order they came in.
+QList<SerialUnit> unitsSold(const QString& productCode);
+
+// Takes sold units back into stock in a warehouse (customer return): sl := 1 and ckbianhao :=
+// the warehouse, so serial and stock row agree. Units already in stock are not written. Returns
+// the number of rows changed.
+int returnToStock(const QList<qint64>& rowIds, const QString& warehouseCode);
 }

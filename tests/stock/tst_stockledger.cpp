@@ -153,6 +153,13 @@ private slots:
         QCOMPARE(inStock.at(0).rowId, sold);
         QCOMPARE(inStock.at(1).rowId, other);
         QVERIFY(StockLedger::unitsInStock("SP1", "CK3").isEmpty());
+
+        // the unit of an exact serial for a product, warehouse and mark
+        QCOMPARE(StockLedger::unitIn("sp1", "ck1", "AB12X", true)->rowId, sold);
+        QVERIFY(!StockLedger::unitIn("SP1", "CK1", "ab12x", false).has_value());   // sold one now back
+        QCOMPARE(StockLedger::unitIn("SP1", "CK2", "ab12x", false)->rowId, back);
+        QVERIFY(!StockLedger::unitIn("SP2", "CK1", "CD34", true).has_value());     // other product
+        QVERIFY(!StockLedger::unitIn("SP1", "CK1", "CD3", true).has_value());      // exact only
     }
 
     void serialMarksWriteOnlyChangedRows()
@@ -179,6 +186,7 @@ private slots:
             StockLedger::move("SP1", "CK1", -1);
             StockLedger::move("SP9", "CK1", -1);
             StockLedger::setInStock({s}, false);
+            QVERIFY(StockLedger::setSerialText(s, "S1-NEW"));
             StockLedger::purgeZeroRows();
             Sql::exec(dm().db(), "INSERT INTO no_such_table VALUES (1)");
             t.commit();

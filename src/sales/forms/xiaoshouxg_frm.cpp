@@ -10,7 +10,9 @@
 #include "sales/SaleDraftHolder.h"
 #include "sales/SaleLineEntry.h"
 
-Txiaoshouxg_frm::Txiaoshouxg_frm(QWidget* parent)
+Txiaoshouxg_frm::Txiaoshouxg_frm(QWidget* parent) : Txiaoshouxg_frm(QStringLiteral("xs_xs_frm"), parent) {}
+
+Txiaoshouxg_frm::Txiaoshouxg_frm(const QString& formName, QWidget* parent)
     : QDialog(parent), ui(new Ui::xiaoshouxg_frm)
 {
     ui->setupUi(this);
@@ -31,7 +33,7 @@ Txiaoshouxg_frm::Txiaoshouxg_frm(QWidget* parent)
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(serials, &SerialPicker::chosenCountChanged, this, [this](int n) { shuliang->setText(QString::number(n)); });
 
-    QObject* form = FormRegistry::find(QStringLiteral("xs_xs_frm"));
+    QObject* form = FormRegistry::find(formName);
     m_holder = saleDraftHolderOf(form);
     m_entry = documentEntryOf(form);
     if (!m_holder)
@@ -58,6 +60,32 @@ Txiaoshouxg_frm::Txiaoshouxg_frm(QWidget* parent)
 
 Txiaoshouxg_frm::~Txiaoshouxg_frm() { delete ui; }
 
+void Txiaoshouxg_frm::setBanner(const QString& text) { ui->Image1->setText(text); }
+
+QList<SerialPicker::Unit> Txiaoshouxg_frm::candidateUnits(const SaleLine& line)
+{
+    // Only units of the line's own warehouse: a unit of another warehouse would leave the
+    // serial marks and the stock rows of both warehouses out of step.
+    QList<SerialPicker::Unit> units;
+    for (const auto& u : SaleLineEntry::candidates(m_holder->saleDraft(), line.productCode, line.warehouseCode))
+        units.append({u.rowId, u.serial});
+    return units;
+}
+
+bool Txiaoshouxg_frm::quantityAllowed(int row, double quantity)
+{
+    const SaleDraft& draft = m_holder->saleDraft();
+    const SaleLine& line = draft.lines.at(row);
+    double others = 0;
+    for (int i = 0; i < draft.lines.size(); ++i)
+        if (i != row && draft.lines.at(i).productCode.compare(line.productCode, Qt::CaseInsensitive) == 0)
+            others += draft.lines.at(i).quantity;
+    double stock = 0;
+    const QString warehouse = m_entry ? m_entry->warehouseCode() : line.warehouseCode;
+    return !SaleLineEntry::stockShort(line.productCode, warehouse, others, quantity, &stock)
+        || Prompt::confirm(SaleDraft::shortStockQuestion(), QStringLiteral("库存数量：") + QString::number(stock));
+}
+
 void Txiaoshouxg_frm::setEditor(Editor editor)
 {
     m_editor = editor;
@@ -74,13 +102,7 @@ void Txiaoshouxg_frm::setEditor(Editor editor)
     else if (discount)
         resize(width(), 200);
     if (quantity && m_holder && m_row >= 0) {
-        // Only units of the line's own warehouse: a unit of another warehouse would leave the
-        // serial marks and the stock rows of both warehouses out of step.
-        const SaleLine& line = m_holder->saleDraft().lines.at(m_row);
-        QList<SerialPicker::Unit> units;
-        for (const auto& u : SaleLineEntry::candidates(m_holder->saleDraft(), line.productCode, line.warehouseCode))
-            units.append({u.rowId, u.serial});
-        serials->setCandidates(units);
+        serials->setCandidates(candidateUnits(m_holder->saleDraft().lines.at(m_row)));
         serials->setChosen(m_openingSerials);
     }
 }
@@ -99,17 +121,10 @@ void Txiaoshouxg_frm::confirm()
         Prompt::show(e.message());
         return;
     }
-    SaleLine& line = draft.lines[m_row];
     const double quantity = shuliang->text().trimmed().toDouble();
-    double others = 0;
-    for (int i = 0; i < draft.lines.size(); ++i)
-        if (i != m_row && draft.lines.at(i).productCode.compare(line.productCode, Qt::CaseInsensitive) == 0)
-            others += draft.lines.at(i).quantity;
-    double stock = 0;
-    const QString warehouse = m_entry ? m_entry->warehouseCode() : line.warehouseCode;
-    if (SaleLineEntry::stockShort(line.productCode, warehouse, others, quantity, &stock)
-        && !Prompt::confirm(SaleDraft::shortStockQuestion(), QStringLiteral("库存数量：") + QString::number(stock)))
+    if (!quantityAllowed(m_row, quantity))
         return;
+    SaleLine& line = draft.lines[m_row];
 
     if (m_editor == Editor::Quantity) {
         for (const SerialPicker::Unit& u : std::as_const(m_openingSerials))

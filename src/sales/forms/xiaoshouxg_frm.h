@@ -10,6 +10,7 @@ class QLineEdit;
 class QPushButton;
 class SaleDraftHolder;
 class DocumentEntry;
+struct SaleLine;
 namespace Ui { class xiaoshouxg_frm; }
 
 // Changes the price, the quantity with its serials, or the discount of the sales form's
@@ -33,6 +34,16 @@ public:
 
     void setEditor(Editor editor);
     void confirm();   // "确定"
+
+protected:
+    // The same dialog on the current line of another form editing a draft (by object name).
+    Txiaoshouxg_frm(const QString& formName, QWidget* parent);
+    void setBanner(const QString& text);
+    // The serial units offered for the line: in stock in the line's warehouse, less the draft's marks.
+    virtual QList<SerialPicker::Unit> candidateUnits(const SaleLine& line);
+    // Whether the line may hold the quantity: asks when the warehouse's stock falls short.
+    virtual bool quantityAllowed(int row, double quantity);
+    SaleDraftHolder* holder() const { return m_holder; }
 
 private:
     Ui::xiaoshouxg_frm* ui;

@@ -4,6 +4,7 @@
 #include "xs_xs_frm.h"
 
 #include "core/FormRegistry.h"
+#include "sales/SaleDraftHolder.h"
 #include "core/Tdm.h"
 
 #include <QLabel>
@@ -11,6 +12,23 @@
 
 namespace {
 Txs_xs_frm* openSalesForm() { return FormRegistry::findAs<Txs_xs_frm>(QStringLiteral("xs_xs_frm")); }
+
+// The open form editing a draft, with its current line; none when the form is not open or
+// stands on no line.
+struct CurrentLine {
+    SaleDraftHolder* holder = nullptr;
+    int line = -1;
+};
+CurrentLine currentLineOf(const QString& formName)
+{
+    SaleDraftHolder* holder = saleDraftHolderOf(FormRegistry::find(formName));
+    if (!holder)
+        return {};
+    const int line = holder->currentDraftLine();
+    if (line < 0 || line >= holder->saleDraft().lines.size())
+        return {};
+    return {holder, line};
+}
 
 void addButtons(QDialogButtonBox* box, QDialog* dialog)
 {
@@ -21,13 +39,18 @@ void addButtons(QDialogButtonBox* box, QDialog* dialog)
 }
 }
 
-Txs_mxbz_frm::Txs_mxbz_frm(QWidget* parent) : QDialog(parent), ui(new Ui::xs_mxbz_frm)
+Txs_mxbz_frm::Txs_mxbz_frm(QWidget* parent) : Txs_mxbz_frm(QStringLiteral("xs_xs_frm"), parent)
+{
+    setObjectName(QStringLiteral("xs_mxbz_frm"));
+}
+
+Txs_mxbz_frm::Txs_mxbz_frm(const QString& formName, QWidget* parent)
+    : QDialog(parent), ui(new Ui::xs_mxbz_frm), m_formName(formName)
 {
     ui->setupUi(this);
-    setObjectName(QStringLiteral("xs_mxbz_frm"));
     addButtons(ui->buttons, this);
-    if (Txs_xs_frm* form = openSalesForm())
-        ui->RzMemo1->setPlainText(form->lineRemark(form->currentDraftLine()));
+    if (const CurrentLine c = currentLineOf(m_formName); c.holder)
+        ui->RzMemo1->setPlainText(c.holder->saleDraft().lines.at(c.line).remark);
 }
 
 Txs_mxbz_frm::~Txs_mxbz_frm() { delete ui; }
@@ -37,8 +60,10 @@ void Txs_mxbz_frm::setText(const QString& text) { ui->RzMemo1->setPlainText(text
 
 void Txs_mxbz_frm::accept()
 {
-    if (Txs_xs_frm* form = openSalesForm())
-        form->setLineRemark(form->currentDraftLine(), text());
+    if (const CurrentLine c = currentLineOf(m_formName); c.holder) {
+        c.holder->saleDraft().lines[c.line].remark = text();
+        c.holder->draftLinesEdited();
+    }
     QDialog::accept();
 }
 

@@ -14,8 +14,13 @@ public:
     void setText(const QString& text);
     void accept() override;
 
+protected:
+    // The same dialog on the current line of another open form editing a draft (by object name).
+    Txs_mxbz_frm(const QString& formName, QWidget* parent);
+
 private:
     Ui::xs_mxbz_frm* ui;
+    QString m_formName;
 };
 
 // "修改默认销售方式": the sale mode new sales start with (xs / xs); an open sales form follows.

@@ -36,7 +36,7 @@ const QString kTemplate = QStringLiteral("提货单.fr3");
 const QString kPrintKey = QStringLiteral("xs_xs_pas");
 }
 
-Txs_xs_frm::Txs_xs_frm(QWidget* parent) : TB_xs_frm(parent), ui(new Ui::xs_xs_frm)
+Txs_xs_frm::Txs_xs_frm(QWidget* parent) : TDraftEntry_frm(parent), ui(new Ui::xs_xs_frm)
 {
     setObjectName(QStringLiteral("xs_xs_frm"));
     setWindowTitle(QStringLiteral("销售单"));
@@ -47,12 +47,7 @@ Txs_xs_frm::Txs_xs_frm(QWidget* parent) : TB_xs_frm(parent), ui(new Ui::xs_xs_fr
     auto* footer = new QWidget(this);
     ui->setupUi(footer);
     setFooterContent(footer);
-    zk = ui->zk;
-    yfjine = ui->yfjine;
-    sfjine = ui->sfjine;
-    qita = ui->qita;
-    arrearsLabel = ui->RzLabel13;
-    discountBox = ui->RzCheckBox1;
+    setFooterEdits(ui->zk, ui->yfjine, ui->sfjine, ui->qita, ui->RzLabel13, ui->RzCheckBox1);
     saleModeLabel = ui->RzLabel20;
     prepaidLabel = ui->RzLabel23;
 
@@ -70,8 +65,6 @@ Txs_xs_frm::Txs_xs_frm(QWidget* parent) : TB_xs_frm(parent), ui(new Ui::xs_xs_fr
     customerFrame->attach(ghshang);
     customerFrame->hideFrame();
 
-    // The scan field's Enter is the scan, not a move to the next field.
-    scanEdit->installEventFilter(this);
     saleModeLabel->installEventFilter(this);
     statusPane2->installEventFilter(this);
     statusPane1->installEventFilter(this);
@@ -91,10 +84,6 @@ Txs_xs_frm::Txs_xs_frm(QWidget* parent) : TB_xs_frm(parent), ui(new Ui::xs_xs_fr
                                   ModalRunner::open<Txs_mxbz_frm>();
                           }));
 
-    connect(zk, &QLineEdit::editingFinished, this, guardedSlot([this] { recomputeTotals(); }));
-    connect(yfjine, &QLineEdit::editingFinished, this, guardedSlot([this] { recomputeArrears(); }));
-    connect(sfjine, &QLineEdit::editingFinished, this, guardedSlot([this] { recomputeArrears(); }));
-    connect(discountBox, &QCheckBox::clicked, this, guardedSlot([this] { recomputeArrears(); }));
     connect(ui->RzBitBtn3, &QPushButton::clicked, this, guardedSlot([this] { add(); }));
     connect(ui->RzBitBtn4, &QPushButton::clicked, this, guardedSlot([this] { remove(); }));
     connect(ui->RzBitBtn5, &QPushButton::clicked, this, guardedSlot([this] { printDraft(); }));
@@ -114,24 +103,17 @@ SaleDraft& Txs_xs_frm::draft()
 
 void Txs_xs_frm::FormCreate()
 {
-    TB_xs_frm::FormCreate();
+    TDraftEntry_frm::FormCreate();
     const QString mode = dm().settings().readString(QStringLiteral("xs"), QStringLiteral("xs"), QStringLiteral("零售"));
     statusPane2->setText(mode);
     saleModeLabel->setText(mode);
     m_draft.header.saleMode = mode;
-    setCaptionOf(QStringLiteral("tiaoxingma"), FieldCaptions::serialWord() + QStringLiteral("："));
-    if (!dm().CurrentSalespersonCode.isEmpty()) {
-        QSqlQuery q = Sql::query(dm().db(), QStringLiteral("SELECT bianhao, mingcheng FROM yewuyuan WHERE bianhao = ?"),
-                                 {dm().CurrentSalespersonCode});
-        if (q.next())
-            ywy->setParty(q.value(0).toString(), q.value(1).toString());
-    }
     prepaidLabel->clear();
 }
 
 void Txs_xs_frm::FormShow()
 {
-    TB_xs_frm::FormShow();
+    TDraftEntry_frm::FormShow();
     // Every show draws a number; a form closed unsaved leaves a gap.
     bianhao->setText(NextBillNo(QStringLiteral("XS")));
     customerFrame->hideFrame();
@@ -161,78 +143,9 @@ void Txs_xs_frm::popupOpening()
 
 void Txs_xs_frm::FormActivate()
 {
-    TB_xs_frm::FormActivate();
+    TDraftEntry_frm::FormActivate();
     const QString points = dm().settings().readString(QStringLiteral("xtbl"), QStringLiteral("khjf"), QStringLiteral("sp"));
     grid->setColumnVisible(QStringLiteral("xjjf"), points == QLatin1String("sp"));
-}
-
-void Txs_xs_frm::syncHeader()
-{
-    SaleFormParts::readHeader(m_draft.header, *this, {zk, yfjine, sfjine, qita, discountBox});
-}
-
-void Txs_xs_frm::showLines()
-{
-    const QList<QVariantMap> rows = SaleFormParts::lineRows(m_draft);
-    m_showingLines = true;
-    lineRows()->setRows(rows);
-    m_showingLines = false;
-    if (!rows.isEmpty())
-        grid->selectRow(lineRows()->rowCount() - 1);
-}
-
-void Txs_xs_frm::recomputeTotals()
-{
-    syncHeader();
-    m_draft.recomputeDue();
-    yfjine->setText(QString::number(m_draft.header.due.toDouble()));
-    recomputeArrears();
-}
-
-void Txs_xs_frm::recomputeArrears()
-{
-    syncHeader();
-    arrearsLabel->setText(m_draft.arrears().toString());
-}
-
-void Txs_xs_frm::linesChanged()
-{
-    if (!m_showingLines)
-        recomputeTotals();
-}
-
-void Txs_xs_frm::warehouseChanged()
-{
-    // Another warehouse drops every line and every serial mark.
-    m_draft.setWarehouse(QString(), QString());
-    m_draft.setWarehouse(ck->code(), ck->text());
-    showLines();
-    recomputeTotals();
-}
-
-void Txs_xs_frm::appendLine(const QVariantMap& line)
-{
-    syncHeader();
-    m_draft.appendLine(line);
-    showLines();
-    recomputeTotals();
-}
-
-void Txs_xs_frm::removeLine(int row)
-{
-    if (!m_draft.removeLine(row))
-        return;
-    showLines();
-    recomputeTotals();
-}
-
-void Txs_xs_frm::scan()
-{
-    syncHeader();
-    if (m_draft.scanWithPrompt(scanEdit->text()))
-        scanEdit->clear();
-    showLines();
-    recomputeTotals();
 }
 
 void Txs_xs_frm::toggleSaleMode()
@@ -246,13 +159,7 @@ void Txs_xs_frm::toggleSaleMode()
 
 bool Txs_xs_frm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == scanEdit && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            guarded([&] { scan(); });
-            return true;
-        }
-    } else if (watched == statusPane1 && event->type() == QEvent::MouseButtonRelease) {
+    if (watched == statusPane1 && event->type() == QEvent::MouseButtonRelease) {
         // The delivery note's template in the designer.
         guarded([&] {
             syncHeader();
@@ -268,7 +175,7 @@ bool Txs_xs_frm::eventFilter(QObject* watched, QEvent* event)
             guarded([&] { toggleSaleMode(); });
         return true;
     }
-    return TB_xs_frm::eventFilter(watched, event);
+    return TDraftEntry_frm::eventFilter(watched, event);
 }
 
 bool Txs_xs_frm::askPayment()
@@ -347,26 +254,6 @@ void Txs_xs_frm::resetForNext()
     showLines();
 }
 
-int Txs_xs_frm::currentDraftLine() const
-{
-    const int shown = currentLine();
-    return shown < 0 || shown >= lineRows()->rowCount() ? -1 : lineRows()->sourceRow(shown);
-}
-
-QString Txs_xs_frm::lineRemark(int line) const
-{
-    return line >= 0 && line < m_draft.lines.size() ? m_draft.lines.at(line).remark : QString();
-}
-
-void Txs_xs_frm::setLineRemark(int line, const QString& remark)
-{
-    if (line < 0 || line >= m_draft.lines.size())
-        return;
-    m_draft.lines[line].remark = remark;
-    showLines();
-    grid->selectRow(line);
-}
-
 void Txs_xs_frm::printDraft()
 {
     syncHeader();
@@ -383,19 +270,9 @@ void Txs_xs_frm::modifyLine(Txiaoshouxg_frm::Editor editor)
     ModalRunner::run(dialog);
 }
 
-void Txs_xs_frm::draftLinesEdited()
-{
-    // Keep the cursor on the edited line.
-    const int line = currentDraftLine();
-    showLines();
-    if (line >= 0 && line < lineRows()->rowCount())
-        grid->selectRow(line);
-    recomputeTotals();
-}
-
 void Txs_xs_frm::partyExtraWritten(const QString& edit, const PartyExtra& extra)
 {
-    TB_xs_frm::partyExtraWritten(edit, extra);
+    TDraftEntry_frm::partyExtraWritten(edit, extra);
     if (edit == QLatin1String("ghshang"))
         m_memberLevel = extra.member && extra.member->isMember ? extra.member->level : QString();
 }

@@ -1,7 +1,6 @@
 #pragma once
-#include "masterdata/forms/B_xs_frm.h"
+#include "DraftEntry_frm.h"
 #include "sales/SaleDraft.h"
-#include "sales/SaleDraftHolder.h"
 #include "xiaoshouxg_frm.h"
 
 class QCheckBox;
@@ -13,19 +12,14 @@ namespace Ui { class xs_xs_frm; }
 // "销售单": the sales desk. A thin editor of a SaleDraft: the header edits, the scan and the
 // line dialogs change the draft, the lines grid shows it; "确定" posts it through SalePosting,
 // prints the delivery note by the print mode and starts the next document with a fresh number.
-class Txs_xs_frm : public TB_xs_frm, public SaleDraftHolder {
+class Txs_xs_frm : public TDraftEntry_frm {
     Q_OBJECT
 public:
     explicit Txs_xs_frm(QWidget* parent = nullptr);
     ~Txs_xs_frm() override;
 
-    // Footer controls (object names as in the .ui).
-    QLineEdit* zk;
-    QLineEdit* yfjine;
-    QLineEdit* sfjine;
-    QLineEdit* qita;
-    QLabel* arrearsLabel;     // RzLabel13
-    QCheckBox* discountBox;   // RzCheckBox1 "差额为优惠"
+    // Footer controls (object names as in the .ui); zk, yfjine, sfjine, qita, arrearsLabel
+    // (RzLabel13) and discountBox (RzCheckBox1 "差额为优惠") are the base's.
     QLabel* saleModeLabel;    // RzLabel20
     QLabel* prepaidLabel;     // RzLabel23
     QLabel* statusPane1;      // RzStatusPane1
@@ -43,45 +37,31 @@ public:
                           const QList<SaleLine>& orderLines, const QString& prepayment,
                           const QString& orderNumber);
 
-    void scan();               // Enter in the scan field
     // Before the lines' popup opens: while the product picker is open, 添加, 保存布局 and
     // 单据类型 are hidden (the picker adds lines itself); otherwise they are shown.
     void popupOpening();
     void toggleSaleMode();     // RzLabel20 / RzStatusPane2
-    void recomputeTotals();    // due from the lines and zk, then the arrears
-    void recomputeArrears();
     void printDraft();         // "打印草稿"
     // 修改单价 / 修改数量 / 修改折扣: the modify dialog on the current line; nothing without lines.
     void modifyLine(Txiaoshouxg_frm::Editor editor);
 
-    // SaleDraftHolder: the line dialogs edit the draft in place.
-    SaleDraft& saleDraft() override { return draft(); }
-    void draftLinesEdited() override;
+    // SaleDraftHolder: the member level for the line dialog's discount.
     QString memberLevel() const override { return m_memberLevel; }
 
-    // The line the grid's cursor is on, as an index of the draft's lines (-1 for none), and its remark.
-    int currentDraftLine() const override;
-    QString lineRemark(int line) const;
-    void setLineRemark(int line, const QString& remark);
-
-    // DocumentEntry / ProductPickerCaller: lines go through the draft.
+    // DocumentEntry: the sale mode of new lines.
     std::optional<QString> saleMode() const override { return m_draft.header.saleMode; }
-    void appendLine(const QVariantMap& line) override;
-    void removeLine(int row) override;
 
 protected:
     void FormCreate() override;
     void FormShow() override;
     void FormActivate() override;
     void confirm() override;
-    void warehouseChanged() override;
-    void linesChanged() override;
+    SaleDraft& editedDraft() override { return m_draft; }
+    const SaleDraft& editedDraft() const override { return m_draft; }
     bool eventFilter(QObject* watched, QEvent* event) override;
     void partyExtraWritten(const QString& edit, const PartyExtra& extra) override;
 
 private:
-    void syncHeader();
-    void showLines();
     void resetForNext();
     bool askPayment();
 
@@ -89,6 +69,5 @@ private:
     QAction* m_saleModeAction = nullptr;   // N5 "单据类型"
     SaleDraft m_draft;
     bool m_posted = false;     // the draft on the form has been written; no second post
-    bool m_showingLines = false;
     QString m_memberLevel;     // of the customer, as the customer picker wrote it
 };

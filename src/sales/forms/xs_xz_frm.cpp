@@ -17,12 +17,17 @@
 #include <QVBoxLayout>
 
 Txs_xz_frm::Txs_xz_frm(QWidget* parent)
-    : Tb_xz_frm(parent)
+    : Txs_xz_frm(QStringLiteral("xs_xs_frm"), parent)
 {
     setObjectName(QStringLiteral("xs_xz_frm"));
     setWindowTitle(QStringLiteral("销售选择"));
     titleLabel->setText(QStringLiteral("----销售选择----"));
+    loadPickedProduct();
+}
 
+Txs_xz_frm::Txs_xz_frm(const QString& formName, QWidget* parent)
+    : Tb_xz_frm(parent)
+{
     auto* extra = new QWidget;
     auto* layout = new QVBoxLayout(extra);
     serials = new SerialPicker;
@@ -41,9 +46,13 @@ Txs_xz_frm::Txs_xz_frm(QWidget* parent)
     });
     connect(historyButton, &QPushButton::clicked, this, &Txs_xz_frm::showHistory);
 
-    m_form = FormRegistry::find(QStringLiteral("xs_xs_frm"));
+    m_form = FormRegistry::find(formName);
     m_entry = documentEntryOf(m_form);
     m_holder = saleDraftHolderOf(m_form);
+}
+
+void Txs_xz_frm::loadPickedProduct()
+{
     const QString code = Tsp_jiben_frm1::currentProduct().value(QStringLiteral("bianhao")).toString();
     if (!code.isEmpty())
         load(code);
@@ -58,11 +67,26 @@ void Txs_xz_frm::load(const QString& productCode)
     if (m_holder)
         discountEdit->setText(QString::number(
             SaleLineEntry::memberDiscount(m_product->discountClass, m_holder->memberLevel())));
+    serials->setCandidates(candidateUnits(m_product->code));
+}
+
+QList<SerialPicker::Unit> Txs_xz_frm::candidateUnits(const QString& productCode)
+{
     QList<SerialPicker::Unit> units;
-    if (m_holder)
-        for (const auto& u : SaleLineEntry::candidates(m_holder->saleDraft(), m_product->code, m_entry->warehouseCode()))
+    if (m_holder && m_entry)
+        for (const auto& u : SaleLineEntry::candidates(m_holder->saleDraft(), productCode, m_entry->warehouseCode()))
             units.append({u.rowId, u.serial});
-    serials->setCandidates(units);
+    return units;
+}
+
+bool Txs_xz_frm::quantityAllowed(double quantity)
+{
+    double onDocument = 0;
+    for (const QVariantMap& l : m_entry->documentLines())
+        if (l.value(QStringLiteral("spbianhao")).toString().compare(m_product->code, Qt::CaseInsensitive) == 0)
+            onDocument += l.value(QStringLiteral("shuliang")).toDouble();
+    return !SaleLineEntry::stockShort(m_product->code, m_entry->warehouseCode(), onDocument, quantity)
+        || Prompt::confirm(SaleDraft::shortStockQuestion());
 }
 
 void Txs_xz_frm::showHistory()
@@ -84,13 +108,7 @@ void Txs_xz_frm::confirm()
     const double quantity = quantityEdit->text().trimmed().toDouble();
     const double discount = SaleDraft::discountOf(discountEdit->text());
     const Money price = Money::fromText(priceEdit->text().trimmed());
-
-    double onDocument = 0;
-    for (const QVariantMap& l : m_entry->documentLines())
-        if (l.value(QStringLiteral("spbianhao")).toString().compare(m_product->code, Qt::CaseInsensitive) == 0)
-            onDocument += l.value(QStringLiteral("shuliang")).toDouble();
-    if (SaleLineEntry::stockShort(m_product->code, m_entry->warehouseCode(), onDocument, quantity)
-        && !Prompt::confirm(SaleDraft::shortStockQuestion()))
+    if (!quantityAllowed(quantity))
         return;
 
     const QList<SerialPicker::Unit> chosen = serials->chosen();

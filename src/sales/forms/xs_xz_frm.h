@@ -6,7 +6,7 @@
 
 class DocumentEntry;
 class SaleDraftHolder;
-class SerialPicker;
+#include "SerialPicker.h"
 
 // The line dialog of the sales form: opened by the product picker for its current product. It
 // proposes the customer tier's price and the member discount, offers the product's units in
@@ -25,7 +25,18 @@ public:
     void showHistory();   // "历史价格"
 
 protected:
+    // The same dialog for another form editing a draft (by object name); the descendant loads
+    // the picker's product once its own set-up is done.
+    Txs_xz_frm(const QString& formName, QWidget* parent);
+    void loadPickedProduct();
     void confirm() override;
+    // The serial units offered for the product: in stock in the document's warehouse, less the
+    // draft's marks.
+    virtual QList<SerialPicker::Unit> candidateUnits(const QString& productCode);
+    // Whether the quantity may be added: asks when the warehouse's stock falls short.
+    virtual bool quantityAllowed(double quantity);
+    SaleDraftHolder* holder() const { return m_holder; }
+    DocumentEntry* entry() const { return m_entry; }
 
 private:
     QObject* m_form = nullptr;

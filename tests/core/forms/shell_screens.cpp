@@ -26,6 +26,9 @@
 #include "sales/forms/xs_postj_frm.h"
 #include "sales/forms/xspos_frm.h"
 #include "platform/RawPrinter.h"
+#include "core/forms/plmDBTreeView.h"
+#include "stock/forms/kc_frm.h"
+#include "stock/forms/spch_ck_frm.h"
 
 class ShellScreensTest : public QObject {
     Q_OBJECT
@@ -37,6 +40,7 @@ private slots:
     void salesDesk();
     void customerReturnList();
     void posTill();
+    void stockView();
 
 private:
     QString shot(const QString& name) const { return m_dir + QLatin1Char('/') + name + QStringLiteral(".png"); }
@@ -348,6 +352,66 @@ void ShellScreensTest::posTill()
     RawPrinter::setFactory({});
     qInfo() << "prompts:" << prompt.texts() << "opened:" << ModalRunner::opened();
     QCOMPARE(saved, (QStringList{"pos_till", "pos_receipt_settings", "pos_drawer_settings", "pos_checkout"}));
+}
+
+// The stock view (top button "库存查寻") with its tree and footer, and the serial trace (the
+// serial button of the page 统计报表) with a found serial.
+void ShellScreensTest::stockView()
+{
+    ShellEnv env;
+    setShopName(QStringLiteral("城东手机店"));
+    dm().CurrentUserId = 2;
+    for (const char* sql :
+         {"INSERT INTO spfl (keyid, parentid, CataName) VALUES ('S1', '', '手机'), ('S2', 'S1', '智能机'), ('S3', '', '配件')",
+          "INSERT INTO ck (bianhao, mingcheng, sfmr) VALUES ('CK1', '总仓', '是'), ('CK2', '东门店', '否')",
+          "INSERT INTO gy (bianhao, mingcheng) VALUES ('G1', '华南数码批发')",
+          "INSERT INTO sp (bianhao, mingcheng, guige, xinghao, yanse, danwei, spfl, lsjia, avgPrice, sfkb, sfjkc) VALUES "
+          "('P1', '星辰X5 手机', '128G', 'X5', '黑', '台', 'S2', 1999, 1500, '否', '是'), "
+          "('P2', '蓝海 A3 手机', '64G', 'A3', '蓝', '台', 'S2', 899, 700, '否', '是'), "
+          "('P3', '快充充电器', '20W', 'C20', '白', '个', 'S3', 59, 25, '否', '是')",
+          "INSERT INTO kc (spbianhao, kcshuliang, ckbianhao) VALUES ('P1', 3, 'CK1'), ('P1', 1, 'CK2'), ('P2', 2, 'CK1'), "
+          "('P3', 40, 'CK1'), ('P3', 0, 'CK2')",
+          "INSERT INTO spch (spbianhao, rq, sl, ckbianhao, ch1) VALUES ('P1', '2024-03-01', 1, 'CK1', '860000000000011'), "
+          "('P1', '2024-03-01', 1, 'CK2', '860000000000029')",
+          "INSERT INTO jhc (liushuihao, spbianhao, ckbianhao, khbianhao, shuliang, jhrq, ch1) VALUES "
+          "('JH1001', 'P1', 'CK1', 'G1', 2, '2024-03-01', '860000000000011\r\n860000000000029\r\n')"})
+        dm().ExecTempSQL(QString::fromUtf8(sql));
+
+    TMainjc_frm w;
+    w.resize(1280, 800);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto grab = [this](QWidget* form, const QString& name) {
+        form->resize(1200, 650);
+        form->show();
+        if (!QTest::qWaitForWindowExposed(form))
+            return false;
+        QTest::qWait(150);
+        return form->grab().save(shot(name));
+    };
+    QStringList saved;
+    ModalRunner::setScript([&](QWidget* form) -> int {
+        if (auto* view = qobject_cast<Tkc_frm*>(form)) {
+            view->tv->expandAll();
+            if (grab(view, QStringLiteral("stock_view")))
+                saved << QStringLiteral("stock_view");
+        } else if (auto* trace = qobject_cast<Tspch_ck_frm*>(form)) {
+            trace->serialEdit->setText(QStringLiteral("860000000000029"));
+            trace->trace();
+            if (grab(trace, QStringLiteral("serial_trace")))
+                saved << QStringLiteral("serial_trace");
+        }
+        return QDialog::Rejected;
+    });
+    QAbstractButton* stockEntry = w.buttonOf(QStringLiteral("PNGButton5"));
+    QVERIFY(stockEntry && stockEntry->isEnabled());
+    stockEntry->click();
+    w.showPage(3);
+    QAbstractButton* serialEntry = w.buttonOf(QStringLiteral("RzBmpButton2"));
+    QVERIFY(serialEntry && serialEntry->isEnabled());
+    serialEntry->click();
+    ModalRunner::clearScript();
+    QCOMPARE(saved, (QStringList{"stock_view", "serial_trace"}));
 }
 
 QTEST_MAIN(ShellScreensTest)

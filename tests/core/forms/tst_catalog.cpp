@@ -19,14 +19,12 @@ namespace {
 // Entries of the main window whose forms are not part of the program yet; they stay disabled.
 // A form that arrives is struck off here, so that losing it later is noticed.
 const QStringList kStillToCome{
-    "jinhuo_xs_frm", "kc_frm", "warning_frm", "tj_frm", "gsccmx_frm",
-    "tj_cwtj_frm", "gsth_xs_frm", "gsth_ck_frm", "jinhuo_ck_frm",
-    "khth_xs_frm", "khjh_ck_frm", "tj_jh_frm", "tj_jhmx_frm", "tj_jhfl_frm",
-    "tj_yybb_frm", "tj_mx_frm", "tj_fl_frm", "spch_ck_frm", "ghswldk_frm",
-    "gsqtsrlb_frm", "gsqtsr_frm", "gsqtzc_frm", "gsqtzclb_frm", "khwldk_frm",
-    "cfsp_pt_frm", "gs_yuding_frm", "gsyd_ck_frm", "diaoboz_ck_frm", "diaoboz_frm",
-    "kbcaifen_frm", "kbzengjia_frm", "khyd_ck_frm", "kh_yuding_frm", "spwx_frm", "wlspwx_frm",
-    "wxcx_ck_frm",
+    "jinhuo_xs_frm", "tj_frm", "gsccmx_frm", "tj_cwtj_frm", "gsth_xs_frm", "gsth_ck_frm",
+    "jinhuo_ck_frm", "khjh_ck_frm", "tj_jh_frm", "tj_jhmx_frm", "tj_jhfl_frm", "tj_yybb_frm",
+    "tj_mx_frm", "tj_fl_frm", "ghswldk_frm", "gsqtsrlb_frm", "gsqtsr_frm", "gsqtzc_frm",
+    "gsqtzclb_frm", "khwldk_frm", "cfsp_pt_frm", "gs_yuding_frm", "gsyd_ck_frm", "diaoboz_ck_frm",
+    "diaoboz_frm", "kbcaifen_frm", "kbzengjia_frm", "khyd_ck_frm", "kh_yuding_frm", "spwx_frm",
+    "wlspwx_frm", "wxcx_ck_frm",
 };
 
 // Keys whose form is missing or carries another object name.

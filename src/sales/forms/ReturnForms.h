@@ -1,0 +1,6 @@
+#pragma once
+
+class FormCatalog;
+
+// The customer return form and its line dialogs.
+void registerReturnForms(FormCatalog& catalog);

@@ -1,0 +1,55 @@
+#pragma once
+#include <QList>
+#include <QString>
+#include <QVariantList>
+
+// Where a unit is and which documents carried it, GUI-free: the serial trace's four line lists
+// and the unit's status, and the rename of a unit's serial.
+namespace SerialTrace {
+
+// The four line tables the trace reads, in tab order.
+enum class Lines { Purchase, Sale, SupplierReturn, CustomerReturn };
+const QList<Lines>& allLines();
+
+struct Select {
+    QString sql;
+    QVariantList binds;
+    static QString keyColumn() { return QStringLiteral("lineid"); }   // rowid of the line
+};
+
+// The lines of one table whose serial list holds the text anywhere (% and _ match themselves),
+// with party, product and salesperson names joined: lineid, liushuihao, czkh, shuliang,
+// spmingcheng, spguige, spxinghao, spyanse, czywy, ch1.
+Select lines(Lines table, const QString& serial);
+
+enum class Status { Missing, Sold, InStock };
+QString statusText(Status status);   // "不存在", "已销售", "未销售"
+
+struct Result {
+    QString serial;          // the text traced (trimmed)
+    Status status = Status::Missing;
+    QString warehouseName;   // only for a unit in stock
+    qint64 unitRowId = 0;    // spch rowid; 0 when missing
+};
+// The status of the exact serial (regardless of case). The serial is the trimmed entry; an
+// empty one gives nothing to trace (callers check serialOf first).
+Result status(const QString& serial);
+
+// The entry as traced: cut at a NUL, blanks and line breaks around removed.
+QString serialOf(const QString& typed);
+
+// Gives the unit the new serial (trimmed) in one transaction: refused when it is blank or another
+// unit already carries it in any case. Returns the refusal, empty when renamed. Document lines
+// keep the text they were saved with.
+QString rename(qint64 unitRowId, const QString& newSerial);
+
+// The unit the serial edit changes, as its caller holds it: the unit-serial list's current row
+// or the trace's serial. The caller hears of the new text.
+class UnitSource {
+public:
+    virtual ~UnitSource() = default;
+    virtual qint64 currentUnitRowId() const = 0;
+    virtual QString currentUnitSerial() const = 0;
+    virtual void unitRenamed(const QString& newSerial) = 0;
+};
+}
