@@ -3,7 +3,6 @@
 #include "core/Sql.h"
 #include "sales/SaleDraft.h"
 
-#include <QSet>
 #include <QSqlQuery>
 
 namespace ShopCheck {
@@ -25,7 +24,8 @@ struct DocumentKind {
     const char* lines;
     const char* journalSource;   // gl of its gsccmx rows
 };
-const DocumentKind kinds[] = {{"yewuzhu", "yewuc", "yewuzhu"}, {"jh", "jhc", "jh"}, {"gsth", "gsthc", "gsth"}};
+const DocumentKind kinds[] = {{"yewuzhu", "yewuc", "yewuzhu"}, {"th", "thc", "th"}, {"jh", "jhc", "jh"},
+                              {"gsth", "gsthc", "gsth"}};
 }
 
 QStringList problems(const QSqlDatabase& db, const QHash<QString, Money>& openings)
@@ -66,41 +66,40 @@ QStringList problems(const QSqlDatabase& db, const QHash<QString, Money>& openin
             .arg(h, gl));
     }
     listRows(db, out, QStringLiteral("customer ledger row without document"), QStringLiteral(
-        "SELECT caozuo FROM khhk r WHERE NOT EXISTS (SELECT 1 FROM yewuzhu h WHERE h.liushuihao = r.caozuo)"));
+        "SELECT caozuo FROM khhk r WHERE NOT EXISTS (SELECT 1 FROM yewuzhu h WHERE h.liushuihao = r.caozuo) "
+        "AND NOT EXISTS (SELECT 1 FROM th h WHERE h.liushuihao = r.caozuo)"));
     listRows(db, out, QStringLiteral("supplier ledger row without document"), QStringLiteral(
         "SELECT caozuo FROM gyhk r WHERE NOT EXISTS (SELECT 1 FROM jh h WHERE h.liushuihao = r.caozuo) "
         "AND NOT EXISTS (SELECT 1 FROM gsth h WHERE h.liushuihao = r.caozuo)"));
     listRows(db, out, QStringLiteral("points row without document"), QStringLiteral(
-        "SELECT djh FROM jfmx r WHERE NOT EXISTS (SELECT 1 FROM yewuzhu h WHERE h.liushuihao = r.djh)"));
+        "SELECT djh FROM jfmx r WHERE NOT EXISTS (SELECT 1 FROM yewuzhu h WHERE h.liushuihao = r.djh) "
+        "AND NOT EXISTS (SELECT 1 FROM th h WHERE h.liushuihao = r.djh)"));
 
-    // Serial marks: every serial sold is a unit out of stock in the sale's warehouse, each once,
-    // and no other unit is out (sold units are the only ones the shop's documents take out).
-    QSet<qint64> sold;
-    QSqlQuery lines = Sql::query(db, QStringLiteral("SELECT liushuihao, ckbianhao, ch1 FROM yewuc WHERE ch1 <> ''"));
-    QSqlQuery unit(db);
-    unit.prepare(QStringLiteral("SELECT rowid, sl, ckbianhao FROM spch WHERE ch1 = ? ORDER BY sl, rowid DESC"));
-    int unmarked = 0;
-    while (lines.next()) {
-        for (const QString& serial : splitSerials(lines.value(2).toString())) {
-            unit.bindValue(0, serial);
-            unit.exec();
-            bool found = false;
-            while (unit.next() && !found) {
-                if (unit.value(1).toInt() == 0
-                    && unit.value(2).toString().compare(lines.value(1).toString(), Qt::CaseInsensitive) == 0
-                    && !sold.contains(unit.value(0).toLongLong())) {
-                    sold.insert(unit.value(0).toLongLong());
-                    found = true;
-                }
-            }
-            unit.finish();
-            if (!found && ++unmarked <= 5)
-                out << QStringLiteral("sold serial still in stock or missing: %1 %2").arg(lines.value(0).toString(), serial);
-        }
+    // Serial marks: a unit is out of stock exactly when it was sold once more than it was
+    // brought back (sales and customer returns are the only documents that mark units).
+    QHash<QString, int> net;
+    for (const auto& [table, step] : {std::pair{"yewuc", 1}, std::pair{"thc", -1}}) {
+        QSqlQuery q = Sql::query(db, QStringLiteral("SELECT ch1 FROM %1 WHERE ch1 <> ''").arg(QString::fromLatin1(table)));
+        while (q.next())
+            for (const QString& serial : splitSerials(q.value(0).toString()))
+                net[serial.toUpper()] += step;
     }
-    const qint64 out0 = Sql::scalar(db, QStringLiteral("SELECT count(*) FROM spch WHERE sl = 0")).toLongLong();
-    if (out0 != sold.size())
-        out << QStringLiteral("units out of stock: %1, units sold: %2").arg(out0).arg(sold.size());
+    int wrong = 0;
+    QSqlQuery units = Sql::query(db, QStringLiteral("SELECT ch1, sl FROM spch"));
+    while (units.next()) {
+        const QString serial = units.value(0).toString().toUpper();
+        const int expected = units.value(1).toInt() == 0 ? 1 : 0;
+        const auto it = net.find(serial);
+        const int have = it == net.end() ? 0 : *it;
+        if (it != net.end())
+            net.erase(it);
+        if (have != expected && ++wrong <= 5)
+            out << QStringLiteral("serial %1: %2 in stock, sold %3 times more than returned")
+                       .arg(serial, units.value(1).toString()).arg(have);
+    }
+    for (auto it = net.cbegin(); it != net.cend(); ++it)
+        if (it.value() != 0 && ++wrong <= 5)
+            out << QStringLiteral("serial %1 without its unit, sold %2 times more than returned").arg(it.key()).arg(it.value());
 
     // Accounts: opening balance plus the journal.
     QHash<QString, Money> expected = openings;

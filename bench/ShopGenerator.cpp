@@ -11,6 +11,8 @@
 #include "purchasing/PurchasePosting.h"
 #include "purchasing/SupplierReturnDraft.h"
 #include "purchasing/SupplierReturnPosting.h"
+#include "sales/ReturnDraft.h"
+#include "sales/ReturnPosting.h"
 #include "sales/SaleDraft.h"
 #include "sales/SalePosting.h"
 #include "stock/StockLedger.h"
@@ -33,6 +35,7 @@ ShopSize ShopSize::scaled(double f) const
     s.saleLines = std::max(s.sales, sc(saleLines));
     s.purchases = sc(purchases);
     s.supplierReturns = sc(supplierReturns);
+    s.customerReturns = sc(customerReturns);
     return s;
 }
 
@@ -41,8 +44,8 @@ QString ShopSize::key() const
     return QStringLiteral("shop-p%1-g%2-c%3-w%4-u%5-x%6-l%7-j%8-r%9")
                .arg(products).arg(suppliers).arg(customers).arg(warehouses).arg(serials).arg(sales)
                .arg(saleLines).arg(purchases).arg(supplierReturns)
-        + QStringLiteral("-y%1-e%2-a%3-s%4-v%5")
-              .arg(years).arg(lastDay.toString(QStringLiteral("yyyyMMdd"))).arg(accounts * 100 + salespeople)
+        + QStringLiteral("-t%1-y%2-e%3-a%4-s%5-v%6")
+              .arg(customerReturns).arg(years).arg(lastDay.toString(QStringLiteral("yyyyMMdd"))).arg(accounts * 100 + salespeople)
               .arg(seed).arg(Schema::CurrentVersion);
 }
 
@@ -85,6 +88,11 @@ struct Unit {
     QString serial;
 };
 
+struct SoldUnit {
+    Unit unit;
+    int product, warehouse, customer;
+};
+
 class Generator {
 public:
     Generator(const ShopSize& s, const ShopGenerator::Progress& p) : size(s), progress(p), rnd(s.seed) {}
@@ -95,6 +103,7 @@ private:
     void purchase(const QDate& day);
     void sale(const QDate& day);
     void supplierReturn(const QDate& day);
+    void customerReturn(const QDate& day);
     void step(const QString& what, int done, int total)
     {
         if (progress)
@@ -113,7 +122,8 @@ private:
     QVector<QVector<int>> phonesIn, goodsIn;           // products with stock per warehouse (may hold empties)
     QVector<QString> customerNames, supplierNames;
     qint64 serialCounter = 0;
-    int saleNo = 0, purchaseNo = 0, returnNo = 0;
+    QVector<SoldUnit> sold;                            // units sold, latest last
+    int saleNo = 0, purchaseNo = 0, returnNo = 0, customerReturnNo = 0;
     int linesLeft = 0;
 };
 
@@ -353,6 +363,7 @@ void Generator::sale(const QDate& day)
                 line.serials = u.serial;
                 line.quantity = 1;
                 d.markTaken(u.rowId, u.serial);
+                sold.append({u, p, w, c});
             }
         }
         if (p < 0 && roll < 90) {
@@ -428,6 +439,45 @@ void Generator::supplierReturn(const QDate& day)
     SupplierReturnPosting::post(d);
 }
 
+// A customer brings back a phone sold lately: the unit returns to stock in the warehouse it left.
+void Generator::customerReturn(const QDate& day)
+{
+    if (sold.isEmpty())
+        return;
+    const int i = sold.size() - 1 - rnd.below(std::min<int>(sold.size(), 500));
+    const SoldUnit s = sold[i];
+    sold[i] = sold.last();
+    sold.removeLast();
+    ReturnDraft d;
+    d.setWarehouse(warehouseCode(s.warehouse), QStringLiteral("%1号仓").arg(s.warehouse + 1));
+    auto& h = d.header;
+    h.number = QStringLiteral("KHTH%1").arg(++customerReturnNo, 8, 10, QLatin1Char('0'));
+    h.date = day;
+    h.customerCode = customerCode(s.customer);
+    h.customerName = customerNames[s.customer];
+    h.salespersonCode = salespersonCode(rnd.below(size.salespeople));
+    h.accountCode = accountCode(rnd.below(size.accounts));
+    const Product& p = products[s.product];
+    SaleLine line;
+    line.productCode = p.code;
+    line.warehouseCode = d.warehouse();
+    line.price = p.retail;
+    line.subtotal = p.retail;
+    line.avgPrice = p.cost;
+    line.quantity = 1;
+    line.serials = s.unit.serial;
+    line.unitPoints = 1;
+    d.lines.append(line);
+    d.markTaken(s.unit.rowId, s.unit.serial);
+    d.recomputeDue();
+    h.paid = rnd.chance(80) ? h.due : Money();
+    ReturnPosting::post(d);
+    QVector<Unit>& pool = units[stockKey(s.product, s.warehouse)];
+    if (pool.isEmpty())
+        phonesIn[s.warehouse].append(s.product);
+    pool.append(s.unit);
+}
+
 void Generator::run()
 {
     masterData();
@@ -452,6 +502,10 @@ void Generator::run()
         }
         while (saleNo < dueBy(size.sales, d)) {
             sale(day);
+            ++inBatch;
+        }
+        while (customerReturnNo < dueBy(size.customerReturns, d) && !sold.isEmpty()) {
+            customerReturn(day);
             ++inBatch;
         }
         // Big transactions: one commit for many documents, each posting a savepoint inside.

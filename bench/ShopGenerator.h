@@ -19,6 +19,7 @@ struct ShopSize {
     int saleLines = 600000;
     int purchases = 50000;
     int supplierReturns = 500;
+    int customerReturns = 2000;
     int years = 5;
     quint64 seed = 1;
     QDate lastDay = QDate(2025, 12, 31);
