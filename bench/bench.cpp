@@ -408,12 +408,12 @@ int runBench(QApplication&, const ShopCli::Options& o)
       << qEnvironmentVariable("TXL_COMMIT", QStringLiteral("unknown")) << "\ncores: " << QThread::idealThreadCount()
       << "\nruns per figure: " << runs << " (medians, ms)\n\n";
     t << QStringLiteral("%1 | %2 | %3 | %4 | %5 | %6\n")
-             .arg(QStringLiteral("measure"), -48).arg(QStringLiteral("target"), -15).arg(QStringLiteral("time"), 9)
+             .arg(QStringLiteral("measure"), -52).arg(QStringLiteral("target"), -15).arg(QStringLiteral("time"), 9)
              .arg(QStringLiteral("bare SQL"), 9).arg(QStringLiteral("ratio"), 7).arg(QStringLiteral("result"));
     for (const Row& r : rows) {
         const QString ratio = r.ms >= 0 && r.bare > 0 ? QString::number(r.ms / r.bare, 'f', 1) : QStringLiteral("-");
         t << QStringLiteral("%1 | %2 | %3 | %4 | %5 | %6")
-                 .arg(r.measure, -48).arg(r.target, -15).arg(fmt(r.ms), 9).arg(fmt(r.bare), 9).arg(ratio, 7).arg(r.verdict());
+                 .arg(r.measure, -52).arg(r.target, -15).arg(fmt(r.ms), 9).arg(fmt(r.bare), 9).arg(ratio, 7).arg(r.verdict());
         if (!r.note.isEmpty())
             t << "  " << r.note;
         t << '\n';

@@ -8,3 +8,8 @@ TXL_WERROR=ON scripts/build.sh
 BUILD_DIR="${BUILD_DIR:-build}"
 cd "$BUILD_DIR"
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)"
+# The benchmark once on a small shop (fails only when the program fails, never on a figure) and
+# a short fault loop.
+cd "$OLDPWD"
+scripts/bench.sh --scale 0.005 --runs 1
+scripts/faults.sh 6
