@@ -19,6 +19,7 @@
 #include "core/forms/SqlListModel.h"
 #include "core/forms/Startup.h"
 #include "sales/SaleDraft.h"
+#include "sales/forms/DraftEntry_frm.h"
 #include "sales/SalePosting.h"
 
 #include <QApplication>
@@ -28,6 +29,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -159,31 +161,44 @@ QStringList serialsInStock(const QString& warehouse, int count, ShopRandom& rnd)
     return s;
 }
 
+// The sales desk's scan field: a serial typed, Enter, the new line shown (ten lines a form).
 Row scanRow(ShopRandom& rnd)
 {
-    Row r{QStringLiteral("serial scan (Enter to new line)"), QStringLiteral("< 5 ms")};
+    Row r{QStringLiteral("serial scan in Txs_xs_frm (Enter to new line)"), QStringLiteral("< 5 ms")};
     r.goal = Row::Goal::Below;
     r.limit = 5;
-    const QString w = ShopGenerator::warehouseCode(0);
-    const QStringList serials = serialsInStock(w, 100, rnd);
-    if (serials.isEmpty())
-        throw AppError(QStringLiteral("no serials in stock"));
     QList<double> t;
-    SaleDraft d;
-    d.setWarehouse(w, w);
-    d.header.customerCode = QStringLiteral("KH000001");
-    for (const QString& s : serials) {
-        if (d.lines.size() >= 10) {
-            d = SaleDraft();
-            d.setWarehouse(w, w);
+    QString w;
+    QStringList serials;
+    std::unique_ptr<QWidget> holder;
+    TDraftEntry_frm* form = nullptr;
+    for (int i = 0; i < 60; ++i) {
+        if (i % 10 == 0) {
+            holder.reset(FormCatalog::create(QStringLiteral("xs_xs_frm")));
+            form = dynamic_cast<TDraftEntry_frm*>(holder.get());
+            if (!form)
+                throw AppError(QStringLiteral("no sales desk form"));
+            form->ensureCreated();
+            form->show();
+            QCoreApplication::processEvents();
+            if (serials.isEmpty()) {
+                w = form->saleDraft().warehouse();
+                serials = serialsInStock(w, 60, rnd);
+                if (serials.size() < 60)
+                    throw AppError(QStringLiteral("too few serials in stock in ") + w);
+            }
         }
+        const int before = form->saleDraft().lines.size();
         QElapsedTimer c;
         c.start();
-        const auto res = d.scan(s, true);
+        form->scanEdit->setText(serials[i]);
+        form->scan();
+        QCoreApplication::processEvents();
         t << c.nsecsElapsed() / 1e6;
-        if (res.kind != SaleDraft::ScanResult::Added)
-            throw AppError(QStringLiteral("scan refused: ") + res.message);
+        if (form->saleDraft().lines.size() != before + 1)
+            throw AppError(QStringLiteral("the scan added no line for ") + serials[i]);
     }
+    holder.reset();
     r.ms = median(t);
     const QSqlDatabase db = dm().db();
     QSqlQuery unit(db), product(db), stock(db);
