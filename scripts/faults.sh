@@ -12,7 +12,7 @@ shift || true
 OPS=("$@")
 [ ${#OPS[@]} -gt 0 ] || OPS=(sale backup restore clearing import)
 BUILD_DIR="${BUILD_DIR:-build}"
-scripts/build.sh txl-shopgen txl-faults >/dev/null
+scripts/build.sh txl-shopgen txl-faults txl-bench >/dev/null
 BIN="$BUILD_DIR/bin"
 export QT_QPA_PLATFORM=offscreen
 SHOP="$("$BIN/txl-shopgen" --scale 0.005 --base "$BUILD_DIR/shops")"
@@ -47,7 +47,9 @@ for op in "${OPS[@]}"; do
       bad=$((bad + 1))
       continue
     fi
-    if state="$("$BIN/txl-faults" check "$op" "$WORK/run" 2>"$WORK/check.err")"; then
+    if state="$("$BIN/txl-faults" check "$op" "$WORK/run" 2>"$WORK/check.err")" &&
+       # After a restore the program itself must start on what is there (up to its login).
+       { [ "$op" != restore ] || QT_LOGGING_RULES='qt.qpa.*=false' "$BIN/txl-bench" --start-probe "$WORK/run" >/dev/null 2>>"$WORK/check.err"; }; then
       states="$states $state"
     else
       echo "faults: $op run $i, killed after ${delay} ms:" >&2
