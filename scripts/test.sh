@@ -14,3 +14,7 @@ cd - >/dev/null
 # (fuzz/known/) can turn up in any run and would fail the suite on chance; crashes and other
 # sanitizer reports still fail it, and a standalone scripts/fuzz-xls.sh checks leaks too.
 FUZZ_NO_LEAK_CHECK="${FUZZ_NO_LEAK_CHECK-xls}" scripts/fuzz-all.sh "${FUZZ_SECONDS:-5}"
+# The benchmark once on a small shop (fails only when the program fails, never on a figure) and
+# a short fault loop.
+scripts/bench.sh --scale 0.005 --runs 1
+scripts/faults.sh 6

@@ -169,8 +169,10 @@ QList<Table> build()
     // --- stock and serials ---
     t << make("kc", "stock per product and warehouse (a missing row means zero)",
               "spbianhao:C kcshuliang:R ckbianhao:C", "!spbianhao+ckbianhao ckbianhao");
+    // A scan looks a serial up in one warehouse: without the pair the planner may walk the
+    // warehouse's index (a quarter of a million rows) instead of the serial's.
     t << make("spch", "serial numbers, one row per unit (sl 1 in stock, 0 out)",
-              "spbianhao:C rq:D sl:I ckbianhao:C ch1:C ch2:C", "ch1 spbianhao ckbianhao");
+              "spbianhao:C rq:D sl:I ckbianhao:C ch1:C ch2:C", "ch1 ch1+ckbianhao spbianhao ckbianhao");
 
     // --- sales ---
     t << make("yewuzhu", "sales document headers",

@@ -1,0 +1,123 @@
+#include "ShopCli.h"
+
+#include "ShopCheck.h"
+#include "ShopFolder.h"
+#include "core/AppError.h"
+#include "core/Tdm.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTextStream>
+
+namespace ShopCli {
+QString usage()
+{
+    return QStringLiteral(
+        "shop options: --base DIR (kept shops, default build/shops) --scale F (every count times F)\n"
+        "  --products N --suppliers N --customers N --warehouses N --salespeople N --accounts N\n"
+        "  --serials N --sales N --lines N --purchases N --returns N (to suppliers)\n  --customer-returns N --years N --seed N --no-check\n");
+}
+
+Options parse(const QStringList& args)
+{
+    Options o;
+    o.base = QStringLiteral(TXL_BUILD_DIR "/shops");
+    double scale = 1;
+    struct Count {
+        const char* name;
+        int ShopSize::*field;
+    };
+    const Count counts[] = {{"--products", &ShopSize::products}, {"--suppliers", &ShopSize::suppliers},
+                            {"--customers", &ShopSize::customers}, {"--warehouses", &ShopSize::warehouses},
+                            {"--salespeople", &ShopSize::salespeople}, {"--accounts", &ShopSize::accounts},
+                            {"--serials", &ShopSize::serials}, {"--sales", &ShopSize::sales},
+                            {"--lines", &ShopSize::saleLines}, {"--purchases", &ShopSize::purchases},
+                            {"--returns", &ShopSize::supplierReturns},
+                            {"--customer-returns", &ShopSize::customerReturns}, {"--years", &ShopSize::years}};
+    QList<std::pair<int ShopSize::*, int>> given;
+    for (int i = 1; i < args.size(); ++i) {
+        const QString a = args[i];
+        const bool hasValue = i + 1 < args.size();
+        bool known = false;
+        for (const Count& c : counts) {
+            if (a == QLatin1String(c.name) && hasValue) {
+                bool ok = false;
+                const int v = args[++i].toInt(&ok);
+                if (!ok || v < 1) {
+                    o.error = QStringLiteral("bad value for %1").arg(a);
+                    return o;
+                }
+                given.append({c.field, v});
+                known = true;
+            }
+        }
+        if (known)
+            continue;
+        if (a == QLatin1String("--seed") && hasValue)
+            o.size.seed = args[++i].toULongLong();
+        else if (a == QLatin1String("--scale") && hasValue)
+            scale = args[++i].toDouble();
+        else if (a == QLatin1String("--base") && hasValue)
+            o.base = args[++i];
+        else if (a == QLatin1String("--no-check"))
+            o.check = false;
+        else
+            o.rest << a;
+    }
+    if (scale <= 0 || scale > 100) {
+        o.error = QStringLiteral("bad value for --scale");
+        return o;
+    }
+    o.size = o.size.scaled(scale);
+    for (const auto& [field, v] : given)
+        o.size.*field = v;
+    if (o.size.warehouses > 60) {
+        o.error = QStringLiteral("at most 60 warehouses");
+        return o;
+    }
+    return o;
+}
+
+QString ensureShop(const Options& o, bool check)
+{
+    QTextStream err(stderr);
+    const QString folder = QDir(o.base).absoluteFilePath(o.size.key());
+    if (QFileInfo(folder + QStringLiteral("/txl.db")).isFile())
+        return folder;
+    const QString partial = folder + QStringLiteral(".partial");
+    QDir(partial).removeRecursively();
+    try {
+        QElapsedTimer clock;
+        clock.start();
+        ShopFolder::prepare(partial);
+        ShopFolder::enter(partial);
+        {
+            Tdm data;
+            if (data.start() != Tdm::StartResult::Ok)
+                throw AppError(data.startError());
+            ShopGenerator::generate(o.size, [&](const QString& stepName, int done, int total) {
+                err << QStringLiteral("\r%1 %2/%3 (%4 s)").arg(stepName).arg(done).arg(total).arg(clock.elapsed() / 1000)
+                    << Qt::flush;
+            });
+            err << '\n';
+            if (check) {
+                const QStringList problems = ShopCheck::problems(data.db(), ShopFolder::readOpenings(partial));
+                if (!problems.isEmpty()) {
+                    err << "the generated shop fails the check:\n" << problems.join(QLatin1Char('\n')) << '\n';
+                    return {};
+                }
+            }
+        }
+        err << QStringLiteral("generated in %1 s\n").arg(clock.elapsed() / 1000.0, 0, 'f', 1);
+    } catch (const AppError& e) {
+        err << "generating failed: " << e.message() << '\n';
+        return {};
+    }
+    if (!QDir().rename(partial, folder)) {
+        err << "cannot rename " << partial << '\n';
+        return {};
+    }
+    return folder;
+}
+}

@@ -1,0 +1,21 @@
+#pragma once
+#include "ShopGenerator.h"
+
+#include <QString>
+#include <QStringList>
+
+// The options the shop tools share: sizes and seed of the shop and where it is kept.
+namespace ShopCli {
+struct Options {
+    ShopSize size;
+    QString base;           // folder that keeps generated shops
+    bool check = true;      // run the checker after generating
+    QStringList rest;       // arguments not about the shop
+    QString error;
+};
+QString usage();
+Options parse(const QStringList& args);
+// The folder of the shop, generated first when it is not kept yet; empty on a failure (told on
+// stderr). A shop is generated in "<key>.partial" and renamed when whole and checked.
+QString ensureShop(const Options& o, bool check);
+}

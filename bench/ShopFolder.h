@@ -1,0 +1,23 @@
+#pragma once
+#include "core/Money.h"
+
+#include <QHash>
+#include <QString>
+
+// A program folder of its own for a generated shop: the default files the program installs,
+// the files made at build time, a fresh database, and the opening balances of its accounts
+// (kept beside the database: the schema has no column for them).
+namespace ShopFolder {
+// Lays out the folder (created when missing) and makes a fresh database in it. Existing files
+// are left as they are.
+void prepare(const QString& folder);
+// Points the program's paths at the folder.
+void enter(const QString& folder);
+
+QString openingsFile(const QString& folder);
+void writeOpenings(const QString& folder, const QHash<QString, Money>& openings);
+QHash<QString, Money> readOpenings(const QString& folder);
+
+// Copies a whole folder (a pristine shop for each run of a fault loop).
+bool copyTree(const QString& from, const QString& to);
+}

@@ -1,0 +1,62 @@
+#pragma once
+#include <QDate>
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+class SaleDraft;
+
+// The sizes of a generated shop. The defaults are a shop after years of trade on one PC.
+struct ShopSize {
+    int products = 20000;
+    int suppliers = 200;
+    int customers = 50000;
+    int warehouses = 4;
+    int salespeople = 12;
+    int accounts = 4;
+    int serials = 1000000;       // serial rows (units bought)
+    int sales = 200000;
+    int saleLines = 600000;
+    int purchases = 50000;
+    int supplierReturns = 500;
+    int customerReturns = 2000;
+    int years = 5;
+    quint64 seed = 1;
+    QDate lastDay = QDate(2025, 12, 31);
+
+    // Every count times factor (at least 1 each; years and seed stay).
+    ShopSize scaled(double factor) const;
+    // Names the shop by its sizes, seed and the schema version: the folder it is kept in.
+    QString key() const;
+};
+
+// A small deterministic random source (the same seed gives the same shop on every machine).
+class ShopRandom {
+public:
+    explicit ShopRandom(quint64 seed) : m_state(seed * 0x9E3779B97F4A7C15ull + 1) {}
+    quint64 next();
+    int below(int n);                       // 0 .. n-1
+    int between(int lo, int hi);            // lo .. hi
+    bool chance(int percent) { return below(100) < percent; }
+private:
+    quint64 m_state;
+};
+
+// Fills the started data module's database (a fresh one) with a shop: master data written in
+// bulk, every document through the posting services. Returns the opening balance of each
+// account through the callback. Throws AppError on a failure.
+namespace ShopGenerator {
+using Progress = std::function<void(const QString& step, int done, int total)>;
+void generate(const ShopSize& size, const Progress& progress = {});
+
+// Codes of what the generator makes, shared with the benchmark and the fault harness.
+QString accountCode(int i);
+QString warehouseCode(int i);
+}
+
+// Documents made on an existing generated shop from what it holds now.
+namespace ShopSamples {
+// A sale of `lines` lines from one warehouse: serial units in stock there (each its own line
+// of one unit), paid in full. Empty lines when the warehouse has too few units.
+SaleDraft serialSale(ShopRandom& rnd, int lines, const QDate& date);
+}

@@ -1,0 +1,109 @@
+// The shop checker against a small generated shop: sound as generated, the same seed giving the
+// same shop, and each kind of damage a kill could leave caught.
+#include "ShopCheck.h"
+#include "ShopFolder.h"
+#include "ShopGenerator.h"
+#include "core/Sql.h"
+#include "core/Tdm.h"
+#include "support/TestEnv.h"
+
+#include <QSqlQuery>
+#include <QTest>
+
+namespace {
+ShopSize tinyShop()
+{
+    ShopSize s = ShopSize().scaled(0.001);
+    s.warehouses = 2;
+    s.years = 1;
+    return s;
+}
+
+void exec(const QString& sql) { Sql::exec(dm().db(), sql); }
+
+// Every row of the tables the documents write, in order: two shops with the same dump are equal.
+QString dump()
+{
+    QString out;
+    for (const char* t : {"sp", "khinfo", "gscc", "gsccmx", "kc", "spch", "yewuzhu", "yewuc", "th", "thc", "jh", "jhc",
+                          "gsth", "gsthc", "khhk", "gyhk", "jfmx"}) {
+        QSqlQuery q = Sql::query(dm().db(), QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(QLatin1String(t)));
+        while (q.next())
+            for (int i = 0; q.value(i).isValid(); ++i)
+                out += q.value(i).toString() + QLatin1Char('|');
+    }
+    return out;
+}
+}
+
+class TestShopCheck : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestEnv> env;
+
+    QStringList problems() { return ShopCheck::problems(dm().db(), ShopFolder::readOpenings(env->root())); }
+
+private slots:
+    void init()
+    {
+        env = std::make_unique<TestEnv>();
+        QVERIFY(env->started());
+        ShopGenerator::generate(tinyShop());
+    }
+    void cleanup() { env.reset(); }
+
+    void generatedShopIsSoundAndRepeatable()
+    {
+        QCOMPARE(problems(), QStringList());
+        const auto count = [](const char* table) {
+            return Sql::scalar(dm().db(), QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(table))).toInt();
+        };
+        const ShopSize s = tinyShop();
+        QCOMPARE(count("yewuzhu"), s.sales);
+        QCOMPARE(count("yewuc"), s.saleLines);
+        QCOMPARE(count("jh"), s.purchases);
+        QVERIFY(count("th") > 0);
+        QVERIFY(count("gsth") > 0);
+        QVERIFY(Sql::scalar(dm().db(), QStringLiteral("SELECT count(*) FROM spch WHERE sl = 0")).toInt() > 0);
+        const QString first = dump();
+        env.reset();   // one data module at a time
+        env = std::make_unique<TestEnv>();
+        ShopGenerator::generate(tinyShop());
+        QCOMPARE(dump(), first);
+    }
+
+    void damageIsCaught_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("expected");   // a word of the problem reported
+        QTest::newRow("sale header lost") << "DELETE FROM yewuzhu WHERE rowid = (SELECT min(rowid) FROM yewuzhu)"
+                                          << "yewuc without header";
+        QTest::newRow("sale line lost") << "DELETE FROM yewuc WHERE rowid = (SELECT max(rowid) FROM yewuc)"
+                                        << "other quantities";
+        QTest::newRow("purchase without journal")
+            << "DELETE FROM gsccmx WHERE gl = 'jh' AND lsh = (SELECT min(liushuihao) FROM jh)" << "jh without journal row";
+        QTest::newRow("customer return line lost") << "DELETE FROM thc" << "th without lines";
+        QTest::newRow("sold unit back in stock")
+            << "UPDATE spch SET sl = 1 WHERE rowid = (SELECT min(rowid) FROM spch WHERE sl = 0)" << "sold 1 times";
+        QTest::newRow("stock row off by one")
+            << "UPDATE kc SET kcshuliang = kcshuliang + 1 WHERE rowid = (SELECT min(k.rowid) FROM kc k "
+               "JOIN spch s ON s.spbianhao = k.spbianhao AND s.ckbianhao = k.ckbianhao)" << "stock differs";
+        QTest::newRow("account off by a cent") << "UPDATE gscc SET jine = jine + 0.01 WHERE rowid = 1" << "opening plus journal";
+        QTest::newRow("ledger row of no document")
+            << "INSERT INTO khhk (riqi, khbianhao, leixing, jine, caozuo) VALUES ('2025-01-01', 'KH000001', 'x', 1, 'XS-GONE')"
+            << "customer ledger row without document";
+        QTest::newRow("points row of no document")
+            << "INSERT INTO jfmx (khbianhao, rq, jf, djh) VALUES ('KH000001', '2025-01-01', 1, 'XS-GONE')"
+            << "points row without document";
+    }
+    void damageIsCaught()
+    {
+        QFETCH(QString, damage);
+        QFETCH(QString, expected);
+        exec(damage);
+        const QString found = problems().join(QLatin1Char('\n'));
+        QVERIFY2(found.contains(expected), qPrintable(found));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestShopCheck)
+#include "tst_shopcheck.moc"

@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Fault loops: each operation of the program's own code (a sale posting, a backup, a restore, a
+# clearing, an .xls import) runs in a loop on a small generated shop and is killed with SIGKILL
+# after a random delay, so that kills land before, inside and after commits; after every kill
+# the checker opens the shop as the program does and requires it sound.
+#   scripts/faults.sh [runs per operation, default 40] [operations ...]
+#   FAULT_SEED=n  the random delays (default 1)      FAULT_MAX_MS=n  longest delay (default 1500)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+RUNS="${1:-40}"
+shift || true
+OPS=("$@")
+[ ${#OPS[@]} -gt 0 ] || OPS=(sale backup restore clearing import)
+BUILD_DIR="${BUILD_DIR:-build}"
+scripts/build.sh txl-shopgen txl-faults txl-bench >/dev/null
+BIN="$BUILD_DIR/bin"
+export QT_QPA_PLATFORM=offscreen
+SHOP="$("$BIN/txl-shopgen" --scale 0.005 --base "$BUILD_DIR/shops")"
+WORK="$(mktemp -d)"
+trap 'rm -rf "$WORK"' EXIT
+RANDOM="${FAULT_SEED:-1}"
+# A clearing is one short transaction after the start, and only the first restore changes the
+# state: shorter delays land inside them.
+max_ms() { case "$1" in clearing) echo "${FAULT_MAX_MS:-500}" ;; *) echo "${FAULT_MAX_MS:-1500}" ;; esac; }
+failed=0
+for op in "${OPS[@]}"; do
+  rm -rf "$WORK/pristine"
+  cp -r "$SHOP" "$WORK/pristine"
+  "$BIN/txl-faults" prepare "$op" "$WORK/pristine"
+  bad=0
+  MAX_MS="$(max_ms "$op")"
+  states=""
+  for ((i = 1; i <= RUNS; i++)); do
+    rm -rf "$WORK/run"
+    cp -r "$WORK/pristine" "$WORK/run"
+    delay=$((RANDOM * 32768 + RANDOM))
+    delay=$((delay % MAX_MS))
+    "$BIN/txl-faults" run "$op" "$WORK/run" "$i" 2>"$WORK/run.err" &
+    pid=$!
+    sleep "$(printf '%d.%03d' $((delay / 1000)) $((delay % 1000)))"
+    kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null && status=0 || status=$?
+    if [ "$status" -ne 137 ]; then
+      # Ended by itself before the kill: only a loop that failed does that.
+      echo "faults: $op run $i ended with status $status before the kill:" >&2
+      cat "$WORK/run.err" >&2
+      bad=$((bad + 1))
+      continue
+    fi
+    if state="$("$BIN/txl-faults" check "$op" "$WORK/run" 2>"$WORK/check.err")" &&
+       # After a restore the program itself must start on what is there (up to its login).
+       { [ "$op" != restore ] || QT_LOGGING_RULES='qt.qpa.*=false' "$BIN/txl-bench" --start-probe "$WORK/run" >/dev/null 2>>"$WORK/check.err"; }; then
+      states="$states $state"
+    else
+      echo "faults: $op run $i, killed after ${delay} ms:" >&2
+      cat "$WORK/check.err" >&2
+      cp -r "$WORK/run" "$BUILD_DIR/shops/failed-$op-$i" 2>/dev/null || true
+      bad=$((bad + 1))
+    fi
+  done
+  before=$(grep -o before <<<"$states" | wc -l || true)
+  after=$(grep -o after <<<"$states" | wc -l || true)
+  echo "faults: $op: $RUNS kills, $((RUNS - bad)) sound$([ -n "${states// /}" ] && echo " (left as before: $before, as after: $after)")"
+  [ "$bad" -eq 0 ] || failed=$((failed + 1))
+done
+ops_ok=$(( ${#OPS[@]} - failed ))
+echo "faults: ${ops_ok} passed, ${failed} failed"
+[ "$failed" -eq 0 ]
