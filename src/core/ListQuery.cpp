@@ -20,6 +20,46 @@ QString searchText(const QString& typed)
     return (nul < 0 ? typed : typed.left(nul)).trimmed();
 }
 
+QString withoutTrailingOrder(const QString& sql)
+{
+    int depth = 0;
+    QChar quote;
+    int orderAt = -1;
+    auto keywordAt = [&sql](int i, QLatin1String word) {
+        if (sql.mid(i, word.size()).compare(word, Qt::CaseInsensitive) != 0)
+            return false;
+        const bool startOk = i == 0 || !(sql.at(i - 1).isLetterOrNumber() || sql.at(i - 1) == QLatin1Char('_'));
+        const int end = i + int(word.size());
+        return startOk && (end >= sql.size() || !(sql.at(end).isLetterOrNumber() || sql.at(end) == QLatin1Char('_')));
+    };
+    for (int i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            continue;
+        }
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            quote = c;
+        } else if (c == QLatin1Char('(')) {
+            ++depth;
+        } else if (c == QLatin1Char(')')) {
+            --depth;
+        } else if (depth == 0 && keywordAt(i, QLatin1String("ORDER"))) {
+            int j = i + 5;
+            while (j < sql.size() && sql.at(j).isSpace())
+                ++j;
+            if (keywordAt(j, QLatin1String("BY")))
+                orderAt = i;
+        } else if (depth == 0 && orderAt >= 0 && keywordAt(i, QLatin1String("LIMIT"))) {
+            return sql;
+        }
+    }
+    if (orderAt < 0 || !quote.isNull() || depth != 0)
+        return sql;
+    return sql.left(orderAt).trimmed();
+}
+
 bool isTooLong(const QString& typed) { return searchText(typed).size() > MaxSearchLength; }
 
 QString searchTooLongText()

@@ -20,6 +20,11 @@ QString searchText(const QString& typed);   // cut at a NUL and trimmed
 bool isTooLong(const QString& typed);
 QString searchTooLongText();
 
+// The statement without its own trailing ORDER BY (at the top level, outside brackets and
+// quotes), for counts and sums over its rows, where an order only costs a sort. A statement
+// whose order decides which rows come back (a LIMIT after it) is returned whole.
+QString withoutTrailingOrder(const QString& sql);
+
 // A condition typed into a grid's filter row.
 struct FieldCondition {
     enum class Kind { None, Contains, Compare, Never };

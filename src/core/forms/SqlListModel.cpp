@@ -61,6 +61,7 @@ void SqlListModel::setQuery(const QString& selectSql, const QVariantList& binds,
 
     beginResetModel();
     m_sql = sql;
+    m_unorderedSql = ListQuery::withoutTrailingOrder(sql);   // counts and sums need no order
     m_binds = binds;
     m_key = keyColumn;
     m_resultFields = fields;
@@ -198,7 +199,7 @@ void SqlListModel::recount()
 {
     QVariantList b = m_binds;
     const QString where = whereClause(b);
-    m_rowCount = Sql::scalar(m_db, QStringLiteral("SELECT COUNT(*) FROM (%1)%2").arg(m_sql, where), b).toInt();
+    m_rowCount = Sql::scalar(m_db, QStringLiteral("SELECT COUNT(*) FROM (%1)%2").arg(m_unorderedSql, where), b).toInt();
 }
 
 void SqlListModel::computeFooter()
@@ -237,7 +238,7 @@ void SqlListModel::computeFooter()
         return;
     QVariantList b = m_binds;
     const QString where = whereClause(b);
-    QSqlQuery q = Sql::query(m_db, QStringLiteral("SELECT %1 FROM (%2)%3").arg(exprs.join(QStringLiteral(", ")), m_sql, where), b);
+    QSqlQuery q = Sql::query(m_db, QStringLiteral("SELECT %1 FROM (%2)%3").arg(exprs.join(QStringLiteral(", ")), m_unorderedSql, where), b);
     if (q.next()) {
         for (int k = 0; k < cols.size(); ++k) {
             const GridColumn& c = m_columns.at(cols.at(k));

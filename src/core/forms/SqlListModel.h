@@ -82,6 +82,7 @@ private:
     QSqlDatabase m_db;
     bool m_dbSet = false;
     QString m_sql;
+    QString m_unorderedSql;   // m_sql without its trailing ORDER BY
     QVariantList m_binds;
     QString m_key;
     QStringList m_resultFields;
