@@ -9,7 +9,7 @@
 #include "core/Sql.h"
 #include "core/Tdm.h"
 #include "core/Transaction.h"
-#include "finance/MoneyLedger.h"
+#include "finance/DocumentMoney.h"
 #include "stock/StockLedger.h"
 
 #include <QSet>
@@ -23,43 +23,26 @@ const QString KindWord = QStringLiteral("进货");     // beizhu of its ledger r
 
 void writeMoney(const PurchaseDraft& d, const QString& number)
 {
-    using MoneyLedger::Party;
+    using PurchaseRules::moneyCase;
     const auto& h = d.header;
-    const Money arrears = d.arrears();   // > 0: the shop still owes the supplier
-    const PurchaseMoneyCase c = PurchaseRules::moneyCase(h.arrearsAreDiscount, arrears);
-
-    MoneyLedger::Balances delta{h.paid, Money(), Money()};
-    if (!h.arrearsAreDiscount) {
-        if (arrears.isNegative())
-            delta.arrears = -arrears;
-        else
-            delta.credit = arrears;
-    }
-    MoneyLedger::addToBalances(Party::Supplier, h.supplierCode, delta);
-    if (!h.arrearsAreDiscount) {
-        MoneyLedger::PartyRow row;
-        row.date = h.date;
-        row.partyCode = h.supplierCode;
-        row.salesperson = h.salespersonCode;
-        row.documentNo = number;
-        row.documentKind = KindWord;
-        // The ledger counts from the supplier's side: what the shop owes is a credit.
-        MoneyLedger::addArrearsRow(Party::Supplier, row, -arrears);
-        MoneyLedger::applyBalanceRule(Party::Supplier, h.supplierCode);
-    }
-
-    MoneyLedger::JournalRow journal;
-    journal.account = h.accountCode;
-    journal.amount = -(h.paid + h.otherCharges);
-    journal.text = c.journalText;
-    journal.salesperson = h.salespersonCode;
-    journal.partyName = h.supplierName;
-    journal.partyCode = h.supplierCode;
-    journal.source = Source;
-    journal.documentNo = number;
-    journal.date = h.date;
-    MoneyLedger::addJournalRow(journal);
-    MoneyLedger::addToAccount(h.accountCode, -(h.paid + h.otherCharges));
+    // The ledger counts from the supplier's side: what the shop owes is a credit.
+    DocumentMoney::settle({.party = MoneyLedger::Party::Supplier,
+                           .partyCode = h.supplierCode,
+                           .partyName = h.supplierName,
+                           .salesperson = h.salespersonCode,
+                           .account = h.accountCode,
+                           .number = number,
+                           .date = h.date,
+                           .due = h.due,
+                           .paid = h.paid,
+                           .otherCharges = h.otherCharges,
+                           .differenceIsDiscount = h.arrearsAreDiscount,
+                           .sign = DocumentMoney::Sign::SaleLike,
+                           .texts = {moneyCase(false, Money()).journalText, moneyCase(true, Money()).journalText,
+                                     moneyCase(false, Money::fromUnits(1)).journalText,
+                                     moneyCase(false, Money::fromUnits(-1)).journalText},
+                           .kindWord = KindWord,
+                           .source = Source});
 }
 
 QString storedRefusal(const QString& serial) { return serial + QStringLiteral("串号已经存保存过，不能够保存"); }
@@ -185,11 +168,15 @@ void remove(const QString& number)
         }
     }
 
-    // The bill's arrears come off the credit column whatever their sign; the rule then moves
-    // a negative column to the other side.
-    MoneyLedger::addToBalances(Party::Supplier, supplier, {-paid, Money(), -arrears});
-    MoneyLedger::applyBalanceRule(Party::Supplier, supplier);
-    MoneyLedger::addToAccount(account, paid + other);
+    DocumentMoney::reverse({.party = Party::Supplier,
+                            .sign = DocumentMoney::Sign::SaleLike,
+                            .partyCode = supplier,
+                            .account = account,
+                            .number = number,
+                            .source = Source,
+                            .paid = paid,
+                            .arrears = arrears,
+                            .otherCharges = other});
 
     // Last line first, so that a product on two lines comes back through the same averages.
     const Money perUnit = PurchaseRules::otherChargesPerUnit(other, quantity);
@@ -201,8 +188,6 @@ void remove(const QString& number)
 
     Sql::exec(db, QStringLiteral("DELETE FROM jh WHERE liushuihao = ?"), {number});
     Sql::exec(db, QStringLiteral("DELETE FROM jhc WHERE liushuihao = ?"), {number});
-    MoneyLedger::removePartyRows(Party::Supplier, number);
-    MoneyLedger::removeJournalRows(Source, number);
     t.commit();
 }
 

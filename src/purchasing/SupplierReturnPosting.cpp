@@ -7,7 +7,7 @@
 #include "core/Sql.h"
 #include "core/Tdm.h"
 #include "core/Transaction.h"
-#include "finance/MoneyLedger.h"
+#include "finance/DocumentMoney.h"
 #include "purchasing/SerialMemo.h"
 #include "stock/StockLedger.h"
 
@@ -21,39 +21,22 @@ using MoneyLedger::Party;
 void writeMoney(const SupplierReturnDraft& d, const QString& number)
 {
     const auto& h = d.header;
-    const Money arrears = d.arrears();
-    MoneyLedger::JournalRow journal;
-    journal.account = h.accountCode;
-    journal.amount = h.paid - h.otherCharges;
-    journal.salesperson = h.salespersonCode;
-    journal.partyName = h.supplierName;
-    journal.source = Source;
-    journal.documentNo = number;
-    journal.date = h.date;
-
-    if (h.differenceIsDiscount) {
-        // The open difference is written off: no ledger row, no netting.
-        MoneyLedger::addToBalances(Party::Supplier, h.supplierCode, {-h.paid, Money(), Money()});
-        journal.text = DiscountText;
-    } else {
-        MoneyLedger::Balances delta{-h.paid, Money(), Money()};
-        if (arrears.isNegative())
-            delta.credit = -arrears;
-        else
-            delta.arrears = arrears;
-        MoneyLedger::addToBalances(Party::Supplier, h.supplierCode, delta);
-        journal.text = arrears.isZero() ? PlainText : arrears.isNegative() ? CreditText : ArrearsText;
-        MoneyLedger::PartyRow row;
-        row.date = h.date;
-        row.partyCode = h.supplierCode;
-        row.salesperson = h.salespersonCode;
-        row.documentNo = number;
-        row.documentKind = LedgerKind;
-        MoneyLedger::addArrearsRow(Party::Supplier, row, arrears);
-        MoneyLedger::applyBalanceRule(Party::Supplier, h.supplierCode);
-    }
-    MoneyLedger::addJournalRow(journal);   // also for an amount of 0
-    MoneyLedger::addToAccount(h.accountCode, h.paid - h.otherCharges);
+    DocumentMoney::settle({.party = Party::Supplier,
+                           .partyCode = h.supplierCode,
+                           .partyName = h.supplierName,
+                           .salesperson = h.salespersonCode,
+                           .account = h.accountCode,
+                           .number = number,
+                           .date = h.date,
+                           .due = h.due,
+                           .paid = h.paid,
+                           .otherCharges = h.otherCharges,
+                           .differenceIsDiscount = h.differenceIsDiscount,
+                           .sign = DocumentMoney::Sign::ReturnLike,
+                           .texts = {PlainText, DiscountText, ArrearsText, CreditText},
+                           .kindWord = LedgerKind,
+                           .source = Source,
+                           .journalNamesPartyCode = false});
 }
 
 } // namespace
@@ -153,9 +136,15 @@ void remove(const QString& number)
     hq.finish();
 
     // The delete nets always, also for a return whose difference was written off.
-    MoneyLedger::addToBalances(Party::Supplier, supplier, {paid, -arrears, Money()});
-    MoneyLedger::applyBalanceRule(Party::Supplier, supplier);
-    MoneyLedger::addToAccount(account, -(paid - other));
+    DocumentMoney::reverse({.party = Party::Supplier,
+                            .sign = DocumentMoney::Sign::ReturnLike,
+                            .partyCode = supplier,
+                            .account = account,
+                            .number = number,
+                            .source = Source,
+                            .paid = paid,
+                            .arrears = arrears,
+                            .otherCharges = other});
 
     const QDate today = QDate::currentDate();
     for (const StoredLine& l : linesOf(db, number)) {
@@ -166,8 +155,6 @@ void remove(const QString& number)
 
     Sql::exec(db, QStringLiteral("DELETE FROM gsth WHERE liushuihao = ?"), {number});
     Sql::exec(db, QStringLiteral("DELETE FROM gsthc WHERE liushuihao = ?"), {number});
-    MoneyLedger::removePartyRows(Party::Supplier, number);
-    MoneyLedger::removeJournalRows(Source, number);
     t.commit();
 }
 

@@ -7,7 +7,7 @@
 #include "core/Sql.h"
 #include "core/Tdm.h"
 #include "core/Transaction.h"
-#include "finance/MoneyLedger.h"
+#include "finance/DocumentMoney.h"
 #include "masterdata/Points.h"
 #include "masterdata/PointsRule.h"
 #include "stock/StockLedger.h"
@@ -18,50 +18,28 @@ namespace {
 QVariant nullable(const std::optional<double>& v) { return v ? QVariant(*v) : QVariant(); }
 
 // The customer's balances, the ledger row and the journal row. The journal and ledger rows are
-// written in the order the ledgers read them back: the refund first unless the shop ends up
-// owing the customer more (negative arrears), when the ledger row comes first.
+// written in the order the ledgers read them back: the refund first unless the customer ends up
+// owing the shop more (a ledger row raising the arrears), when the ledger row comes first.
 void writeMoney(const ReturnDraft& d, const QString& number)
 {
     const auto& h = d.header;
-    const Money outflow = h.paid + h.otherCharges;
-    MoneyLedger::JournalRow journal;
-    journal.account = h.accountCode;
-    journal.amount = -outflow;
-    journal.salesperson = h.salespersonCode;
-    journal.partyName = h.customerName;
-    journal.partyCode = h.customerCode;
-    journal.source = Source;
-    journal.documentNo = number;
-    journal.date = h.date;
-
-    if (h.differenceIsDiscount) {
-        // The difference is kept as a discount: no arrears, no ledger row, no netting.
-        MoneyLedger::addToBalances(MoneyLedger::Party::Customer, h.customerCode, {-h.paid, Money(), Money()});
-        journal.text = QStringLiteral("客户优惠退货");
-        MoneyLedger::addJournalRow(journal);
-    } else {
-        // a > 0: less refunded than the goods are worth, the customer's arrears fall by a;
-        // a < 0: more refunded, they rise by |a|.
-        const Money a = d.arrears();
-        MoneyLedger::addToBalances(MoneyLedger::Party::Customer, h.customerCode, {-h.paid, -a, Money()});
-        MoneyLedger::PartyRow row;
-        row.date = h.date;
-        row.partyCode = h.customerCode;
-        row.salesperson = h.salespersonCode;
-        row.documentNo = number;
-        row.documentKind = KindWord;
-        journal.text = a.isZero() ? QStringLiteral("客户退货")
-                     : a.isNegative() ? QStringLiteral("结余客户退货") : QStringLiteral("欠款客户退货");
-        if (a.isNegative()) {
-            MoneyLedger::addArrearsRow(MoneyLedger::Party::Customer, row, -a);
-            MoneyLedger::addJournalRow(journal);
-        } else {
-            MoneyLedger::addJournalRow(journal);
-            MoneyLedger::addArrearsRow(MoneyLedger::Party::Customer, row, -a);
-        }
-        MoneyLedger::applyBalanceRule(MoneyLedger::Party::Customer, h.customerCode);
-    }
-    MoneyLedger::addToAccount(h.accountCode, -outflow);
+    DocumentMoney::settle({.party = MoneyLedger::Party::Customer,
+                           .partyCode = h.customerCode,
+                           .partyName = h.customerName,
+                           .salesperson = h.salespersonCode,
+                           .account = h.accountCode,
+                           .number = number,
+                           .date = h.date,
+                           .due = h.due,
+                           .paid = h.paid,
+                           .otherCharges = h.otherCharges,
+                           .differenceIsDiscount = h.differenceIsDiscount,
+                           .sign = DocumentMoney::Sign::ReturnLike,
+                           .texts = {QStringLiteral("客户退货"), QStringLiteral("客户优惠退货"),
+                                     QStringLiteral("欠款客户退货"), QStringLiteral("结余客户退货")},
+                           .kindWord = KindWord,
+                           .source = Source,
+                           .journalPlace = DocumentMoney::JournalPlace::BeforeCreditRow});
 }
 
 } // namespace

@@ -1,21 +1,20 @@
 #include "ReturnReversal.h"
 
+#include "ReturnPosting.h"
 #include "SaleDraft.h"
 #include "core/AppError.h"
 #include "core/Money.h"
 #include "core/Sql.h"
 #include "core/Tdm.h"
 #include "core/Transaction.h"
-#include "finance/MoneyLedger.h"
+#include "finance/DocumentMoney.h"
 #include "masterdata/Points.h"
 #include "stock/StockLedger.h"
 
 #include <QSqlQuery>
 
 namespace ReturnReversal {
-namespace {
-const QString Source = QStringLiteral("th");   // gl of the return's journal rows
-}
+using ReturnPosting::Source;
 
 void deleteReturn(const QString& number)
 {
@@ -35,10 +34,16 @@ void deleteReturn(const QString& number)
 
     // The posting took qkjine off the arrears (a negative one raised them) and paid out
     // sfjine + qita; the points come back as the return's own rows booked them.
-    MoneyLedger::addToBalances(MoneyLedger::Party::Customer, customer, {paid, arrears, Money()});
-    MoneyLedger::applyBalanceRule(MoneyLedger::Party::Customer, customer);
+    DocumentMoney::reverse({.party = MoneyLedger::Party::Customer,
+                            .sign = DocumentMoney::Sign::ReturnLike,
+                            .partyCode = customer,
+                            .account = account,
+                            .number = number,
+                            .source = Source,
+                            .paid = paid,
+                            .arrears = arrears,
+                            .otherCharges = other});
     Points::removeDocument(number);
-    MoneyLedger::addToAccount(account, paid + other);
 
     struct Line {
         QString product, warehouse, serials;
@@ -69,8 +74,6 @@ void deleteReturn(const QString& number)
 
     Sql::exec(db, QStringLiteral("DELETE FROM th WHERE liushuihao = ?"), {number});
     Sql::exec(db, QStringLiteral("DELETE FROM thc WHERE liushuihao = ?"), {number});
-    MoneyLedger::removePartyRows(MoneyLedger::Party::Customer, number);
-    MoneyLedger::removeJournalRows(Source, number);
     t.commit();
 }
 }

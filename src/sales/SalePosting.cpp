@@ -8,7 +8,7 @@
 #include "core/Sql.h"
 #include "core/Tdm.h"
 #include "core/Transaction.h"
-#include "finance/MoneyLedger.h"
+#include "finance/DocumentMoney.h"
 #include "masterdata/Points.h"
 #include "masterdata/PointsRule.h"
 #include "stock/StockLedger.h"
@@ -31,41 +31,22 @@ bool keepsStock(const QSqlDatabase& db, const QString& product)
 void writeMoney(const SaleDraft& d, const QString& number)
 {
     const auto& h = d.header;
-    const Money arrears = d.arrears();
-    MoneyLedger::JournalRow journal;
-    journal.account = h.accountCode;
-    journal.amount = h.paid - h.otherCharges;
-    journal.salesperson = h.salespersonCode;
-    journal.partyName = h.customerName;
-    journal.partyCode = h.customerCode;
-    journal.source = Source;
-    journal.documentNo = number;
-    journal.date = h.date;
-
-    if (h.differenceIsDiscount) {
-        // The difference is given away: no arrears, no ledger row, no netting.
-        MoneyLedger::addToBalances(MoneyLedger::Party::Customer, h.customerCode, {h.paid, Money(), Money()});
-        journal.text = MoneyLedger::SaleDiscountText;
-    } else {
-        MoneyLedger::Balances delta{h.paid, Money(), Money()};
-        if (arrears.isNegative())
-            delta.credit = -arrears;
-        else
-            delta.arrears = arrears;
-        MoneyLedger::addToBalances(MoneyLedger::Party::Customer, h.customerCode, delta);
-        journal.text = arrears.isZero() ? MoneyLedger::SaleText
-                     : arrears.isNegative() ? MoneyLedger::SaleCreditText : MoneyLedger::SaleArrearsText;
-        MoneyLedger::PartyRow row;
-        row.date = h.date;
-        row.partyCode = h.customerCode;
-        row.salesperson = h.salespersonCode;
-        row.documentNo = number;
-        row.documentKind = KindWord;
-        MoneyLedger::addArrearsRow(MoneyLedger::Party::Customer, row, arrears);
-        MoneyLedger::applyBalanceRule(MoneyLedger::Party::Customer, h.customerCode);
-    }
-    MoneyLedger::addJournalRow(journal);
-    MoneyLedger::addToAccount(h.accountCode, h.paid - h.otherCharges);
+    DocumentMoney::settle({.party = MoneyLedger::Party::Customer,
+                           .partyCode = h.customerCode,
+                           .partyName = h.customerName,
+                           .salesperson = h.salespersonCode,
+                           .account = h.accountCode,
+                           .number = number,
+                           .date = h.date,
+                           .due = h.due,
+                           .paid = h.paid,
+                           .otherCharges = h.otherCharges,
+                           .differenceIsDiscount = h.differenceIsDiscount,
+                           .sign = DocumentMoney::Sign::SaleLike,
+                           .texts = {MoneyLedger::SaleText, MoneyLedger::SaleDiscountText,
+                                     MoneyLedger::SaleArrearsText, MoneyLedger::SaleCreditText},
+                           .kindWord = KindWord,
+                           .source = Source});
 }
 
 // A sale converted from a customer order delivers the order's lines of the same product.
@@ -182,10 +163,16 @@ void remove(const QString& number)
     const QString order = hq.value(5).toString().trimmed();
     hq.finish();
 
-    MoneyLedger::addToBalances(MoneyLedger::Party::Customer, customer, {-paid, -arrears, Money()});
-    MoneyLedger::applyBalanceRule(MoneyLedger::Party::Customer, customer);
+    DocumentMoney::reverse({.party = MoneyLedger::Party::Customer,
+                            .sign = DocumentMoney::Sign::SaleLike,
+                            .partyCode = customer,
+                            .account = account,
+                            .number = number,
+                            .source = Source,
+                            .paid = paid,
+                            .arrears = arrears,
+                            .otherCharges = other});
     Points::removeDocument(number);   // the points its jfmx rows booked
-    MoneyLedger::addToAccount(account, -(paid - other));
 
     struct Line {
         QString product, warehouse, serials;
@@ -216,8 +203,6 @@ void remove(const QString& number)
 
     Sql::exec(db, QStringLiteral("DELETE FROM yewuzhu WHERE liushuihao = ?"), {number});
     Sql::exec(db, QStringLiteral("DELETE FROM yewuc WHERE liushuihao = ?"), {number});
-    MoneyLedger::removePartyRows(MoneyLedger::Party::Customer, number);
-    MoneyLedger::removeJournalRows(Source, number);
     t.commit();
 }
 

@@ -1,0 +1,71 @@
+#pragma once
+#include "finance/MoneyLedger.h"
+
+#include <QDate>
+#include <QString>
+
+// How a paying document (sale, customer return, purchase, return to a supplier) settles its
+// money with the party, and how its delete takes it back. One routine for all of them: what
+// differs is data (party kind, sign, texts, words), composed over MoneyLedger. Both join the
+// caller's transaction.
+namespace DocumentMoney {
+
+// A sale or a purchase takes what is paid into the party's jiesuanje; a return takes it out.
+enum class Sign { SaleLike, ReturnLike };
+
+// Where the journal row goes among the ledger rows.
+enum class JournalPlace {
+    AfterBalanceRule,   // ledger row, balance rule, journal row
+    BeforeCreditRow     // journal row before a "加应付，减欠款" ledger row, after a "加欠款，减应付" one
+};
+
+// The journal texts (mx), by the difference due - paid.
+struct JournalTexts {
+    QString plain;      // no difference
+    QString discount;   // the difference is a discount
+    QString arrears;    // due > paid
+    QString credit;     // due < paid
+};
+
+struct Document {
+    MoneyLedger::Party party = MoneyLedger::Party::Customer;
+    QString partyCode, partyName;
+    QString salesperson;
+    QString account;
+    QString number;
+    QDate date;
+    Money due, paid, otherCharges;
+    bool differenceIsDiscount = false;
+    Sign sign = Sign::SaleLike;
+    JournalTexts texts;
+    QString kindWord;   // beizhu of the party ledger row
+    QString source;     // gl of the journal row
+    bool journalNamesPartyCode = true;   // the journal row's khbianhao
+    JournalPlace journalPlace = JournalPlace::AfterBalanceRule;
+};
+
+// The document's arrears as stored (qkjine): due - paid, 0 when the difference is a discount.
+Money arrearsOf(const Document& d);
+
+// Settles the document: the party's balances (jiesuanje by the sign; unless the difference is a
+// discount, the arrears by its direction, a ledger row and the balance rule), the journal row
+// (also for 0) and the account movement. The money flows into the account for a sale to a
+// customer and a return to a supplier (paid - other charges), out otherwise (paid + other
+// charges).
+void settle(const Document& d);
+
+// What a stored document settled, as its delete reads it back from its header.
+struct Settled {
+    MoneyLedger::Party party = MoneyLedger::Party::Customer;
+    Sign sign = Sign::SaleLike;
+    QString partyCode;
+    QString account;
+    QString number;
+    QString source;
+    Money paid, arrears, otherCharges;   // sfjine, qkjine, qita
+};
+
+// The exact inverse of settle(): balances back and netted, account back, the document's party
+// ledger and journal rows removed.
+void reverse(const Settled& s);
+}
