@@ -1,5 +1,7 @@
 #include "DocumentMoney.h"
 
+#include <QSqlQuery>
+
 namespace DocumentMoney {
 namespace {
 using MoneyLedger::Party;
@@ -76,6 +78,20 @@ void settle(const Document& d)
             MoneyLedger::addJournalRow(journal);
     }
     MoneyLedger::addToAccount(d.account, movement);
+}
+
+Settled settledFrom(const QSqlQuery& q, MoneyLedger::Party party, Sign sign, const QString& source,
+                    const QString& number)
+{
+    return {.party = party,
+            .sign = sign,
+            .partyCode = q.value(0).toString(),
+            .account = q.value(3).toString(),
+            .number = number,
+            .source = source,
+            .paid = Money::fromVariant(q.value(1)),
+            .arrears = Money::fromVariant(q.value(2)),
+            .otherCharges = Money::fromVariant(q.value(4))};
 }
 
 void reverse(const Settled& s)

@@ -4,6 +4,8 @@
 #include <QDate>
 #include <QString>
 
+class QSqlQuery;
+
 // How a paying document (sale, customer return, purchase, return to a supplier) settles its
 // money with the party, and how its delete takes it back. One routine for all of them: what
 // differs is data (party kind, sign, texts, words), composed over MoneyLedger. Both join the
@@ -64,6 +66,12 @@ struct Settled {
     QString source;
     Money paid, arrears, otherCharges;   // sfjine, qkjine, qita
 };
+
+// The header columns (khbianhao, sfjine, qkjine, gscc, qita) a delete reads first, in the order
+// settledFrom() takes them from a query positioned on the header row (NULL amounts count as 0).
+inline const QString SettledColumns = QStringLiteral("khbianhao, sfjine, qkjine, gscc, qita");
+Settled settledFrom(const QSqlQuery& header, MoneyLedger::Party party, Sign sign, const QString& source,
+                    const QString& number);
 
 // The exact inverse of settle(): balances back and netted, account back, the document's party
 // ledger and journal rows removed.

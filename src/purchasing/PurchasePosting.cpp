@@ -25,7 +25,8 @@ void writeMoney(const PurchaseDraft& d, const QString& number)
 {
     using PurchaseRules::moneyCase;
     const auto& h = d.header;
-    // The ledger counts from the supplier's side: what the shop owes is a credit.
+    // The ledger counts from the supplier's side: what the shop owes is a credit. The journal
+    // texts are the money cases' (arrears > 0: the shop owes).
     DocumentMoney::settle({.party = MoneyLedger::Party::Supplier,
                            .partyCode = h.supplierCode,
                            .partyName = h.supplierName,
@@ -126,15 +127,13 @@ void remove(const QString& number)
     const QSqlDatabase db = dm().db();
     Transaction t(db);
     QSqlQuery hq = Sql::query(db,
-        QStringLiteral("SELECT khbianhao, sfjine, qkjine, gscc, qita, zshuliang FROM jh WHERE liushuihao = ?"),
+        QStringLiteral("SELECT ") + DocumentMoney::SettledColumns
+            + QStringLiteral(", zshuliang FROM jh WHERE liushuihao = ?"),
         {number});
     if (!hq.next())
         throw AppError(QStringLiteral("单据%1不存在").arg(number));
-    const QString supplier = hq.value(0).toString();
-    const Money paid = Money::fromVariant(hq.value(1));
-    const Money arrears = Money::fromVariant(hq.value(2));   // NULL counts as 0
-    const QString account = hq.value(3).toString();
-    const Money other = Money::fromVariant(hq.value(4));
+    const DocumentMoney::Settled settled =
+        DocumentMoney::settledFrom(hq, Party::Supplier, DocumentMoney::Sign::SaleLike, Source, number);
     const double quantity = hq.value(5).toDouble();
     hq.finish();
 
@@ -168,18 +167,10 @@ void remove(const QString& number)
         }
     }
 
-    DocumentMoney::reverse({.party = Party::Supplier,
-                            .sign = DocumentMoney::Sign::SaleLike,
-                            .partyCode = supplier,
-                            .account = account,
-                            .number = number,
-                            .source = Source,
-                            .paid = paid,
-                            .arrears = arrears,
-                            .otherCharges = other});
+    DocumentMoney::reverse(settled);
 
     // Last line first, so that a product on two lines comes back through the same averages.
-    const Money perUnit = PurchaseRules::otherChargesPerUnit(other, quantity);
+    const Money perUnit = PurchaseRules::otherChargesPerUnit(settled.otherCharges, quantity);
     for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
         UpdateAvgPrice(it->product, -it->quantity, it->price * it->discount + perUnit);
         StockLedger::move(it->product, it->warehouse, -it->quantity);

@@ -126,25 +126,15 @@ void remove(const QString& number)
         throw AppError(refusal);
 
     QSqlQuery hq = Sql::query(db,
-        QStringLiteral("SELECT khbianhao, sfjine, qkjine, gscc, qita FROM gsth WHERE liushuihao = ?"), {number});
+        QStringLiteral("SELECT ") + DocumentMoney::SettledColumns + QStringLiteral(" FROM gsth WHERE liushuihao = ?"),
+        {number});
     hq.next();
-    const QString supplier = hq.value(0).toString();
-    const Money paid = Money::fromVariant(hq.value(1));
-    const Money arrears = Money::fromVariant(hq.value(2));   // NULL counts as 0
-    const QString account = hq.value(3).toString();
-    const Money other = Money::fromVariant(hq.value(4));
+    const DocumentMoney::Settled settled =
+        DocumentMoney::settledFrom(hq, Party::Supplier, DocumentMoney::Sign::ReturnLike, Source, number);
     hq.finish();
 
     // The delete nets always, also for a return whose difference was written off.
-    DocumentMoney::reverse({.party = Party::Supplier,
-                            .sign = DocumentMoney::Sign::ReturnLike,
-                            .partyCode = supplier,
-                            .account = account,
-                            .number = number,
-                            .source = Source,
-                            .paid = paid,
-                            .arrears = arrears,
-                            .otherCharges = other});
+    DocumentMoney::reverse(settled);
 
     const QDate today = QDate::currentDate();
     for (const StoredLine& l : linesOf(db, number)) {

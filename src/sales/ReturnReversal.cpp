@@ -22,27 +22,17 @@ void deleteReturn(const QString& number)
     Transaction t(db);
 
     QSqlQuery hq = Sql::query(db,
-        QStringLiteral("SELECT khbianhao, sfjine, qkjine, gscc, qita FROM th WHERE liushuihao = ?"), {number});
+        QStringLiteral("SELECT ") + DocumentMoney::SettledColumns + QStringLiteral(" FROM th WHERE liushuihao = ?"),
+        {number});
     if (!hq.next())
         throw AppError(QStringLiteral("单据%1不存在").arg(number));
-    const QString customer = hq.value(0).toString();
-    const Money paid = Money::fromVariant(hq.value(1));      // NULL counts as 0
-    const Money arrears = Money::fromVariant(hq.value(2));
-    const QString account = hq.value(3).toString();
-    const Money other = Money::fromVariant(hq.value(4));
+    const DocumentMoney::Settled settled =
+        DocumentMoney::settledFrom(hq, MoneyLedger::Party::Customer, DocumentMoney::Sign::ReturnLike, Source, number);
     hq.finish();
 
     // The posting took qkjine off the arrears (a negative one raised them) and paid out
     // sfjine + qita; the points come back as the return's own rows booked them.
-    DocumentMoney::reverse({.party = MoneyLedger::Party::Customer,
-                            .sign = DocumentMoney::Sign::ReturnLike,
-                            .partyCode = customer,
-                            .account = account,
-                            .number = number,
-                            .source = Source,
-                            .paid = paid,
-                            .arrears = arrears,
-                            .otherCharges = other});
+    DocumentMoney::reverse(settled);
     Points::removeDocument(number);
 
     struct Line {

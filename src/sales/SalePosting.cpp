@@ -152,26 +152,16 @@ void remove(const QString& number)
         throw AppError(refusal);
 
     QSqlQuery hq = Sql::query(db,
-        QStringLiteral("SELECT khbianhao, sfjine, qkjine, gscc, qita, yddh FROM yewuzhu WHERE liushuihao = ?"),
+        QStringLiteral("SELECT ") + DocumentMoney::SettledColumns
+            + QStringLiteral(", yddh FROM yewuzhu WHERE liushuihao = ?"),
         {number});
     hq.next();
-    const QString customer = hq.value(0).toString();
-    const Money paid = Money::fromVariant(hq.value(1));
-    const Money arrears = Money::fromVariant(hq.value(2));   // NULL counts as 0
-    const QString account = hq.value(3).toString();
-    const Money other = Money::fromVariant(hq.value(4));
+    const DocumentMoney::Settled settled =
+        DocumentMoney::settledFrom(hq, MoneyLedger::Party::Customer, DocumentMoney::Sign::SaleLike, Source, number);
     const QString order = hq.value(5).toString().trimmed();
     hq.finish();
 
-    DocumentMoney::reverse({.party = MoneyLedger::Party::Customer,
-                            .sign = DocumentMoney::Sign::SaleLike,
-                            .partyCode = customer,
-                            .account = account,
-                            .number = number,
-                            .source = Source,
-                            .paid = paid,
-                            .arrears = arrears,
-                            .otherCharges = other});
+    DocumentMoney::reverse(settled);
     Points::removeDocument(number);   // the points its jfmx rows booked
 
     struct Line {
