@@ -1,5 +1,7 @@
 #include "DocumentMoney.h"
 
+#include "DocumentTotals.h"
+
 #include <QSqlQuery>
 
 namespace DocumentMoney {
@@ -24,7 +26,7 @@ Money accountMovement(Party party, Sign sign, Money paid, Money other)
 }
 }
 
-Money arrearsOf(const Document& d) { return d.differenceIsDiscount ? Money() : d.due - d.paid; }
+Money arrearsOf(const Document& d) { return DocumentTotals::arrears(d.differenceIsDiscount, d.due, d.paid); }
 
 void settle(const Document& d)
 {

@@ -87,7 +87,7 @@ QString post(const PurchaseDraft& draft)
                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         {h.branchCode, number, h.paperNumber, DateUtil::toDb(h.date), h.supplierCode, d.warehouseCode(),
          h.salespersonCode, d.totalQuantity(), total.toDb(), h.discount, h.due.toDb(), h.paid.toDb(),
-         arrears.toDb(), (total - (h.arrearsAreDiscount ? h.paid : h.due)).toDb(), c.chae, h.accountCode,
+         arrears.toDb(), d.discountAmount().toDb(), c.chae, h.accountCode,
          h.otherCharges.toDb(), h.remark});
 
     // New units only: a serial stored meanwhile (or twice on the document) is not received twice.

@@ -8,6 +8,7 @@
 #include "core/Tdm.h"
 #include "core/Transaction.h"
 #include "finance/DocumentMoney.h"
+#include "finance/DocumentTotals.h"
 #include "purchasing/SerialMemo.h"
 #include "stock/StockLedger.h"
 
@@ -65,7 +66,7 @@ QString post(const SupplierReturnDraft& draft)
         {h.branchCode, number, h.paperNumber, DateUtil::toDb(h.date), h.supplierCode, d.warehouseCode(),
          h.salespersonCode, total.toDb(), h.discount, h.due.toDb(), h.paid.toDb(), d.arrears().toDb(),
          d.totalQuantity(), h.otherCharges.toDb(), h.remark, h.accountCode,
-         h.differenceIsDiscount ? QStringLiteral("优惠") : QStringLiteral("处理"), d.discountAmount().toDb()});
+         DocumentTotals::differenceWord(h.differenceIsDiscount), d.discountAmount().toDb()});
 
     // Every unit taken must still be in stock in the warehouse: none leaves twice.
     const QList<qint64> units = d.takenUnits();

@@ -8,6 +8,7 @@
 #include "core/Tdm.h"
 #include "core/Transaction.h"
 #include "finance/DocumentMoney.h"
+#include "finance/DocumentTotals.h"
 #include "masterdata/Points.h"
 #include "masterdata/PointsRule.h"
 #include "stock/StockLedger.h"
@@ -79,8 +80,8 @@ QString post(const ReturnDraft& draft)
         {h.branchCode, number, h.paperNumber, DateUtil::toDb(h.date), h.customerCode, d.warehouseCode(),
          h.salespersonCode, total.toDb(), h.discount, h.due.toDb(), h.paid.toDb(), arrears.toDb(), h.remark,
          d.totalQuantity(), h.otherCharges.toDb(), h.accountCode,
-         h.differenceIsDiscount ? QStringLiteral("优惠") : QStringLiteral("处理"),
-         (total - (h.differenceIsDiscount ? h.paid : h.due)).toDb(), nullable(points.headerPoints)});
+         DocumentTotals::differenceWord(h.differenceIsDiscount), d.discountAmount().toDb(),
+         nullable(points.headerPoints)});
 
     // Every unit taken back must still be sold: a unit returned meanwhile is not returned twice.
     const QList<qint64> units = d.takenUnits().keys();

@@ -3,10 +3,10 @@
 #include "core/Prompt.h"
 #include "core/Sql.h"
 #include "core/Tdm.h"
+#include "finance/DocumentTotals.h"
 #include "stock/StockLedger.h"
 
 #include <QRegularExpression>
-#include <cmath>
 
 QVariantMap SaleLine::toMap() const
 {
@@ -223,21 +223,9 @@ void SaleDraft::toggleSaleMode()
         l.saleMode = header.saleMode;
 }
 
-Money SaleDraft::linesTotal() const
-{
-    Money sum;
-    for (const SaleLine& l : lines)
-        sum += l.subtotal;
-    return sum;
-}
+Money SaleDraft::linesTotal() const { return DocumentTotals::linesTotal(lines); }
 
-double SaleDraft::totalQuantity() const
-{
-    double sum = 0;
-    for (const SaleLine& l : lines)
-        sum += l.quantity;
-    return sum;
-}
+double SaleDraft::totalQuantity() const { return DocumentTotals::totalQuantity(lines); }
 
 double SaleDraft::totalPoints() const
 {
@@ -247,22 +235,19 @@ double SaleDraft::totalPoints() const
     return sum;
 }
 
-void SaleDraft::recomputeDue()
-{
-    header.due = linesTotal() * header.discount;
-}
+void SaleDraft::recomputeDue() { header.due = DocumentTotals::due(lines, header.discount); }
 
 Money SaleDraft::arrears() const
 {
-    return header.differenceIsDiscount ? Money() : header.due - header.paid;
+    return DocumentTotals::arrears(header.differenceIsDiscount, header.due, header.paid);
 }
 
-double SaleDraft::discountOf(const QString& text)
+Money SaleDraft::discountAmount() const
 {
-    bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
-    return ok && std::isfinite(v) ? v : 1.0;
+    return DocumentTotals::discountAmount(lines, header.differenceIsDiscount, header.due, header.paid);
 }
+
+double SaleDraft::discountOf(const QString& text) { return DocumentTotals::discountOf(text); }
 
 QString SaleDraft::saveRefusal() const
 {
@@ -279,14 +264,7 @@ QString SaleDraft::saveRefusal() const
     return {};
 }
 
-QList<QVariantMap> SaleDraft::documentLines() const
-{
-    QList<QVariantMap> out;
-    out.reserve(lines.size());
-    for (const SaleLine& l : lines)
-        out.append(l.toMap());
-    return out;
-}
+QList<QVariantMap> SaleDraft::documentLines() const { return DocumentTotals::toMaps(lines); }
 
 void SaleDraft::appendLine(const QVariantMap& line)
 {

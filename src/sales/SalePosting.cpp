@@ -9,6 +9,7 @@
 #include "core/Tdm.h"
 #include "core/Transaction.h"
 #include "finance/DocumentMoney.h"
+#include "finance/DocumentTotals.h"
 #include "masterdata/Points.h"
 #include "masterdata/PointsRule.h"
 #include "stock/StockLedger.h"
@@ -97,8 +98,7 @@ QString post(const SaleDraft& draft)
         {h.branchCode, number, h.paperNumber, DateUtil::toDb(h.date), h.customerCode, d.warehouseCode(),
          h.salespersonCode, total.toDb(), h.discount, h.due.toDb(), h.paid.toDb(), arrears.toDb(),
          d.totalQuantity(), h.otherCharges.toDb(), h.remark, h.accountCode,
-         h.differenceIsDiscount ? QStringLiteral("优惠") : QStringLiteral("处理"),
-         (total - (h.differenceIsDiscount ? h.paid : h.due)).toDb(), h.saleMode,
+         DocumentTotals::differenceWord(h.differenceIsDiscount), d.discountAmount().toDb(), h.saleMode,
          nullable(points.headerPoints), arrears.toDb(), QString(), h.orderNumber.trimmed()});
 
     // Every unit the draft took must still be in stock: a unit sold meanwhile is not sold twice.
