@@ -28,41 +28,41 @@ Money accountMovement(Party party, Sign sign, Money paid, Money other)
 
 Money arrearsOf(const Document& d) { return DocumentTotals::arrears(d.differenceIsDiscount, d.due, d.paid); }
 
-void settle(const Document& d)
+void settle(const Kind& k, const Document& d)
 {
     const Money arrears = arrearsOf(d);
-    const Money owed = partyArrears(d.party, d.sign, arrears);
-    const Money movement = accountMovement(d.party, d.sign, d.paid, d.otherCharges);
+    const Money owed = partyArrears(k.party, k.sign, arrears);
+    const Money movement = accountMovement(k.party, k.sign, d.paid, d.otherCharges);
 
     MoneyLedger::JournalRow journal;
     journal.account = d.account;
     journal.amount = movement;
-    journal.text = d.differenceIsDiscount ? d.texts.discount
-                 : arrears.isZero()       ? d.texts.plain
-                 : arrears.isNegative()   ? d.texts.credit
-                                          : d.texts.arrears;
+    journal.text = d.differenceIsDiscount ? k.texts.discount
+                 : arrears.isZero()       ? k.texts.plain
+                 : arrears.isNegative()   ? k.texts.credit
+                                          : k.texts.arrears;
     journal.salesperson = d.salesperson;
     journal.partyName = d.partyName;
-    if (d.journalNamesPartyCode)
+    if (k.journalNamesPartyCode)
         journal.partyCode = d.partyCode;
-    journal.source = d.source;
+    journal.source = k.source;
     journal.documentNo = d.number;
     journal.date = d.date;
 
-    MoneyLedger::Balances delta{settledBy(d.sign, d.paid), Money(), Money()};
+    MoneyLedger::Balances delta{settledBy(k.sign, d.paid), Money(), Money()};
     if (!d.differenceIsDiscount) {
         if (owed.isNegative())
             delta.credit = -owed;
         else
             delta.arrears = owed;
     }
-    MoneyLedger::addToBalances(d.party, d.partyCode, delta);
+    MoneyLedger::addToBalances(k.party, d.partyCode, delta);
 
     if (d.differenceIsDiscount) {
         // The difference is given away: no ledger row, no netting.
         MoneyLedger::addJournalRow(journal);
     } else {
-        const bool beforeRow = d.journalPlace == JournalPlace::BeforeCreditRow;
+        const bool beforeRow = k.journalPlace == JournalPlace::BeforeCreditRow;
         const bool raisesArrears = !owed.isNegative() && !owed.isZero();
         if (beforeRow && !raisesArrears)
             MoneyLedger::addJournalRow(journal);
@@ -71,40 +71,36 @@ void settle(const Document& d)
         row.partyCode = d.partyCode;
         row.salesperson = d.salesperson;
         row.documentNo = d.number;
-        row.documentKind = d.kindWord;
-        MoneyLedger::addArrearsRow(d.party, row, owed);
+        row.documentKind = k.kindWord;
+        MoneyLedger::addArrearsRow(k.party, row, owed);
         if (beforeRow && raisesArrears)
             MoneyLedger::addJournalRow(journal);
-        MoneyLedger::applyBalanceRule(d.party, d.partyCode);
+        MoneyLedger::applyBalanceRule(k.party, d.partyCode);
         if (!beforeRow)
             MoneyLedger::addJournalRow(journal);
     }
     MoneyLedger::addToAccount(d.account, movement);
 }
 
-Settled settledFrom(const QSqlQuery& q, MoneyLedger::Party party, Sign sign, const QString& source,
-                    const QString& number)
+Settled settledFrom(const QSqlQuery& q, const QString& number)
 {
-    return {.party = party,
-            .sign = sign,
-            .partyCode = q.value(0).toString(),
+    return {.partyCode = q.value(0).toString(),
             .account = q.value(3).toString(),
             .number = number,
-            .source = source,
             .paid = Money::fromVariant(q.value(1)),
             .arrears = Money::fromVariant(q.value(2)),
             .otherCharges = Money::fromVariant(q.value(4))};
 }
 
-void reverse(const Settled& s)
+void reverse(const Kind& k, const Settled& s)
 {
     // The stored arrears come off whatever their sign; the rule then moves a negative column
     // to the other side.
-    MoneyLedger::addToBalances(s.party, s.partyCode,
-                               {-settledBy(s.sign, s.paid), -partyArrears(s.party, s.sign, s.arrears), Money()});
-    MoneyLedger::applyBalanceRule(s.party, s.partyCode);
-    MoneyLedger::addToAccount(s.account, -accountMovement(s.party, s.sign, s.paid, s.otherCharges));
-    MoneyLedger::removePartyRows(s.party, s.number);
-    MoneyLedger::removeJournalRows(s.source, s.number);
+    MoneyLedger::addToBalances(k.party, s.partyCode,
+                               {-settledBy(k.sign, s.paid), -partyArrears(k.party, k.sign, s.arrears), Money()});
+    MoneyLedger::applyBalanceRule(k.party, s.partyCode);
+    MoneyLedger::addToAccount(s.account, -accountMovement(k.party, k.sign, s.paid, s.otherCharges));
+    MoneyLedger::removePartyRows(k.party, s.number);
+    MoneyLedger::removeJournalRows(k.source, s.number);
 }
 }

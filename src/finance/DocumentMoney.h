@@ -29,15 +29,9 @@ struct JournalTexts {
     QString credit;     // due < paid
 };
 
-struct Document {
+// What a kind of document settles the same way every time.
+struct Kind {
     MoneyLedger::Party party = MoneyLedger::Party::Customer;
-    QString partyCode, partyName;
-    QString salesperson;
-    QString account;
-    QString number;
-    QDate date;
-    Money due, paid, otherCharges;
-    bool differenceIsDiscount = false;
     Sign sign = Sign::SaleLike;
     JournalTexts texts;
     QString kindWord;   // beizhu of the party ledger row
@@ -45,6 +39,27 @@ struct Document {
     bool journalNamesPartyCode = true;   // the journal row's khbianhao
     JournalPlace journalPlace = JournalPlace::AfterBalanceRule;
 };
+
+// One document's figures.
+struct Document {
+    QString partyCode, partyName;
+    QString salesperson;
+    QString account;
+    QString number;
+    QDate date;
+    Money due, paid, otherCharges;
+    bool differenceIsDiscount = false;
+};
+
+// The figures of a draft (a DocumentEntry with a header of date, accountCode, due, paid and
+// otherCharges) stored under number.
+template <class Draft>
+Document documentOf(const Draft& d, const QString& number, bool differenceIsDiscount)
+{
+    const auto& h = d.header;
+    return {d.partyCode(), d.partyName(), d.salespersonCode(), h.accountCode, number,
+            h.date,        h.due,         h.paid,              h.otherCharges, differenceIsDiscount};
+}
 
 // The document's arrears as stored (qkjine): due - paid, 0 when the difference is a discount.
 Money arrearsOf(const Document& d);
@@ -54,26 +69,22 @@ Money arrearsOf(const Document& d);
 // (also for 0) and the account movement. The money flows into the account for a sale to a
 // customer and a return to a supplier (paid - other charges), out otherwise (paid + other
 // charges).
-void settle(const Document& d);
+void settle(const Kind& kind, const Document& d);
 
 // What a stored document settled, as its delete reads it back from its header.
 struct Settled {
-    MoneyLedger::Party party = MoneyLedger::Party::Customer;
-    Sign sign = Sign::SaleLike;
     QString partyCode;
     QString account;
     QString number;
-    QString source;
     Money paid, arrears, otherCharges;   // sfjine, qkjine, qita
 };
 
 // The header columns (khbianhao, sfjine, qkjine, gscc, qita) a delete reads first, in the order
 // settledFrom() takes them from a query positioned on the header row (NULL amounts count as 0).
 inline const QString SettledColumns = QStringLiteral("khbianhao, sfjine, qkjine, gscc, qita");
-Settled settledFrom(const QSqlQuery& header, MoneyLedger::Party party, Sign sign, const QString& source,
-                    const QString& number);
+Settled settledFrom(const QSqlQuery& header, const QString& number);
 
 // The exact inverse of settle(): balances back and netted, account back, the document's party
 // ledger and journal rows removed.
-void reverse(const Settled& s);
+void reverse(const Kind& kind, const Settled& s);
 }

@@ -21,30 +21,16 @@ namespace {
 const QString Source = QStringLiteral("jh");        // gl of the purchase's journal rows
 const QString KindWord = QStringLiteral("进货");     // beizhu of its ledger rows
 
-void writeMoney(const PurchaseDraft& d, const QString& number)
-{
-    using PurchaseRules::moneyCase;
-    const auto& h = d.header;
-    // The ledger counts from the supplier's side: what the shop owes is a credit. The journal
-    // texts are the money cases' (arrears > 0: the shop owes).
-    DocumentMoney::settle({.party = MoneyLedger::Party::Supplier,
-                           .partyCode = h.supplierCode,
-                           .partyName = h.supplierName,
-                           .salesperson = h.salespersonCode,
-                           .account = h.accountCode,
-                           .number = number,
-                           .date = h.date,
-                           .due = h.due,
-                           .paid = h.paid,
-                           .otherCharges = h.otherCharges,
-                           .differenceIsDiscount = h.arrearsAreDiscount,
-                           .sign = DocumentMoney::Sign::SaleLike,
-                           .texts = {moneyCase(false, Money()).journalText, moneyCase(true, Money()).journalText,
-                                     moneyCase(false, Money::fromUnits(1)).journalText,
-                                     moneyCase(false, Money::fromUnits(-1)).journalText},
-                           .kindWord = KindWord,
-                           .source = Source});
-}
+// The ledger counts from the supplier's side: what the shop owes is a credit. The journal texts
+// are the money cases' (arrears > 0: the shop owes).
+const DocumentMoney::Kind Settlement{
+    .party = MoneyLedger::Party::Supplier,
+    .sign = DocumentMoney::Sign::SaleLike,
+    .texts = {PurchaseRules::moneyCase(false, Money()).journalText, PurchaseRules::moneyCase(true, Money()).journalText,
+              PurchaseRules::moneyCase(false, Money::fromUnits(1)).journalText,
+              PurchaseRules::moneyCase(false, Money::fromUnits(-1)).journalText},
+    .kindWord = KindWord,
+    .source = Source};
 
 QString storedRefusal(const QString& serial) { return serial + QStringLiteral("串号已经存保存过，不能够保存"); }
 
@@ -76,7 +62,7 @@ QString post(const PurchaseDraft& draft)
     if (Sql::exists(db, QStringLiteral("SELECT 1 FROM jh WHERE liushuihao = ?"), {number}))
         throw AppError(QStringLiteral("单据号%1已经存在").arg(number));
 
-    writeMoney(d, number);
+    DocumentMoney::settle(Settlement, DocumentMoney::documentOf(d, number, h.arrearsAreDiscount));
 
     const Money total = d.linesTotal();
     const Money arrears = d.arrears();
@@ -132,8 +118,7 @@ void remove(const QString& number)
         {number});
     if (!hq.next())
         throw AppError(QStringLiteral("单据%1不存在").arg(number));
-    const DocumentMoney::Settled settled =
-        DocumentMoney::settledFrom(hq, Party::Supplier, DocumentMoney::Sign::SaleLike, Source, number);
+    const DocumentMoney::Settled settled = DocumentMoney::settledFrom(hq, number);
     const double quantity = hq.value(5).toDouble();
     hq.finish();
 
@@ -167,7 +152,7 @@ void remove(const QString& number)
         }
     }
 
-    DocumentMoney::reverse(settled);
+    DocumentMoney::reverse(Settlement, settled);
 
     // Last line first, so that a product on two lines comes back through the same averages.
     const Money perUnit = PurchaseRules::otherChargesPerUnit(settled.otherCharges, quantity);

@@ -19,26 +19,13 @@ namespace {
 
 using MoneyLedger::Party;
 
-void writeMoney(const SupplierReturnDraft& d, const QString& number)
-{
-    const auto& h = d.header;
-    DocumentMoney::settle({.party = Party::Supplier,
-                           .partyCode = h.supplierCode,
-                           .partyName = h.supplierName,
-                           .salesperson = h.salespersonCode,
-                           .account = h.accountCode,
-                           .number = number,
-                           .date = h.date,
-                           .due = h.due,
-                           .paid = h.paid,
-                           .otherCharges = h.otherCharges,
-                           .differenceIsDiscount = h.differenceIsDiscount,
-                           .sign = DocumentMoney::Sign::ReturnLike,
-                           .texts = {PlainText, DiscountText, ArrearsText, CreditText},
-                           .kindWord = LedgerKind,
-                           .source = Source,
-                           .journalNamesPartyCode = false});
-}
+// Its journal row names the supplier without the code.
+const DocumentMoney::Kind Settlement{.party = Party::Supplier,
+                                     .sign = DocumentMoney::Sign::ReturnLike,
+                                     .texts = {PlainText, DiscountText, ArrearsText, CreditText},
+                                     .kindWord = LedgerKind,
+                                     .source = Source,
+                                     .journalNamesPartyCode = false};
 
 } // namespace
 
@@ -56,7 +43,7 @@ QString post(const SupplierReturnDraft& draft)
     if (Sql::exists(db, QStringLiteral("SELECT 1 FROM gsth WHERE liushuihao = ?"), {number}))
         throw AppError(QStringLiteral("单据号%1已经存在").arg(number));
 
-    writeMoney(d, number);
+    DocumentMoney::settle(Settlement, DocumentMoney::documentOf(d, number, h.differenceIsDiscount));
 
     const Money total = d.linesTotal();
     Sql::exec(db,
@@ -130,12 +117,11 @@ void remove(const QString& number)
         QStringLiteral("SELECT ") + DocumentMoney::SettledColumns + QStringLiteral(" FROM gsth WHERE liushuihao = ?"),
         {number});
     hq.next();
-    const DocumentMoney::Settled settled =
-        DocumentMoney::settledFrom(hq, Party::Supplier, DocumentMoney::Sign::ReturnLike, Source, number);
+    const DocumentMoney::Settled settled = DocumentMoney::settledFrom(hq, number);
     hq.finish();
 
     // The delete nets always, also for a return whose difference was written off.
-    DocumentMoney::reverse(settled);
+    DocumentMoney::reverse(Settlement, settled);
 
     const QDate today = QDate::currentDate();
     for (const StoredLine& l : linesOf(db, number)) {

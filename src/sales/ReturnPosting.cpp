@@ -17,33 +17,23 @@ namespace ReturnPosting {
 namespace {
 
 QVariant nullable(const std::optional<double>& v) { return v ? QVariant(*v) : QVariant(); }
-
-// The customer's balances, the ledger row and the journal row. The journal and ledger rows are
-// written in the order the ledgers read them back: the refund first unless the customer ends up
-// owing the shop more (a ledger row raising the arrears), when the ledger row comes first.
-void writeMoney(const ReturnDraft& d, const QString& number)
-{
-    const auto& h = d.header;
-    DocumentMoney::settle({.party = MoneyLedger::Party::Customer,
-                           .partyCode = h.customerCode,
-                           .partyName = h.customerName,
-                           .salesperson = h.salespersonCode,
-                           .account = h.accountCode,
-                           .number = number,
-                           .date = h.date,
-                           .due = h.due,
-                           .paid = h.paid,
-                           .otherCharges = h.otherCharges,
-                           .differenceIsDiscount = h.differenceIsDiscount,
-                           .sign = DocumentMoney::Sign::ReturnLike,
-                           .texts = {QStringLiteral("客户退货"), QStringLiteral("客户优惠退货"),
-                                     QStringLiteral("欠款客户退货"), QStringLiteral("结余客户退货")},
-                           .kindWord = KindWord,
-                           .source = Source,
-                           .journalPlace = DocumentMoney::JournalPlace::BeforeCreditRow});
-}
-
 } // namespace
+
+// The journal and ledger rows are written in the order the ledgers read them back: the refund
+// first unless the customer ends up owing the shop more (a ledger row raising the arrears),
+// when the ledger row comes first.
+const DocumentMoney::Kind& settlement()
+{
+    static const DocumentMoney::Kind kind{
+        .party = MoneyLedger::Party::Customer,
+        .sign = DocumentMoney::Sign::ReturnLike,
+        .texts = {QStringLiteral("客户退货"), QStringLiteral("客户优惠退货"), QStringLiteral("欠款客户退货"),
+                  QStringLiteral("结余客户退货")},
+        .kindWord = KindWord,
+        .source = Source,
+        .journalPlace = DocumentMoney::JournalPlace::BeforeCreditRow};
+    return kind;
+}
 
 QString post(const ReturnDraft& draft)
 {
@@ -69,7 +59,7 @@ QString post(const ReturnDraft& draft)
                       QStringLiteral("减少"), number});
     }
 
-    writeMoney(d, number);
+    DocumentMoney::settle(settlement(), DocumentMoney::documentOf(d, number, h.differenceIsDiscount));
 
     const Money total = d.linesTotal();
     const Money arrears = d.arrears();

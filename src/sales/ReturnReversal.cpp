@@ -14,7 +14,6 @@
 #include <QSqlQuery>
 
 namespace ReturnReversal {
-using ReturnPosting::Source;
 
 void deleteReturn(const QString& number)
 {
@@ -26,13 +25,12 @@ void deleteReturn(const QString& number)
         {number});
     if (!hq.next())
         throw AppError(QStringLiteral("单据%1不存在").arg(number));
-    const DocumentMoney::Settled settled =
-        DocumentMoney::settledFrom(hq, MoneyLedger::Party::Customer, DocumentMoney::Sign::ReturnLike, Source, number);
+    const DocumentMoney::Settled settled = DocumentMoney::settledFrom(hq, number);
     hq.finish();
 
     // The posting took qkjine off the arrears (a negative one raised them) and paid out
     // sfjine + qita; the points come back as the return's own rows booked them.
-    DocumentMoney::reverse(settled);
+    DocumentMoney::reverse(ReturnPosting::settlement(), settled);
     Points::removeDocument(number);
 
     struct Line {

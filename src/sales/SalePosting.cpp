@@ -29,26 +29,13 @@ bool keepsStock(const QSqlDatabase& db, const QString& product)
         != QStringLiteral("否");
 }
 
-void writeMoney(const SaleDraft& d, const QString& number)
-{
-    const auto& h = d.header;
-    DocumentMoney::settle({.party = MoneyLedger::Party::Customer,
-                           .partyCode = h.customerCode,
-                           .partyName = h.customerName,
-                           .salesperson = h.salespersonCode,
-                           .account = h.accountCode,
-                           .number = number,
-                           .date = h.date,
-                           .due = h.due,
-                           .paid = h.paid,
-                           .otherCharges = h.otherCharges,
-                           .differenceIsDiscount = h.differenceIsDiscount,
-                           .sign = DocumentMoney::Sign::SaleLike,
-                           .texts = {MoneyLedger::SaleText, MoneyLedger::SaleDiscountText,
-                                     MoneyLedger::SaleArrearsText, MoneyLedger::SaleCreditText},
-                           .kindWord = KindWord,
-                           .source = Source});
-}
+const DocumentMoney::Kind Settlement{
+    .party = MoneyLedger::Party::Customer,
+    .sign = DocumentMoney::Sign::SaleLike,
+    .texts = {MoneyLedger::SaleText, MoneyLedger::SaleDiscountText, MoneyLedger::SaleArrearsText,
+              MoneyLedger::SaleCreditText},
+    .kindWord = KindWord,
+    .source = Source};
 
 // A sale converted from a customer order delivers the order's lines of the same product.
 void deliverOrder(const QSqlDatabase& db, const QString& order, const QString& product, double quantity)
@@ -86,7 +73,7 @@ QString post(const SaleDraft& draft)
                       QStringLiteral("增加"), number});
     }
 
-    writeMoney(d, number);
+    DocumentMoney::settle(Settlement, DocumentMoney::documentOf(d, number, h.differenceIsDiscount));
 
     const Money total = d.linesTotal();
     const Money arrears = d.arrears();
@@ -156,12 +143,11 @@ void remove(const QString& number)
             + QStringLiteral(", yddh FROM yewuzhu WHERE liushuihao = ?"),
         {number});
     hq.next();
-    const DocumentMoney::Settled settled =
-        DocumentMoney::settledFrom(hq, MoneyLedger::Party::Customer, DocumentMoney::Sign::SaleLike, Source, number);
+    const DocumentMoney::Settled settled = DocumentMoney::settledFrom(hq, number);
     const QString order = hq.value(5).toString().trimmed();
     hq.finish();
 
-    DocumentMoney::reverse(settled);
+    DocumentMoney::reverse(Settlement, settled);
     Points::removeDocument(number);   // the points its jfmx rows booked
 
     struct Line {

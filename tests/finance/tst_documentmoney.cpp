@@ -45,11 +45,15 @@ QStringList snapshot()
     return rows;
 }
 
-DocumentMoney::Document document(Party party, Sign sign, const char* due, const char* paid, const char* other,
-                                 bool discount)
+DocumentMoney::Kind kind(Party party, Sign sign)
 {
-    return {.party = party,
-            .partyCode = code(party),
+    return {.party = party, .sign = sign, .texts = {"plain", "discount", "arrears", "credit"}, .kindWord = "单据",
+            .source = "src"};
+}
+
+DocumentMoney::Document document(Party party, const char* due, const char* paid, const char* other, bool discount)
+{
+    return {.partyCode = code(party),
             .partyName = "名称",
             .salesperson = "YWY1",
             .account = "ZH1",
@@ -58,11 +62,7 @@ DocumentMoney::Document document(Party party, Sign sign, const char* due, const 
             .due = money(due),
             .paid = money(paid),
             .otherCharges = money(other),
-            .differenceIsDiscount = discount,
-            .sign = sign,
-            .texts = {"plain", "discount", "arrears", "credit"},
-            .kindWord = "单据",
-            .source = "src"};
+            .differenceIsDiscount = discount};
 }
 }
 
@@ -138,11 +138,11 @@ private slots:
         QFETCH(QString, text);
 
         const QStringList before = snapshot();
-        const DocumentMoney::Document d = document(party, sign, qPrintable(due), qPrintable(paid),
-                                                   qPrintable(other), discount);
+        const DocumentMoney::Document d = document(party, qPrintable(due), qPrintable(paid), qPrintable(other),
+                                                   discount);
         {
             Transaction t(dm().db());
-            DocumentMoney::settle(d);
+            DocumentMoney::settle(kind(party, sign), d);
             t.commit();
         }
         QSqlQuery b = Sql::query(dm().db(), "SELECT jiesuanje, qiankuanje, yucunje FROM " + partyTable(party)
@@ -178,15 +178,12 @@ private slots:
 
         {
             Transaction t(dm().db());
-            DocumentMoney::reverse({.party = party,
-                                    .sign = sign,
-                                    .partyCode = code(party),
-                                    .account = "ZH1",
-                                    .number = "D1",
-                                    .source = "src",
-                                    .paid = d.paid,
-                                    .arrears = DocumentMoney::arrearsOf(d),
-                                    .otherCharges = d.otherCharges});
+            DocumentMoney::reverse(kind(party, sign), {.partyCode = code(party),
+                                                       .account = "ZH1",
+                                                       .number = "D1",
+                                                       .paid = d.paid,
+                                                       .arrears = DocumentMoney::arrearsOf(d),
+                                                       .otherCharges = d.otherCharges});
             t.commit();
         }
         QCOMPARE(snapshot(), before);
@@ -197,11 +194,11 @@ private slots:
     void missingAccountChangesNothing()
     {
         const QStringList before = snapshot();
-        DocumentMoney::Document d = document(Party::Customer, Sign::SaleLike, "100", "60", "0", false);
+        DocumentMoney::Document d = document(Party::Customer, "100", "60", "0", false);
         d.account = "ZH9";
         {
             Transaction t(dm().db());
-            QVERIFY_THROWS_EXCEPTION(AppError, DocumentMoney::settle(d));
+            QVERIFY_THROWS_EXCEPTION(AppError, DocumentMoney::settle(kind(Party::Customer, Sign::SaleLike), d));
         }
         QCOMPARE(snapshot(), before);
     }
