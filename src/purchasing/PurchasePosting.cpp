@@ -109,7 +109,6 @@ QString post(const PurchaseDraft& draft)
 
 void remove(const QString& number)
 {
-    using MoneyLedger::Party;
     const QSqlDatabase db = dm().db();
     Transaction t(db);
     QSqlQuery hq = Sql::query(db,

@@ -17,10 +17,8 @@
 namespace SupplierReturnPosting {
 namespace {
 
-using MoneyLedger::Party;
-
 // Its journal row names the supplier without the code.
-const DocumentMoney::Kind Settlement{.party = Party::Supplier,
+const DocumentMoney::Kind Settlement{.party = MoneyLedger::Party::Supplier,
                                      .sign = DocumentMoney::Sign::ReturnLike,
                                      .texts = {PlainText, DiscountText, ArrearsText, CreditText},
                                      .kindWord = LedgerKind,
