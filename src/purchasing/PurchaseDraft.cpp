@@ -3,11 +3,11 @@
 #include "SerialMemo.h"
 #include "core/Sql.h"
 #include "core/Tdm.h"
+#include "finance/DocumentTotals.h"
 #include "sales/SaleSubmit.h"
 #include "stock/StockLedger.h"
 
 #include <QSqlQuery>
-#include <cmath>
 
 namespace PurchaseRules {
 
@@ -173,35 +173,23 @@ void PurchaseDraft::replaceLineSerials(int row, const QStringList& serials)
     l.serials = SerialMemo::join(serials);
 }
 
-Money PurchaseDraft::linesTotal() const
-{
-    Money t;
-    for (const PurchaseLine& l : lines)
-        t += l.subtotal;
-    return t;
-}
+Money PurchaseDraft::linesTotal() const { return DocumentTotals::linesTotal(lines); }
 
-double PurchaseDraft::totalQuantity() const
-{
-    double q = 0;
-    for (const PurchaseLine& l : lines)
-        q += l.quantity;
-    return q;
-}
+double PurchaseDraft::totalQuantity() const { return DocumentTotals::totalQuantity(lines); }
 
-void PurchaseDraft::recomputeDue() { header.due = linesTotal() * header.discount; }
+void PurchaseDraft::recomputeDue() { header.due = DocumentTotals::due(lines, header.discount); }
 
 Money PurchaseDraft::arrears() const
 {
-    return header.arrearsAreDiscount ? Money() : header.due - header.paid;
+    return DocumentTotals::arrears(header.arrearsAreDiscount, header.due, header.paid);
 }
 
-double PurchaseDraft::discountOf(const QString& text)
+Money PurchaseDraft::discountAmount() const
 {
-    bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
-    return ok && std::isfinite(v) ? v : 1.0;
+    return DocumentTotals::discountAmount(lines, header.arrearsAreDiscount, header.due, header.paid);
 }
+
+double PurchaseDraft::discountOf(const QString& text) { return DocumentTotals::discountOf(text); }
 
 QString PurchaseDraft::saveRefusal() const
 {
@@ -240,13 +228,7 @@ void PurchaseDraft::prefillFromOrder(const QString& warehouseCode, const QString
     recomputeDue();
 }
 
-QList<QVariantMap> PurchaseDraft::documentLines() const
-{
-    QList<QVariantMap> out;
-    for (const PurchaseLine& l : lines)
-        out.append(l.toMap());
-    return out;
-}
+QList<QVariantMap> PurchaseDraft::documentLines() const { return DocumentTotals::toMaps(lines); }
 
 void PurchaseDraft::appendLine(const QVariantMap& line)
 {
@@ -275,7 +257,7 @@ ReportPayload PurchaseDraft::printout(const QString& number) const
     const bool hasAccount = a.next();
     head.rows.append({h.branchCode, number, h.paperNumber, h.date, h.supplierCode, m_warehouse, h.salespersonCode,
                       totalQuantity(), total.toDouble(), h.discount, h.due.toDouble(), h.paid.toDouble(),
-                      arrears().toDouble(), (total - (h.arrearsAreDiscount ? h.paid : h.due)).toDouble(),
+                      arrears().toDouble(), discountAmount().toDouble(),
                       PurchaseRules::moneyCase(h.arrearsAreDiscount, arrears()).chae, h.accountCode,
                       h.otherCharges.toDouble(), h.remark, h.warehouseName, h.supplierName, h.salespersonName,
                       hasAccount ? a.value(0) : QVariant(), hasAccount ? a.value(1) : QVariant()});

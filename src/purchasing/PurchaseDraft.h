@@ -116,6 +116,8 @@ public:
     void recomputeDue();
     // payable - paid; 0 when the arrears are a discount.
     Money arrears() const;
+    // zdyouhui: the lines total less paid (arrears a discount) or less due.
+    Money discountAmount() const;
     static double discountOf(const QString& text);
 
     // Why the draft cannot be saved, in the order the form checks; empty when it can.

@@ -10,7 +10,7 @@
 #include "core/Sql.h"
 #include "core/Tdm.h"
 #include "core/Transaction.h"
-#include "finance/MoneyLedger.h"
+#include "finance/DocumentMoney.h"
 #include "stock/StockLedger.h"
 
 #include <QSet>
@@ -22,46 +22,16 @@ namespace {
 const QString Source = QStringLiteral("jh");        // gl of the purchase's journal rows
 const QString KindWord = QStringLiteral("进货");     // beizhu of its ledger rows
 
-void writeMoney(const PurchaseDraft& d, const QString& number)
-{
-    using MoneyLedger::Party;
-    const auto& h = d.header;
-    const Money arrears = d.arrears();   // > 0: the shop still owes the supplier
-    const PurchaseMoneyCase c = PurchaseRules::moneyCase(h.arrearsAreDiscount, arrears);
-
-    MoneyLedger::Balances delta{h.paid, Money(), Money()};
-    if (!h.arrearsAreDiscount) {
-        if (arrears.isNegative())
-            delta.arrears = -arrears;
-        else
-            delta.credit = arrears;
-    }
-    MoneyLedger::addToBalances(Party::Supplier, h.supplierCode, delta);
-    if (!h.arrearsAreDiscount) {
-        MoneyLedger::PartyRow row;
-        row.date = h.date;
-        row.partyCode = h.supplierCode;
-        row.salesperson = h.salespersonCode;
-        row.documentNo = number;
-        row.documentKind = KindWord;
-        // The ledger counts from the supplier's side: what the shop owes is a credit.
-        MoneyLedger::addArrearsRow(Party::Supplier, row, -arrears);
-        MoneyLedger::applyBalanceRule(Party::Supplier, h.supplierCode);
-    }
-
-    MoneyLedger::JournalRow journal;
-    journal.account = h.accountCode;
-    journal.amount = -(h.paid + h.otherCharges);
-    journal.text = c.journalText;
-    journal.salesperson = h.salespersonCode;
-    journal.partyName = h.supplierName;
-    journal.partyCode = h.supplierCode;
-    journal.source = Source;
-    journal.documentNo = number;
-    journal.date = h.date;
-    MoneyLedger::addJournalRow(journal);
-    MoneyLedger::addToAccount(h.accountCode, -(h.paid + h.otherCharges));
-}
+// The ledger counts from the supplier's side: what the shop owes is a credit. The journal texts
+// are the money cases' (arrears > 0: the shop owes).
+const DocumentMoney::Kind Settlement{
+    .party = MoneyLedger::Party::Supplier,
+    .sign = DocumentMoney::Sign::SaleLike,
+    .texts = {PurchaseRules::moneyCase(false, Money()).journalText, PurchaseRules::moneyCase(true, Money()).journalText,
+              PurchaseRules::moneyCase(false, Money::fromUnits(1)).journalText,
+              PurchaseRules::moneyCase(false, Money::fromUnits(-1)).journalText},
+    .kindWord = KindWord,
+    .source = Source};
 
 QString storedRefusal(const QString& serial) { return serial + QStringLiteral("串号已经存保存过，不能够保存"); }
 
@@ -93,7 +63,7 @@ QString post(const PurchaseDraft& draft)
     if (Sql::exists(db, QStringLiteral("SELECT 1 FROM jh WHERE liushuihao = ?"), {number}))
         throw AppError(QStringLiteral("单据号%1已经存在").arg(number));
 
-    writeMoney(d, number);
+    DocumentMoney::settle(Settlement, DocumentMoney::documentOf(d, number, h.arrearsAreDiscount));
 
     const Money total = d.linesTotal();
     const Money arrears = d.arrears();
@@ -104,7 +74,7 @@ QString post(const PurchaseDraft& draft)
                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         {h.branchCode, number, h.paperNumber, DateUtil::toDb(h.date), h.supplierCode, d.warehouseCode(),
          h.salespersonCode, d.totalQuantity(), total.toDb(), h.discount, h.due.toDb(), h.paid.toDb(),
-         arrears.toDb(), (total - (h.arrearsAreDiscount ? h.paid : h.due)).toDb(), c.chae, h.accountCode,
+         arrears.toDb(), d.discountAmount().toDb(), c.chae, h.accountCode,
          h.otherCharges.toDb(), h.remark});
 
     // New units only: a serial stored meanwhile (or twice on the document) is not received twice.
@@ -137,19 +107,15 @@ QString post(const PurchaseDraft& draft)
 
 void remove(const QString& number)
 {
-    using MoneyLedger::Party;
     const QSqlDatabase db = dm().db();
     Transaction t(db);
     QSqlQuery hq = Sql::query(db,
-        QStringLiteral("SELECT khbianhao, sfjine, qkjine, gscc, qita, zshuliang FROM jh WHERE liushuihao = ?"),
+        QStringLiteral("SELECT ") + DocumentMoney::SettledColumns
+            + QStringLiteral(", zshuliang FROM jh WHERE liushuihao = ?"),
         {number});
     if (!hq.next())
         throw AppError(QStringLiteral("单据%1不存在").arg(number));
-    const QString supplier = hq.value(0).toString();
-    const Money paid = Money::fromVariant(hq.value(1));
-    const Money arrears = Money::fromVariant(hq.value(2));   // NULL counts as 0
-    const QString account = hq.value(3).toString();
-    const Money other = Money::fromVariant(hq.value(4));
+    const DocumentMoney::Settled settled = DocumentMoney::settledFrom(hq, number);
     const double quantity = hq.value(5).toDouble();
     hq.finish();
 
@@ -183,14 +149,10 @@ void remove(const QString& number)
         }
     }
 
-    // The bill's arrears come off the credit column whatever their sign; the rule then moves
-    // a negative column to the other side.
-    MoneyLedger::addToBalances(Party::Supplier, supplier, {-paid, Money(), -arrears});
-    MoneyLedger::applyBalanceRule(Party::Supplier, supplier);
-    MoneyLedger::addToAccount(account, paid + other);
+    DocumentMoney::reverse(Settlement, settled);
 
     // Last line first, so that a product on two lines comes back through the same averages.
-    const Money perUnit = PurchaseRules::otherChargesPerUnit(other, quantity);
+    const Money perUnit = PurchaseRules::otherChargesPerUnit(settled.otherCharges, quantity);
     for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
         UpdateAvgPrice(it->product, -it->quantity, it->price * it->discount + perUnit);
         StockLedger::move(it->product, it->warehouse, -it->quantity);
@@ -199,8 +161,6 @@ void remove(const QString& number)
 
     Sql::exec(db, QStringLiteral("DELETE FROM jh WHERE liushuihao = ?"), {number});
     Sql::exec(db, QStringLiteral("DELETE FROM jhc WHERE liushuihao = ?"), {number});
-    MoneyLedger::removePartyRows(Party::Supplier, number);
-    MoneyLedger::removeJournalRows(Source, number);
     t.commit();
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/Sql.h"
 #include "core/Tdm.h"
+#include "finance/DocumentTotals.h"
 #include "purchasing/SerialMemo.h"
 #include "stock/UnitScan.h"
 
@@ -159,35 +160,20 @@ QStringList SupplierReturnDraft::untakenSerialsOf(const QString& productCode) co
     return serials;
 }
 
-Money SupplierReturnDraft::linesTotal() const
-{
-    Money total;
-    for (const SupplierReturnLine& l : lines)
-        total += l.subtotal;
-    return total;
-}
+Money SupplierReturnDraft::linesTotal() const { return DocumentTotals::linesTotal(lines); }
 
-double SupplierReturnDraft::totalQuantity() const
-{
-    double total = 0;
-    for (const SupplierReturnLine& l : lines)
-        total += l.quantity;
-    return total;
-}
+double SupplierReturnDraft::totalQuantity() const { return DocumentTotals::totalQuantity(lines); }
 
-void SupplierReturnDraft::recomputeDue()
-{
-    header.due = linesTotal() * header.discount;
-}
+void SupplierReturnDraft::recomputeDue() { header.due = DocumentTotals::due(lines, header.discount); }
 
 Money SupplierReturnDraft::arrears() const
 {
-    return header.differenceIsDiscount ? Money() : header.due - header.paid;
+    return DocumentTotals::arrears(header.differenceIsDiscount, header.due, header.paid);
 }
 
 Money SupplierReturnDraft::discountAmount() const
 {
-    return linesTotal() - (header.differenceIsDiscount ? header.paid : header.due);
+    return DocumentTotals::discountAmount(lines, header.differenceIsDiscount, header.due, header.paid);
 }
 
 QString SupplierReturnDraft::saveRefusal() const
@@ -207,13 +193,7 @@ QString SupplierReturnDraft::saveRefusal() const
     return {};
 }
 
-QList<QVariantMap> SupplierReturnDraft::documentLines() const
-{
-    QList<QVariantMap> out;
-    for (const SupplierReturnLine& l : lines)
-        out << l.toMap();
-    return out;
-}
+QList<QVariantMap> SupplierReturnDraft::documentLines() const { return DocumentTotals::toMaps(lines); }
 
 void SupplierReturnDraft::appendLine(const QVariantMap& line)
 {

@@ -7,7 +7,8 @@
 #include "core/Sql.h"
 #include "core/Tdm.h"
 #include "core/Transaction.h"
-#include "finance/MoneyLedger.h"
+#include "finance/DocumentMoney.h"
+#include "finance/DocumentTotals.h"
 #include "purchasing/SerialMemo.h"
 #include "stock/StockLedger.h"
 
@@ -16,45 +17,13 @@
 namespace SupplierReturnPosting {
 namespace {
 
-using MoneyLedger::Party;
-
-void writeMoney(const SupplierReturnDraft& d, const QString& number)
-{
-    const auto& h = d.header;
-    const Money arrears = d.arrears();
-    MoneyLedger::JournalRow journal;
-    journal.account = h.accountCode;
-    journal.amount = h.paid - h.otherCharges;
-    journal.salesperson = h.salespersonCode;
-    journal.partyName = h.supplierName;
-    journal.source = Source;
-    journal.documentNo = number;
-    journal.date = h.date;
-
-    if (h.differenceIsDiscount) {
-        // The open difference is written off: no ledger row, no netting.
-        MoneyLedger::addToBalances(Party::Supplier, h.supplierCode, {-h.paid, Money(), Money()});
-        journal.text = DiscountText;
-    } else {
-        MoneyLedger::Balances delta{-h.paid, Money(), Money()};
-        if (arrears.isNegative())
-            delta.credit = -arrears;
-        else
-            delta.arrears = arrears;
-        MoneyLedger::addToBalances(Party::Supplier, h.supplierCode, delta);
-        journal.text = arrears.isZero() ? PlainText : arrears.isNegative() ? CreditText : ArrearsText;
-        MoneyLedger::PartyRow row;
-        row.date = h.date;
-        row.partyCode = h.supplierCode;
-        row.salesperson = h.salespersonCode;
-        row.documentNo = number;
-        row.documentKind = LedgerKind;
-        MoneyLedger::addArrearsRow(Party::Supplier, row, arrears);
-        MoneyLedger::applyBalanceRule(Party::Supplier, h.supplierCode);
-    }
-    MoneyLedger::addJournalRow(journal);   // also for an amount of 0
-    MoneyLedger::addToAccount(h.accountCode, h.paid - h.otherCharges);
-}
+// Its journal row names the supplier without the code.
+const DocumentMoney::Kind Settlement{.party = MoneyLedger::Party::Supplier,
+                                     .sign = DocumentMoney::Sign::ReturnLike,
+                                     .texts = {PlainText, DiscountText, ArrearsText, CreditText},
+                                     .kindWord = LedgerKind,
+                                     .source = Source,
+                                     .journalNamesPartyCode = false};
 
 } // namespace
 
@@ -72,7 +41,7 @@ QString post(const SupplierReturnDraft& draft)
     if (Sql::exists(db, QStringLiteral("SELECT 1 FROM gsth WHERE liushuihao = ?"), {number}))
         throw AppError(QStringLiteral("单据号%1已经存在").arg(number));
 
-    writeMoney(d, number);
+    DocumentMoney::settle(Settlement, DocumentMoney::documentOf(d, number, h.differenceIsDiscount));
 
     const Money total = d.linesTotal();
     Sql::exec(db,
@@ -82,7 +51,7 @@ QString post(const SupplierReturnDraft& draft)
         {h.branchCode, number, h.paperNumber, DateUtil::toDb(h.date), h.supplierCode, d.warehouseCode(),
          h.salespersonCode, total.toDb(), h.discount, h.due.toDb(), h.paid.toDb(), d.arrears().toDb(),
          d.totalQuantity(), h.otherCharges.toDb(), h.remark, h.accountCode,
-         h.differenceIsDiscount ? QStringLiteral("优惠") : QStringLiteral("处理"), d.discountAmount().toDb()});
+         DocumentTotals::differenceWord(h.differenceIsDiscount), d.discountAmount().toDb()});
 
     // Every unit taken must still be in stock in the warehouse: none leaves twice.
     const QList<qint64> units = d.takenUnits();
@@ -143,19 +112,14 @@ void remove(const QString& number)
         throw AppError(refusal);
 
     QSqlQuery hq = Sql::query(db,
-        QStringLiteral("SELECT khbianhao, sfjine, qkjine, gscc, qita FROM gsth WHERE liushuihao = ?"), {number});
+        QStringLiteral("SELECT ") + DocumentMoney::SettledColumns + QStringLiteral(" FROM gsth WHERE liushuihao = ?"),
+        {number});
     hq.next();
-    const QString supplier = hq.value(0).toString();
-    const Money paid = Money::fromVariant(hq.value(1));
-    const Money arrears = Money::fromVariant(hq.value(2));   // NULL counts as 0
-    const QString account = hq.value(3).toString();
-    const Money other = Money::fromVariant(hq.value(4));
+    const DocumentMoney::Settled settled = DocumentMoney::settledFrom(hq, number);
     hq.finish();
 
     // The delete nets always, also for a return whose difference was written off.
-    MoneyLedger::addToBalances(Party::Supplier, supplier, {paid, -arrears, Money()});
-    MoneyLedger::applyBalanceRule(Party::Supplier, supplier);
-    MoneyLedger::addToAccount(account, -(paid - other));
+    DocumentMoney::reverse(Settlement, settled);
 
     const QDate today = QDate::currentDate();
     for (const StoredLine& l : linesOf(db, number)) {
@@ -166,8 +130,6 @@ void remove(const QString& number)
 
     Sql::exec(db, QStringLiteral("DELETE FROM gsth WHERE liushuihao = ?"), {number});
     Sql::exec(db, QStringLiteral("DELETE FROM gsthc WHERE liushuihao = ?"), {number});
-    MoneyLedger::removePartyRows(Party::Supplier, number);
-    MoneyLedger::removeJournalRows(Source, number);
     t.commit();
 }
 

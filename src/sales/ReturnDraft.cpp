@@ -80,8 +80,7 @@ ReportPayload returnNote(const ReturnDraft& draft, const QString& number)
         if (set.name == ReportNames::Header) {
             const int mode = set.fieldIndex(QStringLiteral("sfpf"));
             set.fields[set.fieldIndex(QStringLiteral("czywymc"))] = QStringLiteral("czywy");
-            set.rows[0][set.fieldIndex(QStringLiteral("zdyouhui"))] =
-                (draft.linesTotal() - (h.differenceIsDiscount ? h.paid : h.due)).toDouble();
+            set.rows[0][set.fieldIndex(QStringLiteral("zdyouhui"))] = draft.discountAmount().toDouble();
             set.fields.removeAt(mode);
             set.rows[0].removeAt(mode);
         } else {

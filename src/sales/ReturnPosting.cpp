@@ -7,7 +7,8 @@
 #include "core/Sql.h"
 #include "core/Tdm.h"
 #include "core/Transaction.h"
-#include "finance/MoneyLedger.h"
+#include "finance/DocumentMoney.h"
+#include "finance/DocumentTotals.h"
 #include "masterdata/Points.h"
 #include "masterdata/PointsRule.h"
 #include "stock/StockLedger.h"
@@ -16,55 +17,23 @@ namespace ReturnPosting {
 namespace {
 
 QVariant nullable(const std::optional<double>& v) { return v ? QVariant(*v) : QVariant(); }
-
-// The customer's balances, the ledger row and the journal row. The journal and ledger rows are
-// written in the order the ledgers read them back: the refund first unless the shop ends up
-// owing the customer more (negative arrears), when the ledger row comes first.
-void writeMoney(const ReturnDraft& d, const QString& number)
-{
-    const auto& h = d.header;
-    const Money outflow = h.paid + h.otherCharges;
-    MoneyLedger::JournalRow journal;
-    journal.account = h.accountCode;
-    journal.amount = -outflow;
-    journal.salesperson = h.salespersonCode;
-    journal.partyName = h.customerName;
-    journal.partyCode = h.customerCode;
-    journal.source = Source;
-    journal.documentNo = number;
-    journal.date = h.date;
-
-    if (h.differenceIsDiscount) {
-        // The difference is kept as a discount: no arrears, no ledger row, no netting.
-        MoneyLedger::addToBalances(MoneyLedger::Party::Customer, h.customerCode, {-h.paid, Money(), Money()});
-        journal.text = QStringLiteral("客户优惠退货");
-        MoneyLedger::addJournalRow(journal);
-    } else {
-        // a > 0: less refunded than the goods are worth, the customer's arrears fall by a;
-        // a < 0: more refunded, they rise by |a|.
-        const Money a = d.arrears();
-        MoneyLedger::addToBalances(MoneyLedger::Party::Customer, h.customerCode, {-h.paid, -a, Money()});
-        MoneyLedger::PartyRow row;
-        row.date = h.date;
-        row.partyCode = h.customerCode;
-        row.salesperson = h.salespersonCode;
-        row.documentNo = number;
-        row.documentKind = KindWord;
-        journal.text = a.isZero() ? QStringLiteral("客户退货")
-                     : a.isNegative() ? QStringLiteral("结余客户退货") : QStringLiteral("欠款客户退货");
-        if (a.isNegative()) {
-            MoneyLedger::addArrearsRow(MoneyLedger::Party::Customer, row, -a);
-            MoneyLedger::addJournalRow(journal);
-        } else {
-            MoneyLedger::addJournalRow(journal);
-            MoneyLedger::addArrearsRow(MoneyLedger::Party::Customer, row, -a);
-        }
-        MoneyLedger::applyBalanceRule(MoneyLedger::Party::Customer, h.customerCode);
-    }
-    MoneyLedger::addToAccount(h.accountCode, -outflow);
-}
-
 } // namespace
+
+// The journal and ledger rows are written in the order the ledgers read them back: the refund
+// first unless the customer ends up owing the shop more (a ledger row raising the arrears),
+// when the ledger row comes first.
+const DocumentMoney::Kind& settlement()
+{
+    static const DocumentMoney::Kind kind{
+        .party = MoneyLedger::Party::Customer,
+        .sign = DocumentMoney::Sign::ReturnLike,
+        .texts = {QStringLiteral("客户退货"), QStringLiteral("客户优惠退货"), QStringLiteral("欠款客户退货"),
+                  QStringLiteral("结余客户退货")},
+        .kindWord = KindWord,
+        .source = Source,
+        .journalPlace = DocumentMoney::JournalPlace::BeforeCreditRow};
+    return kind;
+}
 
 QString post(const ReturnDraft& draft)
 {
@@ -90,7 +59,7 @@ QString post(const ReturnDraft& draft)
                       QStringLiteral("减少"), number});
     }
 
-    writeMoney(d, number);
+    DocumentMoney::settle(settlement(), DocumentMoney::documentOf(d, number, h.differenceIsDiscount));
 
     const Money total = d.linesTotal();
     const Money arrears = d.arrears();
@@ -101,8 +70,8 @@ QString post(const ReturnDraft& draft)
         {h.branchCode, number, h.paperNumber, DateUtil::toDb(h.date), h.customerCode, d.warehouseCode(),
          h.salespersonCode, total.toDb(), h.discount, h.due.toDb(), h.paid.toDb(), arrears.toDb(), h.remark,
          d.totalQuantity(), h.otherCharges.toDb(), h.accountCode,
-         h.differenceIsDiscount ? QStringLiteral("优惠") : QStringLiteral("处理"),
-         (total - (h.differenceIsDiscount ? h.paid : h.due)).toDb(), nullable(points.headerPoints)});
+         DocumentTotals::differenceWord(h.differenceIsDiscount), d.discountAmount().toDb(),
+         nullable(points.headerPoints)});
 
     // Every unit taken back must still be sold: a unit returned meanwhile is not returned twice.
     const QList<qint64> units = d.takenUnits().keys();

@@ -1,4 +1,6 @@
 #pragma once
+#include "finance/DocumentMoney.h"
+
 #include <QString>
 
 class ReturnDraft;
@@ -11,6 +13,9 @@ namespace ReturnPosting {
 // The journal's source word (gsccmx.gl) and the ledger's document kind (khhk.beizhu) of a return.
 inline const QString Source = QStringLiteral("th");
 inline const QString KindWord = QStringLiteral("客户退货");
+
+// How a return settles its money with the customer; its delete reverses the same.
+const DocumentMoney::Kind& settlement();
 
 // Writes the return: points taken off, customer balances and money rows, the account less the
 // refund and other charges, the header (th), the units back in stock in the return's

@@ -1,21 +1,19 @@
 #include "ReturnReversal.h"
 
+#include "ReturnPosting.h"
 #include "SaleDraft.h"
 #include "core/AppError.h"
 #include "core/Money.h"
 #include "core/Sql.h"
 #include "core/Tdm.h"
 #include "core/Transaction.h"
-#include "finance/MoneyLedger.h"
+#include "finance/DocumentMoney.h"
 #include "masterdata/Points.h"
 #include "stock/StockLedger.h"
 
 #include <QSqlQuery>
 
 namespace ReturnReversal {
-namespace {
-const QString Source = QStringLiteral("th");   // gl of the return's journal rows
-}
 
 void deleteReturn(const QString& number)
 {
@@ -23,22 +21,17 @@ void deleteReturn(const QString& number)
     Transaction t(db);
 
     QSqlQuery hq = Sql::query(db,
-        QStringLiteral("SELECT khbianhao, sfjine, qkjine, gscc, qita FROM th WHERE liushuihao = ?"), {number});
+        QStringLiteral("SELECT ") + DocumentMoney::SettledColumns + QStringLiteral(" FROM th WHERE liushuihao = ?"),
+        {number});
     if (!hq.next())
         throw AppError(QStringLiteral("单据%1不存在").arg(number));
-    const QString customer = hq.value(0).toString();
-    const Money paid = Money::fromVariant(hq.value(1));      // NULL counts as 0
-    const Money arrears = Money::fromVariant(hq.value(2));
-    const QString account = hq.value(3).toString();
-    const Money other = Money::fromVariant(hq.value(4));
+    const DocumentMoney::Settled settled = DocumentMoney::settledFrom(hq, number);
     hq.finish();
 
     // The posting took qkjine off the arrears (a negative one raised them) and paid out
     // sfjine + qita; the points come back as the return's own rows booked them.
-    MoneyLedger::addToBalances(MoneyLedger::Party::Customer, customer, {paid, arrears, Money()});
-    MoneyLedger::applyBalanceRule(MoneyLedger::Party::Customer, customer);
+    DocumentMoney::reverse(ReturnPosting::settlement(), settled);
     Points::removeDocument(number);
-    MoneyLedger::addToAccount(account, paid + other);
 
     struct Line {
         QString product, warehouse, serials;
@@ -69,8 +62,6 @@ void deleteReturn(const QString& number)
 
     Sql::exec(db, QStringLiteral("DELETE FROM th WHERE liushuihao = ?"), {number});
     Sql::exec(db, QStringLiteral("DELETE FROM thc WHERE liushuihao = ?"), {number});
-    MoneyLedger::removePartyRows(MoneyLedger::Party::Customer, number);
-    MoneyLedger::removeJournalRows(Source, number);
     t.commit();
 }
 }

@@ -3,10 +3,11 @@
 #include "core/Prompt.h"
 #include "core/Sql.h"
 #include "core/Tdm.h"
+#include "finance/DocumentTotals.h"
 #include "stock/StockLedger.h"
+#include "stock/UnitScan.h"
 
 #include <QRegularExpression>
-#include <cmath>
 
 QVariantMap SaleLine::toMap() const
 {
@@ -106,52 +107,20 @@ QString priceColumn(int tier)
 
 SaleDraft::ScanResult SaleDraft::scan(const QString& text, bool acceptShortStock)
 {
-    const QString serial = text.trimmed();
-    if (serial.isEmpty())
+    const UnitScan::Outcome unit =
+        UnitScan::takeFromWarehouse(text, m_warehouse, [this](qint64 rowid) { return m_taken.contains(rowid); });
+    if (!unit.ok())
+        return refused(unit.refusal);
+    if (unit.rowId < 0)
         return {};
-    if (m_warehouse.isEmpty())
-        return refused(QStringLiteral("请您先填写仓库信息"));
+    const QString& serial = unit.serial;
+    const QString& product = unit.productCode;
 
-    const QSqlDatabase db = dm().db();
-    // ch1 and ckbianhao compare regardless of case. A serial held twice in one warehouse
-    // takes the first unit still free for this document.
-    QSqlQuery units = Sql::query(db,
-        QStringLiteral("SELECT rowid, spbianhao, COALESCE(sl, 0) FROM spch WHERE ch1 = ? AND ckbianhao = ? "
-                       "ORDER BY rowid"),
-        {serial, m_warehouse});
-    bool found = false, inStockButTaken = false;
-    qint64 unit = -1;
-    QString product;
-    while (units.next()) {
-        found = true;
-        if (units.value(2).toInt() == 0)
-            continue;
-        const qint64 rowid = units.value(0).toLongLong();
-        if (m_taken.contains(rowid)) {
-            inStockButTaken = true;
-            continue;
-        }
-        unit = rowid;
-        product = units.value(1).toString();
-        break;
-    }
-    units.finish();
-    if (!found)
-        return refused(QStringLiteral("仓库中没有此串号商品"));
-    if (unit < 0) {
-        return refused(inStockButTaken ? serial + QStringLiteral("串号已经在刚才写过，不能够保存")
-                                       : QStringLiteral("仓库中此串号商品已经销售出去"));
-    }
-
-    QSqlQuery sp = Sql::query(db,
-        QStringLiteral("SELECT sfkb, sfjkc, %1, avgPrice, ygtc, jifen, bianhao FROM sp WHERE bianhao = ?")
-            .arg(priceColumn(header.tier)),
-        {product});
+    QSqlQuery sp = Sql::query(dm().db(),
+                              QStringLiteral("SELECT %1, avgPrice, ygtc, jifen, bianhao FROM sp WHERE bianhao = ?")
+                                  .arg(priceColumn(header.tier)),
+                              {product});
     const bool productFound = sp.next();
-    if (productFound && sp.value(0).toString() == QStringLiteral("是"))
-        return refused(QStringLiteral("不能选择是捆绑商品的类型"));
-    if (productFound && sp.value(1).toString() == QStringLiteral("否"))
-        return refused(QStringLiteral("服务类型的商品不能入库"));
 
     if (!acceptShortStock) {
         const std::optional<double> row = StockLedger::stockRow(product, m_warehouse);
@@ -168,18 +137,18 @@ SaleDraft::ScanResult SaleDraft::scan(const QString& text, bool acceptShortStock
     }
 
     SaleLine line;
-    line.productCode = productFound ? sp.value(6).toString() : product;
+    line.productCode = productFound ? sp.value(4).toString() : product;
     line.warehouseCode = m_warehouse;
-    line.price = Money::fromVariant(sp.value(2));
+    line.price = Money::fromVariant(sp.value(0));
     line.subtotal = line.price;
-    line.avgPrice = Money::fromVariant(sp.value(3));
-    line.commission = sp.value(4).toDouble();
-    line.unitPoints = sp.value(5).toDouble();
+    line.avgPrice = Money::fromVariant(sp.value(1));
+    line.commission = sp.value(2).toDouble();
+    line.unitPoints = sp.value(3).toDouble();
     line.saleMode = header.saleMode;
     line.serials = serial;
     sp.finish();
 
-    m_taken.insert(unit, serial);
+    m_taken.insert(unit.rowId, serial);
     lines.append(line);
     recomputeDue();
     return {ScanResult::Added, {}, {}};
@@ -223,21 +192,9 @@ void SaleDraft::toggleSaleMode()
         l.saleMode = header.saleMode;
 }
 
-Money SaleDraft::linesTotal() const
-{
-    Money sum;
-    for (const SaleLine& l : lines)
-        sum += l.subtotal;
-    return sum;
-}
+Money SaleDraft::linesTotal() const { return DocumentTotals::linesTotal(lines); }
 
-double SaleDraft::totalQuantity() const
-{
-    double sum = 0;
-    for (const SaleLine& l : lines)
-        sum += l.quantity;
-    return sum;
-}
+double SaleDraft::totalQuantity() const { return DocumentTotals::totalQuantity(lines); }
 
 double SaleDraft::totalPoints() const
 {
@@ -247,22 +204,19 @@ double SaleDraft::totalPoints() const
     return sum;
 }
 
-void SaleDraft::recomputeDue()
-{
-    header.due = linesTotal() * header.discount;
-}
+void SaleDraft::recomputeDue() { header.due = DocumentTotals::due(lines, header.discount); }
 
 Money SaleDraft::arrears() const
 {
-    return header.differenceIsDiscount ? Money() : header.due - header.paid;
+    return DocumentTotals::arrears(header.differenceIsDiscount, header.due, header.paid);
 }
 
-double SaleDraft::discountOf(const QString& text)
+Money SaleDraft::discountAmount() const
 {
-    bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
-    return ok && std::isfinite(v) ? v : 1.0;
+    return DocumentTotals::discountAmount(lines, header.differenceIsDiscount, header.due, header.paid);
 }
+
+double SaleDraft::discountOf(const QString& text) { return DocumentTotals::discountOf(text); }
 
 QString SaleDraft::saveRefusal() const
 {
@@ -279,14 +233,7 @@ QString SaleDraft::saveRefusal() const
     return {};
 }
 
-QList<QVariantMap> SaleDraft::documentLines() const
-{
-    QList<QVariantMap> out;
-    out.reserve(lines.size());
-    for (const SaleLine& l : lines)
-        out.append(l.toMap());
-    return out;
-}
+QList<QVariantMap> SaleDraft::documentLines() const { return DocumentTotals::toMaps(lines); }
 
 void SaleDraft::appendLine(const QVariantMap& line)
 {

@@ -108,6 +108,8 @@ public:
     void recomputeDue();
     // The document's arrears (negative = credit); 0 when the difference is a discount.
     Money arrears() const;
+    // zdyouhui: the lines total less paid (difference a discount) or less due.
+    Money discountAmount() const;
     // The discount factor of the zk edit: a text that is not a number counts as 1.
     static double discountOf(const QString& text);
 

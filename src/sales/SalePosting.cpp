@@ -8,7 +8,8 @@
 #include "core/Sql.h"
 #include "core/Tdm.h"
 #include "core/Transaction.h"
-#include "finance/MoneyLedger.h"
+#include "finance/DocumentMoney.h"
+#include "finance/DocumentTotals.h"
 #include "masterdata/Points.h"
 #include "masterdata/PointsRule.h"
 #include "purchasing/Order.h"
@@ -29,45 +30,13 @@ bool keepsStock(const QSqlDatabase& db, const QString& product)
         != QStringLiteral("否");
 }
 
-void writeMoney(const SaleDraft& d, const QString& number)
-{
-    const auto& h = d.header;
-    const Money arrears = d.arrears();
-    MoneyLedger::JournalRow journal;
-    journal.account = h.accountCode;
-    journal.amount = h.paid - h.otherCharges;
-    journal.salesperson = h.salespersonCode;
-    journal.partyName = h.customerName;
-    journal.partyCode = h.customerCode;
-    journal.source = Source;
-    journal.documentNo = number;
-    journal.date = h.date;
-
-    if (h.differenceIsDiscount) {
-        // The difference is given away: no arrears, no ledger row, no netting.
-        MoneyLedger::addToBalances(MoneyLedger::Party::Customer, h.customerCode, {h.paid, Money(), Money()});
-        journal.text = MoneyLedger::SaleDiscountText;
-    } else {
-        MoneyLedger::Balances delta{h.paid, Money(), Money()};
-        if (arrears.isNegative())
-            delta.credit = -arrears;
-        else
-            delta.arrears = arrears;
-        MoneyLedger::addToBalances(MoneyLedger::Party::Customer, h.customerCode, delta);
-        journal.text = arrears.isZero() ? MoneyLedger::SaleText
-                     : arrears.isNegative() ? MoneyLedger::SaleCreditText : MoneyLedger::SaleArrearsText;
-        MoneyLedger::PartyRow row;
-        row.date = h.date;
-        row.partyCode = h.customerCode;
-        row.salesperson = h.salespersonCode;
-        row.documentNo = number;
-        row.documentKind = KindWord;
-        MoneyLedger::addArrearsRow(MoneyLedger::Party::Customer, row, arrears);
-        MoneyLedger::applyBalanceRule(MoneyLedger::Party::Customer, h.customerCode);
-    }
-    MoneyLedger::addJournalRow(journal);
-    MoneyLedger::addToAccount(h.accountCode, h.paid - h.otherCharges);
-}
+const DocumentMoney::Kind Settlement{
+    .party = MoneyLedger::Party::Customer,
+    .sign = DocumentMoney::Sign::SaleLike,
+    .texts = {MoneyLedger::SaleText, MoneyLedger::SaleDiscountText, MoneyLedger::SaleArrearsText,
+              MoneyLedger::SaleCreditText},
+    .kindWord = KindWord,
+    .source = Source};
 
 // A sale converted from a customer order delivers the order's lines of the same product.
 void deliverOrder(const QString& order, const QString& product, double quantity)
@@ -101,7 +70,7 @@ QString post(const SaleDraft& draft)
                       QStringLiteral("增加"), number});
     }
 
-    writeMoney(d, number);
+    DocumentMoney::settle(Settlement, DocumentMoney::documentOf(d, number, h.differenceIsDiscount));
 
     const Money total = d.linesTotal();
     const Money arrears = d.arrears();
@@ -113,8 +82,7 @@ QString post(const SaleDraft& draft)
         {h.branchCode, number, h.paperNumber, DateUtil::toDb(h.date), h.customerCode, d.warehouseCode(),
          h.salespersonCode, total.toDb(), h.discount, h.due.toDb(), h.paid.toDb(), arrears.toDb(),
          d.totalQuantity(), h.otherCharges.toDb(), h.remark, h.accountCode,
-         h.differenceIsDiscount ? QStringLiteral("优惠") : QStringLiteral("处理"),
-         (total - (h.differenceIsDiscount ? h.paid : h.due)).toDb(), h.saleMode,
+         DocumentTotals::differenceWord(h.differenceIsDiscount), d.discountAmount().toDb(), h.saleMode,
          nullable(points.headerPoints), arrears.toDb(), QString(), h.orderNumber.trimmed()});
 
     // Every unit the draft took must still be in stock: a unit sold meanwhile is not sold twice.
@@ -168,21 +136,16 @@ void remove(const QString& number)
         throw AppError(refusal);
 
     QSqlQuery hq = Sql::query(db,
-        QStringLiteral("SELECT khbianhao, sfjine, qkjine, gscc, qita, yddh FROM yewuzhu WHERE liushuihao = ?"),
+        QStringLiteral("SELECT ") + DocumentMoney::SettledColumns
+            + QStringLiteral(", yddh FROM yewuzhu WHERE liushuihao = ?"),
         {number});
     hq.next();
-    const QString customer = hq.value(0).toString();
-    const Money paid = Money::fromVariant(hq.value(1));
-    const Money arrears = Money::fromVariant(hq.value(2));   // NULL counts as 0
-    const QString account = hq.value(3).toString();
-    const Money other = Money::fromVariant(hq.value(4));
+    const DocumentMoney::Settled settled = DocumentMoney::settledFrom(hq, number);
     const QString order = hq.value(5).toString().trimmed();
     hq.finish();
 
-    MoneyLedger::addToBalances(MoneyLedger::Party::Customer, customer, {-paid, -arrears, Money()});
-    MoneyLedger::applyBalanceRule(MoneyLedger::Party::Customer, customer);
+    DocumentMoney::reverse(Settlement, settled);
     Points::removeDocument(number);   // the points its jfmx rows booked
-    MoneyLedger::addToAccount(account, -(paid - other));
 
     struct Line {
         QString product, warehouse, serials;
@@ -213,8 +176,6 @@ void remove(const QString& number)
 
     Sql::exec(db, QStringLiteral("DELETE FROM yewuzhu WHERE liushuihao = ?"), {number});
     Sql::exec(db, QStringLiteral("DELETE FROM yewuc WHERE liushuihao = ?"), {number});
-    MoneyLedger::removePartyRows(MoneyLedger::Party::Customer, number);
-    MoneyLedger::removeJournalRows(Source, number);
     t.commit();
 }
 

@@ -1,0 +1,106 @@
+#include "DocumentMoney.h"
+
+#include "DocumentTotals.h"
+
+#include <QSqlQuery>
+
+namespace DocumentMoney {
+namespace {
+using MoneyLedger::Party;
+
+bool saleLike(Sign s) { return s == Sign::SaleLike; }
+
+// Money comes in on a sale to a customer and on a return to a supplier.
+bool flowsIn(Party party, Sign sign) { return saleLike(sign) == (party == Party::Customer); }
+
+// What the paid amount adds to the party's jiesuanje.
+Money settledBy(Sign sign, Money paid) { return saleLike(sign) ? paid : -paid; }
+
+// The document's arrears seen from the party's balances: > 0 the party owes the shop more.
+Money partyArrears(Party party, Sign sign, Money arrears) { return flowsIn(party, sign) ? arrears : -arrears; }
+
+// What the document moves on the company account.
+Money accountMovement(Party party, Sign sign, Money paid, Money other)
+{
+    return flowsIn(party, sign) ? paid - other : -(paid + other);
+}
+}
+
+Money arrearsOf(const Document& d) { return DocumentTotals::arrears(d.differenceIsDiscount, d.due, d.paid); }
+
+void settle(const Kind& k, const Document& d)
+{
+    const Money arrears = arrearsOf(d);
+    const Money owed = partyArrears(k.party, k.sign, arrears);
+    const Money movement = accountMovement(k.party, k.sign, d.paid, d.otherCharges);
+
+    MoneyLedger::JournalRow journal;
+    journal.account = d.account;
+    journal.amount = movement;
+    journal.text = d.differenceIsDiscount ? k.texts.discount
+                 : arrears.isZero()       ? k.texts.plain
+                 : arrears.isNegative()   ? k.texts.credit
+                                          : k.texts.arrears;
+    journal.salesperson = d.salesperson;
+    journal.partyName = d.partyName;
+    if (k.journalNamesPartyCode)
+        journal.partyCode = d.partyCode;
+    journal.source = k.source;
+    journal.documentNo = d.number;
+    journal.date = d.date;
+
+    MoneyLedger::Balances delta{settledBy(k.sign, d.paid), Money(), Money()};
+    if (!d.differenceIsDiscount) {
+        if (owed.isNegative())
+            delta.credit = -owed;
+        else
+            delta.arrears = owed;
+    }
+    MoneyLedger::addToBalances(k.party, d.partyCode, delta);
+
+    if (d.differenceIsDiscount) {
+        // The difference is given away: no ledger row, no netting.
+        MoneyLedger::addJournalRow(journal);
+    } else {
+        const bool beforeRow = k.journalPlace == JournalPlace::BeforeCreditRow;
+        const bool raisesArrears = !owed.isNegative() && !owed.isZero();
+        if (beforeRow && !raisesArrears)
+            MoneyLedger::addJournalRow(journal);
+        MoneyLedger::PartyRow row;
+        row.date = d.date;
+        row.partyCode = d.partyCode;
+        row.salesperson = d.salesperson;
+        row.documentNo = d.number;
+        row.documentKind = k.kindWord;
+        MoneyLedger::addArrearsRow(k.party, row, owed);
+        if (beforeRow && raisesArrears)
+            MoneyLedger::addJournalRow(journal);
+        MoneyLedger::applyBalanceRule(k.party, d.partyCode);
+        if (!beforeRow)
+            MoneyLedger::addJournalRow(journal);
+    }
+    MoneyLedger::addToAccount(d.account, movement);
+}
+
+Settled settledFrom(const QSqlQuery& q, const QString& number)
+{
+    return {.partyCode = q.value(0).toString(),
+            .account = q.value(3).toString(),
+            .number = number,
+            .paid = Money::fromVariant(q.value(1)),
+            .arrears = Money::fromVariant(q.value(2)),
+            .otherCharges = Money::fromVariant(q.value(4))};
+}
+
+void reverse(const Kind& k, const Settled& s)
+{
+    // The stored arrears come off whatever their sign; the rule then moves a negative column
+    // to the other side.
+    MoneyLedger::addToBalances(k.party, s.partyCode,
+                               {-settledBy(k.sign, s.paid), -partyArrears(k.party, k.sign, s.arrears), Money()});
+    MoneyLedger::applyBalanceRule(k.party, s.partyCode);
+    MoneyLedger::addToAccount(s.account, -accountMovement(k.party, k.sign, s.paid, s.otherCharges));
+    MoneyLedger::removePartyRows(k.party, s.number);
+    MoneyLedger::removeJournalRows(k.source, s.number);
+}
+}

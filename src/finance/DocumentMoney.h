@@ -1,0 +1,90 @@
+#pragma once
+#include "finance/MoneyLedger.h"
+
+#include <QDate>
+#include <QString>
+
+class QSqlQuery;
+
+// How a paying document (sale, customer return, purchase, return to a supplier) settles its
+// money with the party, and how its delete takes it back. One routine for all of them: what
+// differs is data (party kind, sign, texts, words), composed over MoneyLedger. Both join the
+// caller's transaction.
+namespace DocumentMoney {
+
+// A sale or a purchase takes what is paid into the party's jiesuanje; a return takes it out.
+enum class Sign { SaleLike, ReturnLike };
+
+// Where the journal row goes among the ledger rows.
+enum class JournalPlace {
+    AfterBalanceRule,   // ledger row, balance rule, journal row
+    BeforeCreditRow     // journal row before a "加应付，减欠款" ledger row, after a "加欠款，减应付" one
+};
+
+// The journal texts (mx), by the difference due - paid.
+struct JournalTexts {
+    QString plain;      // no difference
+    QString discount;   // the difference is a discount
+    QString arrears;    // due > paid
+    QString credit;     // due < paid
+};
+
+// What a kind of document settles the same way every time.
+struct Kind {
+    MoneyLedger::Party party = MoneyLedger::Party::Customer;
+    Sign sign = Sign::SaleLike;
+    JournalTexts texts;
+    QString kindWord;   // beizhu of the party ledger row
+    QString source;     // gl of the journal row
+    bool journalNamesPartyCode = true;   // the journal row's khbianhao
+    JournalPlace journalPlace = JournalPlace::AfterBalanceRule;
+};
+
+// One document's figures.
+struct Document {
+    QString partyCode, partyName;
+    QString salesperson;
+    QString account;
+    QString number;
+    QDate date;
+    Money due, paid, otherCharges;
+    bool differenceIsDiscount = false;
+};
+
+// The figures of a draft (a DocumentEntry with a header of date, accountCode, due, paid and
+// otherCharges) stored under number.
+template <class Draft>
+Document documentOf(const Draft& d, const QString& number, bool differenceIsDiscount)
+{
+    const auto& h = d.header;
+    return {d.partyCode(), d.partyName(), d.salespersonCode(), h.accountCode, number,
+            h.date,        h.due,         h.paid,              h.otherCharges, differenceIsDiscount};
+}
+
+// The document's arrears as stored (qkjine): due - paid, 0 when the difference is a discount.
+Money arrearsOf(const Document& d);
+
+// Settles the document: the party's balances (jiesuanje by the sign; unless the difference is a
+// discount, the arrears by its direction, a ledger row and the balance rule), the journal row
+// (also for 0) and the account movement. The money flows into the account for a sale to a
+// customer and a return to a supplier (paid - other charges), out otherwise (paid + other
+// charges).
+void settle(const Kind& kind, const Document& d);
+
+// What a stored document settled, as its delete reads it back from its header.
+struct Settled {
+    QString partyCode;
+    QString account;
+    QString number;
+    Money paid, arrears, otherCharges;   // sfjine, qkjine, qita
+};
+
+// The header columns (khbianhao, sfjine, qkjine, gscc, qita) a delete reads first, in the order
+// settledFrom() takes them from a query positioned on the header row (NULL amounts count as 0).
+inline const QString SettledColumns = QStringLiteral("khbianhao, sfjine, qkjine, gscc, qita");
+Settled settledFrom(const QSqlQuery& header, const QString& number);
+
+// The exact inverse of settle(): balances back and netted, account back, the document's party
+// ledger and journal rows removed.
+void reverse(const Kind& kind, const Settled& s);
+}

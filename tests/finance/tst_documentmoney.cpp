@@ -1,0 +1,208 @@
+// A paying document's settlement against a real database, one table for customers and
+// suppliers, sale-like and return-like: balances, ledger row, journal row and account, then the
+// reversal leaving every money table as before; a failure inside the caller's transaction
+// changes nothing.
+#include "core/AppError.h"
+#include "core/Sql.h"
+#include "core/Tdm.h"
+#include "core/Transaction.h"
+#include "finance/DocumentMoney.h"
+#include "support/TestEnv.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTest>
+
+using MoneyLedger::Party;
+using DocumentMoney::Sign;
+Q_DECLARE_METATYPE(MoneyLedger::Party)
+Q_DECLARE_METATYPE(DocumentMoney::Sign)
+
+namespace {
+void exec(const QString& sql, const QVariantList& binds = {}) { Sql::exec(dm().db(), sql, binds); }
+QVariant cell(const QString& sql, const QVariantList& binds = {}) { return Sql::scalar(dm().db(), sql, binds); }
+Money money(const char* text) { return *Money::parse(QString::fromLatin1(text)); }
+
+QString partyTable(Party p) { return p == Party::Customer ? "khinfo" : "gy"; }
+QString ledger(Party p) { return p == Party::Customer ? "khhk" : "gyhk"; }
+QString code(Party p) { return p == Party::Customer ? "KH1" : "GY1"; }
+
+QStringList snapshot()
+{
+    QStringList rows;
+    for (const char* sql : {"SELECT bianhao, jiesuanje, qiankuanje, yucunje FROM khinfo ORDER BY rowid",
+                            "SELECT bianhao, jiesuanje, qiankuanje, yucunje FROM gy ORDER BY rowid",
+                            "SELECT * FROM khhk ORDER BY id", "SELECT * FROM gyhk ORDER BY id",
+                            "SELECT * FROM gsccmx ORDER BY 1", "SELECT bianhao, jine FROM gscc ORDER BY rowid"}) {
+        QSqlQuery q = Sql::query(dm().db(), sql);
+        while (q.next()) {
+            QStringList r;
+            for (int i = 0; i < q.record().count(); ++i)
+                r << q.value(i).toString();
+            rows << r.join('|');
+        }
+    }
+    return rows;
+}
+
+DocumentMoney::Kind kind(Party party, Sign sign)
+{
+    return {.party = party, .sign = sign, .texts = {"plain", "discount", "arrears", "credit"}, .kindWord = "单据",
+            .source = "src"};
+}
+
+DocumentMoney::Document document(Party party, const char* due, const char* paid, const char* other, bool discount)
+{
+    return {.partyCode = code(party),
+            .partyName = "名称",
+            .salesperson = "YWY1",
+            .account = "ZH1",
+            .number = "D1",
+            .date = QDate(2024, 5, 6),
+            .due = money(due),
+            .paid = money(paid),
+            .otherCharges = money(other),
+            .differenceIsDiscount = discount};
+}
+}
+
+class TestDocumentMoney : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestEnv> env;
+
+private slots:
+    void init()
+    {
+        env = std::make_unique<TestEnv>();
+        QVERIFY(env->started());
+        // The customer owes 30, the shop owes the supplier 30.
+        exec("INSERT INTO khinfo (bianhao, mingcheng, jiesuanje, qiankuanje, yucunje) VALUES ('KH1', '张三', 0, 30, 0)");
+        exec("INSERT INTO gy (bianhao, mingcheng, jiesuanje, qiankuanje, yucunje) VALUES ('GY1', '供应商甲', 0, 0, 30)");
+        exec("INSERT INTO gscc (bianhao, leixing, kahao, jine) VALUES ('ZH1', '现金', '001', 500)");
+    }
+    void cleanup() { env.reset(); }
+
+    void settleAndReverse_data()
+    {
+        QTest::addColumn<Party>("party");
+        QTest::addColumn<Sign>("sign");
+        QTest::addColumn<QString>("due");
+        QTest::addColumn<QString>("paid");
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<bool>("discount");
+        QTest::addColumn<double>("settled");   // jiesuanje after
+        QTest::addColumn<double>("net");       // qiankuanje - yucunje after
+        QTest::addColumn<double>("account");   // gscc.jine after
+        QTest::addColumn<QString>("row");      // leixing of the ledger row; empty: none
+        QTest::addColumn<double>("rowAmount");
+        QTest::addColumn<QString>("text");     // mx of the journal row
+
+        const Party C = Party::Customer, S = Party::Supplier;
+        const Sign sale = Sign::SaleLike, ret = Sign::ReturnLike;
+        // A sale on credit: money in less other charges, the customer owes more.
+        QTest::newRow("sale, arrears") << C << sale << "100" << "60" << "5" << false << 60.0 << 70.0 << 555.0
+                                       << MoneyLedger::ArrearsUp << 40.0 << "arrears";
+        // A customer return refunding more than the goods: the customer owes more.
+        QTest::newRow("customer return, credit") << C << ret << "100" << "120" << "5" << false << -120.0 << 50.0
+                                                 << 375.0 << MoneyLedger::ArrearsUp << 20.0 << "credit";
+        QTest::newRow("customer return, arrears") << C << ret << "100" << "40" << "0" << false << -40.0 << -30.0
+                                                  << 460.0 << MoneyLedger::CreditUp << 60.0 << "arrears";
+        // A purchase paid in part: the shop owes the supplier more.
+        QTest::newRow("purchase, arrears") << S << sale << "100" << "60" << "5" << false << 60.0 << -70.0 << 435.0
+                                           << MoneyLedger::CreditUp << 40.0 << "arrears";
+        QTest::newRow("purchase, overpaid") << S << sale << "100" << "150" << "0" << false << 150.0 << 20.0
+                                            << 350.0 << MoneyLedger::ArrearsUp << 50.0 << "credit";
+        QTest::newRow("supplier return, even") << S << ret << "100" << "100" << "0" << false << -100.0 << -30.0
+                                               << 600.0 << QString() << 0.0 << "plain";
+        QTest::newRow("supplier return, owed") << S << ret << "100" << "70" << "2" << false << -70.0 << 0.0
+                                               << 568.0 << MoneyLedger::ArrearsUp << 30.0 << "arrears";
+        // The difference given away: only jiesuanje moves, no ledger row.
+        QTest::newRow("sale, discount") << C << sale << "100" << "80" << "0" << true << 80.0 << 30.0 << 580.0
+                                        << QString() << 0.0 << "discount";
+        QTest::newRow("supplier return, discount") << S << ret << "50" << "20" << "3" << true << -20.0 << -30.0
+                                                   << 517.0 << QString() << 0.0 << "discount";
+    }
+    void settleAndReverse()
+    {
+        QFETCH(Party, party);
+        QFETCH(Sign, sign);
+        QFETCH(QString, due);
+        QFETCH(QString, paid);
+        QFETCH(QString, other);
+        QFETCH(bool, discount);
+        QFETCH(double, settled);
+        QFETCH(double, net);
+        QFETCH(double, account);
+        QFETCH(QString, row);
+        QFETCH(double, rowAmount);
+        QFETCH(QString, text);
+
+        const QStringList before = snapshot();
+        const DocumentMoney::Document d = document(party, qPrintable(due), qPrintable(paid), qPrintable(other),
+                                                   discount);
+        {
+            Transaction t(dm().db());
+            DocumentMoney::settle(kind(party, sign), d);
+            t.commit();
+        }
+        QSqlQuery b = Sql::query(dm().db(), "SELECT jiesuanje, qiankuanje, yucunje FROM " + partyTable(party)
+                                                + " WHERE bianhao = ?", {code(party)});
+        QVERIFY(b.next());
+        QCOMPARE(b.value(0).toDouble(), settled);
+        QCOMPARE(b.value(1).toDouble() - b.value(2).toDouble(), net);
+        QVERIFY(b.value(1).toDouble() >= 0 && b.value(2).toDouble() >= 0);
+        QVERIFY(b.value(1).toDouble() == 0 || b.value(2).toDouble() == 0);
+        b.finish();
+        QCOMPARE(cell("SELECT jine FROM gscc WHERE bianhao = 'ZH1'").toDouble(), account);
+
+        QSqlQuery r = Sql::query(dm().db(), "SELECT leixing, jine, caozuo, beizhu FROM " + ledger(party));
+        if (row.isEmpty()) {
+            QVERIFY(!r.next());
+        } else {
+            QVERIFY(r.next());
+            QCOMPARE(r.value(0).toString(), row);
+            QCOMPARE(r.value(1).toDouble(), rowAmount);
+            QCOMPARE(r.value(2).toString(), QString("D1"));
+            QCOMPARE(r.value(3).toString(), QString("单据"));
+            QVERIFY(!r.next());
+        }
+        r.finish();
+        QSqlQuery j = Sql::query(dm().db(), "SELECT jine, mx, khbianhao, gl, lsh FROM gsccmx");
+        QVERIFY(j.next());
+        QCOMPARE(j.value(0).toDouble(), account - 500);
+        QCOMPARE(j.value(1).toString(), text);
+        QCOMPARE(j.value(2).toString(), code(party));
+        QCOMPARE(j.value(3).toString() + j.value(4).toString(), QString("srcD1"));
+        QVERIFY(!j.next());
+        j.finish();
+
+        {
+            Transaction t(dm().db());
+            DocumentMoney::reverse(kind(party, sign), {.partyCode = code(party),
+                                                       .account = "ZH1",
+                                                       .number = "D1",
+                                                       .paid = d.paid,
+                                                       .arrears = DocumentMoney::arrearsOf(d),
+                                                       .otherCharges = d.otherCharges});
+            t.commit();
+        }
+        QCOMPARE(snapshot(), before);
+    }
+
+    // A missing account fails the settlement after the balances were written: the caller's
+    // transaction rolls everything back.
+    void missingAccountChangesNothing()
+    {
+        const QStringList before = snapshot();
+        DocumentMoney::Document d = document(Party::Customer, "100", "60", "0", false);
+        d.account = "ZH9";
+        {
+            Transaction t(dm().db());
+            QVERIFY_THROWS_EXCEPTION(AppError, DocumentMoney::settle(kind(Party::Customer, Sign::SaleLike), d));
+        }
+        QCOMPARE(snapshot(), before);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDocumentMoney)
+#include "tst_documentmoney.moc"
