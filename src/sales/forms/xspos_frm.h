@@ -1,5 +1,6 @@
 #pragma once
 #include "masterdata/forms/B_xs_frm.h"
+#include "masterdata/forms/EntryFooter.h"
 #include "sales/SaleDraft.h"
 
 class QCheckBox;
@@ -59,6 +60,7 @@ private:
     void changeLineValue(bool price);
     void printReceipt(const QString& number, const QString& salesperson);
     void resetTill();
+    EntryFooter::Edits footerEdits() const { return {zk, yfjine, sfjine, qita, arrearsLabel, discountBox}; }
 
     SaleDraft m_draft;
     QString m_checkoutLine;   // CheckoutLine
