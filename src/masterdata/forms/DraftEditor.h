@@ -18,17 +18,11 @@
 //
 // Draft offers setWarehouse(code, name), appendLine(QVariantMap), removeLine(int) -> bool,
 // recomputeDue(), arrears(), documentLines(), header.due and lines[i].productCode.
+// The footer controls zk, yfjine, sfjine, qita, arrearsLabel and discountBox are the Edits'
+// (object names as in the descendant's .ui).
 template <class Draft>
-class TDraftEditor : public TB_xs_frm {
+class TDraftEditor : public TB_xs_frm, public EntryFooter::Edits {
 public:
-    // Footer controls (object names as in the descendant's .ui).
-    QLineEdit* zk = nullptr;
-    QLineEdit* yfjine = nullptr;
-    QLineEdit* sfjine = nullptr;
-    QLineEdit* qita = nullptr;
-    QLabel* arrearsLabel = nullptr;
-    QCheckBox* discountBox = nullptr;
-
     void recomputeTotals()   // due from the lines and zk, then the arrears
     {
         syncHeader();
@@ -81,15 +75,10 @@ protected:
 
     void setFooterEdits(const EntryFooter::Edits& edits)
     {
-        zk = edits.zk;
-        yfjine = edits.yfjine;
-        sfjine = edits.sfjine;
-        qita = edits.qita;
-        arrearsLabel = edits.arrearsLabel;
-        discountBox = edits.discountBox;
-        edits.connectTo(this, [this] { recomputeTotals(); }, [this] { recomputeArrears(); });
+        static_cast<EntryFooter::Edits&>(*this) = edits;
+        connectTo(this, [this] { recomputeTotals(); }, [this] { recomputeArrears(); });
     }
-    EntryFooter::Edits footerEdits() const { return {zk, yfjine, sfjine, qita, arrearsLabel, discountBox}; }
+    const EntryFooter::Edits& footerEdits() const { return *this; }
 
     virtual Draft& editedDraft() = 0;
     virtual const Draft& editedDraft() const = 0;

@@ -52,7 +52,7 @@ void Edits::connectTo(QObject* form, const std::function<void()>& totals, const 
     QObject::connect(discountBox, &QCheckBox::clicked, form, slot(arrears));
 }
 
-void Edits::clear(const QString& arrearsText) const
+void Edits::clearAmounts(const QString& arrearsText) const
 {
     zk->setText(QStringLiteral("1"));
     yfjine->clear();

@@ -37,7 +37,7 @@ struct Edits {
     // zk recomputes the totals; the due and paid amounts and the box recompute the arrears.
     void connectTo(QObject* form, const std::function<void()>& totals, const std::function<void()>& arrears) const;
     // The next document: discount 1, no amounts, other charges 0, the arrears label as given.
-    void clear(const QString& arrearsText) const;
+    void clearAmounts(const QString& arrearsText) const;
 };
 
 // "账号<account><verb><amount>": what the save did to the account, for the status bar.

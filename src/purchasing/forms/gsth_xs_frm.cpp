@@ -207,7 +207,7 @@ void Tgsth_xs_frm::resetForNext()
     m_posted = false;
     bianhao->setText(NextBillNo(kPrefix));
     bz->clear();
-    footerEdits().clear(QStringLiteral("0"));
+    clearAmounts(QStringLiteral("0"));
     dateEdit->setDate(QDate::currentDate());
     showLines();
 }

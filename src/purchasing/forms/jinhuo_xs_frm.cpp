@@ -2,6 +2,7 @@
 #include "ui_jinhuo_xs_frm.h"
 #include "jinhuo_ts_frm.h"
 #include "jinhuoxg_frm.h"
+#include "sales/forms/SaleFormParts.h"
 
 #include "core/AppError.h"
 #include "core/FieldCaptions.h"
@@ -190,20 +191,7 @@ bool Tjinhuo_xs_frm::askPayment()
 {
     if (!PurchaseRules::shouldPromptPayment(yfjine->text(), sfjine->text()))
         return true;
-    auto* prompt = new Tjinhuo_ts_frm(Tjinhuo_ts_frm::Page::Prompt);
-    prompt->setAmounts({QString::number(m_draft.linesTotal().toDouble()), zk->text(), yfjine->text(), sfjine->text(),
-                        discountBox->isChecked()});
-    bool accepted = false;
-    connect(prompt, &QDialog::accepted, this, [this, prompt, &accepted] {
-        const Txs_ts_frm::Amounts a = prompt->amounts();
-        zk->setText(a.discount);
-        yfjine->setText(a.due);
-        sfjine->setText(a.paid);
-        discountBox->setChecked(a.differenceIsDiscount);
-        accepted = true;
-    });
-    ModalRunner::run(prompt);
-    if (!accepted)
+    if (!SaleFormParts::askPayment(new Tjinhuo_ts_frm(Tjinhuo_ts_frm::Page::Prompt), footerEdits(), m_draft.linesTotal()))
         return false;
     recomputeArrears();
     return true;
@@ -252,7 +240,7 @@ void Tjinhuo_xs_frm::resetForNext()
     m_draft.setWarehouse(ck->code(), ck->text());
     bianhao->setText(NextBillNo(QStringLiteral("JH")));
     bz->clear();
-    footerEdits().clear(QStringLiteral("0"));
+    clearAmounts(QStringLiteral("0"));
     prepaidLabel->clear();
     prepaidLabel->hide();
     dateEdit->setDate(QDate::currentDate());

@@ -1,11 +1,16 @@
 #include "SaleFormParts.h"
+#include "xs_ts_frm.h"
 
 #include "core/FieldCaptions.h"
 #include "core/Sql.h"
 #include "core/Tdm.h"
+#include "core/forms/DataGrid.h"
+#include "core/forms/ModalRunner.h"
 #include "core/forms/PartyEdit.h"
 #include "masterdata/forms/B_xs_frm.h"
 #include "masterdata/forms/EntryFooter.h"
+
+#include <QCheckBox>
 
 #include <QCheckBox>
 #include <QDateTimeEdit>
@@ -37,6 +42,29 @@ QList<QVariantMap> lineRows(const SaleDraft& draft)
     for (int i = 0; i < rows.size(); ++i)
         rows[i].insert(QStringLiteral("xjjf"), draft.lines.at(i).points());
     return rows;
+}
+
+bool askPayment(Txs_ts_frm* prompt, const EntryFooter::Edits& f, const Money& linesTotal)
+{
+    prompt->setAmounts({QString::number(linesTotal.toDouble()), f.zk->text(), f.yfjine->text(), f.sfjine->text(),
+                        f.discountBox->isChecked()});
+    bool accepted = false;
+    QObject::connect(prompt, &QDialog::accepted, prompt, [prompt, f, &accepted] {
+        const Txs_ts_frm::Amounts a = prompt->amounts();
+        f.zk->setText(a.discount);
+        f.yfjine->setText(a.due);
+        f.sfjine->setText(a.paid);
+        f.discountBox->setChecked(a.differenceIsDiscount);
+        accepted = true;
+    });
+    ModalRunner::run(prompt);
+    return accepted;
+}
+
+void showPointsColumn(DataGrid& grid)
+{
+    const QString points = dm().settings().readString(QStringLiteral("xtbl"), QStringLiteral("khjf"), QStringLiteral("sp"));
+    grid.setColumnVisible(QStringLiteral("xjjf"), points == QLatin1String("sp"));
 }
 
 void readHeader(SaleDraft::Header& h, const TB_xs_frm& f, const AmountEdits& a)

@@ -1,5 +1,6 @@
 #include "khth_xs_frm.h"
 #include "ui_khth_xs_frm.h"
+#include "SaleFormParts.h"
 #include "khth_mxbz_frm.h"
 #include "khthxg_frm.h"
 
@@ -89,8 +90,7 @@ void Tkhth_xs_frm::FormShow()
 void Tkhth_xs_frm::FormActivate()
 {
     TDraftEntry_frm::FormActivate();
-    const QString points = dm().settings().readString(QStringLiteral("xtbl"), QStringLiteral("khjf"), QStringLiteral("sp"));
-    grid->setColumnVisible(QStringLiteral("xjjf"), points == QLatin1String("sp"));
+    SaleFormParts::showPointsColumn(*grid);
 }
 
 bool Tkhth_xs_frm::eventFilter(QObject* watched, QEvent* event)
@@ -133,7 +133,7 @@ void Tkhth_xs_frm::resetForNext()
     m_draft.setWarehouse(ck->code(), ck->text());
     bianhao->setText(NextBillNo(kPrefix));
     bz->clear();
-    footerEdits().clear(QString());
+    clearAmounts(QString());
     showLines();
 }
 

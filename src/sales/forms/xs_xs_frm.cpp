@@ -131,8 +131,7 @@ void Txs_xs_frm::prefillFromOrder(const QString& warehouseCode, const QString& w
 void Txs_xs_frm::FormActivate()
 {
     TDraftEntry_frm::FormActivate();
-    const QString points = dm().settings().readString(QStringLiteral("xtbl"), QStringLiteral("khjf"), QStringLiteral("sp"));
-    grid->setColumnVisible(QStringLiteral("xjjf"), points == QLatin1String("sp"));
+    SaleFormParts::showPointsColumn(*grid);
 }
 
 void Txs_xs_frm::toggleSaleMode()
@@ -169,20 +168,7 @@ bool Txs_xs_frm::askPayment()
 {
     if (!SaleSubmit::shouldPromptPayment(yfjine->text(), sfjine->text()))
         return true;
-    auto* prompt = new Txs_ts_frm(Txs_ts_frm::Page::Prompt);
-    prompt->setAmounts({QString::number(m_draft.linesTotal().toDouble()), zk->text(), yfjine->text(), sfjine->text(),
-                        discountBox->isChecked()});
-    connect(prompt, &QDialog::accepted, this, [this, prompt] {
-        const Txs_ts_frm::Amounts a = prompt->amounts();
-        zk->setText(a.discount);
-        yfjine->setText(a.due);
-        sfjine->setText(a.paid);
-        discountBox->setChecked(a.differenceIsDiscount);
-    });
-    bool accepted = false;
-    connect(prompt, &QDialog::accepted, this, [&accepted] { accepted = true; });
-    ModalRunner::run(prompt);
-    if (!accepted)
+    if (!SaleFormParts::askPayment(new Txs_ts_frm(Txs_ts_frm::Page::Prompt), footerEdits(), m_draft.linesTotal()))
         return false;
     recomputeArrears();
     return true;
@@ -228,7 +214,7 @@ void Txs_xs_frm::resetForNext()
     bianhao->setText(NextBillNo(QStringLiteral("XS")));
     zbianhao->clear();
     bz->clear();
-    footerEdits().clear(QStringLiteral("0"));
+    clearAmounts(QStringLiteral("0"));
     prepaidLabel->clear();
     prepaidLabel->hide();
     showLines();

@@ -128,7 +128,7 @@ Txs_xspos_frm::Txs_xspos_frm(QWidget* parent) : TB_xs_frm(parent)
 
     scanEdit->installEventFilter(this);
     // Every footer change recomputes the totals.
-    footerEdits().connectTo(this, [this] { recomputeTotals(); }, [this] { recomputeTotals(); });
+    connectTo(this, [this] { recomputeTotals(); }, [this] { recomputeTotals(); });
 }
 
 void Txs_xspos_frm::FormCreate()
@@ -157,8 +157,7 @@ void Txs_xspos_frm::FormShow()
 void Txs_xspos_frm::FormActivate()
 {
     TB_xs_frm::FormActivate();
-    const QString points = dm().settings().readString(QStringLiteral("xtbl"), QStringLiteral("khjf"), QStringLiteral("sp"));
-    grid->setColumnVisible(QStringLiteral("xjjf"), points == QLatin1String("sp"));
+    SaleFormParts::showPointsColumn(*grid);
 }
 
 void Txs_xspos_frm::syncHeader()
@@ -383,7 +382,7 @@ void Txs_xspos_frm::resetTill()
     dateEdit->setDateTime(QDateTime::currentDateTime());
     bianhao->setText(NextBillNo(QStringLiteral("XS")));
     bz->clear();
-    footerEdits().clear(QString());
+    clearAmounts(QString());
     customerFrame->hideFrame();
     showLines();
 }
