@@ -1,7 +1,7 @@
 #include "gsth_xs_frm.h"
 #include "ui_gsth_xs_frm.h"
 #include "gsthxg_frm.h"
-#include "jinhuo_xs_frm.h"
+#include "PurchaseFormParts.h"
 
 #include "core/AppError.h"
 #include "core/FieldCaptions.h"
@@ -112,22 +112,7 @@ void Tgsth_xs_frm::FormShow()
 void Tgsth_xs_frm::syncHeader()
 {
     auto& h = m_draft.header;
-    h.branchCode = branchLabel->toolTip();
-    h.number = bianhao->text().trimmed();
-    h.paperNumber = zbianhao->text().trimmed();
-    h.date = dateEdit->date();
-    h.warehouseName = ck->text();
-    // Only a chosen record counts: a typed name without a pick books nothing.
-    h.supplierCode = ghshang->hasParty() ? ghshang->code() : QString();
-    h.supplierName = ghshang->text();
-    h.salespersonCode = ywy->hasParty() ? ywy->code() : QString();
-    h.salespersonName = ywy->text();
-    h.accountCode = gscc->hasParty() ? gscc->code() : QString();
-    h.accountName = gscc->text();
-    h.discount = PurchaseDraft::discountOf(zk->text());
-    h.due = PurchaseRules::amountOf(yfjine->text()).value_or(Money());
-    h.paid = PurchaseRules::amountOf(sfjine->text()).value_or(Money());
-    h.otherCharges = PurchaseRules::amountOf(qita->text()).value_or(Money());
+    PurchaseFormParts::readHeader(h, *this, footerEdits());
     h.remark = bz->text();
     h.differenceIsDiscount = discountBox->isChecked();
 }
@@ -183,7 +168,7 @@ void Tgsth_xs_frm::confirm()
     EntryFooter::Save save;
     save.refusal = [this] {
         const QString refusal = m_draft.saveRefusal();
-        return refusal.isEmpty() ? Tjinhuo_xs_frm::amountRefusal(footerEdits()) : refusal;
+        return refusal.isEmpty() ? PurchaseFormParts::amountRefusal(footerEdits()) : refusal;
     };
     save.post = [this] { return SupplierReturnPosting::post(m_draft); };
     save.markPosted = [this](const QString&) { m_posted = true; };

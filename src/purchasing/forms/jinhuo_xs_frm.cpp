@@ -2,6 +2,7 @@
 #include "ui_jinhuo_xs_frm.h"
 #include "jinhuo_ts_frm.h"
 #include "jinhuoxg_frm.h"
+#include "PurchaseFormParts.h"
 #include "sales/forms/SaleFormParts.h"
 
 #include "core/AppError.h"
@@ -157,32 +158,9 @@ void Tjinhuo_xs_frm::prefillFromOrder(const QString& warehouseCode, const QStrin
 void Tjinhuo_xs_frm::syncHeader()
 {
     auto& h = m_draft.header;
-    h.branchCode = branchLabel->toolTip();
-    h.number = bianhao->text().trimmed();
-    h.paperNumber = zbianhao->text().trimmed();
-    h.date = dateEdit->date();
-    h.warehouseName = ck->text();
-    // Only a chosen record counts: a typed name without a pick books nothing.
-    h.supplierCode = ghshang->hasParty() ? ghshang->code() : QString();
-    h.supplierName = ghshang->text();
-    h.salespersonCode = ywy->hasParty() ? ywy->code() : QString();
-    h.salespersonName = ywy->text();
-    h.accountCode = gscc->hasParty() ? gscc->code() : QString();
-    h.accountName = gscc->text();
-    h.discount = PurchaseDraft::discountOf(zk->text());
-    h.due = PurchaseRules::amountOf(yfjine->text()).value_or(Money());
-    h.paid = PurchaseRules::amountOf(sfjine->text()).value_or(Money());
-    h.otherCharges = PurchaseRules::amountOf(qita->text()).value_or(Money());
+    PurchaseFormParts::readHeader(h, *this, footerEdits());
     h.remark = bz->text().left(200);
     h.arrearsAreDiscount = discountBox->isChecked();
-}
-
-QString Tjinhuo_xs_frm::amountRefusal(const EntryFooter::Edits& edits)
-{
-    for (const QLineEdit* e : {edits.yfjine, edits.sfjine, edits.qita})
-        if (!PurchaseRules::amountOf(e->text()))
-            return QStringLiteral("金额超出范围：") + e->text().trimmed();
-    return {};
 }
 
 void Tjinhuo_xs_frm::modifyLine(Editor editor) { modifyCurrentLine<Tjinhuoxg_frm>(editor); }
@@ -204,13 +182,13 @@ void Tjinhuo_xs_frm::confirm()
     EntryFooter::Save save;
     save.refusal = [this] {
         const QString refusal = m_draft.saveRefusal();
-        return refusal.isEmpty() ? amountRefusal(footerEdits()) : refusal;
+        return refusal.isEmpty() ? PurchaseFormParts::amountRefusal(footerEdits()) : refusal;
     };
     save.beforePost = [this] {
         if (!askPayment())
             return false;
         syncHeader();
-        const QString refusal = amountRefusal(footerEdits());
+        const QString refusal = PurchaseFormParts::amountRefusal(footerEdits());
         if (!refusal.isEmpty())
             Prompt::show(refusal);
         return refusal.isEmpty();

@@ -37,9 +37,6 @@ public:
     // 修改单价 / 修改数量 / 修改折扣 on the current line; nothing without lines.
     void modifyLine(Editor editor);
 
-    // The footer's amounts beyond the money range, as the refusal "金额超出范围：...".
-    static QString amountRefusal(const EntryFooter::Edits& edits);
-
 protected:
     void FormCreate() override;
     void FormShow() override;
