@@ -9,7 +9,9 @@
 
 #include <QGraphicsDropShadowEffect>
 #include <QFocusEvent>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QPushButton>
 
 Tb_xz_frm::Tb_xz_frm(QWidget* parent) : QDialog(parent), ui(new Ui::b_xz_frm)
 {
@@ -66,6 +68,23 @@ void Tb_xz_frm::setExtraContent(QWidget* content)
 bool Tb_xz_frm::recalcTotal()
 {
     return guarded([&] { totalEdit->setText(LineTotal::text(priceEdit->text(), discountEdit->text(), quantityEdit->text())); });
+}
+
+void Tb_xz_frm::takeQuantity(int count)
+{
+    quantityEdit->setText(QString::number(count));
+    recalcTotal();
+}
+
+QPushButton* Tb_xz_frm::addHistoryButton(QBoxLayout* layout)
+{
+    auto* row = new QHBoxLayout;
+    auto* button = new QPushButton(QStringLiteral("历史价格"));
+    button->setObjectName(QStringLiteral("RzRapidFireButton1"));
+    row->addStretch();
+    row->addWidget(button);
+    layout->addLayout(row);
+    return button;
 }
 
 void Tb_xz_frm::showEvent(QShowEvent* event)

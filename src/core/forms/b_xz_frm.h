@@ -3,6 +3,7 @@
 #include <QString>
 
 class QFrame;
+class QBoxLayout;
 class QGridLayout;
 class QKeyEvent;
 class QLabel;
@@ -39,8 +40,13 @@ public:
     // Recomputes the total from the three fields (core/LineTotal). A quantity or discount that
     // is no number is reported and the total keeps its value; returns false then.
     bool recalcTotal();
+    // A count of chosen serials becomes the quantity, and the total follows.
+    void takeQuantity(int count);
 
 protected:
+    // A row with "历史价格" (RzRapidFireButton1) on the right, added to the layout.
+    QPushButton* addHistoryButton(QBoxLayout* layout);
+
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

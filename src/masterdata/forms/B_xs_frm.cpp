@@ -6,6 +6,7 @@
 #include "core/FormRegistry.h"
 #include "core/Prompt.h"
 #include "core/SlotGuard.h"
+#include "core/Sql.h"
 #include "core/Tdm.h"
 #include "core/forms/DataGrid.h"
 #include "core/forms/EnterAsTab.h"
@@ -19,8 +20,10 @@
 #include <QDateTimeEdit>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QStatusBar>
 
 TB_xs_frm::TB_xs_frm(QWidget* parent) : QDialog(parent), ui(new Ui::B_xs_frm)
@@ -140,6 +143,34 @@ void TB_xs_frm::FormCreate()
     branchLabel->setToolTip(dm().settings().readString(QStringLiteral("db"), QStringLiteral("bianhao")));
     if (const auto account = DefaultParties::account())
         gscc->setParty(account->code, account->text);
+}
+
+void TB_xs_frm::presetCurrentSalesperson()
+{
+    if (dm().CurrentSalespersonCode.isEmpty())
+        return;
+    QSqlQuery q = Sql::query(dm().db(), QStringLiteral("SELECT bianhao, mingcheng FROM yewuyuan WHERE bianhao = ?"),
+                             {dm().CurrentSalespersonCode});
+    if (q.next())
+        ywy->setParty(q.value(0).toString(), q.value(1).toString());
+}
+
+void TB_xs_frm::hideWhilePickerOpen(const QList<QAction*>& more)
+{
+    const QList<QAction*> hidden = QList<QAction*>{addAction, saveLayoutAction} + more;
+    connect(grid, &DataGrid::menuAboutToShow, this, [hidden] {
+        guarded([&] {
+            const bool pickerOpen = FormRegistry::isOpen(ProductCallers::pickerForm());
+            for (QAction* action : hidden)
+                action->setVisible(!pickerOpen);
+        });
+    });
+}
+
+void TB_xs_frm::setLineButtons(QPushButton* addButton, QPushButton* deleteButton)
+{
+    connect(addButton, &QPushButton::clicked, this, [this] { guarded([&] { add(); }); });
+    connect(deleteButton, &QPushButton::clicked, this, [this] { guarded([&] { remove(); }); });
 }
 
 void TB_xs_frm::FormShow() { dateEdit->setDateTime(QDateTime::currentDateTime()); }

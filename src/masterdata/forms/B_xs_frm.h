@@ -2,6 +2,8 @@
 #include "ProductPickerHost.h"
 #include "core/PartyTarget.h"
 #include "core/forms/GridList.h"
+#include "core/forms/ModalRunner.h"
+#include "core/forms/b_xg_frm.h"
 #include "masterdata/DefaultParties.h"
 #include "masterdata/DocumentEntry.h"
 #include "masterdata/ProductCallers.h"
@@ -122,6 +124,38 @@ protected:
     virtual void cancel();         // "取消": closes without saving
     // Whether "添加" needs a warehouse first, and its refusal.
     virtual QString pickerWarehouseRefusal() const { return QStringLiteral("请您先选择仓库"); }
+
+    // The salesperson edit shows the logged-in salesperson, if any.
+    void presetCurrentSalesperson();
+    // While the product picker is open, the lines' popup hides 添加, 保存布局 and the given
+    // entries (the picker adds lines itself); otherwise they are shown.
+    void hideWhilePickerOpen(const QList<QAction*>& more = {});
+    // The footer's "增加商品" and "删除商品": the same as 添加 and 删除 of the lines' popup.
+    void setLineButtons(QPushButton* addButton, QPushButton* deleteButton);
+
+    // The modify dialog of the current line (a Tb_xg_frm that reads the line from this form)
+    // with one editor; nothing without lines.
+    template <class Dialog>
+    void modifyCurrentLine(Tb_xg_frm::Editor editor)
+    {
+        if (lineCount() == 0)
+            return;
+        auto* dialog = new Dialog;
+        dialog->setEditor(editor);
+        ModalRunner::run(dialog);
+    }
+    // "修改单价", "修改数量", "修改折扣" in the lines' popup (object names given), each opening
+    // the form's modifyLine with its editor.
+    template <class Form>
+    void addModifyEntries(Form* form, const char* priceName, const char* quantityName, const char* discountName)
+    {
+        using E = Tb_xg_frm::Editor;
+        lines->addPopupAction(QString::fromLatin1(priceName), QStringLiteral("修改单价"), [form] { form->modifyLine(E::Price); });
+        lines->addPopupAction(QString::fromLatin1(quantityName), QStringLiteral("修改数量"),
+                              [form] { form->modifyLine(E::Quantity); });
+        lines->addPopupAction(QString::fromLatin1(discountName), QStringLiteral("修改折扣"),
+                              [form] { form->modifyLine(E::Discount); });
+    }
 
     // Hooks.
     virtual void warehouseChanged() {}

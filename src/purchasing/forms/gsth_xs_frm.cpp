@@ -1,6 +1,7 @@
 #include "gsth_xs_frm.h"
 #include "ui_gsth_xs_frm.h"
 #include "gsthxg_frm.h"
+#include "PurchaseFormParts.h"
 
 #include "core/AppError.h"
 #include "core/FieldCaptions.h"
@@ -36,7 +37,7 @@ const QString kPrintKey = QStringLiteral("gsth_xs_pas");
 const QString kPrefix = QStringLiteral("GSTH");
 }
 
-Tgsth_xs_frm::Tgsth_xs_frm(QWidget* parent) : TB_xs_frm(parent), ui(new Ui::gsth_xs_frm)
+Tgsth_xs_frm::Tgsth_xs_frm(QWidget* parent) : TDraftEditor<SupplierReturnDraft>(parent), ui(new Ui::gsth_xs_frm)
 {
     setObjectName(QStringLiteral("gsth_xs_frm"));
     setWindowTitle(QStringLiteral("退货单"));
@@ -47,12 +48,8 @@ Tgsth_xs_frm::Tgsth_xs_frm(QWidget* parent) : TB_xs_frm(parent), ui(new Ui::gsth
     auto* footer = new QWidget(this);
     ui->setupUi(footer);
     setFooterContent(footer);
-    zk = ui->zk;
-    yfjine = ui->yfjine;
-    sfjine = ui->sfjine;
-    qita = ui->qita;
-    arrearsLabel = ui->RzLabel14;
-    discountBox = ui->RzCheckBox1;
+    setFooterEdits({ui->zk, ui->yfjine, ui->sfjine, ui->qita, ui->RzLabel14, ui->RzCheckBox1});
+    zeroArrearsText = QStringLiteral("0");
 
     statusPane1 = new QLabel(this);
     statusPane1->setObjectName(QStringLiteral("RzStatusPane1"));
@@ -68,20 +65,10 @@ Tgsth_xs_frm::Tgsth_xs_frm(QWidget* parent) : TB_xs_frm(parent), ui(new Ui::gsth
     statusPane1->installEventFilter(this);
 
     auto guardedSlot = [this](auto fn) { return [this, fn] { guarded([&] { fn(); }); }; };
-    connect(grid, &DataGrid::menuAboutToShow, this, guardedSlot([this] { popupOpening(); }));
-    lines->addPopupAction(QStringLiteral("N6"), QStringLiteral("修改单价"),
-                          guardedSlot([this] { modifyLine(Editor::Price); }));
-    lines->addPopupAction(QStringLiteral("N4"), QStringLiteral("修改数量"),
-                          guardedSlot([this] { modifyLine(Editor::Quantity); }));
-    lines->addPopupAction(QStringLiteral("N7"), QStringLiteral("修改折扣"),
-                          guardedSlot([this] { modifyLine(Editor::Discount); }));
+    hideWhilePickerOpen();
+    addModifyEntries(this, "N6", "N4", "N7");
 
-    connect(zk, &QLineEdit::editingFinished, this, guardedSlot([this] { recomputeTotals(); }));
-    connect(yfjine, &QLineEdit::editingFinished, this, guardedSlot([this] { recomputeArrears(); }));
-    connect(sfjine, &QLineEdit::editingFinished, this, guardedSlot([this] { recomputeArrears(); }));
-    connect(discountBox, &QCheckBox::clicked, this, guardedSlot([this] { recomputeArrears(); }));
-    connect(ui->RzBitBtn3, &QPushButton::clicked, this, guardedSlot([this] { add(); }));
-    connect(ui->RzBitBtn4, &QPushButton::clicked, this, guardedSlot([this] { remove(); }));
+    setLineButtons(ui->RzBitBtn3, ui->RzBitBtn4);
     connect(ui->RzLabel18, &QPushButton::clicked, this,
             guardedSlot([] { PrintMode::openOptions(kPrintKey, QStringLiteral("公司退货打印选项")); }));
 }
@@ -89,12 +76,9 @@ Tgsth_xs_frm::Tgsth_xs_frm(QWidget* parent) : TB_xs_frm(parent), ui(new Ui::gsth
 GridColumns Tgsth_xs_frm::lineColumns()
 {
     using F = GridColumn::Format;
-    using FieldCaptions::caption;
-    return {
-        GridColumn("spmingcheng", caption("sp", "mingcheng", "商品名称"), 140).text(QStringLiteral("合计：")),
-        GridColumn("spguige", caption("sp", "guige", "商品规格"), 90),
-        GridColumn("spxinghao", caption("sp", "xinghao", "商品型号"), 90),
-        GridColumn("spyanse", caption("sp", "yanse", "商品颜色"), 70),
+    GridColumns columns = EntryFooter::productColumns();
+    columns[3].width = 70;   // the colour
+    return columns + GridColumns{
         GridColumn("danjia", "单价", 80, F::Money),
         GridColumn("zhekou", "折扣", 60, F::Number),
         GridColumn("shuliang", "数量", 60, F::Number).sum(),
@@ -115,12 +99,7 @@ void Tgsth_xs_frm::FormCreate()
 {
     TB_xs_frm::FormCreate();
     setCaptionOf(QStringLiteral("tiaoxingma"), FieldCaptions::serialWord() + QStringLiteral("："));
-    if (!dm().CurrentSalespersonCode.isEmpty()) {
-        QSqlQuery q = Sql::query(dm().db(), QStringLiteral("SELECT bianhao, mingcheng FROM yewuyuan WHERE bianhao = ?"),
-                                 {dm().CurrentSalespersonCode});
-        if (q.next())
-            ywy->setParty(q.value(0).toString(), q.value(1).toString());
-    }
+    presetCurrentSalesperson();
 }
 
 void Tgsth_xs_frm::FormShow()
@@ -130,110 +109,12 @@ void Tgsth_xs_frm::FormShow()
     bianhao->setText(NextBillNo(kPrefix));
 }
 
-void Tgsth_xs_frm::popupOpening()
-{
-    const bool pickerOpen = FormRegistry::isOpen(ProductCallers::pickerForm());
-    for (QAction* action : {addAction, saveLayoutAction})
-        action->setVisible(!pickerOpen);
-}
-
 void Tgsth_xs_frm::syncHeader()
 {
     auto& h = m_draft.header;
-    h.branchCode = branchLabel->toolTip();
-    h.number = bianhao->text().trimmed();
-    h.paperNumber = zbianhao->text().trimmed();
-    h.date = dateEdit->date();
-    h.warehouseName = ck->text();
-    // Only a chosen record counts: a typed name without a pick books nothing.
-    h.supplierCode = ghshang->hasParty() ? ghshang->code() : QString();
-    h.supplierName = ghshang->text();
-    h.salespersonCode = ywy->hasParty() ? ywy->code() : QString();
-    h.salespersonName = ywy->text();
-    h.accountCode = gscc->hasParty() ? gscc->code() : QString();
-    h.accountName = gscc->text();
-    h.discount = PurchaseDraft::discountOf(zk->text());
-    h.due = PurchaseRules::amountOf(yfjine->text()).value_or(Money());
-    h.paid = PurchaseRules::amountOf(sfjine->text()).value_or(Money());
-    h.otherCharges = PurchaseRules::amountOf(qita->text()).value_or(Money());
+    PurchaseFormParts::readHeader(h, *this, footerEdits());
     h.remark = bz->text();
     h.differenceIsDiscount = discountBox->isChecked();
-}
-
-QString Tgsth_xs_frm::amountRefusal() const
-{
-    for (const QLineEdit* e : {yfjine, sfjine, qita})
-        if (!PurchaseRules::amountOf(e->text()))
-            return QStringLiteral("金额超出范围：") + e->text().trimmed();
-    return {};
-}
-
-void Tgsth_xs_frm::showLines()
-{
-    QList<QVariantMap> rows = m_draft.documentLines();
-    const QStringList fields{QStringLiteral("spmingcheng"), QStringLiteral("spguige"), QStringLiteral("spxinghao"),
-                             QStringLiteral("spyanse")};
-    for (int i = 0; i < rows.size(); ++i) {
-        QSqlQuery q = Sql::query(dm().db(),
-                                 QStringLiteral("SELECT mingcheng, guige, xinghao, yanse FROM sp WHERE bianhao = ?"),
-                                 {m_draft.lines.at(i).productCode});
-        if (!q.next())
-            continue;
-        for (int f = 0; f < fields.size(); ++f)
-            rows[i].insert(fields.at(f), q.value(f));
-    }
-    m_showingLines = true;
-    lineRows()->setRows(rows);
-    m_showingLines = false;
-    if (!rows.isEmpty())
-        grid->selectRow(lineRows()->rowCount() - 1);
-}
-
-void Tgsth_xs_frm::recomputeTotals()
-{
-    syncHeader();
-    m_draft.recomputeDue();
-    yfjine->setText(QString::number(m_draft.header.due.toDouble()));
-    recomputeArrears();
-}
-
-void Tgsth_xs_frm::recomputeArrears()
-{
-    syncHeader();
-    const Money arrears = m_draft.arrears();
-    arrearsLabel->setText(arrears.isZero() ? QStringLiteral("0") : arrears.toString());
-}
-
-void Tgsth_xs_frm::linesChanged()
-{
-    if (!m_showingLines)
-        recomputeTotals();
-}
-
-void Tgsth_xs_frm::warehouseChanged()
-{
-    // Another warehouse drops every line: its units are free again.
-    m_draft.setWarehouse(QString(), QString());
-    m_draft.setWarehouse(ck->code(), ck->text());
-    showLines();
-    recomputeTotals();
-}
-
-void Tgsth_xs_frm::appendLine(const QVariantMap& line)
-{
-    syncHeader();
-    m_draft.appendLine(line);
-    showLines();
-    recomputeTotals();
-}
-
-void Tgsth_xs_frm::removeLine(int row)
-{
-    // The line leaves with exactly its units (the form's delete and the picker's take-back).
-    if (!m_draft.removeLine(row))
-        return;
-    showLines();
-    recomputeTotals();
 }
 
 void Tgsth_xs_frm::scan()
@@ -251,29 +132,7 @@ void Tgsth_xs_frm::scan()
     }
 }
 
-int Tgsth_xs_frm::currentDraftLine() const
-{
-    const int shown = currentLine();
-    return shown < 0 || shown >= lineRows()->rowCount() ? -1 : lineRows()->sourceRow(shown);
-}
-
-void Tgsth_xs_frm::draftLinesEdited()
-{
-    const int line = currentDraftLine();
-    showLines();
-    if (line >= 0 && line < lineRows()->rowCount())
-        grid->selectRow(line);
-    recomputeTotals();
-}
-
-void Tgsth_xs_frm::modifyLine(Editor editor)
-{
-    if (lineCount() == 0)
-        return;
-    auto* dialog = new Tgsthxg_frm;
-    dialog->setEditor(editor);
-    ModalRunner::run(dialog);
-}
+void Tgsth_xs_frm::modifyLine(Editor editor) { modifyCurrentLine<Tgsthxg_frm>(editor); }
 
 void Tgsth_xs_frm::listSerialsOfLine()
 {
@@ -306,33 +165,23 @@ void Tgsth_xs_frm::confirm()
     if (m_posted)
         return;   // written already; the reset follows
     syncHeader();
-    QString refusal = m_draft.saveRefusal();
-    if (refusal.isEmpty())
-        refusal = amountRefusal();
-    if (!refusal.isEmpty()) {
-        Prompt::show(refusal);
-        return;
-    }
-    QString number;
-    try {
-        number = SupplierReturnPosting::post(m_draft);
-    } catch (const AppError& e) {
-        // Nothing was written; the entries stay for a retry.
-        Prompt::current().warning(QStringLiteral("保存失败：") + e.message());
-        return;
-    }
-    m_posted = true;
-    const auto& h = m_draft.header;
-    statusPane1->setText(QStringLiteral("账号") + gscc->text() + QStringLiteral("加上了")
-                         + (h.paid - h.otherCharges).toString());
-    Prompt::show(QStringLiteral("添加成功"));
-    try {
-        PrintMode::afterSave(kPrintKey, kTemplate, [&] { return SupplierReturnQueries::returnNote(number); }, this);
-    } catch (const AppError& e) {
-        // The return is stored; the form still starts over.
-        Prompt::current().warning(e.message());
-    }
-    resetForNext();
+    EntryFooter::Save save;
+    save.refusal = [this] {
+        const QString refusal = m_draft.saveRefusal();
+        return refusal.isEmpty() ? PurchaseFormParts::amountRefusal(footerEdits()) : refusal;
+    };
+    save.post = [this] { return SupplierReturnPosting::post(m_draft); };
+    save.markPosted = [this](const QString&) { m_posted = true; };
+    save.statusPane = statusPane1;
+    save.statusNote = [this] {
+        const auto& h = m_draft.header;
+        return EntryFooter::accountNote(gscc->text(), QStringLiteral("加上了"), (h.paid - h.otherCharges).toString());
+    };
+    save.printKey = kPrintKey;
+    save.templateName = kTemplate;
+    save.printout = [](const QString& number) { return SupplierReturnQueries::returnNote(number); };
+    save.reset = [this] { resetForNext(); };
+    save.run(this);
 }
 
 void Tgsth_xs_frm::resetForNext()
@@ -343,11 +192,7 @@ void Tgsth_xs_frm::resetForNext()
     m_posted = false;
     bianhao->setText(NextBillNo(kPrefix));
     bz->clear();
-    zk->setText(QStringLiteral("1"));
-    yfjine->clear();
-    sfjine->clear();
-    qita->setText(QStringLiteral("0"));
-    arrearsLabel->setText(QStringLiteral("0"));
+    clearAmounts(QStringLiteral("0"));
     dateEdit->setDate(QDate::currentDate());
     showLines();
 }

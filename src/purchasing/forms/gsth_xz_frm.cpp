@@ -26,10 +26,7 @@ Tgsth_xz_frm::Tgsth_xz_frm(QWidget* parent) : Tb_xz_frm(parent)
     layout->addWidget(serials);
     setExtraContent(extra);
 
-    connect(serials, &SerialPicker::chosenCountChanged, this, [this](int n) {
-        quantityEdit->setText(QString::number(n));
-        recalcTotal();
-    });
+    connect(serials, &SerialPicker::chosenCountChanged, this, &Tgsth_xz_frm::takeQuantity);
 
     m_form = qobject_cast<Tgsth_xs_frm*>(FormRegistry::find(QStringLiteral("gsth_xs_frm")));
     const QString code = Tsp_jiben_frm1::currentProduct().value(QStringLiteral("bianhao")).toString();

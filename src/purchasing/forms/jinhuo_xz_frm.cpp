@@ -34,19 +34,12 @@ Tjinhuo_xz_frm::Tjinhuo_xz_frm(QWidget* parent) : Tb_xz_frm(parent)
     memo->checkedBy = okButton;
     layout->addWidget(serialLabel);
     layout->addWidget(memo);
-    auto* buttons = new QHBoxLayout;
-    historyButton = new QPushButton(QStringLiteral("历史价格"));
-    historyButton->setObjectName(QStringLiteral("RzRapidFireButton1"));
-    buttons->addStretch();
-    buttons->addWidget(historyButton);
-    layout->addLayout(buttons);
+    historyButton = addHistoryButton(layout);
     setExtraContent(extra);
 
     connect(memo, &SerialMemoEdit::checked, this, [this](int n) {
-        if (n > 0) {
-            quantityEdit->setText(QString::number(n));
-            recalcTotal();
-        }
+        if (n > 0)
+            takeQuantity(n);
     });
     connect(historyButton, &QPushButton::clicked, this, &Tjinhuo_xz_frm::showHistory);
 

@@ -16,50 +16,21 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-Tjinhuoxg_frm::Tjinhuoxg_frm(QWidget* parent) : QDialog(parent)
+Tjinhuoxg_frm::Tjinhuoxg_frm(QWidget* parent) : Tb_xg_frm(QStringLiteral("-----进货修改-----"), parent)
 {
     setObjectName(QStringLiteral("jinhuoxg_frm"));
     setWindowTitle(QStringLiteral("进货修改"));
-    auto* layout = new QVBoxLayout(this);
-    auto* title = new QLabel(QStringLiteral("-----进货修改-----"));
-    title->setAlignment(Qt::AlignCenter);
-    layout->addWidget(title);
-    auto* fields = new QFormLayout;
-    auto edit = [this](const char* name) {
-        auto* e = new QLineEdit;
-        e->setObjectName(QLatin1String(name));
+    for (QLineEdit* e : {danjia, shuliang, zhekou})
         e->setValidator(new DecimalValidator(e, 4));
-        return e;
-    };
-    danjia = edit("danjia");
-    shuliang = edit("shuliang");
-    zhekou = edit("zhekou");
-    m_priceLabel = new QLabel(QStringLiteral("进价："));
-    m_quantityLabel = new QLabel(QStringLiteral("数量："));
-    m_discountLabel = new QLabel(QStringLiteral("折扣："));
-    fields->addRow(m_priceLabel, danjia);
-    fields->addRow(m_quantityLabel, shuliang);
-    fields->addRow(m_discountLabel, zhekou);
-    layout->addLayout(fields);
+    auto* serialContent = new QWidget;
+    auto* serialLayout = new QVBoxLayout(serialContent);
+    serialLayout->setContentsMargins(0, 0, 0, 0);
     serialLabel = new QLabel(FieldCaptions::serialWord());
     memo = new SerialMemoEdit;
-    layout->addWidget(serialLabel);
-    layout->addWidget(memo);
-    auto* buttons = new QHBoxLayout;
-    okButton = new QPushButton(QStringLiteral("确定"));
-    okButton->setObjectName(QStringLiteral("RzBitBtn1"));
-    cancelButton = new QPushButton(QStringLiteral("取消"));
-    cancelButton->setObjectName(QStringLiteral("RzBitBtn2"));
     memo->checkedBy = okButton;
-    buttons->addStretch();
-    buttons->addWidget(okButton);
-    buttons->addWidget(cancelButton);
-    layout->addLayout(buttons);
-    serialLabel->hide();
-    memo->hide();
-
-    connect(okButton, &QPushButton::clicked, this, &Tjinhuoxg_frm::confirm);
-    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    serialLayout->addWidget(serialLabel);
+    serialLayout->addWidget(memo);
+    setSerialContent(serialContent);
     connect(memo, &SerialMemoEdit::checked, this, [this](int n) { shuliang->setText(QString::number(n)); });
 
     m_form = qobject_cast<Tjinhuo_xs_frm*>(FormRegistry::find(QStringLiteral("jinhuo_xs_frm")));
@@ -72,26 +43,9 @@ Tjinhuoxg_frm::Tjinhuoxg_frm(QWidget* parent) : QDialog(parent)
         return;
     }
     const PurchaseLine& line = draft.lines.at(m_row);
-    danjia->setText(line.price.toString());
-    shuliang->setText(QString::number(line.quantity));
-    zhekou->setText(QString::number(line.discount));
+    showLine(line.price, line.quantity, line.discount);
     LineSerialsAtOpen = SerialMemo::split(line.serials);
     memo->setPlainText(LineSerialsAtOpen.join(QLatin1Char('\n')));
-}
-
-void Tjinhuoxg_frm::setEditor(Editor editor)
-{
-    m_editor = editor;
-    const bool price = editor == Editor::Price, quantity = editor == Editor::Quantity,
-               discount = editor == Editor::Discount;
-    danjia->setVisible(price);
-    m_priceLabel->setVisible(price);
-    shuliang->setVisible(quantity);
-    m_quantityLabel->setVisible(quantity);
-    zhekou->setVisible(discount);
-    m_discountLabel->setVisible(discount);
-    serialLabel->setVisible(quantity);
-    memo->setVisible(quantity);
 }
 
 void Tjinhuoxg_frm::confirm()
@@ -103,7 +57,7 @@ void Tjinhuoxg_frm::confirm()
     PurchaseDraft& draft = m_form->draft();
     // Every edit is checked before the serial set changes.
     std::optional<QStringList> serials;
-    if (m_editor == Editor::Quantity) {
+    if (editor() == Editor::Quantity) {
         serials = memo->check();
         if (!serials)
             return;
@@ -113,20 +67,12 @@ void Tjinhuoxg_frm::confirm()
             return;
         }
     }
-    Money total;
-    try {
-        total = LineTotal::of(danjia->text(), zhekou->text(), shuliang->text());
-    } catch (const AppError& e) {
-        Prompt::show(e.message());
+    const std::optional<Money> total = checkedTotal();
+    if (!total)
         return;
-    }
     if (serials)
         draft.replaceLineSerials(m_row, *serials);
-    PurchaseLine& line = draft.lines[m_row];
-    line.price = Money::fromText(danjia->text());
-    line.quantity = shuliang->text().trimmed().toDouble();
-    line.discount = zhekou->text().trimmed().toDouble();
-    line.subtotal = total;
+    writeLine(draft.lines[m_row], *total);
     m_form->draftLinesEdited();
     accept();
 }

@@ -1,10 +1,16 @@
 #include "SaleFormParts.h"
+#include "xs_ts_frm.h"
 
 #include "core/FieldCaptions.h"
 #include "core/Sql.h"
 #include "core/Tdm.h"
+#include "core/forms/DataGrid.h"
+#include "core/forms/ModalRunner.h"
 #include "core/forms/PartyEdit.h"
 #include "masterdata/forms/B_xs_frm.h"
+#include "masterdata/forms/EntryFooter.h"
+
+#include <QCheckBox>
 
 #include <QCheckBox>
 #include <QDateTimeEdit>
@@ -15,13 +21,7 @@ namespace SaleFormParts {
 
 QList<GridColumn> lineColumns()
 {
-    const QString sp = QStringLiteral("sp");
-    return {
-        GridColumn(QStringLiteral("spmingcheng"), FieldCaptions::caption(sp, QStringLiteral("mingcheng"), QStringLiteral("商品名称")), 140)
-            .text(QStringLiteral("合计：")),
-        GridColumn(QStringLiteral("spguige"), FieldCaptions::caption(sp, QStringLiteral("guige"), QStringLiteral("商品规格"))),
-        GridColumn(QStringLiteral("spxinghao"), FieldCaptions::caption(sp, QStringLiteral("xinghao"), QStringLiteral("商品型号"))),
-        GridColumn(QStringLiteral("spyanse"), FieldCaptions::caption(sp, QStringLiteral("yanse"), QStringLiteral("商品颜色"))),
+    return EntryFooter::productColumns() + GridColumns{
         GridColumn(QStringLiteral("danjia"), QStringLiteral("单价")),
         GridColumn(QStringLiteral("zhekou"), QStringLiteral("折扣"), 60),
         GridColumn(QStringLiteral("shuliang"), QStringLiteral("数量"), 60).sum(),
@@ -35,21 +35,36 @@ QList<GridColumn> lineColumns()
 
 QList<QVariantMap> lineRows(const SaleDraft& draft)
 {
-    QList<QVariantMap> rows = draft.documentLines();
-    for (int i = 0; i < rows.size(); ++i) {
-        QVariantMap& row = rows[i];
-        QSqlQuery q = Sql::query(dm().db(),
-                                 QStringLiteral("SELECT mingcheng, guige, xinghao, yanse FROM sp WHERE bianhao = ? COLLATE NOCASE"),
-                                 {draft.lines.at(i).productCode});
-        if (q.next()) {
-            row.insert(QStringLiteral("spmingcheng"), q.value(0));
-            row.insert(QStringLiteral("spguige"), q.value(1));
-            row.insert(QStringLiteral("spxinghao"), q.value(2));
-            row.insert(QStringLiteral("spyanse"), q.value(3));
-        }
-        row.insert(QStringLiteral("xjjf"), draft.lines.at(i).points());
-    }
+    QStringList codes;
+    for (const SaleLine& line : draft.lines)
+        codes << line.productCode;
+    QList<QVariantMap> rows = EntryFooter::withProductFields(draft.documentLines(), codes);
+    for (int i = 0; i < rows.size(); ++i)
+        rows[i].insert(QStringLiteral("xjjf"), draft.lines.at(i).points());
     return rows;
+}
+
+bool askPayment(Txs_ts_frm* prompt, const EntryFooter::Edits& f, const Money& linesTotal)
+{
+    prompt->setAmounts({QString::number(linesTotal.toDouble()), f.zk->text(), f.yfjine->text(), f.sfjine->text(),
+                        f.discountBox->isChecked()});
+    bool accepted = false;
+    QObject::connect(prompt, &QDialog::accepted, prompt, [prompt, f, &accepted] {
+        const Txs_ts_frm::Amounts a = prompt->amounts();
+        f.zk->setText(a.discount);
+        f.yfjine->setText(a.due);
+        f.sfjine->setText(a.paid);
+        f.discountBox->setChecked(a.differenceIsDiscount);
+        accepted = true;
+    });
+    ModalRunner::run(prompt);
+    return accepted;
+}
+
+void showPointsColumn(DataGrid& grid)
+{
+    const QString points = dm().settings().readString(QStringLiteral("xtbl"), QStringLiteral("khjf"), QStringLiteral("sp"));
+    grid.setColumnVisible(QStringLiteral("xjjf"), points == QLatin1String("sp"));
 }
 
 void readHeader(SaleDraft::Header& h, const TB_xs_frm& f, const AmountEdits& a)

@@ -5,12 +5,15 @@
 #include <QList>
 #include <QVariantMap>
 
+class DataGrid;
+class Txs_ts_frm;
+namespace EntryFooter { struct Edits; }
 class QCheckBox;
 class QLineEdit;
 class TB_xs_frm;
 
-// What the sales desk and the POS till share on screen: the twelve line columns, the grid rows
-// of a draft, and the header read from the form.
+// What the sales desk, the customer return and the POS till share on screen: the twelve line
+// columns, the grid rows of a draft, the header read from the form and the points column rule.
 namespace SaleFormParts {
 
 QList<GridColumn> lineColumns();
@@ -26,4 +29,10 @@ struct AmountEdits {
 };
 // The draft's header as the form's edits show it.
 void readHeader(SaleDraft::Header& h, const TB_xs_frm& form, const AmountEdits& amounts);
+// The payment prompt (Txs_ts_frm on its prompt page, or a descendant) over the footer: shows
+// the lines' total and the footer's amounts and, when accepted, writes the chosen ones back.
+// False when it was cancelled.
+bool askPayment(Txs_ts_frm* prompt, const EntryFooter::Edits& footer, const Money& linesTotal);
+// The line points column shows only while points are counted per product.
+void showPointsColumn(DataGrid& grid);
 }

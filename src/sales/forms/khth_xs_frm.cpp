@@ -1,5 +1,6 @@
 #include "khth_xs_frm.h"
 #include "ui_khth_xs_frm.h"
+#include "SaleFormParts.h"
 #include "khth_mxbz_frm.h"
 #include "khthxg_frm.h"
 
@@ -40,7 +41,7 @@ Tkhth_xs_frm::Tkhth_xs_frm(QWidget* parent) : TDraftEntry_frm(parent), ui(new Ui
     auto* footer = new QWidget(this);
     ui->setupUi(footer);
     setFooterContent(footer);
-    setFooterEdits(ui->zk, ui->yfjine, ui->sfjine, ui->qita, ui->RzLabel14, ui->RzCheckBox1);
+    setFooterEdits({ui->zk, ui->yfjine, ui->sfjine, ui->qita, ui->RzLabel14, ui->RzCheckBox1});
 
     statusPane1 = new QLabel(this);
     statusPane1->setObjectName(QStringLiteral("RzStatusPane1"));
@@ -49,13 +50,7 @@ Tkhth_xs_frm::Tkhth_xs_frm(QWidget* parent) : TDraftEntry_frm(parent), ui(new Ui
     statusBar->addWidget(statusPane1, 1);
     statusBar->addWidget(statusPane2);
 
-    const QString sp = QStringLiteral("sp");
-    lines->setColumns({
-        GridColumn(QStringLiteral("spmingcheng"), FieldCaptions::caption(sp, QStringLiteral("mingcheng"), QStringLiteral("商品名称")), 140)
-            .text(QStringLiteral("合计：")),
-        GridColumn(QStringLiteral("spguige"), FieldCaptions::caption(sp, QStringLiteral("guige"), QStringLiteral("商品规格"))),
-        GridColumn(QStringLiteral("spxinghao"), FieldCaptions::caption(sp, QStringLiteral("xinghao"), QStringLiteral("商品型号"))),
-        GridColumn(QStringLiteral("spyanse"), FieldCaptions::caption(sp, QStringLiteral("yanse"), QStringLiteral("商品颜色"))),
+    lines->setColumns(EntryFooter::productColumns() + GridColumns{
         GridColumn(QStringLiteral("danjia"), QStringLiteral("单价")),
         GridColumn(QStringLiteral("zhekou"), QStringLiteral("折扣"), 60),
         GridColumn(QStringLiteral("shuliang"), QStringLiteral("数量"), 60).sum(),
@@ -68,17 +63,11 @@ Tkhth_xs_frm::Tkhth_xs_frm(QWidget* parent) : TDraftEntry_frm(parent), ui(new Ui
     statusPane2->installEventFilter(this);
 
     auto guardedSlot = [this](auto fn) { return [this, fn] { guarded([&] { fn(); }); }; };
-    connect(grid, &DataGrid::menuAboutToShow, this, guardedSlot([this] { popupOpening(); }));
-    lines->addPopupAction(QStringLiteral("N4"), QStringLiteral("修改单价"),
-                          guardedSlot([this] { modifyLine(Txiaoshouxg_frm::Editor::Price); }));
-    lines->addPopupAction(QStringLiteral("N5"), QStringLiteral("修改数量"),
-                          guardedSlot([this] { modifyLine(Txiaoshouxg_frm::Editor::Quantity); }));
-    lines->addPopupAction(QStringLiteral("N6"), QStringLiteral("修改折扣"),
-                          guardedSlot([this] { modifyLine(Txiaoshouxg_frm::Editor::Discount); }));
+    hideWhilePickerOpen();
+    addModifyEntries(this, "N4", "N5", "N6");
     lines->addPopupAction(QStringLiteral("N7"), QStringLiteral("修改备注"), guardedSlot([this] { editRemark(); }));
 
-    connect(ui->RzBitBtn3, &QPushButton::clicked, this, guardedSlot([this] { add(); }));
-    connect(ui->RzBitBtn4, &QPushButton::clicked, this, guardedSlot([this] { remove(); }));
+    setLineButtons(ui->RzBitBtn3, ui->RzBitBtn4);
     connect(ui->RzLabel18, &QPushButton::clicked, this,
             guardedSlot([] { PrintMode::openOptions(kPrintKey, QStringLiteral("客户退货打印选项")); }));
 }
@@ -101,15 +90,7 @@ void Tkhth_xs_frm::FormShow()
 void Tkhth_xs_frm::FormActivate()
 {
     TDraftEntry_frm::FormActivate();
-    const QString points = dm().settings().readString(QStringLiteral("xtbl"), QStringLiteral("khjf"), QStringLiteral("sp"));
-    grid->setColumnVisible(QStringLiteral("xjjf"), points == QLatin1String("sp"));
-}
-
-void Tkhth_xs_frm::popupOpening()
-{
-    const bool pickerOpen = FormRegistry::isOpen(ProductCallers::pickerForm());
-    for (QAction* action : {addAction, saveLayoutAction})
-        action->setVisible(!pickerOpen);
+    SaleFormParts::showPointsColumn(*grid);
 }
 
 bool Tkhth_xs_frm::eventFilter(QObject* watched, QEvent* event)
@@ -124,27 +105,25 @@ bool Tkhth_xs_frm::eventFilter(QObject* watched, QEvent* event)
 void Tkhth_xs_frm::confirm()
 {
     syncHeader();
-    const QString refusal = m_draft.saveRefusal();
-    if (!refusal.isEmpty()) {
-        Prompt::show(refusal);
-        return;
-    }
-    QString number;
-    try {
-        number = ReturnPosting::post(m_draft);
-    } catch (const AppError& e) {
-        // Nothing was written; the draft stays for a retry.
-        Prompt::current().warning(QStringLiteral("保存失败：") + e.message());
-        return;
-    }
-    statusPane1->setText(QStringLiteral("账号") + gscc->text() + QStringLiteral("减去了")
-                         + (m_draft.header.paid + m_draft.header.otherCharges).toString());
+    ReturnDraft posted;
+    EntryFooter::Save save;
+    save.refusal = [this] { return m_draft.saveRefusal(); };
+    save.post = [this] { return ReturnPosting::post(m_draft); };
     // The posted draft leaves the form before anything else can run (prompts, print preview):
     // a second "确定" meanwhile finds no lines and posts nothing.
-    const ReturnDraft posted = m_draft;
-    resetForNext();
-    Prompt::show(QStringLiteral("添加成功"));
-    PrintMode::afterSave(kPrintKey, kTemplate, [&] { return returnNote(posted, number); }, this);
+    save.markPosted = [this, &posted](const QString&) {
+        posted = m_draft;
+        resetForNext();
+    };
+    save.statusPane = statusPane1;
+    save.statusNote = [this, &posted] {
+        return EntryFooter::accountNote(gscc->text(), QStringLiteral("减去了"),
+                                        (posted.header.paid + posted.header.otherCharges).toString());
+    };
+    save.printKey = kPrintKey;
+    save.templateName = kTemplate;
+    save.printout = [&posted](const QString& number) { return returnNote(posted, number); };
+    save.run(this);
 }
 
 void Tkhth_xs_frm::resetForNext()
@@ -154,22 +133,11 @@ void Tkhth_xs_frm::resetForNext()
     m_draft.setWarehouse(ck->code(), ck->text());
     bianhao->setText(NextBillNo(kPrefix));
     bz->clear();
-    zk->setText(QStringLiteral("1"));
-    yfjine->clear();
-    sfjine->clear();
-    qita->setText(QStringLiteral("0"));
-    arrearsLabel->clear();
+    clearAmounts(QString());
     showLines();
 }
 
-void Tkhth_xs_frm::modifyLine(Txiaoshouxg_frm::Editor editor)
-{
-    if (lineCount() == 0)
-        return;
-    auto* dialog = new Tkhthxg_frm;
-    dialog->setEditor(editor);
-    ModalRunner::run(dialog);
-}
+void Tkhth_xs_frm::modifyLine(Txiaoshouxg_frm::Editor editor) { modifyCurrentLine<Tkhthxg_frm>(editor); }
 
 void Tkhth_xs_frm::editRemark()
 {

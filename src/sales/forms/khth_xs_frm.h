@@ -23,7 +23,6 @@ public:
     // The draft with the header as the edits show it.
     ReturnDraft& draft();
 
-    void popupOpening();        // while the product picker is open, 添加 and 保存布局 are hidden
     // 修改单价 / 修改数量 / 修改折扣: the modify dialog on the current line; nothing without lines.
     void modifyLine(Txiaoshouxg_frm::Editor editor);
     void editRemark();          // 修改备注

@@ -1,36 +1,33 @@
 #include "xiaoshouxg_frm.h"
-#include "ui_xiaoshouxg_frm.h"
 
-#include "core/AppError.h"
 #include "core/FormRegistry.h"
-#include "core/LineTotal.h"
 #include "core/Prompt.h"
-#include "core/forms/EnterAsTab.h"
 #include "masterdata/DocumentEntry.h"
 #include "sales/SaleDraftHolder.h"
 #include "sales/SaleLineEntry.h"
 
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
 Txiaoshouxg_frm::Txiaoshouxg_frm(QWidget* parent) : Txiaoshouxg_frm(QStringLiteral("xs_xs_frm"), parent) {}
 
 Txiaoshouxg_frm::Txiaoshouxg_frm(const QString& formName, QWidget* parent)
-    : QDialog(parent), ui(new Ui::xiaoshouxg_frm)
+    : Tb_xg_frm(QStringLiteral("-----销售单修改-----"), parent)
 {
-    ui->setupUi(this);
-    danjia = ui->danjia;
-    shuliang = ui->shuliang;
-    zhekou = ui->zhekou;
-    serialPanel = ui->RzPanel4;
-    okButton = ui->RzBitBtn1;
-    cancelButton = ui->RzBitBtn2;
+    setObjectName(QStringLiteral("xiaoshouxg_frm"));
+    setWindowTitle(QStringLiteral("销售单修改"));
+    resize(460, 420);
+    banner->setMinimumHeight(48);
+    serialPanel = new QFrame;
+    serialPanel->setObjectName(QStringLiteral("RzPanel4"));
+    auto* serialLayout = new QVBoxLayout(serialPanel);
+    serialLayout->setObjectName(QStringLiteral("serialLayout"));
     serials = new SerialPicker;
-    ui->serialLayout->addWidget(serials);
-    serialPanel->hide();
-    // Enter moves to the next field, except in the serial entry where it takes the serial.
-    new KeyPreview(this, [this](QWidget* target, QKeyEvent* event) {
-        return target != serials->entry && EnterAsTab::handle(target, event);
-    });
-    connect(okButton, &QPushButton::clicked, this, &Txiaoshouxg_frm::confirm);
-    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    serialLayout->addWidget(serials);
+    setSerialContent(serialPanel);
+    enterMovesOnExcept(serials->entry);
     connect(serials, &SerialPicker::chosenCountChanged, this, [this](int n) { shuliang->setText(QString::number(n)); });
 
     QObject* form = FormRegistry::find(formName);
@@ -45,9 +42,7 @@ Txiaoshouxg_frm::Txiaoshouxg_frm(const QString& formName, QWidget* parent)
         return;
     }
     const SaleLine& line = draft.lines.at(m_row);
-    danjia->setText(line.price.toString());
-    shuliang->setText(QString::number(line.quantity));
-    zhekou->setText(QString::number(line.discount));
+    showLine(line.price, line.quantity, line.discount);
     // The units behind the line's serials are the draft's marks of those serials.
     for (const QString& s : splitSerials(line.serials)) {
         qint64 rowId = 0;
@@ -58,9 +53,7 @@ Txiaoshouxg_frm::Txiaoshouxg_frm(const QString& formName, QWidget* parent)
     }
 }
 
-Txiaoshouxg_frm::~Txiaoshouxg_frm() { delete ui; }
-
-void Txiaoshouxg_frm::setBanner(const QString& text) { ui->Image1->setText(text); }
+void Txiaoshouxg_frm::setBanner(const QString& text) { banner->setText(text); }
 
 QList<SerialPicker::Unit> Txiaoshouxg_frm::candidateUnits(const SaleLine& line)
 {
@@ -86,22 +79,9 @@ bool Txiaoshouxg_frm::quantityAllowed(int row, double quantity)
         || Prompt::confirm(SaleDraft::shortStockQuestion(), QStringLiteral("库存数量：") + QString::number(stock));
 }
 
-void Txiaoshouxg_frm::setEditor(Editor editor)
+void Txiaoshouxg_frm::editorShown(Editor editor)
 {
-    m_editor = editor;
-    const bool price = editor == Editor::Price, quantity = editor == Editor::Quantity, discount = editor == Editor::Discount;
-    danjia->setVisible(price);
-    ui->RzLabel1->setVisible(price);
-    shuliang->setVisible(quantity);
-    ui->RzLabel2->setVisible(quantity);
-    zhekou->setVisible(discount);
-    ui->RzLabel3->setVisible(discount);
-    serialPanel->setVisible(quantity);
-    if (price)
-        resize(width(), 180);
-    else if (discount)
-        resize(width(), 200);
-    if (quantity && m_holder && m_row >= 0) {
+    if (editor == Editor::Quantity && m_holder && m_row >= 0) {
         serials->setCandidates(candidateUnits(m_holder->saleDraft().lines.at(m_row)));
         serials->setChosen(m_openingSerials);
     }
@@ -114,19 +94,14 @@ void Txiaoshouxg_frm::confirm()
         return;
     }
     SaleDraft& draft = m_holder->saleDraft();
-    Money total;
-    try {
-        total = LineTotal::of(danjia->text(), zhekou->text(), shuliang->text());
-    } catch (const AppError& e) {
-        Prompt::show(e.message());
+    const std::optional<Money> total = checkedTotal();
+    if (!total)
         return;
-    }
-    const double quantity = shuliang->text().trimmed().toDouble();
-    if (!quantityAllowed(m_row, quantity))
+    if (!quantityAllowed(m_row, quantityValue()))
         return;
     SaleLine& line = draft.lines[m_row];
 
-    if (m_editor == Editor::Quantity) {
+    if (editor() == Editor::Quantity) {
         for (const SerialPicker::Unit& u : std::as_const(m_openingSerials))
             draft.markFree(u.rowId);
         QStringList texts;
@@ -137,10 +112,7 @@ void Txiaoshouxg_frm::confirm()
         }
         line.serials = texts.join(QLatin1Char('\r'));
     }
-    line.price = Money::fromText(danjia->text().trimmed());
-    line.quantity = quantity;
-    line.discount = zhekou->text().trimmed().toDouble();
-    line.subtotal = total;
+    writeLine(line, *total);
     draft.recomputeDue();
     m_holder->draftLinesEdited();
     accept();

@@ -1,39 +1,28 @@
 #pragma once
-#include <QDialog>
+#include "core/forms/b_xg_frm.h"
+
 #include <QList>
 #include <QString>
 
 #include "SerialPicker.h"
 
 class QFrame;
-class QLineEdit;
-class QPushButton;
 class SaleDraftHolder;
 class DocumentEntry;
 struct SaleLine;
-namespace Ui { class xiaoshouxg_frm; }
 
-// Changes the price, the quantity with its serials, or the discount of the sales form's
-// current line in place. The opener picks the editor with setEditor and recomputes its totals
-// afterwards (draftLinesEdited).
-class Txiaoshouxg_frm : public QDialog {
+// "销售单修改": changes the price, the quantity with its serials, or the discount of the sales
+// form's current line in place. The opener picks the editor with setEditor and recomputes its
+// totals afterwards (draftLinesEdited).
+class Txiaoshouxg_frm : public Tb_xg_frm {
     Q_OBJECT
 public:
-    enum class Editor { Price, Quantity, Discount };
-
     explicit Txiaoshouxg_frm(QWidget* parent = nullptr);
-    ~Txiaoshouxg_frm() override;
 
-    QLineEdit* danjia;
-    QLineEdit* shuliang;
-    QLineEdit* zhekou;
     QFrame* serialPanel;   // RzPanel4, only for the quantity
     SerialPicker* serials;
-    QPushButton* okButton;
-    QPushButton* cancelButton;
 
-    void setEditor(Editor editor);
-    void confirm();   // "确定"
+    void confirm() override;   // "确定"
 
 protected:
     // The same dialog on the current line of another form editing a draft (by object name).
@@ -43,13 +32,12 @@ protected:
     virtual QList<SerialPicker::Unit> candidateUnits(const SaleLine& line);
     // Whether the line may hold the quantity: asks when the warehouse's stock falls short.
     virtual bool quantityAllowed(int row, double quantity);
+    void editorShown(Editor editor) override;
     SaleDraftHolder* holder() const { return m_holder; }
 
 private:
-    Ui::xiaoshouxg_frm* ui;
     SaleDraftHolder* m_holder = nullptr;
     DocumentEntry* m_entry = nullptr;
     int m_row = -1;
-    Editor m_editor = Editor::Price;
     QList<SerialPicker::Unit> m_openingSerials;   // the line's serials when the dialog opened
 };

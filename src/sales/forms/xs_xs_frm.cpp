@@ -47,7 +47,7 @@ Txs_xs_frm::Txs_xs_frm(QWidget* parent) : TDraftEntry_frm(parent), ui(new Ui::xs
     auto* footer = new QWidget(this);
     ui->setupUi(footer);
     setFooterContent(footer);
-    setFooterEdits(ui->zk, ui->yfjine, ui->sfjine, ui->qita, ui->RzLabel13, ui->RzCheckBox1);
+    setFooterEdits({ui->zk, ui->yfjine, ui->sfjine, ui->qita, ui->RzLabel13, ui->RzCheckBox1});
     saleModeLabel = ui->RzLabel20;
     prepaidLabel = ui->RzLabel23;
 
@@ -72,20 +72,14 @@ Txs_xs_frm::Txs_xs_frm(QWidget* parent) : TDraftEntry_frm(parent), ui(new Ui::xs
     auto guardedSlot = [this](auto fn) { return [this, fn] { guarded([&] { fn(); }); }; };
     m_saleModeAction = lines->addPopupAction(QStringLiteral("N5"), QStringLiteral("单据类型"),
                                              guardedSlot([] { ModalRunner::open<TForm2>(); }));
-    connect(grid, &DataGrid::menuAboutToShow, this, guardedSlot([this] { popupOpening(); }));
-    lines->addPopupAction(QStringLiteral("N6"), QStringLiteral("修改单价"),
-                          guardedSlot([this] { modifyLine(Txiaoshouxg_frm::Editor::Price); }));
-    lines->addPopupAction(QStringLiteral("N4"), QStringLiteral("修改数量"),
-                          guardedSlot([this] { modifyLine(Txiaoshouxg_frm::Editor::Quantity); }));
-    lines->addPopupAction(QStringLiteral("N7"), QStringLiteral("修改折扣"),
-                          guardedSlot([this] { modifyLine(Txiaoshouxg_frm::Editor::Discount); }));
+    hideWhilePickerOpen({m_saleModeAction});
+    addModifyEntries(this, "N6", "N4", "N7");
     lines->addPopupAction(QStringLiteral("N8"), QStringLiteral("修改备注"), guardedSlot([this] {
                               if (lineCount() > 0)
                                   ModalRunner::open<Txs_mxbz_frm>();
                           }));
 
-    connect(ui->RzBitBtn3, &QPushButton::clicked, this, guardedSlot([this] { add(); }));
-    connect(ui->RzBitBtn4, &QPushButton::clicked, this, guardedSlot([this] { remove(); }));
+    setLineButtons(ui->RzBitBtn3, ui->RzBitBtn4);
     connect(ui->RzBitBtn5, &QPushButton::clicked, this, guardedSlot([this] { printDraft(); }));
     connect(ui->RzLabel18, &QPushButton::clicked, this,
             guardedSlot([] { PrintMode::openOptions(kPrintKey, QStringLiteral("销售单打印选项")); }));
@@ -134,18 +128,10 @@ void Txs_xs_frm::prefillFromOrder(const QString& warehouseCode, const QString& w
     recomputeTotals();
 }
 
-void Txs_xs_frm::popupOpening()
-{
-    const bool pickerOpen = FormRegistry::isOpen(ProductCallers::pickerForm());
-    for (QAction* action : {addAction, saveLayoutAction, m_saleModeAction})
-        action->setVisible(!pickerOpen);
-}
-
 void Txs_xs_frm::FormActivate()
 {
     TDraftEntry_frm::FormActivate();
-    const QString points = dm().settings().readString(QStringLiteral("xtbl"), QStringLiteral("khjf"), QStringLiteral("sp"));
-    grid->setColumnVisible(QStringLiteral("xjjf"), points == QLatin1String("sp"));
+    SaleFormParts::showPointsColumn(*grid);
 }
 
 void Txs_xs_frm::toggleSaleMode()
@@ -182,20 +168,7 @@ bool Txs_xs_frm::askPayment()
 {
     if (!SaleSubmit::shouldPromptPayment(yfjine->text(), sfjine->text()))
         return true;
-    auto* prompt = new Txs_ts_frm(Txs_ts_frm::Page::Prompt);
-    prompt->setAmounts({QString::number(m_draft.linesTotal().toDouble()), zk->text(), yfjine->text(), sfjine->text(),
-                        discountBox->isChecked()});
-    connect(prompt, &QDialog::accepted, this, [this, prompt] {
-        const Txs_ts_frm::Amounts a = prompt->amounts();
-        zk->setText(a.discount);
-        yfjine->setText(a.due);
-        sfjine->setText(a.paid);
-        discountBox->setChecked(a.differenceIsDiscount);
-    });
-    bool accepted = false;
-    connect(prompt, &QDialog::accepted, this, [&accepted] { accepted = true; });
-    ModalRunner::run(prompt);
-    if (!accepted)
+    if (!SaleFormParts::askPayment(new Txs_ts_frm(Txs_ts_frm::Page::Prompt), footerEdits(), m_draft.linesTotal()))
         return false;
     recomputeArrears();
     return true;
@@ -206,30 +179,27 @@ void Txs_xs_frm::confirm()
     if (m_posted)
         return;   // written already; the reset follows
     syncHeader();
-    const QString refusal = m_draft.saveRefusal();
-    if (!refusal.isEmpty()) {
-        Prompt::show(refusal);
-        return;
-    }
-    if (!askPayment())
-        return;
-    syncHeader();
-    QString number;
-    try {
-        number = SalePosting::post(m_draft);
-    } catch (const AppError& e) {
-        // Nothing was written; the draft stays for a retry.
-        Prompt::current().warning(QStringLiteral("保存失败：") + e.message());
-        return;
-    }
-    m_posted = true;
-    statusPane1->setText(QStringLiteral("账号") + gscc->text() + QStringLiteral("加上了")
-                         + (m_draft.header.paid - m_draft.header.otherCharges).toString());
-    Prompt::show(QStringLiteral("添加成功"));
-    const SaleDraft posted = m_draft;
-    PrintMode::afterSave(kPrintKey, kTemplate, [&] { return SaleSubmit::deliveryNote(posted, number); }, this);
-    resetForNext();
-    if (!posted.header.orderNumber.isEmpty())
+    const QString order = m_draft.header.orderNumber;
+    EntryFooter::Save save;
+    save.refusal = [this] { return m_draft.saveRefusal(); };
+    save.beforePost = [this] {
+        if (!askPayment())
+            return false;
+        syncHeader();
+        return true;
+    };
+    save.post = [this] { return SalePosting::post(m_draft); };
+    save.markPosted = [this](const QString&) { m_posted = true; };
+    save.statusPane = statusPane1;
+    save.statusNote = [this] {
+        return EntryFooter::accountNote(gscc->text(), QStringLiteral("加上了"),
+                                        (m_draft.header.paid - m_draft.header.otherCharges).toString());
+    };
+    save.printKey = kPrintKey;
+    save.templateName = kTemplate;
+    save.printout = [this](const QString& number) { return SaleSubmit::deliveryNote(m_draft, number); };
+    save.reset = [this] { resetForNext(); };
+    if (!save.run(this).isEmpty() && !order.isEmpty())
         accept();   // the order is delivered; back to the order list
 }
 
@@ -244,11 +214,7 @@ void Txs_xs_frm::resetForNext()
     bianhao->setText(NextBillNo(QStringLiteral("XS")));
     zbianhao->clear();
     bz->clear();
-    zk->setText(QStringLiteral("1"));
-    yfjine->clear();
-    sfjine->clear();
-    qita->setText(QStringLiteral("0"));
-    arrearsLabel->setText(QStringLiteral("0"));
+    clearAmounts(QStringLiteral("0"));
     prepaidLabel->clear();
     prepaidLabel->hide();
     showLines();
@@ -261,14 +227,7 @@ void Txs_xs_frm::printDraft()
     ReportHost::current().previewReport(kTemplate, payload.datasets, payload.variables, this);
 }
 
-void Txs_xs_frm::modifyLine(Txiaoshouxg_frm::Editor editor)
-{
-    if (lineCount() == 0)
-        return;
-    auto* dialog = new Txiaoshouxg_frm;
-    dialog->setEditor(editor);
-    ModalRunner::run(dialog);
-}
+void Txs_xs_frm::modifyLine(Txiaoshouxg_frm::Editor editor) { modifyCurrentLine<Txiaoshouxg_frm>(editor); }
 
 void Txs_xs_frm::partyExtraWritten(const QString& edit, const PartyExtra& extra)
 {

@@ -37,9 +37,6 @@ public:
                           const QList<SaleLine>& orderLines, const QString& prepayment,
                           const QString& orderNumber);
 
-    // Before the lines' popup opens: while the product picker is open, 添加, 保存布局 and
-    // 单据类型 are hidden (the picker adds lines itself); otherwise they are shown.
-    void popupOpening();
     void toggleSaleMode();     // RzLabel20 / RzStatusPane2
     void printDraft();         // "打印草稿"
     // 修改单价 / 修改数量 / 修改折扣: the modify dialog on the current line; nothing without lines.

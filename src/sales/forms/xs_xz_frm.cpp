@@ -32,18 +32,10 @@ Txs_xz_frm::Txs_xz_frm(const QString& formName, QWidget* parent)
     auto* layout = new QVBoxLayout(extra);
     serials = new SerialPicker;
     layout->addWidget(serials);
-    auto* buttons = new QHBoxLayout;
-    historyButton = new QPushButton(QStringLiteral("历史价格"));
-    historyButton->setObjectName(QStringLiteral("RzRapidFireButton1"));
-    buttons->addStretch();
-    buttons->addWidget(historyButton);
-    layout->addLayout(buttons);
+    historyButton = addHistoryButton(layout);
     setExtraContent(extra);
 
-    connect(serials, &SerialPicker::chosenCountChanged, this, [this](int n) {
-        quantityEdit->setText(QString::number(n));
-        recalcTotal();
-    });
+    connect(serials, &SerialPicker::chosenCountChanged, this, &Txs_xz_frm::takeQuantity);
     connect(historyButton, &QPushButton::clicked, this, &Txs_xz_frm::showHistory);
 
     m_form = FormRegistry::find(formName);

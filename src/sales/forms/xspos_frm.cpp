@@ -20,6 +20,7 @@
 #include "core/forms/ReportHost.h"
 #include "core/forms/RowsModel.h"
 #include "core/forms/kh_frame_frm.h"
+#include "masterdata/forms/EntryFooter.h"
 #include "sales/SalePosting.h"
 #include "sales/SaleSubmit.h"
 #include "sales/pos/PosLayout.h"
@@ -126,11 +127,8 @@ Txs_xspos_frm::Txs_xspos_frm(QWidget* parent) : TB_xs_frm(parent)
     customerFrame->hideFrame();
 
     scanEdit->installEventFilter(this);
-    auto recompute = [this] { guarded([&] { recomputeTotals(); }); };
-    connect(zk, &QLineEdit::editingFinished, this, recompute);
-    connect(yfjine, &QLineEdit::editingFinished, this, recompute);
-    connect(sfjine, &QLineEdit::editingFinished, this, recompute);
-    connect(discountBox, &QCheckBox::clicked, this, recompute);
+    // Every footer change recomputes the totals.
+    connectTo(this, [this] { recomputeTotals(); }, [this] { recomputeTotals(); });
 }
 
 void Txs_xspos_frm::FormCreate()
@@ -140,12 +138,7 @@ void Txs_xspos_frm::FormCreate()
     statusPanes[1]->setText(mode);
     m_draft.header.saleMode = mode;
     setCaptionOf(QStringLiteral("tiaoxingma"), FieldCaptions::serialWord() + QStringLiteral("："));
-    if (!dm().CurrentSalespersonCode.isEmpty()) {
-        QSqlQuery q = Sql::query(dm().db(), QStringLiteral("SELECT bianhao, mingcheng FROM yewuyuan WHERE bianhao = ?"),
-                                 {dm().CurrentSalespersonCode});
-        if (q.next())
-            ywy->setParty(q.value(0).toString(), q.value(1).toString());
-    }
+    presetCurrentSalesperson();
     // The first customer serves walk-in sales, at retail prices whatever its class.
     if (const auto customer = PosTill::defaultCustomer())
         ghshang->setParty(customer->code, customer->name, 0);
@@ -164,8 +157,7 @@ void Txs_xspos_frm::FormShow()
 void Txs_xspos_frm::FormActivate()
 {
     TB_xs_frm::FormActivate();
-    const QString points = dm().settings().readString(QStringLiteral("xtbl"), QStringLiteral("khjf"), QStringLiteral("sp"));
-    grid->setColumnVisible(QStringLiteral("xjjf"), points == QLatin1String("sp"));
+    SaleFormParts::showPointsColumn(*grid);
 }
 
 void Txs_xspos_frm::syncHeader()
@@ -324,11 +316,11 @@ void Txs_xspos_frm::checkout()
     try {
         number = SalePosting::postWithFreshNumber(m_draft);
     } catch (const AppError& e) {
-        Prompt::current().warning(QStringLiteral("保存失败：") + e.message());
+        EntryFooter::showSaveFailure(e.message());
         return;
     }
-    statusPanes[0]->setText(QStringLiteral("账号") + gscc->text() + QStringLiteral("加上了")
-                            + (m_draft.header.paid - m_draft.header.otherCharges).toString());
+    statusPanes[0]->setText(EntryFooter::accountNote(gscc->text(), QStringLiteral("加上了"),
+                                                     (m_draft.header.paid - m_draft.header.otherCharges).toString()));
     // Posted: whatever the receipt does, these lines are never checked out again.
     bool reset = false;
     try {
@@ -389,12 +381,8 @@ void Txs_xspos_frm::resetTill()
     m_draft.setWarehouse(ck->code(), ck->text());
     dateEdit->setDateTime(QDateTime::currentDateTime());
     bianhao->setText(NextBillNo(QStringLiteral("XS")));
-    yfjine->clear();
-    sfjine->clear();
     bz->clear();
-    arrearsLabel->clear();
-    qita->setText(QStringLiteral("0"));
-    zk->setText(QStringLiteral("1"));
+    clearAmounts(QString());
     customerFrame->hideFrame();
     showLines();
 }

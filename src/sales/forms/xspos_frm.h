@@ -1,5 +1,6 @@
 #pragma once
 #include "masterdata/forms/B_xs_frm.h"
+#include "masterdata/forms/EntryFooter.h"
 #include "sales/SaleDraft.h"
 
 class QCheckBox;
@@ -11,18 +12,14 @@ class Tkh_frame_frm;
 // (or, on an empty field, checks out), letters A C D P E act on the lines while there are any,
 // F-keys open pickers, the drawer and the settings. The checkout posts the draft under a number
 // drawn inside the transaction, then prints the receipt and starts over.
-class Txs_xspos_frm : public TB_xs_frm {
+class Txs_xspos_frm : public TB_xs_frm, public EntryFooter::Edits {
     Q_OBJECT
 public:
     explicit Txs_xspos_frm(QWidget* parent = nullptr);
 
-    // The strip below the lines (object names of the controls in comments).
-    QLineEdit* zk;              // whole-order discount factor, "1"
-    QLineEdit* qita;            // other charges, "0" (not shown)
-    QLineEdit* yfjine;          // payable (not shown)
-    QLineEdit* sfjine;          // paid (not shown)
-    QCheckBox* discountBox;     // RzCheckBox1 "差额为优惠" (not shown)
-    QLabel* arrearsLabel;       // RzLabel14 (not shown)
+    // The strip below the lines (object names of the controls in comments). Of the Edits only
+    // zk (whole-order discount factor, "1") is shown; qita ("0"), yfjine, sfjine, discountBox
+    // (RzCheckBox1 "差额为优惠") and arrearsLabel (RzLabel14) are kept hidden.
     QWidget* legend;            // the key legend
     QLabel* statusPanes[5];     // RzStatusPane1 .. 5
     Tkh_frame_frm* customerFrame;   // kh_frame_frm1

@@ -1,0 +1,100 @@
+#include "EntryFooter.h"
+
+#include "core/AppError.h"
+#include "core/FieldCaptions.h"
+#include "core/Prompt.h"
+#include "core/SlotGuard.h"
+#include "core/Sql.h"
+#include "core/Tdm.h"
+#include "core/forms/PrintMode.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSqlQuery>
+
+namespace EntryFooter {
+
+GridColumns productColumns()
+{
+    const QString sp = QStringLiteral("sp");
+    return {
+        GridColumn(QStringLiteral("spmingcheng"), FieldCaptions::caption(sp, QStringLiteral("mingcheng"), QStringLiteral("商品名称")), 140)
+            .text(QStringLiteral("合计：")),
+        GridColumn(QStringLiteral("spguige"), FieldCaptions::caption(sp, QStringLiteral("guige"), QStringLiteral("商品规格"))),
+        GridColumn(QStringLiteral("spxinghao"), FieldCaptions::caption(sp, QStringLiteral("xinghao"), QStringLiteral("商品型号"))),
+        GridColumn(QStringLiteral("spyanse"), FieldCaptions::caption(sp, QStringLiteral("yanse"), QStringLiteral("商品颜色"))),
+    };
+}
+
+QList<QVariantMap> withProductFields(QList<QVariantMap> rows, const QStringList& productCodes)
+{
+    static const char* const fields[] = {"spmingcheng", "spguige", "spxinghao", "spyanse"};
+    for (int i = 0; i < rows.size() && i < productCodes.size(); ++i) {
+        // sp.bianhao compares regardless of case.
+        QSqlQuery q = Sql::query(dm().db(),
+                                 QStringLiteral("SELECT mingcheng, guige, xinghao, yanse FROM sp WHERE bianhao = ?"),
+                                 {productCodes.at(i)});
+        if (!q.next())
+            continue;
+        for (int f = 0; f < 4; ++f)
+            rows[i].insert(QString::fromLatin1(fields[f]), q.value(f));
+    }
+    return rows;
+}
+
+void Edits::connectTo(QObject* form, const std::function<void()>& totals, const std::function<void()>& arrears) const
+{
+    auto slot = [](std::function<void()> fn) { return [fn] { guarded([&] { fn(); }); }; };
+    QObject::connect(zk, &QLineEdit::editingFinished, form, slot(totals));
+    QObject::connect(yfjine, &QLineEdit::editingFinished, form, slot(arrears));
+    QObject::connect(sfjine, &QLineEdit::editingFinished, form, slot(arrears));
+    QObject::connect(discountBox, &QCheckBox::clicked, form, slot(arrears));
+}
+
+void Edits::clearAmounts(const QString& arrearsText) const
+{
+    zk->setText(QStringLiteral("1"));
+    yfjine->clear();
+    sfjine->clear();
+    qita->setText(QStringLiteral("0"));
+    arrearsLabel->setText(arrearsText);
+}
+
+QString accountNote(const QString& account, const QString& verb, const QString& amount)
+{
+    return QStringLiteral("账号") + account + verb + amount;
+}
+
+void showSaveFailure(const QString& reason) { Prompt::current().warning(QStringLiteral("保存失败：") + reason); }
+
+QString Save::run(QWidget* parent) const
+{
+    if (const QString r = refusal(); !r.isEmpty()) {
+        Prompt::show(r);
+        return {};
+    }
+    if (beforePost && !beforePost())
+        return {};
+    QString number;
+    try {
+        number = post();
+    } catch (const AppError& e) {
+        // Nothing was written; the entries stay for a retry.
+        showSaveFailure(e.message());
+        return {};
+    }
+    markPosted(number);
+    statusPane->setText(statusNote());
+    Prompt::show(QStringLiteral("添加成功"));
+    try {
+        PrintMode::afterSave(printKey, templateName, [&] { return printout(number); }, parent);
+    } catch (const AppError& e) {
+        // The document is stored; the form still starts over.
+        Prompt::current().warning(e.message());
+    }
+    if (reset)
+        reset();
+    return number;
+}
+}

@@ -1,0 +1,67 @@
+#pragma once
+#include "core/GridColumn.h"
+#include "core/ReportData.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <functional>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QObject;
+class QWidget;
+
+// What the document-entry forms (sale, customer return, purchase, supplier return, POS till)
+// share around their lines: the product columns and fields of a line, the money footer and the
+// save sequence. Each form keeps its own draft, texts, print key and template.
+namespace EntryFooter {
+
+// The product's name, spec, model and colour, the first carrying "合计：" in the footer.
+GridColumns productColumns();
+// Each row gets the four product fields of the product code at the same index.
+QList<QVariantMap> withProductFields(QList<QVariantMap> rows, const QStringList& productCodes);
+
+// The footer's money edits (object names as in the forms' .ui files).
+struct Edits {
+    QLineEdit* zk = nullptr;
+    QLineEdit* yfjine = nullptr;
+    QLineEdit* sfjine = nullptr;
+    QLineEdit* qita = nullptr;
+    QLabel* arrearsLabel = nullptr;
+    QCheckBox* discountBox = nullptr;
+
+    // zk recomputes the totals; the due and paid amounts and the box recompute the arrears.
+    void connectTo(QObject* form, const std::function<void()>& totals, const std::function<void()>& arrears) const;
+    // The next document: discount 1, no amounts, other charges 0, the arrears label as given.
+    void clearAmounts(const QString& arrearsText) const;
+};
+
+// "账号<account><verb><amount>": what the save did to the account, for the status bar.
+QString accountNote(const QString& account, const QString& verb, const QString& amount);
+// The message of a post that failed: nothing was written.
+void showSaveFailure(const QString& reason);
+
+// "确定" of an entry form: the refusal, what comes before the post (payment prompt), the post,
+// "保存失败：" on failure (the entries stay), then the posted mark, the status note,
+// "添加成功", the print by the print mode (a failure there only warns: the document is
+// stored) and the reset for the next document.
+struct Save {
+    std::function<QString()> refusal;
+    std::function<bool()> beforePost;                 // optional; false stops quietly
+    std::function<QString()> post;                    // the number; throws AppError
+    std::function<void(const QString& number)> markPosted;
+    QLabel* statusPane = nullptr;
+    std::function<QString()> statusNote;
+    QString printKey;
+    QString templateName;
+    std::function<ReportPayload(const QString& number)> printout;
+    std::function<void()> reset;                      // optional
+
+    // The stored number, or an empty text when nothing was posted.
+    QString run(QWidget* parent) const;
+};
+}
