@@ -1,6 +1,7 @@
 #include "Numbers.h"
 
 #include "AppError.h"
+#include "ListQuery.h"
 #include "Sql.h"
 #include "Tdm.h"
 
@@ -69,4 +70,14 @@ bool UnusedInPurchases(const QString& column, const QString& value)
 bool UnusedInBills(const QString& column, const QString& value)
 {
     return unusedIn({"yewuzhu", "jh", "th", "gsth"}, {"gscc", "khbianhao", "ckbianhao"}, column, value);
+}
+
+QString ClaimDocumentNumber(const QString& shown, const QString& prefix, const QString& headerTable)
+{
+    const QString number = shown.trimmed().isEmpty() ? NextBillNo(prefix) : shown.trimmed();
+    if (Sql::exists(dm().db(),
+                    QStringLiteral("SELECT 1 FROM %1 WHERE liushuihao = ?").arg(ListQuery::quoteIdent(headerTable)),
+                    {number}))
+        throw AppError(QStringLiteral("单据号%1已经存在").arg(number));
+    return number;
 }

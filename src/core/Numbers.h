@@ -6,6 +6,10 @@
 // and increase; within one kind they are not consecutive. Callers of master codes put the
 // current branch code in front themselves. Throws DbError.
 QString NextBillNo(const QString& prefix);
+// The number a document is posted under, inside the posting's transaction: the number shown on
+// the form (trimmed), or a fresh one with the prefix when none is shown. A number the header
+// table (a fixed name from code) already holds is refused ("单据号…已经存在").
+QString ClaimDocumentNumber(const QString& shown, const QString& prefix, const QString& headerTable);
 QString NextRecordCode(const QString& prefix);
 
 // In-use tests run before a master record is deleted: true when no row of the group's tables

@@ -59,9 +59,7 @@ QString post(const PurchaseDraft& draft)
 
     const QSqlDatabase db = dm().db();
     Transaction t(db);
-    const QString number = h.number.trimmed().isEmpty() ? NextBillNo(QStringLiteral("JH")) : h.number.trimmed();
-    if (Sql::exists(db, QStringLiteral("SELECT 1 FROM jh WHERE liushuihao = ?"), {number}))
-        throw AppError(QStringLiteral("单据号%1已经存在").arg(number));
+    const QString number = ClaimDocumentNumber(h.number, QStringLiteral("JH"), QStringLiteral("jh"));
 
     DocumentMoney::settle(Settlement, DocumentMoney::documentOf(d, number, h.arrearsAreDiscount));
 

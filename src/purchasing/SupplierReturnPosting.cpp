@@ -37,9 +37,7 @@ QString post(const SupplierReturnDraft& draft)
 
     const QSqlDatabase db = dm().db();
     Transaction t(db);
-    const QString number = h.number.trimmed().isEmpty() ? NextBillNo(QStringLiteral("GSTH")) : h.number.trimmed();
-    if (Sql::exists(db, QStringLiteral("SELECT 1 FROM gsth WHERE liushuihao = ?"), {number}))
-        throw AppError(QStringLiteral("单据号%1已经存在").arg(number));
+    const QString number = ClaimDocumentNumber(h.number, QStringLiteral("GSTH"), QStringLiteral("gsth"));
 
     DocumentMoney::settle(Settlement, DocumentMoney::documentOf(d, number, h.differenceIsDiscount));
 

@@ -45,9 +45,7 @@ QString post(const ReturnDraft& draft)
 
     const QSqlDatabase db = dm().db();
     Transaction t(db);
-    const QString number = h.number.trimmed().isEmpty() ? NextBillNo(QStringLiteral("KHTH")) : h.number.trimmed();
-    if (Sql::exists(db, QStringLiteral("SELECT 1 FROM th WHERE liushuihao = ?"), {number}))
-        throw AppError(QStringLiteral("单据号%1已经存在").arg(number));
+    const QString number = ClaimDocumentNumber(h.number, QStringLiteral("KHTH"), QStringLiteral("th"));
 
     // Points taken off by the rule in force (booked also when 0).
     QList<double> linePoints;

@@ -56,9 +56,7 @@ QString post(const SaleDraft& draft)
 
     const QSqlDatabase db = dm().db();
     Transaction t(db);
-    const QString number = h.number.trimmed().isEmpty() ? NextBillNo(QStringLiteral("XS")) : h.number.trimmed();
-    if (Sql::exists(db, QStringLiteral("SELECT 1 FROM yewuzhu WHERE liushuihao = ?"), {number}))
-        throw AppError(QStringLiteral("单据号%1已经存在").arg(number));
+    const QString number = ClaimDocumentNumber(h.number, QStringLiteral("XS"), QStringLiteral("yewuzhu"));
 
     // Points by the rule in force.
     QList<double> linePoints;
