@@ -50,6 +50,7 @@ private slots:
     void posTill();
     void stockView();
     void purchase();
+    void ordersAndLists();
 
 private:
     QString shot(const QString& name) const { return m_dir + QLatin1Char('/') + name + QStringLiteral(".png"); }
@@ -579,6 +580,69 @@ void ShellScreensTest::purchase()
     ModalRunner::clearScript();
     qInfo() << "prompts:" << prompt.texts() << "opened:" << ModalRunner::opened();
     QCOMPARE(saved, (QStringList{"purchase_line_dialog", "purchase_form"}));
+}
+
+// The order forms and the order and purchase lists, each from its button of the main window.
+void ShellScreensTest::ordersAndLists()
+{
+    ShellEnv env;
+    setShopName(QStringLiteral("城东手机店"));
+    dm().CurrentUserId = 2;
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    for (const char* sql :
+         {"INSERT INTO ck (bianhao, mingcheng, sfmr) VALUES ('CK1', '总仓', '是')",
+          "INSERT INTO gy (bianhao, mingcheng, jiesuanje, qiankuanje, yucunje) VALUES ('G1', '华强数码批发', 0, 0, 0)",
+          "INSERT INTO khinfo (bianhao, mingcheng) VALUES ('KH1', '张三')",
+          "INSERT INTO yewuyuan (bianhao, mingcheng) VALUES ('YWY1', '王五')",
+          "INSERT INTO sp (bianhao, mingcheng, jinjia, lsjia, guige, yanse, sfkb, sfjkc) VALUES "
+          "('P1', '星辰X5 手机', 1500, 1999, '128G', '黑色', '否', '是'), ('P2', '蓝海 A3 手机', 700, 899, '64G', '蓝色', '否', '是')"})
+        dm().ExecTempSQL(QString::fromUtf8(sql));
+    dm().ExecTempSQL(QStringLiteral(
+        "INSERT INTO gsydjh (fdbianhao, liushuihao, zddanjuhao, riqi, khbianhao, zjine, zhekou, yfjine, sfjine, zshuliang, "
+        "qhriqi, sfdh, beizhu) VALUES ('', 'GSYD1', '', ?, 'G1', 3700, 1, 3700, 500, 3, ?, '否', '')"), {today, today});
+    dm().ExecTempSQL(QStringLiteral(
+        "INSERT INTO gsydc (liushuihao, spbianhao, danjia, zhekou, shuliang, xjjine, sdsl, khbianhao) VALUES "
+        "('GSYD1', 'P1', 1500, 1, 2, 3000, 0, 'G1'), ('GSYD1', 'P2', 700, 1, 1, 700, 0, 'G1')"));
+    dm().ExecTempSQL(QStringLiteral(
+        "INSERT INTO khyd (fdbianhao, liushuihao, zddanjuhao, riqi, khbianhao, zjine, zhekou, yfjine, sfjine, zshuliang, "
+        "qhriqi, sfdh, beizhu) VALUES ('', 'KHYD1', '', ?, 'KH1', 1999, 1, 1999, 200, 1, ?, '否', '')"), {today, today});
+    dm().ExecTempSQL(QStringLiteral(
+        "INSERT INTO khydc (liushuihao, spbianhao, danjia, zhekou, shuliang, xjjine, sdsl, khbianhao) VALUES "
+        "('KHYD1', 'P1', 1999, 1, 1, 1999, 0, 'KH1')"));
+    ScriptedPrompt prompt;
+
+    TMainjc_frm w;
+    w.resize(1280, 800);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+
+    QStringList saved;
+    QString name;
+    ModalRunner::setScript([&](QWidget* form) -> int {
+        form->resize(qMax(form->width(), 1100), qMax(form->height(), 600));
+        form->show();
+        if (QTest::qWaitForWindowExposed(form)) {
+            QTest::qWait(150);
+            if (form->grab().save(shot(name)))
+                saved << name;
+        }
+        return QDialog::Rejected;
+    });
+    const QList<QPair<QString, QString>> entries{{QStringLiteral("p5_gsyd_ck_frm"), QStringLiteral("purchase_order_list")},
+                                                 {QStringLiteral("p5_khyd_ck_frm"), QStringLiteral("reservation_list")},
+                                                 {QStringLiteral("p5_gs_yuding_frm"), QStringLiteral("purchase_order")},
+                                                 {QStringLiteral("p5_kh_yuding_frm"), QStringLiteral("reservation")},
+                                                 {QStringLiteral("p1_jinhuo_ck_frm"), QStringLiteral("purchase_list")}};
+    for (const auto& [id, shotName] : entries) {
+        w.showPage(id.mid(1, 1).toInt());
+        QAbstractButton* entry = w.buttonOf(id);
+        QVERIFY2(entry, qPrintable(id));
+        name = shotName;
+        entry->click();
+    }
+    ModalRunner::clearScript();
+    qInfo() << "prompts:" << prompt.texts() << "opened:" << ModalRunner::opened();
+    QCOMPARE(saved.size(), entries.size());
 }
 
 QTEST_MAIN(ShellScreensTest)
