@@ -51,7 +51,11 @@ fuzz_run() {
   # test command: see fuzz/known/ for a library leak that is reported and not yet kept out).
   local leaks=1
   case " ${FUZZ_NO_LEAK_CHECK:-} " in *" $name "*) leaks=0 ;; esac
-  TMPDIR="$scratch" LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp:print_suppressions=0" "$FUZZ_BUILD_DIR/fuzz_$name" -max_total_time="$seconds" -detect_leaks="$leaks" -timeout=20 -rss_limit_mb=2048 \
+  # FUZZ_SEEDS_ONLY names fuzzers that only run their seeds and kept inputs this time (no
+  # mutation): the quick run of the test command, for a parser with a known open library fault.
+  local bound=(-max_total_time="$seconds")
+  case " ${FUZZ_SEEDS_ONLY:-} " in *" $name "*) bound=(-runs=0) ;; esac
+  TMPDIR="$scratch" LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp:print_suppressions=0" "$FUZZ_BUILD_DIR/fuzz_$name" "${bound[@]}" -detect_leaks="$leaks" -timeout=20 -rss_limit_mb=2048 \
     -max_len="${FUZZ_MAX_LEN:-65536}" -print_final_stats=1 -artifact_prefix="$artifacts/" "$corpus" \
     2> "$FUZZ_BUILD_DIR/fuzz_$name.log" || {
     tail -n 60 "$FUZZ_BUILD_DIR/fuzz_$name.log" >&2
