@@ -69,8 +69,8 @@ QVariant readCell(const void* handle, unsigned row, unsigned short column)
 //   past its 64-byte field when that length is larger;
 // - the allocation-table chain is followed for the count the header states, without end when it
 //   loops;
-// - a string of a record (number format, sheet name, text cell) is copied for the count it
-//   states, past the end of its record when that count is larger;
+// - a string of a record (number format, sheet name, text cell, shared string) is copied for the
+//   count it states, past the end of its record when that count is larger;
 // - a DIMENSIONS record outside a worksheet, or a second one in a worksheet, replaces the sheet's
 //   size but not its cell table (walked past its end on closing, or never freed); so does a
 //   worksheet without one or without its EOF record (an EOF with a length hides what follows), and
@@ -164,7 +164,8 @@ private:
     // Whether a substream is left without its EOF, the sheets listed are not the sheets held, a
     // worksheet has not exactly one DIMENSIONS record (or another substream has one) or writes a
     // cell twice, or a string of a FORMAT, BOUNDSHEET or LABEL record states more characters than
-    // its record holds (BIFF8: 8 or 16 bits a character after a flags byte; BIFF5/7: 8 bits).
+    // its record holds (BIFF8: 8 or 16 bits a character after a flags byte; BIFF5/7: 8 bits), or
+    // one of the shared-string table more than the table holds.
     static bool recordsHarmful(const QByteArray& biff)
     {
         int version = 0;
@@ -230,8 +231,68 @@ private:
             }
             if (head >= 0 && head + count > r.size())
                 return true;
+            if (version == 0x0600 && type == 0x00FC) {   // SST, carried on in the CONTINUE records behind it
+                QList<QByteArray> parts{r};
+                for (qint64 next = at; next + 4 <= biff.size() && qFromLittleEndian<quint16>(biff.constData() + next) == 0x003C;) {
+                    const qint64 n = qFromLittleEndian<quint16>(biff.constData() + next + 2);
+                    parts << biff.mid(next + 4, n);
+                    next += 4 + n;
+                }
+                if (sharedStringsOverrun(parts))
+                    return true;
+            }
         }
         return depth > 0 || sheets != listed;
+    }
+
+    // Whether a string of the shared-string table (its parts: the SST record and its CONTINUE
+    // records) states more characters, formatting runs or extra bytes than the parts hold.
+    // Characters carried on into the next part start there with a flags byte of their own.
+    static bool sharedStringsOverrun(const QList<QByteArray>& parts)
+    {
+        if (parts.first().size() < 8)
+            return false;
+        const quint32 unique = qFromLittleEndian<quint32>(parts.first().constData() + 4);
+        qsizetype part = 0;
+        qint64 pos = 8;
+        const auto atEnd = [&] {
+            while (part < parts.size() && pos >= parts.at(part).size())
+                ++part, pos = 0;
+            return part >= parts.size();
+        };
+        const auto take = [&](int bytes, quint32& v) {
+            v = 0;
+            for (int i = 0; i < bytes; ++i) {
+                if (atEnd())
+                    return false;
+                v |= quint32(quint8(parts.at(part).at(pos++))) << (8 * i);
+            }
+            return true;
+        };
+        for (quint32 i = 0; i < unique && !atEnd(); ++i) {
+            quint32 chars = 0, flags = 0, runs = 0, extra = 0;
+            if (!take(2, chars) || !take(1, flags) || (flags & 8 && !take(2, runs)) || (flags & 4 && !take(4, extra)))
+                return true;
+            for (qint64 width = flags & 1 ? 2 : 1;;) {
+                const qint64 fit = qMin<qint64>(chars, (parts.at(part).size() - pos) / width);
+                pos += fit * width;
+                chars -= quint32(fit);
+                if (chars == 0)
+                    break;
+                if (++part >= parts.size() || parts.at(part).isEmpty())
+                    return true;
+                width = parts.at(part).at(0) & 1 ? 2 : 1;
+                pos = 1;
+            }
+            for (qint64 rest = qint64(runs) * 4 + extra; rest > 0;) {
+                if (atEnd())
+                    return true;
+                const qint64 step = qMin<qint64>(rest, parts.at(part).size() - pos);
+                pos += step;
+                rest -= step;
+            }
+        }
+        return false;
     }
 
     QByteArray d;

@@ -11,7 +11,9 @@
 #include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
 
 namespace {
 QString fixture(const QString& name) { return TestEnv::sourceDir() + QStringLiteral("/tests/data/import/") + name; }
@@ -137,6 +139,51 @@ private slots:
             QVERIFY(ProductImport::captions().contains(nameCaption));
         }
         QCOMPARE(ProductImport::mappingRefusal(mapping), refusal);
+    }
+
+    // A string table carried on in a CONTINUE record, with a string cut between the two (its
+    // characters' flags byte repeated there), reads as the single record does: the look for
+    // damaged string tables leaves it to FreeXL.
+    void stringTableInTwoRecords()
+    {
+        QFile in(fixture("products.xls"));
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        QByteArray file = in.readAll();
+        QByteArray biff = file.mid(512, 4096);   // the workbook stream: sectors 0-7, zero-padded
+        const auto u16 = [&biff](qint64 at) { return qFromLittleEndian<quint16>(biff.constData() + at); };
+        qint64 sst = 0;
+        while (sst + 4 < biff.size() && u16(sst) != 0x00FC)
+            sst += 4 + u16(sst + 2);
+        QVERIFY(sst + 4 < biff.size());
+        // The tenth string (at 77 in the record): 11 characters of 16 bits, cut after the fourth.
+        QCOMPARE(u16(sst + 4 + 77), 11);
+        QCOMPARE(int(biff.at(sst + 4 + 79)), 1);
+        const quint16 head = 77 + 3 + 8, length = u16(sst + 2);
+        QByteArray cont(5, '\0');
+        qToLittleEndian<quint16>(0x003C, cont.data());
+        qToLittleEndian<quint16>(length - head + 1, cont.data() + 2);
+        cont[4] = 1;
+        biff.insert(sst + 4 + head, cont);
+        qToLittleEndian<quint16>(head, biff.data() + sst + 2);
+        biff.chop(cont.size());
+        // The sheets' substreams behind it moved by as much.
+        for (qint64 at = 0; at + 4 <= biff.size() && u16(at) != 0; at += 4 + u16(at + 2)) {
+            const quint32 bof = qFromLittleEndian<quint32>(biff.constData() + at + 4);
+            if (u16(at) == 0x0085 && bof > sst)
+                qToLittleEndian<quint32>(bof + cont.size(), biff.data() + at + 4);
+        }
+        file.replace(512, biff.size(), biff);
+        QTemporaryDir dir;
+        QFile out(dir.filePath(QStringLiteral("split.xls")));
+        QVERIFY(out.open(QIODevice::WriteOnly) && out.write(file) == file.size());
+        out.close();
+
+        const ProductImport::Opened split = ProductImport::open(out.fileName());
+        QVERIFY2(split.ok(), qPrintable(split.refusal));
+        const ProductImport::Opened whole = ProductImport::open(fixture("products.xls"));
+        QVERIFY(whole.ok());
+        QCOMPARE(split.sheet.headers, whole.sheet.headers);
+        QCOMPARE(split.sheet.rows, whole.sheet.rows);
     }
 
     // Mapped text, number and odd cells, unmapped fields, fixed columns and codes.
