@@ -8,7 +8,8 @@
 
 namespace DocumentQuery {
 
-Select filtered(const QString& headerSelect, const ListFilter& filter)
+Select filtered(const QString& headerSelect, const ListFilter& filter, const QString& always,
+                const QVariantList& alwaysBinds)
 {
     Select s;
     QStringList where;
@@ -23,6 +24,10 @@ Select filtered(const QString& headerSelect, const ListFilter& filter)
             where << QStringLiteral("z.ckbianhao = ?");
             s.binds << filter.warehouseCode;
         }
+    }
+    if (!always.isEmpty()) {
+        where << always;
+        s.binds << alwaysBinds;
     }
     s.sql = headerSelect;
     if (!where.isEmpty())

@@ -27,8 +27,10 @@ struct ListFilter {
     bool allDates = false;
 };
 
-// The choice applied to a header SELECT; newest first (date, then number).
-Select filtered(const QString& headerSelect, const ListFilter& filter);
+// The choice applied to a header SELECT; newest first (date, then number). A condition of the
+// list's own (`always`, with its bound values) holds whatever the choice, "全部" included.
+Select filtered(const QString& headerSelect, const ListFilter& filter, const QString& always = {},
+                const QVariantList& alwaysBinds = {});
 
 // One stored document for a view.
 struct Document {

@@ -350,29 +350,18 @@ namespace OrderQueries {
 
 Select list(OrderKind kind, const ListFilter& filter)
 {
-    Select s;
-    QStringList where;
-    if (!filter.allDates) {
-        where << QStringLiteral("z.riqi >= ?") << QStringLiteral("z.riqi < ?");
-        s.binds << filter.period.from << filter.period.toExclusive;
-        if (!filter.partyCode.isEmpty()) {
-            where << QStringLiteral("z.khbianhao = ?");
-            s.binds << filter.partyCode;
-        }
-    }
-    if (filter.openOnly) {
-        where << QStringLiteral("z.sfdh = ?");
-        s.binds << QStringLiteral("否");
-    }
-    s.sql = QStringLiteral("SELECT z.liushuihao, z.riqi, z.qhriqi, p.mingcheng AS czkh, z.zshuliang, z.zjine, "
-                           "z.zhekou, z.yfjine, z.sfjine, round(COALESCE(z.yfjine, 0) - COALESCE(z.sfjine, 0), 4) "
-                           "AS qkjine, z.zddanjuhao, z.sfdh, z.beizhu, z.khbianhao FROM %1 z "
-                           "LEFT JOIN %2 p ON p.bianhao = z.khbianhao")
-                .arg(header(kind), partyTable(kind));
-    if (!where.isEmpty())
-        s.sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
-    s.sql += QStringLiteral(" ORDER BY z.riqi DESC, z.liushuihao DESC");
-    return s;
+    DocumentQuery::ListFilter choice;
+    choice.period = filter.period;
+    choice.partyCode = filter.partyCode;
+    choice.allDates = filter.allDates;
+    const QString select = QStringLiteral(
+        "SELECT z.liushuihao, z.riqi, z.qhriqi, p.mingcheng AS czkh, z.zshuliang, z.zjine, "
+        "z.zhekou, z.yfjine, z.sfjine, round(COALESCE(z.yfjine, 0) - COALESCE(z.sfjine, 0), 4) "
+        "AS qkjine, z.zddanjuhao, z.sfdh, z.beizhu, z.khbianhao FROM %1 z "
+        "LEFT JOIN %2 p ON p.bianhao = z.khbianhao").arg(header(kind), partyTable(kind));
+    if (filter.openOnly)
+        return DocumentQuery::filtered(select, choice, QStringLiteral("z.sfdh = ?"), {QStringLiteral("否")});
+    return DocumentQuery::filtered(select, choice);
 }
 
 Select lines(OrderKind kind, const QString& number)

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/DateUtil.h"
+#include "core/DocumentQuery.h"
 #include "core/Money.h"
 #include "core/ReportData.h"
 
@@ -130,10 +131,7 @@ ReportPayload printPayload(const OrderDraft& draft);
 }
 
 namespace OrderQueries {
-struct Select {
-    QString sql;
-    QVariantList binds;
-};
+using Select = DocumentQuery::Select;
 struct ListFilter {
     DateUtil::Range period;
     QString partyCode;       // empty: every party

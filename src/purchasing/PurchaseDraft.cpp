@@ -281,5 +281,5 @@ ReportPayload PurchaseDraft::printout(const QString& number) const
             r << (found ? q.value(i) : QVariant());
         rows.rows.append(r);
     }
-    return {{head, rows}, SaleSubmit::documentVariables(h.paid, h.due)};
+    return {{head, rows}, documentReportVariables(h.paid, h.due)};
 }

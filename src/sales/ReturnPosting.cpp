@@ -48,10 +48,7 @@ QString post(const ReturnDraft& draft)
     const QString number = ClaimDocumentNumber(h.number, QStringLiteral("KHTH"), QStringLiteral("th"));
 
     // Points taken off by the rule in force (booked also when 0).
-    QList<double> linePoints;
-    for (const SaleLine& l : d.lines)
-        linePoints.append(l.points());
-    const PointsRule::SalePoints points = PointsRule::salePoints(PointsRule::read(), linePoints, h.paid);
+    const PointsRule::SalePoints points = PointsRule::salePoints(PointsRule::read(), d.linePoints(), h.paid);
     if (points.book) {
         Points::book({h.customerCode, h.salespersonCode, h.date, -points.points, QStringLiteral("退货"), number,
                       QStringLiteral("减少"), number});

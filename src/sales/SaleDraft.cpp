@@ -196,6 +196,14 @@ Money SaleDraft::linesTotal() const { return DocumentTotals::linesTotal(lines); 
 
 double SaleDraft::totalQuantity() const { return DocumentTotals::totalQuantity(lines); }
 
+QList<double> SaleDraft::linePoints() const
+{
+    QList<double> points;
+    for (const SaleLine& l : lines)
+        points.append(l.points());
+    return points;
+}
+
 double SaleDraft::totalPoints() const
 {
     double sum = 0;

@@ -104,6 +104,7 @@ public:
     Money linesTotal() const;        // zjine: the sum of the lines' xjjine
     double totalQuantity() const;    // zshuliang
     double totalPoints() const;      // the sum of the lines' points
+    QList<double> linePoints() const;   // each line's points, in line order (the points rule reads them)
     // After a change of lines or discount: due := lines total * discount.
     void recomputeDue();
     // The document's arrears (negative = credit); 0 when the difference is a discount.

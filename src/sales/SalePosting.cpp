@@ -59,10 +59,7 @@ QString post(const SaleDraft& draft)
     const QString number = ClaimDocumentNumber(h.number, QStringLiteral("XS"), QStringLiteral("yewuzhu"));
 
     // Points by the rule in force.
-    QList<double> linePoints;
-    for (const SaleLine& l : d.lines)
-        linePoints.append(l.points());
-    const PointsRule::SalePoints points = PointsRule::salePoints(PointsRule::read(), linePoints, h.paid);
+    const PointsRule::SalePoints points = PointsRule::salePoints(PointsRule::read(), d.linePoints(), h.paid);
     if (points.book) {
         Points::book({h.customerCode, h.salespersonCode, h.date, points.points, KindWord, number,
                       QStringLiteral("增加"), number});

@@ -10,11 +10,6 @@
 
 namespace SaleSubmit {
 
-ReportVariables documentVariables(Money paid, Money due)
-{
-    return documentReportVariables(paid, due);
-}
-
 bool shouldPromptPayment(int mode, const QString& dueText, const QString& paidText)
 {
     if (mode == 0)

@@ -15,9 +15,6 @@ bool shouldPromptPayment(int mode, const QString& dueText, const QString& paidTe
 // The same with the mode from the settings (default 1).
 bool shouldPromptPayment(const QString& dueText, const QString& paidText);
 
-// The variables of a printed document: documentReportVariables() of the core.
-ReportVariables documentVariables(Money paid, Money due);
-
 // The delivery note's data: header row "frxDBDatasetz", lines "frxDBDatasetc" with the product
 // fields, and the report variables (field captions, amounts in words). number is the stored
 // number (the draft's may be empty).

@@ -139,7 +139,7 @@ private slots:
     void printVariables()
     {
         dm().settings().writeString("sp", "xinghao", "机型");
-        const ReportVariables v = SaleSubmit::documentVariables(Money::fromDouble(-5), Money::fromDouble(12.3));
+        const ReportVariables v = documentReportVariables(Money::fromDouble(-5), Money::fromDouble(12.3));
         QCOMPARE(v.value("兑付金额大写").toString(), QString());
         QCOMPARE(v.value("金额大写").toString(), QString("壹拾贰元叁角零分"));
         QCOMPARE(v.value("型号").toString(), QString("机型"));
