@@ -108,15 +108,21 @@ Row startRow(const QString& folder, int runs)
     r.goal = Row::Goal::Below;
     r.limit = 500;
     bool failed = false;
-    r.ms = timed(runs, [&] {
+    QList<double> times;
+    for (int i = 0; i < runs; ++i) {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         p.setProcessEnvironment(env);
+        QElapsedTimer c;
+        c.start();
         p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--start-probe"), folder});
         QByteArray seen;
         while (!seen.contains("login") && p.waitForReadyRead(30000))
             seen += p.readAllStandardOutput();
+        // Up to the dialog on the screen; the end of the process (it waits for the whole-file
+        // check running beside the login) is not part of the start.
+        times << c.nsecsElapsed() / 1e6;
         if (!seen.contains("login"))
             failed = true;
         p.waitForFinished(30000);
@@ -124,11 +130,12 @@ Row startRow(const QString& folder, int runs)
             failed = true;
             err << p.readAllStandardError();
         }
-    });
+    }
+    r.ms = median(times);
     if (failed)
         throw AppError(QStringLiteral("the program did not reach its login dialog"));
-    // The file opened and the start-up's queries: open, identity, quick check, a rolled-back
-    // write, the shop and the users.
+    // The file opened and the start-up's queries before the login: open, identity, a rolled-back
+    // write, the shop and the users (the whole-file check runs beside the login dialog).
     int n = 0;
     r.bare = timed(runs, [&] {
         const QString name = QStringLiteral("bare-start-%1").arg(++n);
@@ -138,7 +145,7 @@ Row startRow(const QString& folder, int runs)
             db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
             if (!db.open())
                 throw AppError(db.lastError().text());
-            for (const char* sql : {"PRAGMA application_id", "PRAGMA user_version", "PRAGMA quick_check(1)",
+            for (const char* sql : {"PRAGMA application_id", "PRAGMA user_version",
                                     "BEGIN IMMEDIATE", "PRAGMA user_version = 1", "ROLLBACK",
                                     "SELECT * FROM company LIMIT 1", "SELECT id, name FROM log"})
                 Sql::query(db, QString::fromLatin1(sql)).next();

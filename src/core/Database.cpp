@@ -165,26 +165,33 @@ QString adviceFor(const QSqlError& error)
     return {};
 }
 
-QString startCheck(const QSqlDatabase& db, const QString& path)
+QString damageCheck(const QString& path)
 {
-    const QString file = QDir::toNativeSeparators(path);
-    QSqlQuery q(db);
-    // quick_check reads every page of the file once (no index comparison), stopping at the first
-    // problem: a damaged page is found here rather than in the middle of some later work.
-    bool damaged = false;
-    if (!q.exec(QStringLiteral("PRAGMA quick_check(1)")) || !q.next())
-        damaged = true;
-    else
-        damaged = q.value(0).toString() != QLatin1String("ok");
-    q.finish();
-    if (damaged)
-        return QStringLiteral("数据库文件 %1 已损坏，程序不能启动。\n\n"
-                              "请恢复最近一次的备份：先把损坏的 txl.db 改名保留，再把备份文件夹"
-                              "（databak 或 code 中以日期命名的文件夹）里最新的 kvset.dat 复制到程序文件夹，并改名为 txl.db。")
-            .arg(file);
+    const QString name = QStringLiteral("txl_damage_") + QUuid::createUuid().toString(QUuid::Id128);
+    bool damaged = true;
+    {
+        QSqlDatabase db = openRaw(path, name, true);
+        if (db.open()) {
+            QSqlQuery q(db);
+            if (q.exec(QStringLiteral("PRAGMA quick_check(1)")) && q.next())
+                damaged = q.value(0).toString() != QLatin1String("ok");
+            q.finish();
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    if (!damaged)
+        return {};
+    return QStringLiteral("数据库文件 %1 已损坏，程序不能启动。\n\n"
+                          "请恢复最近一次的备份：先把损坏的 txl.db 改名保留，再把备份文件夹"
+                          "（databak 或 code 中以日期命名的文件夹）里最新的 kvset.dat 复制到程序文件夹，并改名为 txl.db。")
+        .arg(QDir::toNativeSeparators(path));
+}
 
-    // A write that is rolled back: the file, its folder (for the journal) and the engine must all
-    // allow writing.
+QString writeCheck(const QSqlDatabase& db, const QString& path)
+{
+    // The file, its folder (for the journal) and the engine must all allow writing.
+    QSqlQuery q(db);
     bool written = false;
     if (q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
         q.finish();
@@ -196,7 +203,7 @@ QString startCheck(const QSqlDatabase& db, const QString& path)
     if (!written)
         return QStringLiteral("数据库文件 %1 无法写入，程序不能启动。\n\n"
                               "请检查该文件和程序文件夹的权限：运行程序的用户必须能修改它们（不能是只读）。")
-            .arg(file);
+            .arg(QDir::toNativeSeparators(path));
     return {};
 }
 

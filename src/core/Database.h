@@ -25,10 +25,14 @@ QString checkFile(const QString& path);
 // string, else why it failed.
 QString copyInto(const QString& source, const QString& target);
 
-// Start-up checks of an opened database: a quick check of the file's structure (stopping at the
-// first problem) and a write test (a change that is rolled back). Returns an empty string, or the
-// message that refuses the start and says what to do.
-QString startCheck(const QSqlDatabase& db, const QString& path);
+// The start's write test of an opened database (a change that is rolled back). Returns an empty
+// string, or the message that refuses the start and says what to do.
+QString writeCheck(const QSqlDatabase& db, const QString& path);
+
+// The start's check of the file's structure (quick_check: every page read once, stopping at the
+// first problem) on a read-only connection of the calling thread, so that it can run beside the
+// login. Returns an empty string when the file is whole, else the message that refuses the start.
+QString damageCheck(const QString& path);
 
 // What the user is told to do about an engine error: restore a backup for a damaged file, check
 // the permissions for a file that cannot be written; empty for other errors.

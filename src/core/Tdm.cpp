@@ -35,6 +35,8 @@ Tdm::~Tdm()
 
 Tdm::StartResult Tdm::start()
 {
+    fileCheckResult();   // a check of an earlier start (tests restart) ends first
+    m_fileCheckResult.reset();
     m_databasePath = AppPaths::databaseFile();
     try {
         reopenDatabase();
@@ -47,6 +49,7 @@ Tdm::StartResult Tdm::start()
         closeDatabase();
         return StartResult::CheckFailed;
     }
+    m_fileCheck = std::async(std::launch::async, &Database::damageCheck, m_databasePath);
     const QString ini = AppPaths::settingsFile();
     if (!QFileInfo(ini).isFile()) {
         m_startError = QStringLiteral("缺少本系统的Ini文件，项目不能启动");
@@ -67,10 +70,17 @@ QString Tdm::startChecks()
             .arg(QDir::toNativeSeparators(AppPaths::root()));
     probe.close();
     try {
-        return Database::startCheck(db(), m_databasePath);
+        return Database::writeCheck(db(), m_databasePath);
     } catch (const AppError& e) {
         return e.message();
     }
+}
+
+QString Tdm::fileCheckResult()
+{
+    if (!m_fileCheckResult && m_fileCheck.valid())
+        m_fileCheckResult = m_fileCheck.get();
+    return m_fileCheckResult.value_or(QString());
 }
 
 QSqlDatabase Tdm::db() const
@@ -95,6 +105,7 @@ QVariant Tdm::scalar(const QString& sql, const QVariantList& binds) const
 
 void Tdm::closeDatabase()
 {
+    fileCheckResult();   // its reader ends before the file is closed, copied or replaced
     if (QSqlDatabase::contains(connectionName()))
         Database::close(connectionName());
 }

@@ -7,6 +7,8 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QVariantList>
+#include <future>
+#include <optional>
 
 // The shop's own record (table company).
 struct CompanyInfo {
@@ -28,10 +30,15 @@ public:
     ~Tdm() override;
 
     // Start-up in the fixed order: database first, then the start-up checks (the program's folder
-    // and the database can be written, the file is whole), then the settings file, branch reset.
-    // On failure, startError() holds the text to show.
+    // and the database can be written), then the settings file, branch reset. On failure,
+    // startError() holds the text to show. The check that the file is whole reads every page (a
+    // second on years of data): it starts here on a thread of its own and runs beside the login.
     StartResult start();
     QString startError() const { return m_startError; }
+
+    // Waits for the whole-file check of the start: empty when the file is whole (or no check ran),
+    // else the message that refuses the start. Nothing may write before it has passed.
+    QString fileCheckResult();
 
     QSqlDatabase db() const;
     static QString connectionName() { return QStringLiteral("txl"); }
@@ -74,6 +81,8 @@ private:
 
     QString m_databasePath;
     QString m_startError;
+    std::future<QString> m_fileCheck;
+    std::optional<QString> m_fileCheckResult;
     IniFile m_settings;
     CompanyInfo m_company;
     QHash<int, QHash<QString, QString>> m_lookups;

@@ -10,6 +10,7 @@
 #include "core/SlotGuard.h"
 #include "core/Tdm.h"
 
+#include <QGuiApplication>
 #include <QMouseEvent>
 
 TForm5::TForm5(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::Form5>())
@@ -34,6 +35,13 @@ TForm5::~TForm5() = default;
 
 void TForm5::RzBitBtn1Click()
 {
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool whole = dm().fileCheckResult().isEmpty();
+    QGuiApplication::restoreOverrideCursor();
+    if (!whole) {
+        done(FileDamaged);
+        return;
+    }
     guarded([&] {
         const Login::Outcome outcome = Login::attempt(m_ui->RzComboBox1->currentText(), m_ui->RzEdit1->text());
         if (outcome != Login::Outcome::Ok) {

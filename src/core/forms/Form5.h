@@ -7,10 +7,13 @@ class Form5;
 }
 
 // The login dialog. Accepted after a successful login; any other end (取消, Escape, the close
-// box) is a rejection, on which the caller ends the program.
+// box) is a rejection, on which the caller ends the program. 确定 first waits for the whole-file
+// check of the start (the login may write); a damaged file ends the dialog with FileDamaged.
 class TForm5 : public QDialog {
     Q_OBJECT
 public:
+    enum { FileDamaged = 2 };
+
     explicit TForm5(QWidget* parent = nullptr);
     ~TForm5() override;
 

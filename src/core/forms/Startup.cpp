@@ -108,6 +108,10 @@ Outcome begin(QApplication& app, Session& session)
         return Outcome::CompanyCancelled;
     if (shown == TMainjc_frm::FirstShow::LoginCancelled)
         return Outcome::LoginCancelled;
+    if (shown == TMainjc_frm::FirstShow::FileDamaged) {
+        Prompt::current().error(session.data->fileCheckResult(), Prompt::defaultCaption());
+        return Outcome::CheckFailed;
+    }
     session.main->showMaximized();
     app.setQuitOnLastWindowClosed(true);
     return Outcome::Running;

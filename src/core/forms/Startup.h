@@ -7,6 +7,8 @@ class TMainjc_frm;
 
 // The start-up order of the program: data module first (database, then settings file, then
 // the skin), then the main window with its first show (shop name, login), then the message loop.
+// The whole-file check runs beside the first show; a damaged file ends the start there
+// (CheckFailed) before anything is written.
 namespace Startup {
 enum class Outcome { Running, DatabaseFailed, MissingIni, CheckFailed, CompanyCancelled, LoginCancelled };
 // The program's exit status for an outcome that ends it: a refused start is not a success.

@@ -434,10 +434,16 @@ void TMainjc_frm::updateCaption()
 TMainjc_frm::FirstShow TMainjc_frm::firstShow()
 {
     if (ShopIdentity::isMissing()) {
+        // The shop's name is written: the whole-file check must have passed first.
+        if (!dm().fileCheckResult().isEmpty())
+            return FirstShow::FileDamaged;
         if (FormCatalog::open(QStringLiteral("Company_frm")) != QDialog::Accepted)
             return FirstShow::CompanyCancelled;
     }
-    if (ModalRunner::run(new TForm5) != QDialog::Accepted)
+    const int login = ModalRunner::run(new TForm5);
+    if (login == TForm5::FileDamaged)
+        return FirstShow::FileDamaged;
+    if (login != QDialog::Accepted)
         return FirstShow::LoginCancelled;
     for (NavigationPage* page : std::as_const(m_pages))
         page->centrePanel();

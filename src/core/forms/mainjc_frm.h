@@ -103,7 +103,7 @@ public:
     explicit TMainjc_frm(QWidget* parent = nullptr);
     ~TMainjc_frm() override;
 
-    enum class FirstShow { LoggedIn, CompanyCancelled, LoginCancelled };
+    enum class FirstShow { LoggedIn, CompanyCancelled, LoginCancelled, FileDamaged };
     // The first show: the shop's name when it has none, the login, then the page panels and
     // the skin menu. Anything but LoggedIn ends the program.
     FirstShow firstShow();

@@ -1,8 +1,11 @@
+#include "FormRegistration.h"
 #include "core/AppError.h"
 #include "core/Database.h"
 #include "core/Prompt.h"
 #include "core/Sql.h"
 #include "core/Transaction.h"
+#include "core/forms/Form5.h"
+#include "core/forms/ModalRunner.h"
 #include "core/forms/Startup.h"
 #include "platform/AppPaths.h"
 #include "support/TestEnv.h"
@@ -58,8 +61,10 @@ Run startProgram(const QString& root)
     p.setProcessEnvironment(env);
     p.start(QCoreApplication::applicationFilePath(), {});
     Run r;
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit) {
+        qWarning("%s", p.readAllStandardError().constData());
         return r;
+    }
     r.status = p.exitCode();
     const QString out = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
     r.messages = out.section('\n', 0, 0).toInt();
@@ -73,6 +78,15 @@ int startAsProgram()
         return 99;
     AppPaths::setRoot(qEnvironmentVariable("TXL_TEST_START"));
     ScriptedPrompt prompt;
+    registerAllForms();   // as the program does before its start
+    // The login, when it comes, is confirmed as the administrator (no password).
+    ModalRunner::setScript([](QWidget* f) {
+        if (auto* login = qobject_cast<TForm5*>(f)) {
+            login->RzBitBtn1Click();
+            return login->result();
+        }
+        return int(QDialog::Rejected);
+    });
     const int status = Startup::run(*qApp);
     QTextStream out(stdout);
     out << prompt.calls.size() << '\n' << prompt.texts().join('\n') << '\n';
@@ -95,12 +109,14 @@ void StartChecksTest::damagedMiddleIsRefusedAtStart()
     TestEnv env;
     damageMiddle(env);
     const QByteArray before = bytes(env.data().databasePath());
-    QCOMPARE(env.restart(), Tdm::StartResult::CheckFailed);
-    QVERIFY2(env.data().startError().startsWith(QStringLiteral("数据库文件 %1 已损坏，程序不能启动。")
-                                                    .arg(QDir::toNativeSeparators(env.data().databasePath()))),
-             qPrintable(env.data().startError()));
-    QVERIFY(env.data().startError().contains(QStringLiteral("kvset.dat")));
-    QVERIFY(!env.data().db().isOpen());
+    // the whole-file check runs beside the login: the start itself goes on
+    QCOMPARE(env.restart(), Tdm::StartResult::Ok);
+    const QString found = env.data().fileCheckResult();
+    QVERIFY2(found.startsWith(QStringLiteral("数据库文件 %1 已损坏，程序不能启动。")
+                                  .arg(QDir::toNativeSeparators(env.data().databasePath()))),
+             qPrintable(found));
+    QVERIFY(found.contains(QStringLiteral("kvset.dat")));
+    QCOMPARE(env.data().fileCheckResult(), found);   // asked again, the same answer
     QCOMPARE(bytes(env.data().databasePath()), before);   // the check changes nothing
 }
 
@@ -125,7 +141,8 @@ void StartChecksTest::refusedStartsEndWithNonZeroStatus_data()
 {
     QTest::addColumn<QString>("situation");
     QTest::addColumn<QString>("message");   // start of the one text shown
-    QTest::newRow("damaged middle") << "damaged" << "数据库文件 %db 已损坏，程序不能启动。";
+    QTest::newRow("damaged middle, no shop name yet") << "damaged" << "数据库文件 %db 已损坏，程序不能启动。";
+    QTest::newRow("damaged middle, at the login") << "damaged-named" << "数据库文件 %db 已损坏，程序不能启动。";
     QTest::newRow("folder cannot be written") << "folder" << "程序文件夹 %root 无法写入，程序不能启动。";
     QTest::newRow("database cannot be written") << "file" << "数据库文件 %db 无法写入，程序不能启动。";
     QTest::newRow("no database") << "nodb" << "无法打开数据库：找不到数据库文件";
@@ -138,7 +155,12 @@ void StartChecksTest::refusedStartsEndWithNonZeroStatus()
     QFETCH(QString, message);
     TestEnv env;
     const QString db = env.data().databasePath();
-    if (situation == "damaged")
+    // the program folder as installed: resource files made at build time
+    for (const QString f : {"Resuorce.rcc", "ResIntf.rcc"})
+        QVERIFY(QFile::copy(TestEnv::buildDir() + "/program/" + f, env.path(f)));
+    if (situation == "damaged-named")
+        env.data().ExecTempSQL("insert into company(userunitname) values ('演示店')");
+    if (situation.startsWith("damaged"))
         damageMiddle(env);
     env.data().closeDatabase();
     // the program (possibly another user) must reach the files
@@ -159,7 +181,7 @@ void StartChecksTest::refusedStartsEndWithNonZeroStatus()
     const Run run = startProgram(env.root());
     QFile::setPermissions(env.root(), all);
     message.replace("%db", QDir::toNativeSeparators(db)).replace("%root", QDir::toNativeSeparators(env.root()));
-    QVERIFY2(run.shown.startsWith(message), qPrintable(run.shown));
+    QVERIFY2(run.shown.startsWith(message), qPrintable(QString::number(run.status) + ": " + run.shown));
     QCOMPARE(run.messages, 1);   // one message, then the end
     QCOMPARE(run.status, 1);
     QCOMPARE(bytes(db), before);

@@ -42,13 +42,13 @@ int startProgram()
     return reached ? 0 : 1;
 }
 
-// What the program does against the database before its login, without the program.
+// What the program does against the database before its login, without the program (the
+// whole-file check runs beside the login).
 int startBare()
 {
     const QString root = qEnvironmentVariable("TXL_ROOT");
     QSqlDatabase db = Database::openExisting(root + "/txl.db", "bare");
     QSqlQuery q(db);
-    q.exec("PRAGMA quick_check(1)");
     q.exec("BEGIN IMMEDIATE");
     q.exec("PRAGMA user_version = 0");
     q.exec("ROLLBACK");
