@@ -8,8 +8,7 @@ namespace SalesQueries {
 namespace {
 
 // The names come from sub-selects, not joins: the list's COUNT and footer sums then read the
-// headers alone (SQLite keeps an unused LEFT JOIN inside an aggregate), and a page sorts the
-// headers before it looks any name up.
+// headers alone (SQLite keeps an unused LEFT JOIN inside an aggregate).
 const QString HeaderSelect = QStringLiteral(
     "SELECT z.fdbianhao, z.liushuihao, z.zddanjuhao, z.riqi, z.khbianhao, z.ckbianhao, z.jbywybianhao, "
     "z.zjine, z.zhekou, z.yfjine, z.sfjine, z.qkjine, z.zshuliang, z.qita, z.beizhu, z.gscc, z.chae, "
