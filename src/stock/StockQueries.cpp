@@ -14,10 +14,10 @@ namespace {
 
 // The stock rows with what the view shows of product and warehouse. Each shown attribute is a
 // sub-select, not a join: the list's COUNT reads the stock rows alone (SQLite keeps an unused
-// LEFT JOIN inside an aggregate). The amount's cost comes
-// through the index on (bianhao, avgPrice), reached by a range on the code so the planner does
-// not take the product's unique index and read the whole product row for every stock row; the
-// amount is rounded to ten-thousandths on whole units (the footer sums it in those units).
+// LEFT JOIN inside an aggregate). The amount's cost comes through the index on (bianhao,
+// avgPrice), reached by a range on the code so the planner does not take the product's unique
+// index and read the whole product row for every stock row; the amount is rounded to
+// ten-thousandths on whole units (the footer sums it in those units).
 QString rowsSelect(bool withAmounts)
 {
     const auto product = [](const char* column, const char* alias) {
