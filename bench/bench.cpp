@@ -1,6 +1,7 @@
 // The benchmark: measures the program's own code on a generated shop, each figure the median of
 // repeated runs beside the bare SQL it needs, timed in the same run on the same file.
-//   txl-bench [shop options] [--runs N] [--out FILE]
+//   txl-bench [shop options] [--runs N] [--out FILE] [--only TEXT]
+//     --only TEXT: measure only the figures whose name contains TEXT
 //   txl-bench --start-probe FOLDER   (the program's start-up, stopping at the login dialog)
 #include "FormRegistration.h"
 #include "ShopCli.h"
@@ -8,6 +9,7 @@
 #include "ShopGenerator.h"
 #include "core/AppError.h"
 #include "core/GridModel.h"
+#include "core/ListQuery.h"
 #include "core/Prompt.h"
 #include "core/Schema.h"
 #include "core/Sql.h"
@@ -364,16 +366,37 @@ Row listRow(const QString& form, const QString& caption, const QDate& lastDay, i
     for (const GridColumn& c : columns)
         if (c.footer == GridColumn::Footer::Sum)
             footer << QStringLiteral("TOTAL(\"%1\")").arg(c.field);
+    // Count and sums need no order (the model drops a trailing one too).
+    const QString unordered = ListQuery::withoutTrailingOrder(sql);
     r.bare = timed(runs, [&] {
-        Sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(sql), binds);
+        Sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(unordered), binds);
         QSqlQuery q = Sql::query(db, QStringLiteral("SELECT * FROM (%1) ORDER BY \"%2\" LIMIT 100").arg(sql, key), binds);
         while (q.next()) {
         }
         q.finish();
         if (!footer.isEmpty())
-            Sql::scalar(db, QStringLiteral("SELECT %1 FROM (%2)").arg(footer.join(QStringLiteral(", ")), sql), binds);
+            Sql::scalar(db, QStringLiteral("SELECT %1 FROM (%2)").arg(footer.join(QStringLiteral(", ")), unordered), binds);
     });
     return r;
+}
+
+// A kept shop may be older than an index of the current schema (the schema version, which keys
+// the shop, stays when only an index is added): the copy gets every missing one, as an upgrade
+// would give it, so the figures are those of the program's own database.
+void addMissingIndexes(const QString& folder)
+{
+    const QString name = QStringLiteral("bench-indexes");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(folder + QStringLiteral("/txl.db"));
+        if (!db.open())
+            throw AppError(db.lastError().text());
+        for (const Schema::Table& t : Schema::tables())
+            for (const QString& sql : Schema::createIndexSql(t))
+                Sql::exec(db, sql);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
 }
 
 QString fmt(double ms) { return ms < 0 ? QStringLiteral("-") : QString::number(ms, 'f', ms < 10 ? 2 : 1); }
@@ -382,12 +405,16 @@ int runBench(QApplication&, const ShopCli::Options& o)
 {
     int runs = 7;
     QString outFile;
+    QString only;
     for (int i = 0; i < o.rest.size(); ++i) {
         if (o.rest[i] == QLatin1String("--runs") && i + 1 < o.rest.size())
             runs = std::max(1, o.rest[++i].toInt());
         else if (o.rest[i] == QLatin1String("--out") && i + 1 < o.rest.size())
             outFile = o.rest[++i];
+        else if (o.rest[i] == QLatin1String("--only") && i + 1 < o.rest.size())
+            only = o.rest[++i];
     }
+    const auto wanted = [&](const QString& name) { return name.contains(only, Qt::CaseInsensitive); };
     const QString shop = ShopCli::ensureShop(o, o.check);
     if (shop.isEmpty())
         return 1;
@@ -395,9 +422,11 @@ int runBench(QApplication&, const ShopCli::Options& o)
     QTemporaryDir work(QDir(o.base).absoluteFilePath(QStringLiteral("run-XXXXXX")));
     if (!ShopFolder::copyTree(shop, work.path()))
         throw AppError(QStringLiteral("cannot copy the shop"));
+    addMissingIndexes(work.path());
     ShopRandom rnd(o.size.seed + 99);
     QList<Row> rows;
-    rows << startRow(work.path(), runs);
+    if (wanted(QStringLiteral("start to login dialog")))
+        rows << startRow(work.path(), runs);
 
     ShopFolder::enter(work.path());
     Tdm data;
@@ -406,16 +435,24 @@ int runBench(QApplication&, const ShopCli::Options& o)
     data.CurrentUserId = 2;   // the administrator
     ScriptedPrompt prompt;
     registerAllForms();
-    rows << scanRow(rnd);
-    rows << postRow(rnd, runs, o.size.lastDay);
-    rows << listRow(QStringLiteral("xs_ck_frm"), QStringLiteral("Txs_ck_frm (sales, a year)"), o.size.lastDay, runs);
-    rows << listRow(QStringLiteral("jinhuo_ck_frm"), QStringLiteral("Tjinhuo_ck_frm (purchases, a year)"), o.size.lastDay, runs);
-    rows << listRow(QStringLiteral("kc_frm"), QStringLiteral("Tkc_frm (stock)"), o.size.lastDay, runs);
-    rows << listRow(QStringLiteral("kh_jiben_frm"), QStringLiteral("Tkh_jiben_frm (customers)"), o.size.lastDay, runs);
-    rows << listRow(QStringLiteral("sp_jiben_frm1"), QStringLiteral("Tsp_jiben_frm1 (products)"), o.size.lastDay, runs);
+    if (wanted(QStringLiteral("serial scan in Txs_xs_frm")))
+        rows << scanRow(rnd);
+    if (wanted(QStringLiteral("post a 10-line sale with serials")))
+        rows << postRow(rnd, runs, o.size.lastDay);
+    const std::pair<const char*, const char*> lists[] = {
+        {"xs_ck_frm", "Txs_ck_frm (sales, a year)"},
+        {"jinhuo_ck_frm", "Tjinhuo_ck_frm (purchases, a year)"},
+        {"kc_frm", "Tkc_frm (stock)"},
+        {"kh_jiben_frm", "Tkh_jiben_frm (customers)"},
+        {"sp_jiben_frm1", "Tsp_jiben_frm1 (products)"},
+    };
+    for (const auto& [form, caption] : lists)
+        if (wanted(QStringLiteral("first screen of ") + QString::fromUtf8(caption)))
+            rows << listRow(QString::fromUtf8(form), QString::fromUtf8(caption), o.size.lastDay, runs);
     Row stats{QStringLiteral("a year's sales statistics"), QStringLiteral("-")};
     stats.note = QStringLiteral("not measured: the statistics forms are not built yet");
-    rows << stats;
+    if (wanted(stats.measure))
+        rows << stats;
     rusage use{};
     getrusage(RUSAGE_SELF, &use);
     Row mem{QStringLiteral("peak resident memory (MB)"), QStringLiteral("< 200 MB")};
@@ -462,7 +499,8 @@ int main(int argc, char* argv[])
             return startProbe(app, args[2]);
         const ShopCli::Options o = ShopCli::parse(args);
         if (!o.error.isEmpty()) {
-            err << o.error << '\n' << ShopCli::usage() << "  --runs N --out FILE\n";
+            err << o.error << '\n' << ShopCli::usage()
+                << "  --runs N --out FILE --only TEXT (only the figures whose name contains TEXT)\n";
             return 2;
         }
         return runBench(app, o);

@@ -97,12 +97,13 @@ QList<Table> build()
               "id:A hymc:T hycard:C content:T context:T riqi:D qtriqi:T fs:I");
 
     // --- master data ---
+    // (bianhao, avgPrice): the stock list's amount reads the cost from the index alone.
     t << make("sp", "products",
               "bianhao:C zbianhao:C mingcheng:T pinyin:T danwei:T xinghao:T guige:T miaoshu:T "
               "jinjia:M lsjia:M pfjia:M pfjia2:M pfjia3:M pfjia4:M leixing:T spfl:C jifen:R "
               "tiaoxingma:C avgPrice:M xianxian:R shangxian:R ygtc:R scchangjia:T candi:T "
               "sfjkc:Y yanse:T sfkb:Y mc:T sfts:Y cfptsp:Y",
-              "!bianhao zbianhao tiaoxingma spfl leixing");
+              "!bianhao zbianhao tiaoxingma spfl leixing bianhao+avgPrice");
     t << make("spys", "colour list", "id:A yanse:T");
     t << make("spxh", "model list", "id:A xinghao:T");
     t << make("floor", "special-model rows per product",

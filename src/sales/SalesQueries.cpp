@@ -7,13 +7,16 @@
 namespace SalesQueries {
 namespace {
 
+// The names come from sub-selects, not joins: the list's COUNT and footer sums then read the
+// headers alone (SQLite keeps an unused LEFT JOIN inside an aggregate).
 const QString HeaderSelect = QStringLiteral(
     "SELECT z.fdbianhao, z.liushuihao, z.zddanjuhao, z.riqi, z.khbianhao, z.ckbianhao, z.jbywybianhao, "
     "z.zjine, z.zhekou, z.yfjine, z.sfjine, z.qkjine, z.zshuliang, z.qita, z.beizhu, z.gscc, z.chae, "
-    "z.zdyouhui, kh.mingcheng AS czkh, ck.mingcheng AS czck, y.mingcheng AS czywy, z.sfpf, z.jifen, "
+    "z.zdyouhui, (SELECT kh.mingcheng FROM khinfo kh WHERE kh.bianhao = z.khbianhao) AS czkh, "
+    "(SELECT ck.mingcheng FROM ck WHERE ck.bianhao = z.ckbianhao) AS czck, "
+    "(SELECT y.mingcheng FROM yewuyuan y WHERE y.bianhao = z.jbywybianhao) AS czywy, z.sfpf, z.jifen, "
     "z.djzhuangtai, z.sfshangchuan "
-    "FROM yewuzhu z LEFT JOIN khinfo kh ON kh.bianhao = z.khbianhao "
-    "LEFT JOIN ck ON ck.bianhao = z.ckbianhao LEFT JOIN yewuyuan y ON y.bianhao = z.jbywybianhao");
+    "FROM yewuzhu z");
 }
 
 Select listSales(const ListFilter& filter) { return DocumentQuery::filtered(HeaderSelect, filter); }

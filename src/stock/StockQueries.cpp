@@ -12,17 +12,27 @@
 namespace StockQueries {
 namespace {
 
-// The stock rows with what the view shows of product and warehouse, joined in SQL.
+// The stock rows with what the view shows of product and warehouse. Each shown attribute is a
+// sub-select, not a join: the list's COUNT reads the stock rows alone (SQLite keeps an unused
+// LEFT JOIN inside an aggregate). The amount's cost comes through the index on (bianhao,
+// avgPrice), reached by a range on the code so the planner does not take the product's unique
+// index and read the whole product row for every stock row; the amount is rounded to
+// ten-thousandths on whole units (the footer sums it in those units).
 QString rowsSelect(bool withAmounts)
 {
-    return QStringLiteral(
-               "SELECT k.rowid AS kcid, k.spbianhao, k.ckbianhao, k.kcshuliang, ck.mingcheng AS ckmingcheng, "
-               "p.tiaoxingma AS sptiaoxingma, p.mingcheng AS spmingcheng, p.guige AS spguige, "
-               "p.xinghao AS spxinghao, p.avgPrice AS spavgprice, p.leixing, p.yanse AS spyanse, "
-               "p.danwei AS spdanwei, p.lsjia AS czsj, ")
-        + (withAmounts ? QStringLiteral("round(k.kcshuliang * COALESCE(p.avgPrice, 0), 4)") : QStringLiteral("NULL"))
-        + QStringLiteral(" AS kcjine FROM kc k LEFT JOIN sp p ON p.bianhao = k.spbianhao "
-                         "LEFT JOIN ck ON ck.bianhao = k.ckbianhao");
+    const auto product = [](const char* column, const char* alias) {
+        return QStringLiteral("(SELECT p.%1 FROM sp p WHERE p.bianhao = k.spbianhao) AS %2, ")
+            .arg(QLatin1String(column), QLatin1String(alias));
+    };
+    return QStringLiteral("SELECT k.rowid AS kcid, k.spbianhao, k.ckbianhao, k.kcshuliang, "
+                          "(SELECT ck.mingcheng FROM ck WHERE ck.bianhao = k.ckbianhao) AS ckmingcheng, ")
+        + product("tiaoxingma", "sptiaoxingma") + product("mingcheng", "spmingcheng") + product("guige", "spguige")
+        + product("xinghao", "spxinghao") + product("avgPrice", "spavgprice") + product("leixing", "leixing")
+        + product("yanse", "spyanse") + product("danwei", "spdanwei") + product("lsjia", "czsj")
+        + (withAmounts ? QStringLiteral("round(k.kcshuliang * COALESCE((SELECT a.avgPrice FROM sp a WHERE a.bianhao >= k.spbianhao "
+                                        "AND a.bianhao <= k.spbianhao), 0) * 10000) / 10000.0")
+                       : QStringLiteral("NULL"))
+        + QStringLiteral(" AS kcjine FROM kc k");
 }
 
 QString checkedColumn(const QList<Attribute>& fields, const QString& column)

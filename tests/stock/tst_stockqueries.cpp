@@ -87,6 +87,34 @@ private slots:
         QVERIFY(!StockQueries::mayShowAmounts());
     }
 
+    // Each row finds its product and warehouse regardless of case, a row of a product that is gone
+    // still shows (no name, no amount), and the amount is the quantity at cost to the ten-thousandth.
+    void rowAttributesAndAmount_data()
+    {
+        QTest::addColumn<QString>("product");
+        QTest::addColumn<double>("quantity");
+        QTest::addColumn<QString>("expected");   // warehouse name | product name | cost | amount
+        QTest::newRow("code in another case") << "p2" << 2.0 << "三号仓|充电器50%|10.5|21";
+        QTest::newRow("fractional quantity") << "P2" << 1.23456 << "三号仓|充电器50%|10.5|12.9629";
+        QTest::newRow("negative fractional quantity") << "P2" << -1.23456 << "三号仓|充电器50%|10.5|-12.9629";
+        QTest::newRow("product gone") << "P9" << 4.0 << "三号仓|||0";
+    }
+    void rowAttributesAndAmount()
+    {
+        QFETCH(QString, product);
+        QFETCH(double, quantity);
+        QFETCH(QString, expected);
+        Sql::exec(dm().db(), "INSERT INTO kc (spbianhao, kcshuliang, ckbianhao) VALUES (?, ?, 'ck3')", {product, quantity});
+        const auto s = StockQueries::stockRows(Query::byCategory("", "CK3"), Filter::none(), true);
+        QSqlQuery q = Sql::query(dm().db(), "SELECT ckmingcheng, spmingcheng, spavgprice, kcjine FROM (" + s.sql + ")", s.binds);
+        QVERIFY(q.next());
+        QCOMPARE(QStringList({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                              QString::number(q.value(3).toDouble())})
+                     .join('|'),
+                 expected);
+        QVERIFY(!q.next());
+    }
+
     // The search as the view applies it: no hit switches the filter off (every loaded row shows).
     void searchWithoutHitIsNoFilter()
     {
