@@ -75,6 +75,8 @@ QVariant readCell(const void* handle, unsigned row, unsigned short column)
 //   size but not its cell table (walked past its end on closing, or never freed); so does a
 //   worksheet without one or without its EOF record (an EOF with a length hides what follows), and
 //   a cell written twice loses its text, as does a workbook listing other sheets than it holds;
+// - a worksheet behind a substream of another kind (a chart, macro or module sheet) gets a cell
+//   table that is never freed;
 // - reading stops at an empty record header (type and length 0, as the padding behind the last
 //   EOF), leaving a substream begun there, and any sheet listed behind it, unclosed.
 // What this look cannot follow is left to FreeXL.
@@ -163,8 +165,8 @@ private:
         return out;
     }
     // Whether a substream is left without its EOF, the sheets listed are not the sheets held, a
-    // worksheet has not exactly one DIMENSIONS record (or another substream has one) or writes a
-    // cell twice, or a string of a FORMAT, BOUNDSHEET or LABEL record states more characters than
+    // worksheet follows a sheet of another kind or has not exactly one DIMENSIONS record (or
+    // another substream has one) or writes a cell twice, or a string of a FORMAT, BOUNDSHEET or LABEL record states more characters than
     // its record holds (BIFF8: 8 or 16 bits a character after a flags byte; BIFF5/7: 8 bits), or
     // one of the shared-string table more than the table holds.
     static bool recordsHarmful(const QByteArray& biff)
@@ -176,6 +178,7 @@ private:
         QSet<quint64> cells;
         int dimensions = 0;
         int depth = 0;   // open substreams (a chart nests inside a worksheet)
+        bool otherSheet = false;   // a substream of another kind than the globals or a worksheet seen
         for (qint64 at = 0; at + 4 <= biff.size();) {
             const quint16 type = qFromLittleEndian<quint16>(biff.constData() + at);
             const qint64 length = qFromLittleEndian<quint16>(biff.constData() + at + 2);
@@ -188,8 +191,12 @@ private:
             if (type == 0x0809) {   // BOF: a new substream
                 if (version == 0)
                     version = int(word(0));
-                if (depth++ == 0)
+                if (depth++ == 0) {
                     kind = word(2), dimensions = 0, cells.clear(), sheets += kind == 0x0005 ? 0 : 1;
+                    if (kind == 0x0010 && otherSheet)
+                        return true;   // a worksheet behind a chart, macro or module sheet
+                    otherSheet = otherSheet || (kind != 0x0010 && kind != 0x0005);
+                }
             } else if (type == 0x000A) {
                 if (length != 0)
                     return true;   // EOF carries nothing: its length would hide the records behind it
