@@ -47,12 +47,12 @@ fuzz_run() {
   local scratch=/dev/shm
   [ -w "$scratch" ] || scratch="${TMPDIR:-/tmp}"
   echo "Fuzzing $name for ${seconds}s"
-  # FUZZ_NO_LEAK_CHECK names fuzzers whose leak check is off for this run (the quick run of the
-  # test command: see fuzz/known/ for a library leak that is reported and not yet kept out).
+  # FUZZ_NO_LEAK_CHECK names fuzzers whose leak check is off for this run (while a leak found in
+  # a distribution library is not yet kept out).
   local leaks=1
   case " ${FUZZ_NO_LEAK_CHECK:-} " in *" $name "*) leaks=0 ;; esac
   # FUZZ_SEEDS_ONLY names fuzzers that only run their seeds and kept inputs this time (no
-  # mutation): the quick run of the test command, for a parser with a known open library fault.
+  # mutation), for a parser with a known open library fault.
   local bound=(-max_total_time="$seconds")
   case " ${FUZZ_SEEDS_ONLY:-} " in *" $name "*) bound=(-runs=0) ;; esac
   TMPDIR="$scratch" LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp:print_suppressions=0" "$FUZZ_BUILD_DIR/fuzz_$name" "${bound[@]}" -detect_leaks="$leaks" -timeout=20 -rss_limit_mb=2048 \

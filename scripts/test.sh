@@ -10,11 +10,7 @@ cd "$BUILD_DIR"
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)"
 # Each fuzzer a few seconds on its seeds and kept inputs (a longer run: scripts/fuzz-<name>.sh <seconds>).
 cd - >/dev/null
-# The .xls reader runs only its seeds and kept inputs here, without its leak check: faults inside
-# the distribution's FreeXL that are not yet kept out (fuzz/known/) would otherwise fail the suite
-# on chance; the standalone scripts/fuzz-xls.sh mutates and checks everything.
-FUZZ_SEEDS_ONLY="${FUZZ_SEEDS_ONLY-xls}" FUZZ_NO_LEAK_CHECK="${FUZZ_NO_LEAK_CHECK-xls}" \
-  scripts/fuzz-all.sh "${FUZZ_SECONDS:-5}"
+scripts/fuzz-all.sh "${FUZZ_SECONDS:-5}"
 # The benchmark once on a small shop (fails only when the program fails, never on a figure) and
 # a short fault loop.
 scripts/bench.sh --scale 0.005 --runs 1

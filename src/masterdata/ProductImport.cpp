@@ -74,7 +74,11 @@ QVariant readCell(const void* handle, unsigned row, unsigned short column)
 // - a DIMENSIONS record outside a worksheet, or a second one in a worksheet, replaces the sheet's
 //   size but not its cell table (walked past its end on closing, or never freed); so does a
 //   worksheet without one or without its EOF record (an EOF with a length hides what follows), and
-//   a cell written twice loses its text, as does a workbook listing other sheets than it holds.
+//   a cell written twice loses its text, as does a workbook listing other sheets than it holds;
+// - a worksheet behind a substream of another kind (a chart, macro or module sheet) gets a cell
+//   table that is never freed;
+// - reading stops at an empty record header (type and length 0, as the padding behind the last
+//   EOF), leaving a substream begun there, and any sheet listed behind it, unclosed.
 // What this look cannot follow is left to FreeXL.
 class CompoundFile {
 public:
@@ -105,7 +109,21 @@ public:
         for (qint64 e = 0; e + 128 <= dir.size(); e += 128)
             if (qFromLittleEndian<quint16>(dir.constData() + e + 64) > 64)
                 return true;
-        return recordsHarmful(workbookStream(dir));
+        // FreeXL takes a stream by its name whatever its object type (the name as far as its first
+        // null character): each stream so named is looked at.
+        for (qint64 e = 0; e + 128 <= dir.size(); e += 128) {
+            const int nameBytes = qFromLittleEndian<quint16>(dir.constData() + e + 64);
+            const QString name = QString::fromUtf16(reinterpret_cast<const char16_t*>(dir.constData() + e), nameBytes / 2)
+                                     .section(QChar(0), 0, 0);
+            if (name != QLatin1String("Workbook") && name != QLatin1String("Book"))
+                continue;
+            const quint32 start = qFromLittleEndian<quint32>(dir.constData() + e + 116);
+            const quint32 length = qFromLittleEndian<quint32>(dir.constData() + e + 120);
+            // FreeXL reads the workbook from ordinary sectors whatever its size: so is it looked at.
+            if (recordsHarmful(chain(start).left(length)))
+                return true;
+        }
+        return false;
     }
 
 private:
@@ -146,24 +164,9 @@ private:
         }
         return out;
     }
-    QByteArray workbookStream(const QByteArray& dir) const
-    {
-        for (qint64 e = 0; e + 128 <= dir.size(); e += 128) {
-            const int nameBytes = qFromLittleEndian<quint16>(dir.constData() + e + 64);
-            const QString name = QString::fromUtf16(reinterpret_cast<const char16_t*>(dir.constData() + e),
-                                                    qMax(0, nameBytes / 2 - 1));
-            if (dir.at(e + 66) != 2 || (name != QLatin1String("Workbook") && name != QLatin1String("Book")))
-                continue;
-            const quint32 start = qFromLittleEndian<quint32>(dir.constData() + e + 116);
-            const quint32 length = qFromLittleEndian<quint32>(dir.constData() + e + 120);
-            // FreeXL reads the workbook from ordinary sectors whatever its size: so is it looked at.
-            return chain(start).left(length);
-        }
-        return {};
-    }
     // Whether a substream is left without its EOF, the sheets listed are not the sheets held, a
-    // worksheet has not exactly one DIMENSIONS record (or another substream has one) or writes a
-    // cell twice, or a string of a FORMAT, BOUNDSHEET or LABEL record states more characters than
+    // worksheet follows a sheet of another kind or has not exactly one DIMENSIONS record (or
+    // another substream has one) or writes a cell twice, or a string of a FORMAT, BOUNDSHEET or LABEL record states more characters than
     // its record holds (BIFF8: 8 or 16 bits a character after a flags byte; BIFF5/7: 8 bits), or
     // one of the shared-string table more than the table holds.
     static bool recordsHarmful(const QByteArray& biff)
@@ -175,6 +178,7 @@ private:
         QSet<quint64> cells;
         int dimensions = 0;
         int depth = 0;   // open substreams (a chart nests inside a worksheet)
+        bool otherSheet = false;   // a substream of another kind than the globals or a worksheet seen
         for (qint64 at = 0; at + 4 <= biff.size();) {
             const quint16 type = qFromLittleEndian<quint16>(biff.constData() + at);
             const qint64 length = qFromLittleEndian<quint16>(biff.constData() + at + 2);
@@ -182,11 +186,17 @@ private:
             at += 4 + length;
             const auto byte = [&r](qint64 i) -> quint32 { return i < r.size() ? quint8(r.at(i)) : 0; };
             const auto word = [&byte](qint64 i) { return byte(i) | byte(i + 1) << 8; };
+            if (type == 0 && length == 0 && (depth > 0 || sheets != listed))
+                return true;   // FreeXL stops at an empty record header, losing the sheets it has begun
             if (type == 0x0809) {   // BOF: a new substream
                 if (version == 0)
                     version = int(word(0));
-                if (depth++ == 0)
+                if (depth++ == 0) {
                     kind = word(2), dimensions = 0, cells.clear(), sheets += kind == 0x0005 ? 0 : 1;
+                    if (kind == 0x0010 && otherSheet)
+                        return true;   // a worksheet behind a chart, macro or module sheet
+                    otherSheet = otherSheet || (kind != 0x0010 && kind != 0x0005);
+                }
             } else if (type == 0x000A) {
                 if (length != 0)
                     return true;   // EOF carries nothing: its length would hide the records behind it
