@@ -84,6 +84,9 @@ class CompoundFile {
 public:
     explicit CompoundFile(QByteArray bytes) : d(std::move(bytes)) {}
 
+    // Set by harmful() when what it found is a worksheet behind a chart, macro or module sheet.
+    bool worksheetBehindOtherSheet = false;
+
     bool harmful()
     {
         if (!d.startsWith(QByteArrayLiteral("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")))
@@ -169,7 +172,7 @@ private:
     // another substream has one) or writes a cell twice, or a string of a FORMAT, BOUNDSHEET or LABEL record states more characters than
     // its record holds (BIFF8: 8 or 16 bits a character after a flags byte; BIFF5/7: 8 bits), or
     // one of the shared-string table more than the table holds.
-    static bool recordsHarmful(const QByteArray& biff)
+    bool recordsHarmful(const QByteArray& biff)
     {
         int version = 0;
         quint32 kind = 0;   // of the outermost open substream (0x0005: the globals, 0x0010: a worksheet)
@@ -193,8 +196,10 @@ private:
                     version = int(word(0));
                 if (depth++ == 0) {
                     kind = word(2), dimensions = 0, cells.clear(), sheets += kind == 0x0005 ? 0 : 1;
-                    if (kind == 0x0010 && otherSheet)
-                        return true;   // a worksheet behind a chart, macro or module sheet
+                    if (kind == 0x0010 && otherSheet) {
+                        worksheetBehindOtherSheet = true;   // not damage: the user can reorder the sheets
+                        return true;
+                    }
                     otherSheet = otherSheet || (kind != 0x0010 && kind != 0x0005);
                 }
             } else if (type == 0x000A) {
@@ -311,15 +316,21 @@ private:
     QByteArray fat;
 };
 
-bool harmfulToFreeXL(const QString& path)
+QString unreadable() { return QStringLiteral("文件已损坏或不是Excel 97-2003工作簿(*.xls)，不能导入"); }
+
+// Why the file must not reach FreeXL; empty when nothing known to harm it was found.
+QString refusalBeforeFreeXL(const QString& path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        return false;   // freexl_open reports it
-    return CompoundFile(f.readAll()).harmful();
+        return {};   // freexl_open reports it
+    CompoundFile file(f.readAll());
+    if (!file.harmful())
+        return {};
+    if (file.worksheetBehindOtherSheet)
+        return QStringLiteral("工作簿中的图表、宏表或模块表排在工作表之前，不能导入。请把它们移到所有工作表之后（或删除），另存后再导入");
+    return unreadable();
 }
-
-QString unreadable() { return QStringLiteral("文件已损坏或不是Excel 97-2003工作簿(*.xls)，不能导入"); }
 }
 
 const QStringList& fields()
@@ -396,7 +407,10 @@ Opened readWorkbook(const QString& path)
     Opened o;
     Workbook wb;
     const QByteArray name = QFile::encodeName(path);
-    if (harmfulToFreeXL(path) || freexl_open(name.constData(), &wb.handle) != FREEXL_OK) {
+    o.refusal = refusalBeforeFreeXL(path);
+    if (!o.refusal.isEmpty())
+        return o;
+    if (freexl_open(name.constData(), &wb.handle) != FREEXL_OK) {
         o.refusal = unreadable();
         return o;
     }

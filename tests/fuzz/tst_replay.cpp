@@ -62,9 +62,13 @@ private slots:
         QVERIFY(dir.isValid());
 
         if (parser == QLatin1String("xls")) {
-            // Every kept workbook is damaged: refused with the import's message, never read.
+            // Every kept workbook is refused, never read: as damaged, or (a worksheet behind a chart,
+            // macro or module sheet) with what the user can do about it.
             const ProductImport::Opened o = ProductImport::readWorkbook(copyInto(dir, QStringLiteral("book.xls"), bytes));
-            QCOMPARE(o.refusal, QStringLiteral("文件已损坏或不是Excel 97-2003工作簿(*.xls)，不能导入"));
+            const bool sheetOrder = QFileInfo(path).fileName() == QLatin1String("worksheet-behind-other-sheet.xls");
+            QCOMPARE(o.refusal, sheetOrder ? QStringLiteral("工作簿中的图表、宏表或模块表排在工作表之前，不能导入。"
+                                                            "请把它们移到所有工作表之后（或删除），另存后再导入")
+                                           : QStringLiteral("文件已损坏或不是Excel 97-2003工作簿(*.xls)，不能导入"));
         } else if (parser == QLatin1String("template")) {
             report::ReportTemplate tpl;
             QString error;
