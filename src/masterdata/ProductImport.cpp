@@ -78,7 +78,10 @@ QVariant readCell(const void* handle, unsigned row, unsigned short column)
 // - a worksheet behind a substream of another kind (a chart, macro or module sheet) gets a cell
 //   table that is never freed;
 // - reading stops at an empty record header (type and length 0, as the padding behind the last
-//   EOF), leaving a substream begun there, and any sheet listed behind it, unclosed.
+//   EOF), leaving a substream begun there, and any sheet listed behind it, unclosed;
+// - the root entry's mini-stream is allocated at its stated size, whatever the file holds, and
+//   lost when its chain has no first sector; a workbook stream whose chain holds less than its
+//   stated size is copied past the end of its buffer.
 // What this look cannot follow is left to FreeXL.
 class CompoundFile {
 public:
@@ -112,6 +115,17 @@ public:
         for (qint64 e = 0; e + 128 <= dir.size(); e += 128)
             if (qFromLittleEndian<quint16>(dir.constData() + e + 64) > 64)
                 return true;
+        // The root entry's stream (the mini-stream) lies in ordinary sectors of this file: FreeXL
+        // allocates its stated size before it reads (unbounded), and loses that buffer when the
+        // chain has no first sector.
+        for (qint64 e = 0; e + 128 <= dir.size(); e += 128) {
+            if (e != 0 && dir.at(e + 66) != 5)
+                continue;
+            const quint32 start = qFromLittleEndian<quint32>(dir.constData() + e + 116);
+            const quint32 length = qFromLittleEndian<quint32>(dir.constData() + e + 120);
+            if (length > 0 && (start >= sectors || qint64(length) > sectors * size))
+                return true;
+        }
         // FreeXL takes a stream by its name whatever its object type (the name as far as its first
         // null character): each stream so named is looked at.
         for (qint64 e = 0; e + 128 <= dir.size(); e += 128) {
@@ -123,7 +137,10 @@ public:
             const quint32 start = qFromLittleEndian<quint32>(dir.constData() + e + 116);
             const quint32 length = qFromLittleEndian<quint32>(dir.constData() + e + 120);
             // FreeXL reads the workbook from ordinary sectors whatever its size: so is it looked at.
-            if (recordsHarmful(chain(start).left(length)))
+            // A chain holding less than the stream's stated size (a first sector beyond the file,
+            // a chain ended early) is copied past FreeXL's buffer.
+            const QByteArray stream = chain(start);
+            if (qint64(length) > stream.size() || recordsHarmful(stream.left(length)))
                 return true;
         }
         return false;
