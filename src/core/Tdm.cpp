@@ -35,8 +35,7 @@ Tdm::~Tdm()
 
 Tdm::StartResult Tdm::start()
 {
-    fileCheckResult();   // a check of an earlier start (tests restart) ends first
-    m_fileCheckResult.reset();
+    m_fileCheck = {};   // a check of an earlier start (tests restart) ends first
     m_databasePath = AppPaths::databaseFile();
     try {
         reopenDatabase();
@@ -49,7 +48,7 @@ Tdm::StartResult Tdm::start()
         closeDatabase();
         return StartResult::CheckFailed;
     }
-    m_fileCheck = std::async(std::launch::async, &Database::damageCheck, m_databasePath);
+    m_fileCheck = std::async(std::launch::async, &Database::damageCheck, m_databasePath).share();
     const QString ini = AppPaths::settingsFile();
     if (!QFileInfo(ini).isFile()) {
         m_startError = QStringLiteral("缺少本系统的Ini文件，项目不能启动");
@@ -76,11 +75,9 @@ QString Tdm::startChecks()
     }
 }
 
-QString Tdm::fileCheckResult()
+QString Tdm::fileCheckResult() const
 {
-    if (!m_fileCheckResult && m_fileCheck.valid())
-        m_fileCheckResult = m_fileCheck.get();
-    return m_fileCheckResult.value_or(QString());
+    return m_fileCheck.valid() ? m_fileCheck.get() : QString();
 }
 
 QSqlDatabase Tdm::db() const

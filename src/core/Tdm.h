@@ -8,7 +8,6 @@
 #include <QString>
 #include <QVariantList>
 #include <future>
-#include <optional>
 
 // The shop's own record (table company).
 struct CompanyInfo {
@@ -38,7 +37,7 @@ public:
 
     // Waits for the whole-file check of the start: empty when the file is whole (or no check ran),
     // else the message that refuses the start. Nothing may write before it has passed.
-    QString fileCheckResult();
+    QString fileCheckResult() const;
 
     QSqlDatabase db() const;
     static QString connectionName() { return QStringLiteral("txl"); }
@@ -81,8 +80,9 @@ private:
 
     QString m_databasePath;
     QString m_startError;
-    std::future<QString> m_fileCheck;
-    std::optional<QString> m_fileCheckResult;
+    // Shared so that every asker gets the one answer; the last holder of a check started with
+    // std::async waits for it, so replacing or dropping it ends the check first.
+    std::shared_future<QString> m_fileCheck;
     IniFile m_settings;
     CompanyInfo m_company;
     QHash<int, QHash<QString, QString>> m_lookups;

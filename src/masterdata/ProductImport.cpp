@@ -111,42 +111,56 @@ public:
         const quint32 first = u32(0x30);
         if (first >= sectors)
             return true;
-        const QByteArray dir = chain(first);
-        for (qint64 e = 0; e + 128 <= dir.size(); e += 128)
-            if (qFromLittleEndian<quint16>(dir.constData() + e + 64) > 64)
+        const QList<Entry> entries = directory(chain(first));
+        for (const Entry& e : entries)
+            if (e.nameBytes > 64)
                 return true;
         // The root entry's stream (the mini-stream) lies in ordinary sectors of this file: FreeXL
         // allocates its stated size before it reads (unbounded), and loses that buffer when the
         // chain has no first sector.
-        for (qint64 e = 0; e + 128 <= dir.size(); e += 128) {
-            if (e != 0 && dir.at(e + 66) != 5)
-                continue;
-            const quint32 start = qFromLittleEndian<quint32>(dir.constData() + e + 116);
-            const quint32 length = qFromLittleEndian<quint32>(dir.constData() + e + 120);
-            if (length > 0 && (start >= sectors || qint64(length) > sectors * size))
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            const Entry& e = entries[i];
+            if ((i == 0 || e.type == 5) && e.length > 0 && (e.start >= sectors || qint64(e.length) > sectors * size))
                 return true;
         }
         // FreeXL takes a stream by its name whatever its object type (the name as far as its first
-        // null character): each stream so named is looked at.
-        for (qint64 e = 0; e + 128 <= dir.size(); e += 128) {
-            const int nameBytes = qFromLittleEndian<quint16>(dir.constData() + e + 64);
-            const QString name = QString::fromUtf16(reinterpret_cast<const char16_t*>(dir.constData() + e), nameBytes / 2)
-                                     .section(QChar(0), 0, 0);
-            if (name != QLatin1String("Workbook") && name != QLatin1String("Book"))
+        // null character): each stream so named is looked at, from ordinary sectors whatever its
+        // size. A chain holding less than the stream's stated size (a first sector beyond the
+        // file, a chain ended early) is copied past FreeXL's buffer.
+        for (const Entry& e : entries) {
+            if (e.name != QLatin1String("Workbook") && e.name != QLatin1String("Book"))
                 continue;
-            const quint32 start = qFromLittleEndian<quint32>(dir.constData() + e + 116);
-            const quint32 length = qFromLittleEndian<quint32>(dir.constData() + e + 120);
-            // FreeXL reads the workbook from ordinary sectors whatever its size: so is it looked at.
-            // A chain holding less than the stream's stated size (a first sector beyond the file,
-            // a chain ended early) is copied past FreeXL's buffer.
-            const QByteArray stream = chain(start);
-            if (qint64(length) > stream.size() || recordsHarmful(stream.left(length)))
+            const QByteArray stream = chain(e.start);
+            if (qint64(e.length) > stream.size() || recordsHarmful(stream.left(e.length)))
                 return true;
         }
         return false;
     }
 
 private:
+    // A directory entry of 128 bytes, as far as this look needs it.
+    struct Entry {
+        QString name;   // as far as its first null character
+        int nameBytes = 0;
+        quint8 type = 0;   // 0 unused, 1 storage, 2 stream, 5 root
+        quint32 start = 0, length = 0;
+    };
+    static QList<Entry> directory(const QByteArray& dir)
+    {
+        QList<Entry> entries;
+        for (qint64 e = 0; e + 128 <= dir.size(); e += 128) {
+            const char* at = dir.constData() + e;
+            Entry entry;
+            entry.nameBytes = qFromLittleEndian<quint16>(at + 64);
+            entry.name = QString::fromUtf16(reinterpret_cast<const char16_t*>(at), qMin(entry.nameBytes, 64) / 2)
+                             .section(QChar(0), 0, 0);
+            entry.type = quint8(at[66]);
+            entry.start = qFromLittleEndian<quint32>(at + 116);
+            entry.length = qFromLittleEndian<quint32>(at + 120);
+            entries << entry;
+        }
+        return entries;
+    }
     quint32 u16(qint64 at) const { return at >= 0 && at + 2 <= d.size() ? qFromLittleEndian<quint16>(d.constData() + at) : 0; }
     quint32 u32(qint64 at) const
     {

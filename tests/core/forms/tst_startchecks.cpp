@@ -9,6 +9,7 @@
 #include "core/forms/Startup.h"
 #include "platform/AppPaths.h"
 #include "support/TestEnv.h"
+#include "tst_shell_fixture.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -153,11 +154,8 @@ void StartChecksTest::refusedStartsEndWithNonZeroStatus()
 {
     QFETCH(QString, situation);
     QFETCH(QString, message);
-    TestEnv env;
+    ShellEnv env;   // the program folder as installed, with the files made at build time
     const QString db = env.data().databasePath();
-    // the program folder as installed: resource files made at build time
-    for (const QString f : {"Resuorce.rcc", "ResIntf.rcc"})
-        QVERIFY(QFile::copy(TestEnv::buildDir() + "/program/" + f, env.path(f)));
     if (situation == "damaged-named")
         env.data().ExecTempSQL("insert into company(userunitname) values ('演示店')");
     if (situation.startsWith("damaged"))
