@@ -8,7 +8,7 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
 endif()
 cmake_minimum_required(VERSION 3.25)
 
-set(_subsystems masterdata sales purchasing stock repairs finance)
+set(_subsystems documents masterdata sales purchasing stock repairs finance)
 list(JOIN _subsystems "|" _sub_alt)
 
 # Includes that break a rule and are known; each line is "file -> include". Remove a line as soon

@@ -1,0 +1,68 @@
+#pragma once
+#include "finance/DocumentMoney.h"
+
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+
+// Every kind of document the shop posts, defined once: its tables, number prefix, money, journal
+// word, which master codes it holds (for the in-use tests), where its lines carry serials, its
+// print template and print-mode key, and the forms that list and show it. The lists that must know
+// every kind (in-use probes, the serial trace, the shop checker, the clearing) are derived from
+// all(); adding a kind is one descriptor here plus its posting.
+namespace Documents {
+
+enum class KindId {
+    Sale,             // 销售单 yewuzhu / yewuc
+    CustomerReturn,   // 客户退货 th / thc
+    Purchase,         // 进货单 jh / jhc
+    SupplierReturn,   // 退货给供货商 gsth / gsthc
+    PurchaseOrder,    // 公司预定 gsydjh / gsydc
+    CustomerOrder,    // 客户预定 khyd / khydc
+};
+
+// A master record whose code a document may hold.
+enum class Master { Product, Warehouse, Salesperson, Customer, Supplier, Account };
+
+// One column of the header or of the lines that holds a master code.
+struct CodeColumn {
+    Master master;
+    QString column;
+};
+
+struct Kind {
+    KindId id;
+    QString name;              // the document's name as the shop says it ("销售单")
+    QString headerTable;       // one row per document, keyed by numberColumn
+    QString lineTable;         // its lines, keyed by the same number; empty: a document without lines
+    QString numberColumn = QStringLiteral("liushuihao");
+    QString prefix;            // document numbers: prefix + the shared counter
+    const DocumentMoney::Kind* money = nullptr;   // how it settles with its party; null: no money
+    QString journalSource;     // gsccmx.gl of its journal rows; empty: it writes none
+    bool pointsRows = false;   // jfmx rows under its number
+    QList<CodeColumn> headerCodes;   // master codes its header holds
+    QList<CodeColumn> lineCodes;     // master codes its lines hold
+    QString serialColumn;      // the line column listing the units moved (line breaks); empty: none
+    bool movesStock = false;   // its posting moves kc
+    QString printTemplate;     // the document print ("提货单.fr3"); empty: none
+    QString printModeKey;      // section printshow key of its entry form ("xs_xs_pas")
+    QString entryForm, listForm, viewForm;   // object names of its forms (empty: none yet)
+};
+
+// Every kind, in a fixed order.
+const QList<const Kind*>& all();
+const Kind& of(KindId id);
+
+// The tables of the schema that hold document rows and belong to no kind, with the reason; the
+// schema test fails on any other unowned table whose rows are documents or their lines.
+const QStringList& tablesOwnedElsewhere();
+
+// A stored document read through its kind: the header row and its lines in stored order, each as
+// column -> value. An unknown number gives an empty header.
+struct Stored {
+    QVariantMap header;
+    QList<QVariantMap> lines;
+    bool found() const { return !header.isEmpty(); }
+};
+Stored load(const Kind& kind, const QString& number);
+}
