@@ -1,6 +1,7 @@
 #include "Points.h"
 
 #include "masterdata/CustomerRules.h"
+#include "masterdata/PointsLedger.h"
 
 #include "core/AppError.h"
 #include "core/DateUtil.h"
@@ -30,43 +31,6 @@ std::optional<QVariantMap> firstRow(const QString& sql, const QVariantList& bind
     q.finish();
     return row;
 }
-}
-
-void book(const Booking& b)
-{
-    const QSqlDatabase db = dm().db();
-    Transaction t(db);
-    const double points = twoDecimals(b.points);
-    Sql::exec(db,
-              QStringLiteral("INSERT INTO jfmx (khbianhao, ywybianhao, rq, jf, shiyou, bz, zj, djh) "
-                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-              {b.customerCode, b.salespersonCode, DateUtil::toDb(b.date), points, b.reason, b.remark,
-               b.direction, b.documentNo});
-    // A customer without points yet (NULL) starts from 0.
-    const int changed = Sql::exec(db,
-                                  QStringLiteral("UPDATE khinfo SET jifen = round(COALESCE(jifen, 0) + ?, 4) "
-                                                 "WHERE bianhao = ?"),
-                                  {points, b.customerCode});
-    if (changed != 1)
-        throw AppError(QStringLiteral("客户“%1”不存在").arg(b.customerCode));
-    t.commit();
-}
-
-int removeDocument(const QString& documentNo)
-{
-    if (documentNo.isEmpty())
-        return 0;   // points documents carry no djh: never remove them by an empty number
-    const QSqlDatabase db = dm().db();
-    Transaction t(db);
-    // Each customer gets back exactly what the document's rows booked.
-    Sql::exec(db,
-              QStringLiteral("UPDATE khinfo SET jifen = round(COALESCE(jifen, 0) - "
-                             "(SELECT sum(jf) FROM jfmx WHERE djh = ? AND jfmx.khbianhao = khinfo.bianhao), 4) "
-                             "WHERE bianhao IN (SELECT khbianhao FROM jfmx WHERE djh = ?)"),
-              {documentNo, documentNo});
-    const int n = Sql::exec(db, QStringLiteral("DELETE FROM jfmx WHERE djh = ?"), {documentNo});
-    t.commit();
-    return n;
 }
 
 QString directionWord(Direction d)
@@ -112,7 +76,7 @@ Result post(const Document& doc)
         r.refusal = QStringLiteral("该客户已不存在，请重新选择客户");
         return r;
     }
-    Booking b;
+    PointsLedger::Booking b;
     b.customerCode = doc.customerCode;
     b.salespersonCode = doc.salespersonCode;
     b.date = doc.date.isValid() ? doc.date : QDate::currentDate();
@@ -120,7 +84,7 @@ Result post(const Document& doc)
     b.reason = doc.reason;
     b.remark = doc.remark;
     b.direction = directionWord(doc.direction);
-    book(b);
+    PointsLedger::book(b);
     t.commit();
     r.points = *points;
     return r;

@@ -9,7 +9,7 @@
 #include "core/Transaction.h"
 #include "finance/DocumentMoney.h"
 #include "finance/DocumentTotals.h"
-#include "masterdata/Points.h"
+#include "masterdata/PointsLedger.h"
 #include "masterdata/PointsRule.h"
 #include "stock/StockLedger.h"
 
@@ -50,7 +50,7 @@ QString post(const ReturnDraft& draft)
     // Points taken off by the rule in force (booked also when 0).
     const PointsRule::SalePoints points = PointsRule::salePoints(PointsRule::read(), d.linePoints(), h.paid);
     if (points.book) {
-        Points::book({h.customerCode, h.salespersonCode, h.date, -points.points, QStringLiteral("退货"), number,
+        PointsLedger::book({h.customerCode, h.salespersonCode, h.date, -points.points, QStringLiteral("退货"), number,
                       QStringLiteral("减少"), number});
     }
 

@@ -8,7 +8,7 @@
 #include "core/Tdm.h"
 #include "core/Transaction.h"
 #include "finance/DocumentMoney.h"
-#include "masterdata/Points.h"
+#include "masterdata/PointsLedger.h"
 #include "stock/StockLedger.h"
 
 #include <QSqlQuery>
@@ -31,7 +31,7 @@ void deleteReturn(const QString& number)
     // The posting took qkjine off the arrears (a negative one raised them) and paid out
     // sfjine + qita; the points come back as the return's own rows booked them.
     DocumentMoney::reverse(ReturnPosting::settlement(), settled);
-    Points::removeDocument(number);
+    PointsLedger::removeDocument(number);
 
     struct Line {
         QString product, warehouse, serials;

@@ -10,7 +10,7 @@
 #include "core/Transaction.h"
 #include "finance/DocumentMoney.h"
 #include "finance/DocumentTotals.h"
-#include "masterdata/Points.h"
+#include "masterdata/PointsLedger.h"
 #include "masterdata/PointsRule.h"
 #include "purchasing/Order.h"
 #include "stock/StockLedger.h"
@@ -61,7 +61,7 @@ QString post(const SaleDraft& draft)
     // Points by the rule in force.
     const PointsRule::SalePoints points = PointsRule::salePoints(PointsRule::read(), d.linePoints(), h.paid);
     if (points.book) {
-        Points::book({h.customerCode, h.salespersonCode, h.date, points.points, KindWord, number,
+        PointsLedger::book({h.customerCode, h.salespersonCode, h.date, points.points, KindWord, number,
                       QStringLiteral("增加"), number});
     }
 
@@ -140,7 +140,7 @@ void remove(const QString& number)
     hq.finish();
 
     DocumentMoney::reverse(Settlement, settled);
-    Points::removeDocument(number);   // the points its jfmx rows booked
+    PointsLedger::removeDocument(number);   // the points its jfmx rows booked
 
     struct Line {
         QString product, warehouse, serials;

@@ -4,12 +4,14 @@
 #include "core/Sql.h"
 #include "core/Tdm.h"
 #include "masterdata/Points.h"
+#include "masterdata/PointsLedger.h"
 #include "masterdata/PointsRule.h"
 #include "support/TestEnv.h"
 
 #include <QTest>
 
 using namespace Points;
+using namespace PointsLedger;
 
 namespace {
 QVariant cell(const QString& sql, const QVariantList& binds = {}) { return Sql::scalar(dm().db(), sql, binds); }
