@@ -1,6 +1,6 @@
 #include "FormRegistration.h"
 
-#include "core/forms/CoreForms.h"
+#include "shell/forms/ShellForms.h"
 #include "core/forms/FormCatalog.h"
 #include "masterdata/forms/MasterdataForms.h"
 #include "purchasing/forms/OrderForms.h"
@@ -20,7 +20,7 @@ void registerAllForms()
 {
     FormCatalog::install([](FormCatalog& catalog) {
         // In the order of the subsystems.
-        registerCoreForms(catalog);
+        registerShellForms(catalog);
         registerMasterdataForms(catalog);
         registerSalesForms(catalog);
         registerSalesDialogs(catalog);

@@ -1,7 +1,7 @@
 #include "FormRegistration.h"
 #include "core/Tdm.h"
 #include "core/forms/QtPrompt.h"
-#include "core/forms/Startup.h"
+#include "shell/forms/Startup.h"
 
 #include <QApplication>
 

@@ -19,7 +19,7 @@
 #include "core/forms/FormCatalog.h"
 #include "core/forms/ModalRunner.h"
 #include "core/forms/SqlListModel.h"
-#include "core/forms/Startup.h"
+#include "shell/forms/Startup.h"
 #include "sales/SaleDraft.h"
 #include "sales/forms/DraftEntry_frm.h"
 #include "sales/SalePosting.h"

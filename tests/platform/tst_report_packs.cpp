@@ -1,5 +1,5 @@
 #include "core/Prompt.h"
-#include "core/forms/print_option_frm.h"
+#include "shell/forms/print_option_frm.h"
 #include "platform/AppPaths.h"
 #include "platform/report/TemplatePacks.h"
 #include "support/TestEnv.h"

@@ -11,7 +11,7 @@ class QWidget;
 // The forms the main window can open, by the form's object name (its class name without the
 // leading "T"), and the flows it runs by key. The program fills it once at start-up, before
 // anything looks a form up: each subsystem's forms/ folder offers one registration function
-// that receives the catalogue (registerCoreForms, registerMasterdataForms, ...), and app/ calls
+// that receives the catalogue (registerShellForms, registerMasterdataForms, ...), and app/ calls
 // them all (registerAllForms). An entry whose form is not in the catalogue stays disabled.
 class FormCatalog {
 public:

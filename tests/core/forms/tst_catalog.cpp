@@ -3,7 +3,7 @@
 #include "FormRegistration.h"
 #include "core/Prompt.h"
 #include "core/forms/FormCatalog.h"
-#include "core/forms/mainjc_frm.h"
+#include "shell/forms/mainjc_frm.h"
 #include "masterdata/PartyCallers.h"
 #include "support/TestEnv.h"
 

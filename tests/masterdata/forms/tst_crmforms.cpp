@@ -10,7 +10,7 @@
 #include "core/forms/GridList.h"
 #include "core/forms/ModalRunner.h"
 #include "core/forms/PartyEdit.h"
-#include "core/forms/mainjc_frm.h"
+#include "shell/forms/mainjc_frm.h"
 #include "masterdata/forms/CrmPanel.h"
 #include "masterdata/forms/CrmRecordDialog.h"
 #include "masterdata/forms/djjf_frm.h"

@@ -5,7 +5,7 @@
 #include "core/Prompt.h"
 #include "core/Sql.h"
 #include "core/Tdm.h"
-#include "core/forms/CoreForms.h"
+#include "shell/forms/ShellForms.h"
 #include "core/forms/DataGrid.h"
 #include "core/forms/FormCatalog.h"
 #include "core/forms/GridList.h"
@@ -121,7 +121,7 @@ private slots:
     void initTestCase()
     {
         FormCatalog::install([](FormCatalog& c) {
-            registerCoreForms(c);
+            registerShellForms(c);
             registerMasterdataForms(c);
             registerReturnLists(c);
         });

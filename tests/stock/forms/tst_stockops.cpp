@@ -10,7 +10,7 @@
 #include "core/forms/GridList.h"
 #include "core/forms/ModalRunner.h"
 #include "core/forms/RecordingReportHost.h"
-#include "core/forms/mainjc_frm.h"
+#include "shell/forms/mainjc_frm.h"
 #include "masterdata/forms/sp_jiben_frm.h"
 #include "platform/ReportTestData.h"
 #include "platform/report/ReportEngine.h"
