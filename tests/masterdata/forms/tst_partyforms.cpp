@@ -169,8 +169,11 @@ private slots:
         QtPrompt boxes;
         Prompt::install(&boxes);
         Tkhcz_caozuo_frm dlg(MasterRecords::Mode::Add, {});
+        dlg.findChild<QLineEdit*>("mingcheng")->setText("王五");
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        dlg.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dlg));
         auto* arrears = dlg.findChild<QLineEdit*>("qiankuanje");
         arrears->setFocus();
         QTest::keyClicks(arrears, "100");
