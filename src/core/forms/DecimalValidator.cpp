@@ -18,6 +18,7 @@ DecimalValidator::DecimalValidator(QObject* parent, int decimals, int maxWholeDi
             const QString refused = std::exchange(m_refused, QString());
             if (!refused.isEmpty() && edit->hasFocus())
                 guarded([&] { Prompt::show(TypedNumber::refusal(refused)); });
+            m_refused.clear();   // judged again while the message was open; that is this text
         });
 }
 
