@@ -1,25 +1,14 @@
 #include "LineTotal.h"
 
-#include "AppError.h"
 #include "NumberText.h"
+#include "TypedNumber.h"
 
 namespace LineTotal {
-namespace {
-double numberOf(const QString& text)
-{
-    bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
-    if (!ok)
-        throw AppError(QStringLiteral("“%1”不是有效的数值").arg(text));
-    return v;
-}
-}
-
 Money of(const QString& price, const QString& discount, const QString& quantity)
 {
-    const Money p = Money::fromText(price);
-    const double q = numberOf(quantity);
-    const double d = numberOf(discount);
+    const Money p = TypedNumber::amount(price);
+    const double q = TypedNumber::number(quantity);
+    const double d = TypedNumber::number(discount);
     return (p * q) * d;
 }
 

@@ -1,6 +1,7 @@
 #include "Money.h"
 
 #include "AppError.h"
+#include "TypedNumber.h"
 
 #include <QLocale>
 
@@ -79,45 +80,7 @@ Money Money::fromVariant(const QVariant& value)
 
 std::optional<Money> Money::parse(const QString& text)
 {
-    QString t = text.trimmed();
-    t.remove(QLatin1Char(','));
-    if (t.isEmpty())
-        return std::nullopt;
-    bool negative = false;
-    int i = 0;
-    if (t[0] == QLatin1Char('-') || t[0] == QLatin1Char('+')) {
-        negative = t[0] == QLatin1Char('-');
-        i = 1;
-    }
-    int64_t whole = 0;
-    int wholeDigits = 0;
-    for (; i < t.size() && t[i].isDigit(); ++i) {
-        if (++wholeDigits > 14)
-            return std::nullopt; // absurd amounts are not money
-        whole = whole * 10 + (t[i].unicode() - '0');
-    }
-    int64_t frac = 0;
-    int fracDigits = 0;
-    bool roundUp = false;
-    if (i < t.size() && t[i] == QLatin1Char('.')) {
-        ++i;
-        for (; i < t.size() && t[i].isDigit(); ++i) {
-            const int d = t[i].unicode() - '0';
-            if (fracDigits < 4) {
-                frac = frac * 10 + d;
-                ++fracDigits;
-            } else if (fracDigits == 4) {
-                roundUp = d >= 5;
-                ++fracDigits;
-            }
-        }
-    }
-    if (i != t.size() || (wholeDigits == 0 && fracDigits == 0))
-        return std::nullopt;
-    for (int k = std::min(fracDigits, 4); k < 4; ++k)
-        frac *= 10;
-    int64_t v = whole * Scale + frac + (roundUp ? 1 : 0);
-    return fromUnits(negative ? -v : v);
+    return TypedNumber::parseMoney(text);
 }
 
 QString Money::toString(int decimals) const

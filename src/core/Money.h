@@ -15,9 +15,9 @@ public:
     static constexpr Money fromUnits(int64_t tenThousandths) { Money m; m.m_v = tenThousandths; return m; }
     static Money fromDouble(double value);            // rounds half away from zero to 4 decimals
     static Money fromVariant(const QVariant& value);  // null / invalid -> 0
-    // Parses "12", "-3.5", " 1,234.50 ". Returns nothing for non-numeric text.
+    // "12", "-3.5", " １００ " by the rule of typed numbers (TypedNumber); nothing otherwise.
     static std::optional<Money> parse(const QString& text);
-    // An edit's text: empty or invalid reads as 0.
+    // A stored text, empty or unreadable = 0 (typed input: TypedNumber::amount refuses those).
     static Money fromText(const QString& text) { return parse(text).value_or(Money()); }
 
     constexpr int64_t units() const { return m_v; }

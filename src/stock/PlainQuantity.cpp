@@ -1,18 +1,13 @@
 #include "PlainQuantity.h"
 
-#include <QRegularExpression>
+#include "core/TypedNumber.h"
 
 namespace PlainQuantity {
 std::optional<double> parse(const QString& text)
 {
-    static const QRegularExpression plain(QStringLiteral("^(?:[0-9]{1,12}(?:\\.[0-9]*)?|\\.[0-9]+)$"));
-    const QString t = text.trimmed();
-    if (!plain.match(t).hasMatch())
+    const std::optional<QString> p = TypedNumber::plain(text);
+    if (!p || p->startsWith(QLatin1Char('-')))
         return std::nullopt;
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (!ok)
-        return std::nullopt;
-    return v;
+    return TypedNumber::parseQuantity(*p);
 }
 }

@@ -87,7 +87,7 @@ void FoundationTest::moneyParsesAndRounds_data()
     QTest::addColumn<QString>("two");
     QTest::newRow("plain") << "12" << true << "12.00";
     QTest::newRow("decimals") << "1234.5" << true << "1234.50";
-    QTest::newRow("grouping") << " 1,234.56 " << true << "1234.56";
+    QTest::newRow("grouping") << " 1,234.56 " << false << "";
     QTest::newRow("half up") << "0.005" << true << "0.01";
     QTest::newRow("negative half") << "-0.005" << true << "-0.01";
     QTest::newRow("fifth decimal rounds") << "1.00005" << true << "1.00";

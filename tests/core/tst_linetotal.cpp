@@ -17,7 +17,9 @@ private slots:
         QTest::newRow("price only") << "12.5" << "1" << "1" << "12.5";
         QTest::newRow("discounted") << "99.9" << "0.95" << "2" << "189.81";
         QTest::newRow("empty price reads 0") << "" << "1" << "3" << "0";
-        QTest::newRow("price that is no number reads 0") << "abc" << "1" << "3" << "0";
+        QTest::newRow("price that is no number") << "abc" << "1" << "3" << "";
+        QTest::newRow("price with a unit") << "100元" << "1" << "1" << "";
+        QTest::newRow("full-width, as an input method types") << "１００．５" << "０．５" << "２" << "100.5";
         QTest::newRow("pasted price to four decimals") << "12.34567" << "1" << "2" << "24.6914";
         QTest::newRow("no float noise") << "0.1" << "1" << "3" << "0.3";
         QTest::newRow("large amount stays exact") << "99999.99" << "1" << "1000" << "99999990";
@@ -25,6 +27,7 @@ private slots:
         QTest::newRow("empty quantity") << "10" << "1" << "" << "";
         QTest::newRow("quantity with letters") << "10" << "1" << "2x" << "";
         QTest::newRow("lone point discount") << "10" << "." << "1" << "";
+        QTest::newRow("exponent quantity") << "10" << "1" << "1e3" << "";
     }
     void total()
     {

@@ -1,8 +1,10 @@
 // Money times and divided by a quantity or factor: exact decimal arithmetic, halves away from
-// zero, and refusals beyond the range of the type.
+// zero, and refusals beyond the range of the type. The one rule of typed numbers.
 #include "core/AppError.h"
 #include "core/Money.h"
+#include "core/TypedNumber.h"
 
+#include <QLocale>
 #include <QTest>
 
 #include <cmath>
@@ -18,6 +20,9 @@ private slots:
     void divides();
     void refusesWhatItCannotRecord_data();
     void refusesWhatItCannotRecord();
+    void readsTypedNumbers_data();
+    void readsTypedNumbers();
+    void readersRefuseByName();
 };
 
 namespace {
@@ -121,6 +126,105 @@ void MoneyTest::refusesWhatItCannotRecord()
     QFETCH(bool, divide);
     const Money m = Money::fromText(amount);
     QCOMPARE(resultOf([&] { return divide ? m / factor : m * factor; }), QStringLiteral("!"));
+}
+
+// Every typed number is read by one rule; "!" = refused (nothing, never 0).
+void MoneyTest::readsTypedNumbers_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("money");      // 4 decimals
+    QTest::addColumn<QString>("quantity");   // shortest form
+    QTest::newRow("whole") << "100" << "100.0000" << "100";
+    QTest::newRow("decimals") << "12.5" << "12.5000" << "12.5";
+    QTest::newRow("leading point") << ".5" << "0.5000" << "0.5";
+    QTest::newRow("trailing point") << "5." << "5.0000" << "5";
+    QTest::newRow("leading zeros") << "007" << "7.0000" << "7";
+    QTest::newRow("blanks around") << " 3.25\t" << "3.2500" << "3.25";
+    QTest::newRow("fifth decimal, half away") << "1.00005" << "1.0001" << "1.00005";
+    QTest::newRow("fifth decimal, negative") << "-1.00005" << "-1.0001" << "-1.00005";
+    QTest::newRow("carry into the whole") << "0.99995" << "1.0000" << "0.99995";
+    QTest::newRow("minus") << "-3" << "-3.0000" << "-3";
+    QTest::newRow("minus zero") << "-0" << "0.0000" << "0";
+    // as a Chinese input method types them
+    QTest::newRow("full-width digits") << "１００" << "100.0000" << "100";
+    QTest::newRow("full-width point") << "１２．５" << "12.5000" << "12.5";
+    QTest::newRow("full-width minus") << "－８" << "-8.0000" << "-8";
+    QTest::newRow("mixed widths") << "1０.５" << "10.5000" << "10.5";
+    QTest::newRow("ideographic blanks around") << "\u3000５\u3000" << "5.0000" << "5";
+    // currency signs and units
+    QTest::newRow("yuan sign") << "¥100" << "!" << "!";
+    QTest::newRow("full-width yuan sign") << "￥100" << "!" << "!";
+    QTest::newRow("dollar") << "$5" << "!" << "!";
+    QTest::newRow("unit yuan") << "100元" << "!" << "!";
+    QTest::newRow("full-width with unit") << "１００元" << "!" << "!";
+    QTest::newRow("unit of goods") << "3台" << "!" << "!";
+    QTest::newRow("percent") << "95%" << "!" << "!";
+    QTest::newRow("chinese numeral") << "一百" << "!" << "!";
+    QTest::newRow("ideographic full stop") << "1。5" << "!" << "!";
+    // blanks and grouping inside
+    QTest::newRow("blank inside") << "1 000" << "!" << "!";
+    QTest::newRow("ideographic blank inside") << "1\u3000000" << "!" << "!";
+    QTest::newRow("comma grouping") << "1,234.50" << "!" << "!";
+    QTest::newRow("full-width comma") << "1，234" << "!" << "!";
+    QTest::newRow("line break") << "5\n6" << "!" << "!";
+    QTest::newRow("empty") << "" << "!" << "!";
+    QTest::newRow("blank") << "   " << "!" << "!";
+    // signs
+    QTest::newRow("plus") << "+5" << "!" << "!";
+    QTest::newRow("minus after") << "5-" << "!" << "!";
+    QTest::newRow("two minus") << "--5" << "!" << "!";
+    QTest::newRow("minus sign U+2212") << "\u22125" << "!" << "!";
+    QTest::newRow("lone minus") << "-" << "!" << "!";
+    QTest::newRow("lone point") << "." << "!" << "!";
+    QTest::newRow("two points") << "1.2.3" << "!" << "!";
+    // exponents and the like
+    QTest::newRow("exponent") << "1e3" << "!" << "!";
+    QTest::newRow("upper exponent") << "1E3" << "!" << "!";
+    QTest::newRow("hex") << "0x10" << "!" << "!";
+    QTest::newRow("infinity") << "inf" << "!" << "!";
+    QTest::newRow("not a number") << "nan" << "!" << "!";
+    QTest::newRow("other digits") << "\u0661\u0662" << "!" << "!";
+    // out of range
+    QTest::newRow("twelve whole digits") << "999999999999.5" << "999999999999.5000" << "999999999999.5";
+    QTest::newRow("thirteen whole digits") << "1000000000000" << "1000000000000.0000" << "!";
+    QTest::newRow("fourteen whole digits") << "-99999999999999.9999" << "-99999999999999.9999" << "!";
+    QTest::newRow("fifteen whole digits") << "100000000000000" << "!" << "!";
+    QTest::newRow("zeros do not count") << "000000000000000001" << "1.0000" << "1";
+    QTest::newRow("absurd") << QString(400, QLatin1Char('9')) << "!" << "!";
+    QTest::newRow("quote") << "1'; drop table sp" << "!" << "!";
+}
+
+void MoneyTest::readsTypedNumbers()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, money);
+    QFETCH(QString, quantity);
+    const auto m = TypedNumber::parseMoney(text);
+    QCOMPARE(m ? m->toString(4) : QStringLiteral("!"), money);
+    QCOMPARE(Money::parse(text), m);   // money's own parse is the same rule
+    const auto q = TypedNumber::parseQuantity(text);
+    QCOMPARE(q ? QString::number(*q, 'g', QLocale::FloatingPointShortest) : QStringLiteral("!"), quantity);
+}
+
+// The readers of edits: blank amount 0, blank quantity refused, and the refusal names the
+// text as it was typed.
+void MoneyTest::readersRefuseByName()
+{
+    QCOMPARE(TypedNumber::amount(QStringLiteral(" ")), Money());
+    QCOMPARE(TypedNumber::amount(QStringLiteral("１００")).toString(), QStringLiteral("100.00"));
+    QCOMPARE(TypedNumber::number(QStringLiteral("０．５")), 0.5);
+    const auto refusalOf = [](const std::function<void()>& read) {
+        try {
+            read();
+        } catch (const AppError& e) {
+            return e.message();
+        }
+        return QString();
+    };
+    QCOMPARE(refusalOf([] { TypedNumber::amount(QStringLiteral("100元")); }), QStringLiteral("“100元”不是有效的数值"));
+    QCOMPARE(refusalOf([] { TypedNumber::amount(QStringLiteral("¥100")); }), QStringLiteral("“¥100”不是有效的数值"));
+    QCOMPARE(refusalOf([] { TypedNumber::number(QString()); }), QStringLiteral("“”不是有效的数值"));
+    QCOMPARE(refusalOf([] { TypedNumber::number(QStringLiteral("1 000")); }), QStringLiteral("“1 000”不是有效的数值"));
 }
 
 QTEST_GUILESS_MAIN(MoneyTest)

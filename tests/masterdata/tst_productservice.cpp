@@ -51,7 +51,7 @@ Texts fullTexts()
 {
     return Texts{{"tiaoxingma", "6901234567890"}, {"mingcheng", "诺基亚 N95"}, {"pinyin", "ignored"}, {"danwei", "台"},
                  {"xinghao", "N95"},  {"guige", "8G"},      {"leixing", "直板"},  {"spfl", "S15"},
-                 {"avgPrice", ""},    {"jinjia", "1,200.55"}, {"lsjia", "1500"},  {"pfjia", "abc"},
+                 {"avgPrice", ""},    {"jinjia", "１２００.55"}, {"lsjia", "1500"},  {"pfjia", "abc"},
                  {"pfjia2", "1400.123456"}, {"pfjia3", ""}, {"pfjia4", "-5"},   {"xianxian", "x"},
                  {"shangxian", ""},   {"ygtc", "2.5"},      {"miaoshu", "黑色 'O'"}, {"scchangjia", "诺基亚"},
                  {"candi", "芬兰"},   {"jifen", "10"},      {"sfjkc", "是"},      {"yanse", "黑"},
@@ -81,7 +81,8 @@ private slots:
         QTest::addColumn<QString>("column");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QVariant>("stored");
-        QTest::newRow("money") << "lsjia" << " 1,234.5 " << QVariant(1234.5);
+        QTest::newRow("money") << "lsjia" << " 1234.5 " << QVariant(1234.5);
+        QTest::newRow("money, full-width") << "lsjia" << "１２３４．５" << QVariant(1234.5);
         QTest::newRow("money rounded") << "jinjia" << "0.123456" << QVariant(0.1235);
         QTest::newRow("money junk") << "pfjia" << "12元" << QVariant(0.0);
         QTest::newRow("money empty") << "pfjia4" << "" << QVariant(0.0);

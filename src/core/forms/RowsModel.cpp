@@ -1,6 +1,7 @@
 #include "RowsModel.h"
 
 #include "core/ListQuery.h"
+#include "core/TypedNumber.h"
 
 #include <algorithm>
 
@@ -180,9 +181,13 @@ bool RowsModel::setData(const QModelIndex& index, const QVariant& value, int rol
         return false;
     QVariant v = value;
     if (c.isNumeric()) {
-        // Amounts and quantities typed in place: empty or invalid reads as 0.
-        v = c.format == GridColumn::Format::Integer ? QVariant(qlonglong(Money::fromText(value.toString()).rounded(0).toDouble()))
-                                                     : QVariant(Money::fromText(value.toString()).toDouble());
+        // Amounts and quantities typed in place (core/TypedNumber): empty reads as 0, text
+        // that is no number is not taken and the cell keeps its value.
+        const QString text = value.toString();
+        const std::optional<Money> m = text.trimmed().isEmpty() ? Money() : TypedNumber::parseMoney(text);
+        if (!m)
+            return false;
+        v = c.format == GridColumn::Format::Integer ? QVariant(qlonglong(m->rounded(0).toDouble())) : QVariant(m->toDouble());
     }
     return setValue(index.row(), c.field, v);
 }

@@ -4,6 +4,7 @@
 #include "core/Prompt.h"
 #include "core/SlotGuard.h"
 #include "core/forms/ComboFillers.h"
+#include "core/forms/DecimalValidator.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,7 +16,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QTimeEdit>
 #include <QUrl>
 
@@ -95,8 +95,7 @@ QWidget* CrmRecordDialog::makeControl(const Field& f)
     }
     case Control::Price: {
         auto* e = new QLineEdit;
-        // digits and points only, as typed
-        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), e));
+        e->setValidator(new DecimalValidator(e, 4));
         w = e;
         break;
     }

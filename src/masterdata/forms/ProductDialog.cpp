@@ -119,12 +119,9 @@ void ProductDialog::pageReady()
     applyLabelCaptions(QStringLiteral("sp"));
     // money, limits, commission and points
     for (const char* c : {"avgPrice", "jinjia", "lsjia", "pfjia", "pfjia2", "pfjia3", "pfjia4", "xianxian",
-                          "shangxian", "ygtc", "jifen"}) {
-        if (m_kind == Kind::Quick && QByteArray(c).startsWith("pfjia") && QByteArray(c) != "pfjia")
-            continue;   // the quick dialog leaves the further wholesale prices free
+                          "shangxian", "ygtc", "jifen"})
         if (auto* e = qobject_cast<QLineEdit*>(field(QString::fromLatin1(c))))
             e->setValidator(new DecimalValidator(e, 4));
-    }
     fillCombos();
     if (auto* name = qobject_cast<QLineEdit*>(field(QStringLiteral("mingcheng")))) {
         name->setMaxLength(50);

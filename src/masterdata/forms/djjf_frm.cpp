@@ -4,6 +4,7 @@
 
 #include "core/Prompt.h"
 #include "core/SlotGuard.h"
+#include "core/forms/DecimalValidator.h"
 #include "core/forms/DataGrid.h"
 #include "core/forms/GridList.h"
 #include "masterdata/MemberLevels.h"
@@ -17,6 +18,9 @@ Tdjjf_frm::Tdjjf_frm(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui:
     nameEdit = ui->dj;
     lowerEdit = ui->xx;
     upperEdit = ui->sx;
+    lowerEdit->setValidator(new DecimalValidator(lowerEdit));
+    // -1 stands for "no upper bound"
+    upperEdit->setValidator(new DecimalValidator(upperEdit, 2, 12, DecimalValidator::Sign::Signed));
     addButton = ui->RzBitBtn1;
     closeButton = ui->RzBitBtn2;
 

@@ -3,12 +3,14 @@
 
 #include "core/Prompt.h"
 #include "core/SlotGuard.h"
+#include "core/forms/DecimalValidator.h"
 #include "masterdata/FloorSet.h"
 
 Tfloor_set_frm::Tfloor_set_frm(QWidget* parent) : QDialog(parent), ui(new Ui::floor_set_frm)
 {
     ui->setupUi(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    ui->RzEdit1->setValidator(new DecimalValidator(ui->RzEdit1, 4, 12, DecimalValidator::Sign::Signed));
     guarded([&] { ui->RzEdit1->setText(FloorSet::current()); });
     connect(ui->RzBitBtn1, &QPushButton::clicked, this, [this] { guarded([&] { RzBitBtn1Click(); }); });
     connect(ui->RzBitBtn2, &QPushButton::clicked, this, &QDialog::reject);

@@ -3,6 +3,7 @@
 
 #include "core/Prompt.h"
 #include "core/SlotGuard.h"
+#include "core/forms/DecimalValidator.h"
 #include "masterdata/PointsRule.h"
 
 Tjf_frm::Tjf_frm(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::jf_frm>())
@@ -16,6 +17,7 @@ Tjf_frm::Tjf_frm(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::jf_
     modeGroup->setId(ui->RzRadioButton3, 2);
     perPointPanel = ui->RzPanel2;
     perPointEdit = ui->RzEdit1;
+    perPointEdit->setValidator(new DecimalValidator(perPointEdit, 0));   // a whole number of yuan
     okButton = ui->RzBitBtn1;
     cancelButton = ui->RzBitBtn2;
 

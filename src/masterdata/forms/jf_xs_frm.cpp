@@ -8,6 +8,7 @@
 #include "core/Sql.h"
 #include "core/SlotGuard.h"
 #include "core/Tdm.h"
+#include "core/forms/DecimalValidator.h"
 #include "core/forms/FormCatalog.h"
 #include "core/forms/FormLook.h"
 #include "core/forms/PartyEdit.h"
@@ -46,6 +47,7 @@ Tjf_xs_frm::Tjf_xs_frm(QWidget* parent) : QDialog(parent), ui(std::make_unique<U
     dateEdit = ui->RzDateTimeEdit1;
     dateEdit->setDate(QDate::currentDate());
     pointsEdit = ui->jf;
+    pointsEdit->setValidator(new DecimalValidator(pointsEdit));   // "增加" / "减少" give the sign
     directionGroup = ui->directionButtons;
     directionGroup->setId(ui->RzRadioButton1, 0);
     directionGroup->setId(ui->RzRadioButton2, 1);

@@ -2,6 +2,7 @@
 #include "ui_khcz_caozuo_frm.h"
 
 #include "core/SlotGuard.h"
+#include "core/TypedNumber.h"
 #include "masterdata/CustomerRules.h"
 
 Tkhcz_caozuo_frm::Tkhcz_caozuo_frm(Mode mode, const QString& code, QWidget* parent)
@@ -17,7 +18,9 @@ void Tkhcz_caozuo_frm::showLevel()
         ui->djButton->setText(QStringLiteral("不是会员"));
         return;
     }
-    const QString level = CustomerRules::levelFor(ui->jifen->text().toDouble(), CustomerRules::loadLevels());
+    const QString points = ui->jifen->text();
+    const double held = points.trimmed().isEmpty() ? 0 : TypedNumber::number(points);
+    const QString level = CustomerRules::levelFor(held, CustomerRules::loadLevels());
     if (!level.isEmpty())
         ui->djButton->setText(level);
 }

@@ -4,6 +4,7 @@
 
 #include "core/Prompt.h"
 #include "core/SlotGuard.h"
+#include "core/forms/DecimalValidator.h"
 #include "core/forms/DataGrid.h"
 #include "core/forms/GridList.h"
 #include "masterdata/DiscountSchemes.h"
@@ -17,6 +18,7 @@ Tspzk_frm::Tspzk_frm(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui:
     schemeCombo = ui->mc;
     levelCombo = ui->hydj;
     factorEdit = ui->dzbl;
+    factorEdit->setValidator(new DecimalValidator(factorEdit, 4));
     infoLabel = ui->RzLabel4;
     addButton = ui->RzBitBtn1;
     closeButton = ui->RzBitBtn2;

@@ -3,6 +3,7 @@
 #include "core/AppError.h"
 #include "core/Prompt.h"
 #include "core/SlotGuard.h"
+#include "core/forms/DecimalValidator.h"
 #include "core/forms/FormLook.h"
 #include "stock/OpeningStock.h"
 
@@ -11,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -75,8 +75,6 @@ void Tsp_chushikc_frm::showEvent(QShowEvent* event)
 
 void Tsp_chushikc_frm::buildRows()
 {
-    // Digits and points only, as typed; a pasted or mistyped entry is judged at the save.
-    static const QRegularExpression keys(QStringLiteral("[0-9.]*"));
     int k = 0;
     for (const OpeningStock::Warehouse& w : OpeningStock::warehouses()) {
         auto* label = new QLabel(w.name, m_rows->parentWidget());
@@ -84,7 +82,7 @@ void Tsp_chushikc_frm::buildRows()
         auto* edit = new QLineEdit(m_rows->parentWidget());
         edit->setObjectName(w.code);
         edit->setProperty("warehouseName", w.name);
-        edit->setValidator(new QRegularExpressionValidator(keys, edit));
+        edit->setValidator(new DecimalValidator(edit));
         edit->setFixedWidth(100);
         m_rows->addWidget(label, k, 0);
         m_rows->addWidget(edit, k, 1);

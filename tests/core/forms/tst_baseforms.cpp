@@ -384,11 +384,13 @@ void BaseFormsTest::lineDialogRecomputesOnLeavingAField()
     dlg.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&dlg));
 
-    // the key filter: digits, one point, two decimals, nothing else
+    // the key filter: digits, one point, two decimals; a key that makes no number is named
     dlg.priceEdit->clear();
     dlg.priceEdit->setFocus();
     QTest::keyClicks(dlg.priceEdit, QStringLiteral("-99.905a.1"));
     QCOMPARE(dlg.priceEdit->text(), QStringLiteral("99.90"));
+    QCOMPARE(prompt.texts(), (QStringList{"“99.90a”不是有效的数值", "“99.90.”不是有效的数值"}));
+    prompt.clear();
     // Enter moves on (price -> discount -> quantity), each exit recomputes
     QTest::keyClick(dlg.priceEdit, Qt::Key_Return);
     QCOMPARE(QApplication::focusWidget(), dlg.discountEdit);

@@ -201,13 +201,18 @@ void GridModelsTest::rowsFootersAreExact()
     QCOMPARE(m.footerText(2), QStringLiteral("2000.89"));
     QCOMPARE(m.footerText(1), QStringLiteral("10"));
 
-    // Average of money columns, and a value typed in place reads invalid text as 0.
+    // Average of money columns; a value typed in place is a typed number, text that is no
+    // number is not taken.
     GridColumns cols = goodsColumns();
     cols[2].avg().edit();
     m.setColumns(cols);
     m.setRows({{{"jine", 1.0}}, {{"jine", 2.0}}, {{"jine", 2.0}}});
     QCOMPARE(m.footerText(2), QStringLiteral("1.67"));
-    QVERIFY(m.setData(m.index(0, 2), "abc"));
+    QVERIFY(!m.setData(m.index(0, 2), "abc"));
+    QCOMPARE(m.value(0, "jine").toDouble(), 1.0);
+    QVERIFY(m.setData(m.index(0, 2), "１．５"));
+    QCOMPARE(m.value(0, "jine").toDouble(), 1.5);
+    QVERIFY(m.setData(m.index(0, 2), ""));
     QCOMPARE(m.value(0, "jine").toDouble(), 0.0);
     QVERIFY(!m.setData(m.index(0, 1), "x"));   // not editable
 }

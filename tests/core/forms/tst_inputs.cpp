@@ -1,5 +1,6 @@
 
 #include "core/AppError.h"
+#include "core/Prompt.h"
 #include "core/Sql.h"
 #include "core/forms/ComboFillers.h"
 #include "core/forms/DecimalValidator.h"
@@ -19,6 +20,9 @@ private slots:
     void validatorJudgesWholeText();
     void editKeepsOnlyValidInput();
     void quantityVariant();
+    void fullWidthBecomesAscii();
+    void refusalNamesWhatWasTyped();
+    void signedVariant();
     void warehouseAndAccountCombos();
     void distinctValues();
     void badNamesAreRefused_data();
@@ -43,7 +47,11 @@ void InputsTest::validatorJudgesWholeText_data()
     QTest::newRow("letters") << "abc" << bad;
     QTest::newRow("exponent") << "1e5" << bad;
     QTest::newRow("grouping") << "1,234" << bad;
-    QTest::newRow("full-width digits") << "１２" << bad;
+    QTest::newRow("full-width digits") << "１２．５" << ok;
+    QTest::newRow("full-width, three decimals") << "１．２３４" << bad;
+    QTest::newRow("unit") << "100元" << bad;
+    QTest::newRow("yuan sign") << "¥100" << bad;
+    QTest::newRow("blank inside") << "1 000" << bad;
     QTest::newRow("arabic-indic digits") << QString(QChar(0x0661)) << bad;
     QTest::newRow("nul") << QString("1") + QChar(0) << bad;
     QTest::newRow("quote") << "1'" << bad;
@@ -111,6 +119,75 @@ void InputsTest::quantityVariant()
     QCOMPARE(whole.validate(a, pos), QValidator::Invalid);
     QCOMPARE(fine.validate(b, pos), QValidator::Acceptable);
     QCOMPARE(fine.validate(c, pos), QValidator::Invalid);
+}
+
+// What a Chinese input method commits lands in the edit as ASCII, so what is shown is what is read.
+void InputsTest::fullWidthBecomesAscii()
+{
+    ScriptedPrompt prompt;
+    QLineEdit edit;
+    edit.setValidator(new DecimalValidator(&edit));
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("１００．５"));
+    QApplication::sendEvent(&edit, &commit);
+    QCOMPARE(edit.text(), QString("100.5"));
+    QVERIFY(edit.hasAcceptableInput());
+    QGuiApplication::clipboard()->setText(QStringLiteral("　－３"));   // no sign here
+    edit.clear();
+    edit.paste();
+    QCOMPARE(edit.text(), QString());
+    QVERIFY(prompt.texts().isEmpty());
+}
+
+// Text that is no number is not taken and is named at once; a number beyond the edit's bounds
+// is not taken as a key beyond a maximum length; a stored value set into an edit the user is not
+// in is left to the reader.
+void InputsTest::refusalNamesWhatWasTyped()
+{
+    ScriptedPrompt prompt;
+    QLineEdit edit;
+    edit.setValidator(new DecimalValidator(&edit));
+    edit.show();
+    QApplication::setActiveWindow(&edit);
+    edit.setFocus();
+    QVERIFY(QTest::qWaitForWindowActive(&edit));
+    QTest::keyClicks(&edit, "100");
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("元"));
+    QApplication::sendEvent(&edit, &commit);
+    QCOMPARE(edit.text(), QString("100"));
+    QCOMPARE(prompt.texts(), QStringList{"“100元”不是有效的数值"});
+
+    prompt.clear();
+    edit.clear();
+    for (const QString& pasted : {QStringLiteral("¥100"), QStringLiteral("1 000")}) {
+        QGuiApplication::clipboard()->setText(pasted);
+        edit.paste();
+    }
+    QCOMPARE(edit.text(), QString());
+    QCOMPARE(prompt.texts(), (QStringList{"“¥100”不是有效的数值", "“1 000”不是有效的数值"}));
+
+    prompt.clear();
+    edit.setText("12.34");
+    edit.end(false);
+    QTest::keyClicks(&edit, "5");
+    QCOMPARE(edit.text(), QString("12.34"));
+    QLineEdit other;   // a stored value loaded into an edit the user is not in
+    other.setValidator(new DecimalValidator(&other));
+    other.setText("abc");
+    QVERIFY(!other.hasAcceptableInput());
+    QCOMPARE(prompt.texts(), QStringList());
+}
+
+void InputsTest::signedVariant()
+{
+    DecimalValidator v(nullptr, 2, 12, DecimalValidator::Sign::Signed);
+    QString minus = "-", whole = "－1", bad = "1-";
+    int pos = 0;
+    QCOMPARE(v.validate(minus, pos), QValidator::Intermediate);
+    QCOMPARE(v.validate(whole, pos), QValidator::Acceptable);
+    QCOMPARE(whole, QString("-1"));
+    QCOMPARE(v.validate(bad, pos), QValidator::Invalid);
 }
 
 void InputsTest::warehouseAndAccountCombos()

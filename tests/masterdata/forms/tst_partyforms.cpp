@@ -3,6 +3,7 @@
 #include "core/Prompt.h"
 #include "core/Sql.h"
 #include "core/forms/DataGrid.h"
+#include "core/forms/QtPrompt.h"
 #include "core/forms/ModalRunner.h"
 #include "masterdata/MasterRecords.h"
 #include "masterdata/PartyKinds.h"
@@ -20,7 +21,11 @@
 
 #include "core/forms/SqlListModel.h"
 
+#include <QApplication>
 #include <QBoxLayout>
+#include <QInputMethodEvent>
+#include <QScreen>
+#include <QTimer>
 #include <QComboBox>
 #include <QLabel>
 #include <QTableView>
@@ -44,6 +49,16 @@ public:
     QString edit, code, name;
     PartyExtra extra;
 };
+
+// What an input method hands the edit when the user picks the characters.
+void commit(QLineEdit* edit, const QString& text)
+{
+    edit->setFocus();
+    edit->end(false);
+    QInputMethodEvent e;
+    e.setCommitString(text);
+    QApplication::sendEvent(edit, &e);
+}
 
 QString shotDir()
 {
@@ -114,6 +129,65 @@ private slots:
         // no salesperson chosen: empty text like every other empty field, not NULL
         QCOMPARE(Sql::scalar(dm().db(), "SELECT typeof(jbywyxm) || typeof(dianhua) FROM khinfo").toString(),
                  QStringLiteral("texttext"));
+    }
+
+    // Money and number fields take what an input method types: full-width digits become the
+    // number; a unit or a currency sign is refused by name and the field keeps its number, so
+    // the saved balance is the number shown.
+    void moneyFieldsTakeTypedNumbers()
+    {
+        ScriptedPrompt prompt;
+        Tkhcz_caozuo_frm dlg(MasterRecords::Mode::Add, {});
+        dlg.findChild<QLineEdit*>("mingcheng")->setText("王五");
+        dlg.findChild<QComboBox*>("zhengjianlx")->setEditText("二类批发客户");
+        dlg.findChild<QComboBox*>("kehulx")->setEditText("城东");
+        dlg.show();
+        QApplication::setActiveWindow(&dlg);
+        QVERIFY(QTest::qWaitForWindowActive(&dlg));
+        auto* arrears = dlg.findChild<QLineEdit*>("qiankuanje");
+        auto* points = dlg.findChild<QLineEdit*>("jifen");
+        commit(arrears, QStringLiteral("１００"));
+        QCOMPARE(arrears->text(), QString("100"));
+        commit(arrears, QStringLiteral("元"));
+        commit(points, QStringLiteral("¥5"));
+        QCOMPARE(prompt.texts(), (QStringList{"“100元”不是有效的数值", "“¥5”不是有效的数值"}));
+        QCOMPARE(arrears->text(), QString("100"));
+        QCOMPARE(points->text(), QString());
+        commit(points, QStringLiteral("３５０．５"));
+        dlg.okButton->click();
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        const auto r = MasterRecords::load(PartyKinds::customer(), dlg.code());
+        QCOMPARE(r.value("qiankuanje").toDouble(), 100.0);
+        QCOMPARE(r.value("jifen").toDouble(), 350.5);
+    }
+
+    // The refusal as the staff see it (a picture with TXL_SHOTS, under a display server).
+    void moneyRefusalShot()
+    {
+        if (shotDir().isEmpty())
+            QSKIP("screenshots only with TXL_SHOTS");
+        QtPrompt boxes;
+        Prompt::install(&boxes);
+        Tkhcz_caozuo_frm dlg(MasterRecords::Mode::Add, {});
+        dlg.findChild<QLineEdit*>("mingcheng")->setText("王五");
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        dlg.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dlg));
+        auto* arrears = dlg.findChild<QLineEdit*>("qiankuanje");
+        arrears->setFocus();
+        QTest::keyClicks(arrears, "100");
+        bool shot = false;
+        QTimer::singleShot(600, [&] {
+            if (QWidget* box = QApplication::activeModalWidget()) {
+                shot = QGuiApplication::primaryScreen()->grabWindow(0).save(shotDir() + "/refusal_100yuan.png");
+                box->close();
+            }
+        });
+        commit(arrears, QStringLiteral("元"));
+        Prompt::install(nullptr);
+        QVERIFY(shot);
+        QCOMPARE(arrears->text(), QString("100"));
     }
 
     // A main business longer than the usual 50 characters is shown whole when modified, and kept.

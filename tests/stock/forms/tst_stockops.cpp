@@ -24,6 +24,8 @@
 #include "support/TestEnv.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QInputMethodEvent>
 #include <QAction>
 #include <QDateTimeEdit>
 #include <QLabel>
@@ -172,6 +174,48 @@ private slots:
         QVERIFY(d.confirm());
         QCOMPARE(d.result(), int(QDialog::Accepted));
         QCOMPARE(stockRows(), (QStringList{"SP1 CK1 2", "SP1 CK2 3", "SP2 CK2 1"}));
+    }
+
+    // The opening quantities and the counted stock take what an input method types: full-width
+    // digits become the number, a unit is refused by name and never reaches the stock.
+    void quantitiesTakeTypedNumbers()
+    {
+        ScriptedPrompt prompt;
+        Tsp_chushikc_frm d;
+        d.ProductCode = "SP1";
+        d.show();
+        QApplication::setActiveWindow(&d);
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        const auto commit = [](QLineEdit* edit, const QString& text) {
+            edit->setFocus();
+            edit->end(false);
+            QInputMethodEvent e;
+            e.setCommitString(text);
+            QApplication::sendEvent(edit, &e);
+        };
+        QLineEdit* first = d.editOf("CK1");
+        commit(first, QStringLiteral("１２"));
+        commit(first, QStringLiteral("台"));
+        QCOMPARE(first->text(), QString("12"));
+        QCOMPARE(prompt.texts(), QStringList{"“12台”不是有效的数值"});
+        QVERIFY(d.confirm());
+        QCOMPARE(stockRows(), QStringList{"SP1 CK1 12"});
+
+        prompt.clear();
+        exec("INSERT INTO kc (spbianhao, kcshuliang, ckbianhao) VALUES ('SP2', 5, 'CK1')");
+        StockView view("SP2", "CK1", 5);
+        FormRegistration open(&view);
+        std::unique_ptr<QWidget> w(FormCatalog::create("kcpandian_frm"));
+        auto& count = *qobject_cast<Tkcpandian_frm*>(w.get());
+        count.show();
+        QApplication::setActiveWindow(&count);
+        QVERIFY(QTest::qWaitForWindowActive(&count));
+        count.countedEdit->clear();
+        commit(count.countedEdit, QStringLiteral("７．５"));
+        commit(count.countedEdit, QStringLiteral("个"));
+        QCOMPARE(prompt.texts(), QStringList{"“7.5个”不是有效的数值"});
+        QVERIFY(count.confirm());
+        QCOMPARE(stockRows(), (QStringList{"SP1 CK1 12", "SP2 CK1 7.5"}));
     }
 
     // The stocktake dialog on the stock view's current row: prefilled with the book quantity; a
