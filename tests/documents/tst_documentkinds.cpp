@@ -5,6 +5,7 @@
 #include "core/Sql.h"
 #include "core/Tdm.h"
 #include "documents/DocumentKinds.h"
+#include "documents/InUse.h"
 #include "purchasing/PurchaseDraft.h"
 #include "sales/SaleDraft.h"
 #include "sales/SalePosting.h"
@@ -14,6 +15,7 @@
 #include <QTest>
 
 using namespace Documents;
+Q_DECLARE_METATYPE(Documents::Master)
 
 namespace {
 void exec(const QString& sql, const QVariantList& binds = {}) { Sql::exec(dm().db(), sql, binds); }
@@ -114,6 +116,88 @@ private slots:
         QCOMPARE(t.discount, PurchaseRules::moneyCase(true, Money()).journalText);
         QCOMPARE(t.arrears, PurchaseRules::moneyCase(false, Money::fromUnits(1)).journalText);
         QCOMPARE(t.credit, PurchaseRules::moneyCase(false, Money::fromUnits(-1)).journalText);
+    }
+
+    // A master is in use when a row of a kind's header or lines holds its code in a column the
+    // kind names for that master (a product or warehouse also by a stock row).
+    void inUse_data()
+    {
+        QTest::addColumn<Master>("master");
+        QTest::addColumn<QString>("table");   // where the referring row lies, empty for none
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("probe");
+        QTest::addColumn<bool>("inUse");
+        const Master product = Master::Product, warehouse = Master::Warehouse, salesperson = Master::Salesperson,
+                     customer = Master::Customer, supplier = Master::Supplier, account = Master::Account;
+        QTest::newRow("product only in stock") << product << "kc" << "spbianhao" << "SP7" << "SP7" << true;
+        QTest::newRow("product on a sale line") << product << "yewuc" << "spbianhao" << "SP7" << "SP7" << true;
+        QTest::newRow("product in supplier return") << product << "gsthc" << "spbianhao" << "SP7" << "SP7" << true;
+        QTest::newRow("product nowhere") << product << "" << "spbianhao" << "" << "SP7" << false;
+        QTest::newRow("other product") << product << "kc" << "spbianhao" << "SP7" << "SP70" << false;
+        QTest::newRow("code case differs") << product << "jhc" << "spbianhao" << "SP7" << "sp7" << true;
+        QTest::newRow("product only on an order") << product << "gsydc" << "spbianhao" << "SP7" << "SP7" << false;
+        QTest::newRow("warehouse in sale line") << warehouse << "yewuc" << "ckbianhao" << "CK1" << "CK1" << true;
+        QTest::newRow("warehouse in return line") << warehouse << "thc" << "ckbianhao" << "CK1" << "CK1" << true;
+        QTest::newRow("warehouse only in stock") << warehouse << "kc" << "ckbianhao" << "CK1" << "CK1" << true;
+        QTest::newRow("warehouse only on a header") << warehouse << "yewuzhu" << "ckbianhao" << "CK1" << "CK1" << false;
+        QTest::newRow("salesperson in sale line") << salesperson << "yewuc" << "ywybianhao" << "YWY1" << "YWY1" << true;
+        QTest::newRow("salesperson in return line") << salesperson << "thc" << "ywybianhao" << "YWY1" << "YWY1" << true;
+        QTest::newRow("salesperson in purchase line") << salesperson << "jhc" << "ywybianhao" << "YWY1" << "YWY1" << true;
+        QTest::newRow("salesperson in supplier return line")
+            << salesperson << "gsthc" << "ywybianhao" << "YWY1" << "YWY1" << true;
+        QTest::newRow("salesperson only on a header")
+            << salesperson << "jh" << "jbywybianhao" << "YWY1" << "YWY1" << false;
+        QTest::newRow("customer in sale line") << customer << "yewuc" << "khbianhao" << "KH5" << "KH5" << true;
+        QTest::newRow("customer in return line") << customer << "thc" << "khbianhao" << "KH5" << "KH5" << true;
+        QTest::newRow("customer code on purchase lines") << customer << "jhc" << "khbianhao" << "KH5" << "KH5" << false;
+        QTest::newRow("customer only on an order") << customer << "khydc" << "khbianhao" << "KH5" << "KH5" << false;
+        QTest::newRow("supplier in purchase line") << supplier << "jhc" << "khbianhao" << "GHS2" << "GHS2" << true;
+        QTest::newRow("supplier in supplier return") << supplier << "gsthc" << "khbianhao" << "GHS2" << "GHS2" << true;
+        QTest::newRow("supplier code on sales lines") << supplier << "yewuc" << "khbianhao" << "GHS2" << "GHS2" << false;
+        QTest::newRow("supplier only on a header") << supplier << "jh" << "khbianhao" << "GHS2" << "GHS2" << false;
+        QTest::newRow("account on a sale") << account << "yewuzhu" << "gscc" << "KH9" << "KH9" << true;
+        QTest::newRow("account on a customer return") << account << "th" << "gscc" << "KH9" << "KH9" << true;
+        QTest::newRow("account on a purchase") << account << "jh" << "gscc" << "KH9" << "KH9" << true;
+        QTest::newRow("account on a supplier return") << account << "gsth" << "gscc" << "KH9" << "KH9" << true;
+        QTest::newRow("account unused") << account << "" << "gscc" << "" << "KH9" << false;
+    }
+    void inUse()
+    {
+        QFETCH(Master, master);
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        QFETCH(QString, stored);
+        QFETCH(QString, probe);
+        QFETCH(bool, inUse);
+        if (!table.isEmpty())
+            exec(QString("INSERT INTO %1 (%2) VALUES (?)").arg(table, column), {stored});
+        QCOMPARE(codeInUse(master, probe), inUse);
+    }
+
+    // The probed code is a bound value whatever it holds.
+    void probedCodesAreData_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::newRow("quote") << "KH'1";
+        QTest::newRow("injection") << "x' OR '1'='1";
+        QTest::newRow("percent") << "%";
+        QTest::newRow("nul") << QString("KH") + QChar(0) + "1";
+        QTest::newRow("long") << QString(100000, QChar(u'码'));
+        QTest::newRow("outside gbk") << QString::fromUtf8("KH😀");
+    }
+    void probedCodesAreData()
+    {
+        QFETCH(QString, code);
+        exec("INSERT INTO yewuc (khbianhao) VALUES ('KH1')");
+        exec("INSERT INTO yewuzhu (gscc) VALUES ('KH1')");
+        QVERIFY(!codeInUse(Master::Customer, code));
+        QVERIFY(!codeInUse(Master::Account, code));
+        exec("INSERT INTO thc (khbianhao) VALUES (?)", {code});
+        exec("INSERT INTO th (gscc) VALUES (?)", {code});
+        QVERIFY(codeInUse(Master::Customer, code));
+        QVERIFY(codeInUse(Master::Account, code));
+        QVERIFY(!codeInUse(Master::Customer, "KH2"));
     }
 
     // A posted sale reads back through its kind: its header, its lines in the order they were
