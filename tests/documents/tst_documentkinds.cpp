@@ -1,6 +1,7 @@
 // The document kinds against a real database: every document table of the schema belongs to a
 // kind or is named as owned elsewhere, the descriptors agree with the schema, and a stored
 // document reads back through its kind.
+#include "core/DataClearing.h"
 #include "core/Schema.h"
 #include "core/Sql.h"
 #include "core/Tdm.h"
@@ -106,6 +107,22 @@ private slots:
             QVERIFY(!k->name.isEmpty() && !k->entryForm.isEmpty() && !k->listForm.isEmpty());
         }
         QCOMPARE(all().size(), int(KindId::CustomerOrder) + 1);
+    }
+
+    // Every clearing of business data takes every kind's documents and the rows kept under
+    // their numbers; the hidden clearing keeps only the points, loans and other entries.
+    void clearingsTakeEveryKind()
+    {
+        const QStringList every = DataClearing::allTables(), business = DataClearing::businessTables(),
+                          hidden = DataClearing::hiddenTables();
+        for (const Kind* k : all())
+            for (const QString& t : {k->headerTable, k->lineTable}) {
+                QVERIFY2(every.contains(t) && business.contains(t) && hidden.contains(t), qPrintable(t));
+            }
+        for (const OwnedElsewhere& o : tablesOwnedElsewhere()) {
+            QVERIFY2(every.contains(o.table) && business.contains(o.table), qPrintable(o.table));
+            QVERIFY2(hidden.contains(o.table) || o.table == "jfmx", qPrintable(o.table));
+        }
     }
 
     // The purchase's journal texts are the ones its draft shows for each money case.
