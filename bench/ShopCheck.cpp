@@ -96,8 +96,10 @@ QStringList problems(const QSqlDatabase& db, const QHash<QString, Money>& openin
             if (k->money && k->money->party == party)
                 kinds << k;
         const QString ledger = ledgerOf(party);
+        // payments on account and repayments name no document
         listRows(db, out, ledgerName(party) + QStringLiteral(" row without document"), QStringLiteral(
-            "SELECT caozuo FROM %1 r WHERE %2").arg(ledger, underNoHeader(kinds, QStringLiteral("caozuo"))));
+            "SELECT caozuo FROM %1 r WHERE COALESCE(caozuo, '') <> '' AND %2")
+            .arg(ledger, underNoHeader(kinds, QStringLiteral("caozuo"))));
     }
     // A points document has no number of its own.
     QList<const Documents::Kind*> pointed;

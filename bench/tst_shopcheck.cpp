@@ -116,9 +116,12 @@ private slots:
         QVERIFY2(found.contains(expected), qPrintable(found));
     }
 
-    // Whole as they are: a points document has no number, an order may be saved before its lines.
+    // Whole as they are: a points document and a payment on account have no number, an order
+    // may be saved before its lines.
     void wholeRowsPass()
     {
+        exec("INSERT INTO khhk (riqi, khbianhao, leixing, jine, caozuo) VALUES ('2025-01-01', 'KH000001', '减欠款', 1, '')");
+        exec("INSERT INTO gyhk (riqi, khbianhao, leixing, jine) VALUES ('2025-01-01', 'G1', '减应付', 1)");
         exec("INSERT INTO jfmx (khbianhao, rq, jf, djh) VALUES ('KH000001', '2025-01-01', 1, '')");
         exec("INSERT INTO jfmx (khbianhao, rq, jf) VALUES ('KH000001', '2025-01-01', 1)");
         exec("INSERT INTO khyd (liushuihao, zshuliang) VALUES ('KHYD1', 0)");
