@@ -7,11 +7,13 @@
 #include "core/Tdm.h"
 #include "documents/DocumentKinds.h"
 #include "documents/InUse.h"
+#include "purchasing/Order.h"
 #include "purchasing/PurchaseDraft.h"
 #include "sales/SaleDraft.h"
 #include "sales/SalePosting.h"
 #include "support/TestEnv.h"
 
+#include <QFile>
 #include <QSet>
 #include <QTest>
 
@@ -123,6 +125,24 @@ private slots:
             QVERIFY2(every.contains(o.table) && business.contains(o.table), qPrintable(o.table));
             QVERIFY2(hidden.contains(o.table) || o.table == "jfmx", qPrintable(o.table));
         }
+    }
+
+    // The order rules and the shipped templates say the same as the descriptors.
+    void descriptorsAgreeWithTheirCode()
+    {
+        for (const auto& [order, id] : {std::pair{OrderKind::Purchase, KindId::PurchaseOrder},
+                                        std::pair{OrderKind::Reservation, KindId::CustomerOrder}}) {
+            const OrderDescriptor& d = orderDescriptor(order);
+            const Kind& k = of(id);
+            QCOMPARE(QString::fromLatin1(d.headerTable), k.headerTable);
+            QCOMPARE(QString::fromLatin1(d.lineTable), k.lineTable);
+            QCOMPARE(QString::fromLatin1(d.prefix), k.prefix);
+            QCOMPARE(QString::fromLatin1(d.formName), k.entryForm);
+            QCOMPARE(QString::fromLatin1(d.listName), k.listForm);
+        }
+        for (const Kind* k : all())
+            QVERIFY2(QFile::exists(TestEnv::sourceDir() + "/resources/report/" + k->printTemplate),
+                     qPrintable(k->printTemplate));
     }
 
     // The purchase's journal texts are the ones its draft shows for each money case.
@@ -249,6 +269,7 @@ private slots:
         };
         const QString first = post({"PB", "PA", "PB"});
         post({"PA"});
+        QVERIFY(first.startsWith(of(KindId::Sale).prefix));
 
         const Stored s = load(of(KindId::Sale), first);
         QVERIFY(s.found());
