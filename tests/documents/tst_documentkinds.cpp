@@ -101,6 +101,12 @@ private slots:
                     QVERIFY2(hasColumn(*lines, c.column), qPrintable(k->lineTable + "." + c.column));
                 QVERIFY(k->serialColumn.isEmpty() || hasColumn(*lines, k->serialColumn));
             }
+            // the serial trace reads product, warehouse, salesperson and party of such lines
+            if (!k->serialColumn.isEmpty()) {
+                QVERIFY(!k->lineColumnOf(Master::Product).isEmpty() && !k->lineColumnOf(Master::Warehouse).isEmpty()
+                        && !k->lineColumnOf(Master::Salesperson).isEmpty());
+                QVERIFY(k->lineColumnOf(Master::Customer).isEmpty() != k->lineColumnOf(Master::Supplier).isEmpty());
+            }
             QVERIFY2(!prefixes.contains(k->prefix), qPrintable(k->prefix));
             prefixes << k->prefix;
             QVERIFY(!tables.contains(k->headerTable) && !tables.contains(k->lineTable));
