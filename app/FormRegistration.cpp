@@ -11,7 +11,6 @@
 #include "sales/forms/SalesForms2.h"
 #include "sales/forms/ReturnLists.h"
 #include "sales/forms/SalesForms3.h"
-#include "stock/forms/StockForms2.h"
 #include "stock/forms/StockForms.h"
 #include "sales/forms/ReturnForms.h"
 #include "purchasing/forms/PurchasingForms.h"
@@ -27,7 +26,6 @@ void registerAllForms()
         registerSalesLists(catalog);
         registerReturnLists(catalog);
         registerPosForms(catalog);
-        registerStockOps(catalog);
         registerStockForms(catalog);
         registerReturnForms(catalog);
         registerPurchasingForms(catalog);
