@@ -6,7 +6,6 @@
 #include "core/Tdm.h"
 #include "sales/ReturnDraft.h"
 #include "sales/ReturnPosting.h"
-#include "sales/ReturnReversal.h"
 #include "support/TableRows.h"
 #include "support/TestEnv.h"
 
@@ -302,7 +301,7 @@ private slots:
         const QString netBefore = cell("SELECT jiesuanje || '|' || (qiankuanje - yucunje) || '|' || jifen FROM khinfo").toString();
 
         const QString no = ReturnPosting::post(draft(units(paid), {}, box));
-        ReturnReversal::deleteReturn(no);
+        ReturnPosting::remove(no);
 
         QCOMPARE(tableRows(tables), before);
         QCOMPARE(rows("SELECT spbianhao, ckbianhao, kcshuliang FROM kc WHERE kcshuliang <> 0 ORDER BY 1, 2"), stockBefore);
