@@ -8,6 +8,7 @@
 #include "core/SharedRoutines.h"
 #include "core/Sql.h"
 #include "core/Tdm.h"
+#include "documents/DocumentKinds.h"
 #include "finance/DocumentMoney.h"
 #include "stock/SerialList.h"
 #include "stock/StockLedger.h"
@@ -18,19 +19,7 @@
 namespace PurchasePosting {
 namespace {
 
-const QString Source = QStringLiteral("jh");        // gl of the purchase's journal rows
-const QString KindWord = QStringLiteral("进货");     // beizhu of its ledger rows
-
-// The ledger counts from the supplier's side: what the shop owes is a credit. The journal texts
-// are the money cases' (arrears > 0: the shop owes).
-const DocumentMoney::Kind Settlement{
-    .party = MoneyLedger::Party::Supplier,
-    .sign = DocumentMoney::Sign::SaleLike,
-    .texts = {PurchaseRules::moneyCase(false, Money()).journalText, PurchaseRules::moneyCase(true, Money()).journalText,
-              PurchaseRules::moneyCase(false, Money::fromUnits(1)).journalText,
-              PurchaseRules::moneyCase(false, Money::fromUnits(-1)).journalText},
-    .kindWord = KindWord,
-    .source = Source};
+const DocumentMoney::Kind& Settlement = Documents::purchaseMoney();
 
 QString storedRefusal(const QString& serial) { return serial + QStringLiteral("串号已经存保存过，不能够保存"); }
 
@@ -75,7 +64,10 @@ QString carriedElsewhere(const QString& number, const QList<StockLedger::LineUni
 
 const DocumentPosting::Tables& tables()
 {
-    static const DocumentPosting::Tables t{QStringLiteral("JH"), QStringLiteral("jh"), QStringLiteral("jhc")};
+    static const DocumentPosting::Tables t = [] {
+        const Documents::Kind& k = Documents::of(Documents::KindId::Purchase);
+        return DocumentPosting::Tables{k.prefix, k.headerTable, k.lineTable};
+    }();
     return t;
 }
 

@@ -10,7 +10,7 @@ class PurchaseDraft;
 // the reason shown after "保存失败" / "删除失败"; nothing is changed then.
 namespace PurchasePosting {
 
-// Where purchases are stored (number prefix "JH", jh / jhc).
+// Where purchases are stored (the kind's prefix and tables).
 const DocumentPosting::Tables& tables();
 
 // The draft's refusal as the posting checks it: the form's refusal, each line's quantity

@@ -6,6 +6,7 @@
 #include "core/Quantity.h"
 #include "core/Sql.h"
 #include "core/Tdm.h"
+#include "documents/DocumentKinds.h"
 #include "finance/DocumentMoney.h"
 #include "finance/DocumentTotals.h"
 #include "stock/SerialList.h"
@@ -16,19 +17,16 @@
 namespace SupplierReturnPosting {
 namespace {
 
-// Its journal row names the supplier without the code.
-const DocumentMoney::Kind Settlement{.party = MoneyLedger::Party::Supplier,
-                                     .sign = DocumentMoney::Sign::ReturnLike,
-                                     .texts = {PlainText, DiscountText, ArrearsText, CreditText},
-                                     .kindWord = LedgerKind,
-                                     .source = Source,
-                                     .journalNamesPartyCode = false};
+const DocumentMoney::Kind& Settlement = Documents::supplierReturnMoney();
 
 } // namespace
 
 const DocumentPosting::Tables& tables()
 {
-    static const DocumentPosting::Tables t{QStringLiteral("GSTH"), QStringLiteral("gsth"), QStringLiteral("gsthc")};
+    static const DocumentPosting::Tables t = [] {
+        const Documents::Kind& k = Documents::of(Documents::KindId::SupplierReturn);
+        return DocumentPosting::Tables{k.prefix, k.headerTable, k.lineTable};
+    }();
     return t;
 }
 

@@ -18,7 +18,7 @@ inline const QString PlainText = QStringLiteral("公司退货");
 inline const QString ArrearsText = QStringLiteral("供货商欠款退货");
 inline const QString CreditText = QStringLiteral("供货商结余退货");
 
-// Where returns to suppliers are stored (number prefix "GSTH", gsth / gsthc).
+// Where returns to suppliers are stored (the kind's prefix and tables).
 const DocumentPosting::Tables& tables();
 
 // The draft's refusal as the posting checks it: the form's refusal, each line's quantity

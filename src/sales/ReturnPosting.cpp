@@ -6,6 +6,7 @@
 #include "core/DateUtil.h"
 #include "core/Sql.h"
 #include "core/Tdm.h"
+#include "documents/DocumentKinds.h"
 #include "finance/DocumentMoney.h"
 #include "finance/DocumentTotals.h"
 #include "masterdata/Points.h"
@@ -36,7 +37,10 @@ void refuseLentUnits(const ReturnDraft& d)
 
 const DocumentPosting::Tables& tables()
 {
-    static const DocumentPosting::Tables t{QStringLiteral("KHTH"), QStringLiteral("th"), QStringLiteral("thc")};
+    static const DocumentPosting::Tables t = [] {
+        const Documents::Kind& k = Documents::of(Documents::KindId::CustomerReturn);
+        return DocumentPosting::Tables{k.prefix, k.headerTable, k.lineTable};
+    }();
     return t;
 }
 
@@ -45,15 +49,7 @@ const DocumentPosting::Tables& tables()
 // when the ledger row comes first.
 const DocumentMoney::Kind& settlement()
 {
-    static const DocumentMoney::Kind kind{
-        .party = MoneyLedger::Party::Customer,
-        .sign = DocumentMoney::Sign::ReturnLike,
-        .texts = {QStringLiteral("客户退货"), QStringLiteral("客户优惠退货"), QStringLiteral("欠款客户退货"),
-                  QStringLiteral("结余客户退货")},
-        .kindWord = KindWord,
-        .source = Source,
-        .journalPlace = DocumentMoney::JournalPlace::BeforeCreditRow};
-    return kind;
+    return Documents::customerReturnMoney();
 }
 
 QString draftRefusal(const ReturnDraft& draft) { return SalePosting::draftRefusal(draft); }

@@ -15,7 +15,7 @@ namespace ReturnPosting {
 inline const QString Source = QStringLiteral("th");
 inline const QString KindWord = QStringLiteral("客户退货");
 
-// Where returns are stored (number prefix "KHTH", th / thc).
+// Where returns are stored (the kind's prefix and tables).
 const DocumentPosting::Tables& tables();
 
 // How a return settles its money with the customer; its delete reverses the same.

@@ -10,7 +10,7 @@ class SaleDraft;
 // "保存失败" / "删除失败"; nothing is changed then.
 namespace SalePosting {
 
-// Where sales are stored (number prefix "XS", yewuzhu / yewuc).
+// Where sales are stored (the kind's prefix and tables).
 const DocumentPosting::Tables& tables();
 
 // The draft's refusal as the posting checks it: the form's own refusal, then each line's
