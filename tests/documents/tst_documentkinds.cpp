@@ -1,16 +1,19 @@
 // The document kinds against a real database: every document table of the schema belongs to a
 // kind or is named as owned elsewhere, the descriptors agree with the schema, and a stored
 // document reads back through its kind.
+#include "core/DataClearing.h"
 #include "core/Schema.h"
 #include "core/Sql.h"
 #include "core/Tdm.h"
 #include "documents/DocumentKinds.h"
 #include "documents/InUse.h"
+#include "purchasing/Order.h"
 #include "purchasing/PurchaseDraft.h"
 #include "sales/SaleDraft.h"
 #include "sales/SalePosting.h"
 #include "support/TestEnv.h"
 
+#include <QFile>
 #include <QSet>
 #include <QTest>
 
@@ -98,6 +101,12 @@ private slots:
                     QVERIFY2(hasColumn(*lines, c.column), qPrintable(k->lineTable + "." + c.column));
                 QVERIFY(k->serialColumn.isEmpty() || hasColumn(*lines, k->serialColumn));
             }
+            // the serial trace reads product, warehouse, salesperson and party of such lines
+            if (!k->serialColumn.isEmpty()) {
+                QVERIFY(!k->lineColumnOf(Master::Product).isEmpty() && !k->lineColumnOf(Master::Warehouse).isEmpty()
+                        && !k->lineColumnOf(Master::Salesperson).isEmpty());
+                QVERIFY(k->lineColumnOf(Master::Customer).isEmpty() != k->lineColumnOf(Master::Supplier).isEmpty());
+            }
             QVERIFY2(!prefixes.contains(k->prefix), qPrintable(k->prefix));
             prefixes << k->prefix;
             QVERIFY(!tables.contains(k->headerTable) && !tables.contains(k->lineTable));
@@ -106,6 +115,40 @@ private slots:
             QVERIFY(!k->name.isEmpty() && !k->entryForm.isEmpty() && !k->listForm.isEmpty());
         }
         QCOMPARE(all().size(), int(KindId::CustomerOrder) + 1);
+    }
+
+    // Every clearing of business data takes every kind's documents and the rows kept under
+    // their numbers; the hidden clearing keeps only the points, loans and other entries.
+    void clearingsTakeEveryKind()
+    {
+        const QStringList every = DataClearing::allTables(), business = DataClearing::businessTables(),
+                          hidden = DataClearing::hiddenTables();
+        for (const Kind* k : all())
+            for (const QString& t : {k->headerTable, k->lineTable}) {
+                QVERIFY2(every.contains(t) && business.contains(t) && hidden.contains(t), qPrintable(t));
+            }
+        for (const OwnedElsewhere& o : tablesOwnedElsewhere()) {
+            QVERIFY2(every.contains(o.table) && business.contains(o.table), qPrintable(o.table));
+            QVERIFY2(hidden.contains(o.table) || o.table == "jfmx", qPrintable(o.table));
+        }
+    }
+
+    // The order rules and the shipped templates say the same as the descriptors.
+    void descriptorsAgreeWithTheirCode()
+    {
+        for (const auto& [order, id] : {std::pair{OrderKind::Purchase, KindId::PurchaseOrder},
+                                        std::pair{OrderKind::Reservation, KindId::CustomerOrder}}) {
+            const OrderDescriptor& d = orderDescriptor(order);
+            const Kind& k = of(id);
+            QCOMPARE(QString::fromLatin1(d.headerTable), k.headerTable);
+            QCOMPARE(QString::fromLatin1(d.lineTable), k.lineTable);
+            QCOMPARE(QString::fromLatin1(d.prefix), k.prefix);
+            QCOMPARE(QString::fromLatin1(d.formName), k.entryForm);
+            QCOMPARE(QString::fromLatin1(d.listName), k.listForm);
+        }
+        for (const Kind* k : all())
+            QVERIFY2(QFile::exists(TestEnv::sourceDir() + "/resources/report/" + k->printTemplate),
+                     qPrintable(k->printTemplate));
     }
 
     // The purchase's journal texts are the ones its draft shows for each money case.
@@ -232,6 +275,7 @@ private slots:
         };
         const QString first = post({"PB", "PA", "PB"});
         post({"PA"});
+        QVERIFY(first.startsWith(of(KindId::Sale).prefix));
 
         const Stored s = load(of(KindId::Sale), first);
         QVERIFY(s.found());
