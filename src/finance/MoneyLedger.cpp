@@ -80,9 +80,10 @@ void addPartyRow(Party party, const PartyRow& r)
     Transaction t(db);
     Sql::exec(db,
               QStringLiteral("INSERT INTO ") + ledgerTable(party)
-                  + QStringLiteral(" (riqi, khbianhao, ywy, leixing, jine, caozuo, beizhu) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                  + QStringLiteral(" (riqi, khbianhao, ywy, leixing, jine, caozuo, beizhu, zhanghao) "
+                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
               {DateUtil::toDb(r.date), r.partyCode, r.salesperson, r.operation, twoDecimals(r.amount), r.documentNo,
-               r.documentKind});
+               r.documentKind, r.account.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(r.account)});
     t.commit();
 }
 

@@ -41,7 +41,7 @@ void applyBalanceRule(Party party, const QString& code);
 inline const QString ArrearsUp = QStringLiteral("加欠款，减应付");   // qiankuanje rose
 inline const QString CreditUp = QStringLiteral("加应付，减欠款");    // yucunje rose
 
-// One party ledger row (khhk for customers, gyhk for suppliers; zhanghao is not written).
+// One party ledger row (khhk for customers, gyhk for suppliers).
 struct PartyRow {
     QDate date;               // riqi
     QString partyCode;        // khbianhao
@@ -49,7 +49,8 @@ struct PartyRow {
     QString operation;        // leixing: ArrearsUp / CreditUp or a payment text
     Money amount;             // jine, stored with two decimals; never negative
     QString documentNo;       // caozuo
-    QString documentKind;     // beizhu, e.g. "销售"
+    QString documentKind;     // beizhu, e.g. "销售"; a payment's remark
+    QString account;          // zhanghao: the account a payment went through; empty: not written
 };
 // Writes the row; a negative amount throws AppError.
 void addPartyRow(Party party, const PartyRow& row);

@@ -2,6 +2,7 @@
 
 #include "core/AppError.h"
 #include "core/PartyTier.h"
+#include "core/Quantity.h"
 #include "core/Sql.h"
 #include "core/Tdm.h"
 #include "core/Transaction.h"
@@ -54,7 +55,7 @@ bool OrderDraft::complete() const
 
 namespace OrderBook {
 
-long long wholeOf(double quantity) { return std::llround(quantity); }
+long long wholeOf(double quantity) { return Quantity::whole(quantity); }
 
 double discountOf(const QString& text) { return quantityOf(text, 1); }
 

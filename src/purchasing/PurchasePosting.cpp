@@ -2,16 +2,15 @@
 
 #include "Order.h"
 #include "PurchaseDraft.h"
-#include "SerialMemo.h"
 #include "core/AppError.h"
 #include "core/DateUtil.h"
-#include "core/Numbers.h"
+#include "core/Quantity.h"
 #include "core/SharedRoutines.h"
 #include "core/Sql.h"
 #include "core/Tdm.h"
-#include "core/Transaction.h"
 #include "documents/DocumentKinds.h"
 #include "finance/DocumentMoney.h"
+#include "stock/SerialList.h"
 #include "stock/StockLedger.h"
 
 #include <QSet>
@@ -24,131 +23,194 @@ const DocumentMoney::Kind& Settlement = Documents::purchaseMoney();
 
 QString storedRefusal(const QString& serial) { return serial + QStringLiteral("串号已经存保存过，不能够保存"); }
 
-// Whether a purchase other than `number` carries the serial in one of its lines.
-bool otherPurchaseCarries(const QSqlDatabase& db, const QString& number, const QString& serial)
+// The first of the serials that a purchase other than `number` carries in one of its lines.
+// Such a purchase bought the unit under its line's product: the lines read are those of the
+// products of the document's lines and of the serials' current units, each read once.
+QString carriedElsewhere(const QString& number, const QList<StockLedger::LineUnits>& lines)
 {
-    QSqlQuery q = Sql::query(db,
-                             QStringLiteral("SELECT ch1 FROM jhc WHERE liushuihao <> ? AND ch1 LIKE ? ESCAPE '\\'"),
-                             {number, Sql::containsPattern(serial)});
-    while (q.next())
-        if (SerialMemo::contains(SerialMemo::split(q.value(0).toString()), serial))
-            return true;
-    return false;
+    QStringList serials;
+    QSet<QString> products;
+    for (const StockLedger::LineUnits& l : lines) {
+        serials << l.serials;
+        if (!l.serials.isEmpty())
+            products.insert(l.productCode);
+    }
+    if (serials.isEmpty())
+        return {};
+    for (const StockLedger::SerialUnit& u : StockLedger::unitsOf(serials))
+        products.insert(u.productCode);
+
+    QSet<QString> wanted;
+    for (const QString& s : serials)
+        wanted.insert(StockLedger::foldedSerial(s));
+    QSet<QString> carried;
+    const QSqlDatabase db = dm().db();
+    for (const QString& product : products) {
+        QSqlQuery q = Sql::query(db,
+                                 QStringLiteral("SELECT ch1 FROM jhc WHERE spbianhao = ? AND liushuihao <> ? AND ch1 <> ''"),
+                                 {product, number});
+        while (q.next())
+            for (const QString& s : SerialList::split(q.value(0).toString()))
+                if (const QString f = StockLedger::foldedSerial(s); wanted.contains(f))
+                    carried.insert(f);
+    }
+    for (const QString& s : serials)
+        if (carried.contains(StockLedger::foldedSerial(s)))
+            return s;
+    return {};
 }
 
 } // namespace
+
+const DocumentPosting::Tables& tables()
+{
+    static const DocumentPosting::Tables t = [] {
+        const Documents::Kind& k = Documents::of(Documents::KindId::Purchase);
+        return DocumentPosting::Tables{k.prefix, k.headerTable, k.lineTable};
+    }();
+    return t;
+}
+
+QString draftRefusal(const PurchaseDraft& d)
+{
+    if (const QString refusal = d.saveRefusal(); !refusal.isEmpty())
+        return refusal;
+    // The serials written on the lines are the units the posting creates, per product (a serial
+    // given twice is the posting's own refusal).
+    auto key = [](const QString& product, const QString& serial) {
+        return StockLedger::foldedSerial(product) + QLatin1Char('\n') + StockLedger::foldedSerial(serial);
+    };
+    QSet<QString> registered, written;
+    for (const PurchaseSerial& s : d.serials())
+        registered.insert(key(s.productCode, s.serial));
+    for (const PurchaseLine& l : d.lines) {
+        if (const QString refusal = Quantity::refusal(l.quantity); !refusal.isEmpty())
+            return refusal;
+        for (const QString& serial : SerialList::split(l.serials)) {
+            if (!registered.contains(key(l.productCode, serial)))
+                return QStringLiteral("串号%1不是此单据登记的新串号").arg(serial);
+            written.insert(key(l.productCode, serial));
+        }
+    }
+    for (const PurchaseSerial& s : d.serials())
+        if (!written.contains(key(s.productCode, s.serial)))
+            return QStringLiteral("串号%1不在此单据的明细中").arg(s.serial);
+    return {};
+}
 
 QString post(const PurchaseDraft& draft)
 {
     const PurchaseDraft d = draft;   // the snapshot this posting reads
     const auto& h = d.header;
-    const QString refusal = d.saveRefusal();
-    if (!refusal.isEmpty())
-        throw AppError(refusal);
+    return DocumentPosting::post(tables(), h.number, draftRefusal(d), [&](const QString& number) {
+        DocumentMoney::settle(Settlement, DocumentMoney::documentOf(d, number, h.arrearsAreDiscount));
 
-    const QSqlDatabase db = dm().db();
-    Transaction t(db);
-    const QString number = ClaimDocumentNumber(h.number, QStringLiteral("JH"), QStringLiteral("jh"));
+        const Money arrears = d.arrears();
+        const PurchaseMoneyCase c = PurchaseRules::moneyCase(h.arrearsAreDiscount, arrears);
+        DocumentPosting::insert(tables().headerTable, {
+            {QStringLiteral("fdbianhao"), h.branchCode},
+            {QStringLiteral("liushuihao"), number},
+            {QStringLiteral("zddanjuhao"), h.paperNumber},
+            {QStringLiteral("riqi"), DateUtil::toDb(h.date)},
+            {QStringLiteral("khbianhao"), h.supplierCode},
+            {QStringLiteral("ckbianhao"), d.warehouseCode()},
+            {QStringLiteral("jbywybianhao"), h.salespersonCode},
+            {QStringLiteral("zshuliang"), d.totalQuantity()},
+            {QStringLiteral("zjine"), d.linesTotal().toDb()},
+            {QStringLiteral("zhekou"), h.discount},
+            {QStringLiteral("yfjine"), h.due.toDb()},
+            {QStringLiteral("sfjine"), h.paid.toDb()},
+            {QStringLiteral("qkjine"), arrears.toDb()},
+            {QStringLiteral("zdyouhui"), d.discountAmount().toDb()},
+            {QStringLiteral("chae"), c.chae},
+            {QStringLiteral("gscc"), h.accountCode},
+            {QStringLiteral("qita"), h.otherCharges.toDb()},
+            {QStringLiteral("beizhu"), h.remark},
+        });
 
-    DocumentMoney::settle(Settlement, DocumentMoney::documentOf(d, number, h.arrearsAreDiscount));
+        // New units only: a serial stored meanwhile (or twice on the document) is not received twice.
+        QStringList seen;
+        for (const PurchaseSerial& s : d.serials()) {
+            if (SerialList::contains(seen, s.serial))
+                throw AppError(s.serial + QStringLiteral("串号已经在刚才写过，不能够保存"));
+            if (StockLedger::unitOf(s.serial))
+                throw AppError(storedRefusal(s.serial));
+            seen << s.serial;
+            StockLedger::addUnit(s.productCode, d.warehouseCode(), s.serial, h.date);
+        }
 
-    const Money total = d.linesTotal();
-    const Money arrears = d.arrears();
-    const PurchaseMoneyCase c = PurchaseRules::moneyCase(h.arrearsAreDiscount, arrears);
-    Sql::exec(db,
-        QStringLiteral("INSERT INTO jh (fdbianhao, liushuihao, zddanjuhao, riqi, khbianhao, ckbianhao, jbywybianhao, "
-                       "zshuliang, zjine, zhekou, yfjine, sfjine, qkjine, zdyouhui, chae, gscc, qita, beizhu) "
-                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {h.branchCode, number, h.paperNumber, DateUtil::toDb(h.date), h.supplierCode, d.warehouseCode(),
-         h.salespersonCode, d.totalQuantity(), total.toDb(), h.discount, h.due.toDb(), h.paid.toDb(),
-         arrears.toDb(), d.discountAmount().toDb(), c.chae, h.accountCode,
-         h.otherCharges.toDb(), h.remark});
-
-    // New units only: a serial stored meanwhile (or twice on the document) is not received twice.
-    QStringList seen;
-    for (const PurchaseSerial& s : d.serials()) {
-        if (SerialMemo::contains(seen, s.serial))
-            throw AppError(s.serial + QStringLiteral("串号已经在刚才写过，不能够保存"));
-        if (StockLedger::unitOf(s.serial))
-            throw AppError(storedRefusal(s.serial));
-        seen << s.serial;
-        StockLedger::addUnit(s.productCode, d.warehouseCode(), s.serial, h.date);
-    }
-
-    const Money perUnit = PurchaseRules::otherChargesPerUnit(h.otherCharges, d.totalQuantity());
-    const QString order = h.sourceOrder.trimmed();
-    for (const PurchaseLine& l : d.lines) {
-        Sql::exec(db,
-            QStringLiteral("INSERT INTO jhc (liushuihao, spbianhao, ckbianhao, jinjia, zhekou, shuliang, xjjine, "
-                           "ywybianhao, khbianhao, jhrq, ch1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {number, l.productCode, d.warehouseCode(), l.price.toDb(), l.discount, l.quantity, l.subtotal.toDb(),
-             h.salespersonCode, h.supplierCode, DateUtil::toDb(h.date), l.serials});
-        // The cost first: it averages over the stock before this line's receipt.
-        UpdateAvgPrice(l.productCode, l.quantity, l.price * l.discount + perUnit);
-        StockLedger::move(l.productCode, d.warehouseCode(), l.quantity);
-        OrderBook::deliver(OrderKind::Purchase, order, l.productCode, l.quantity);
-    }
-    t.commit();
-    return number;
+        const Money perUnit = PurchaseRules::otherChargesPerUnit(h.otherCharges, d.totalQuantity());
+        const QString order = h.sourceOrder.trimmed();
+        for (const PurchaseLine& l : d.lines) {
+            DocumentPosting::insert(tables().lineTable, {
+                {QStringLiteral("liushuihao"), number},
+                {QStringLiteral("spbianhao"), l.productCode},
+                {QStringLiteral("ckbianhao"), d.warehouseCode()},
+                {QStringLiteral("jinjia"), l.price.toDb()},
+                {QStringLiteral("zhekou"), l.discount},
+                {QStringLiteral("shuliang"), l.quantity},
+                {QStringLiteral("xjjine"), l.subtotal.toDb()},
+                {QStringLiteral("ywybianhao"), h.salespersonCode},
+                {QStringLiteral("khbianhao"), h.supplierCode},
+                {QStringLiteral("jhrq"), DateUtil::toDb(h.date)},
+                {QStringLiteral("ch1"), l.serials},
+            });
+            // The cost first: it averages over the stock before this line's receipt.
+            UpdateAvgPrice(l.productCode, l.quantity, l.price * l.discount + perUnit);
+            StockLedger::move(l.productCode, d.warehouseCode(), l.quantity);
+            OrderBook::deliver(OrderKind::Purchase, order, l.productCode, l.quantity);
+        }
+    });
 }
 
 void remove(const QString& number)
 {
     const QSqlDatabase db = dm().db();
-    Transaction t(db);
-    QSqlQuery hq = Sql::query(db,
-        QStringLiteral("SELECT ") + DocumentMoney::SettledColumns
-            + QStringLiteral(", zshuliang FROM jh WHERE liushuihao = ?"),
-        {number});
-    if (!hq.next())
-        throw AppError(QStringLiteral("单据%1不存在").arg(number));
-    const DocumentMoney::Settled settled = DocumentMoney::settledFrom(hq, number);
-    const double quantity = hq.value(5).toDouble();
-    hq.finish();
+    DocumentPosting::remove(tables(), number, [&] {
+        QSqlQuery hq = Sql::query(db,
+            QStringLiteral("SELECT ") + DocumentMoney::SettledColumns
+                + QStringLiteral(", zshuliang FROM jh WHERE liushuihao = ?"),
+            {number});
+        hq.next();
+        const DocumentMoney::Settled settled = DocumentMoney::settledFrom(hq, number);
+        const double quantity = hq.value(5).toDouble();
+        hq.finish();
 
-    struct Line {
-        QString product, warehouse, serials;
-        Money price;
-        double discount, quantity;
-    };
-    QList<Line> lines;
-    QSqlQuery lq = Sql::query(db,
-        QStringLiteral("SELECT spbianhao, ckbianhao, ch1, jinjia, zhekou, shuliang FROM jhc "
-                       "WHERE liushuihao = ? ORDER BY rowid"),
-        {number});
-    while (lq.next())
-        lines.append({lq.value(0).toString(), lq.value(1).toString(), lq.value(2).toString(),
-                      Money::fromVariant(lq.value(3)), lq.value(4).isNull() ? 1.0 : lq.value(4).toDouble(),
-                      lq.value(5).toDouble()});
-    lq.finish();
-
-    // Every unit must still be as the purchase left it; nothing else's serial row is touched.
-    QList<qint64> units;
-    QSet<qint64> taken;
-    for (const Line& l : lines) {
-        for (const QString& serial : SerialMemo::split(l.serials)) {
-            const auto unit = StockLedger::unitOf(serial);
-            if (!unit || !unit->inStock || unit->warehouseCode.compare(l.warehouse, Qt::CaseInsensitive) != 0
-                || taken.contains(unit->rowId) || otherPurchaseCarries(db, number, serial))
-                throw AppError(serial + QStringLiteral("串号已有后续业务，不能删除此进货单"));
-            taken.insert(unit->rowId);
-            units.append(unit->rowId);
+        struct Line {
+            QString product, warehouse;
+            Money price;
+            double discount, quantity;
+        };
+        QList<Line> lines;
+        QList<StockLedger::LineUnits> units;
+        QSqlQuery lq = Sql::query(db,
+            QStringLiteral("SELECT spbianhao, ckbianhao, ch1, jinjia, zhekou, shuliang FROM jhc "
+                           "WHERE liushuihao = ? ORDER BY rowid"),
+            {number});
+        while (lq.next()) {
+            lines.append({lq.value(0).toString(), lq.value(1).toString(), Money::fromVariant(lq.value(3)),
+                          lq.value(4).isNull() ? 1.0 : lq.value(4).toDouble(), lq.value(5).toDouble()});
+            units.append({lq.value(0).toString(), lq.value(1).toString(), SerialList::split(lq.value(2).toString())});
         }
-    }
+        lq.finish();
 
-    DocumentMoney::reverse(Settlement, settled);
+        // Every unit must still be as the purchase left it, and no other purchase carries it
+        // (bought again after it left): nothing else's serial row is touched.
+        const QString refusal = QStringLiteral("%1串号已有后续业务，不能删除此进货单");
+        const QList<qint64> received = StockLedger::unitsAsLeft(units, true, refusal);
+        if (const QString serial = carriedElsewhere(number, units); !serial.isEmpty())
+            throw AppError(refusal.arg(serial));
 
-    // Last line first, so that a product on two lines comes back through the same averages.
-    const Money perUnit = PurchaseRules::otherChargesPerUnit(settled.otherCharges, quantity);
-    for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
-        UpdateAvgPrice(it->product, -it->quantity, it->price * it->discount + perUnit);
-        StockLedger::move(it->product, it->warehouse, -it->quantity);
-    }
-    StockLedger::removeUnits(units);
+        DocumentMoney::reverse(Settlement, settled);
 
-    Sql::exec(db, QStringLiteral("DELETE FROM jh WHERE liushuihao = ?"), {number});
-    Sql::exec(db, QStringLiteral("DELETE FROM jhc WHERE liushuihao = ?"), {number});
-    t.commit();
+        // Last line first, so that a product on two lines comes back through the same averages.
+        const Money perUnit = PurchaseRules::otherChargesPerUnit(settled.otherCharges, quantity);
+        for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
+            UpdateAvgPrice(it->product, -it->quantity, it->price * it->discount + perUnit);
+            StockLedger::move(it->product, it->warehouse, -it->quantity);
+        }
+        StockLedger::removeUnits(received);
+    });
 }
 
 } // namespace PurchasePosting

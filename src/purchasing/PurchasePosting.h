@@ -1,4 +1,6 @@
 #pragma once
+#include "core/DocumentPosting.h"
+
 #include <QString>
 
 class PurchaseDraft;
@@ -7,6 +9,13 @@ class PurchaseDraft;
 // composed of the stock and money ledgers and the moving-average cost. Both throw AppError with
 // the reason shown after "保存失败" / "删除失败"; nothing is changed then.
 namespace PurchasePosting {
+
+// Where purchases are stored (the kind's prefix and tables).
+const DocumentPosting::Tables& tables();
+
+// The draft's refusal as the posting checks it: the form's refusal, each line's quantity
+// (Quantity::usable), and the lines' serials being exactly the draft's new units.
+QString draftRefusal(const PurchaseDraft& draft);
 
 // Writes the document: supplier balances with the balance rule, ledger and journal rows, the
 // account, the header (jh), the serial rows, the lines (jhc), each line's cost before its stock
@@ -17,6 +26,7 @@ QString post(const PurchaseDraft& draft);
 
 // The exact inverse of post(), the source order's delivered quantities excepted. Refused with
 // "<serial>串号已有后续业务，不能删除此进货单" when a unit of the purchase is no longer in
-// stock in its line's warehouse (sold, moved, returned) or another purchase carries it.
+// stock in its line's warehouse (sold, moved, returned) or another purchase carries it. The
+// units are checked in a few statements whatever their number.
 void remove(const QString& number);
 }

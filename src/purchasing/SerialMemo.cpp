@@ -1,22 +1,12 @@
 #include "SerialMemo.h"
 
-#include <QRegularExpression>
+#include "stock/SerialList.h"
 
 #include <limits>
 
 namespace SerialMemo {
 
-QStringList split(const QString& stored)
-{
-    static const QRegularExpression lineBreak(QStringLiteral("[\r\n]"));
-    QStringList serials;
-    for (const QString& part : stored.split(lineBreak)) {
-        const QString serial = part.trimmed();
-        if (!serial.isEmpty())
-            serials << serial;
-    }
-    return serials;
-}
+QStringList split(const QString& stored) { return SerialList::split(stored); }
 
 QString join(const QStringList& serials)
 {

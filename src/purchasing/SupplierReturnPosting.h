@@ -1,4 +1,6 @@
 #pragma once
+#include "core/DocumentPosting.h"
+
 #include <QString>
 
 class SupplierReturnDraft;
@@ -15,6 +17,13 @@ inline const QString DiscountText = QStringLiteral("公司优惠退货");
 inline const QString PlainText = QStringLiteral("公司退货");
 inline const QString ArrearsText = QStringLiteral("供货商欠款退货");
 inline const QString CreditText = QStringLiteral("供货商结余退货");
+
+// Where returns to suppliers are stored (the kind's prefix and tables).
+const DocumentPosting::Tables& tables();
+
+// The draft's refusal as the posting checks it: the form's refusal, each line's quantity
+// (Quantity::usable), and each line listing as many serials as it takes units.
+QString draftRefusal(const SupplierReturnDraft& draft);
 
 // Writes header (gsth), lines (gsthc), the supplier's balances and ledger row, the journal row
 // and the account, lowers stock (a missing row is created negative) and deletes the taken

@@ -1,24 +1,48 @@
 #include "ReturnPosting.h"
 
 #include "ReturnDraft.h"
+#include "SalePosting.h"
 #include "core/AppError.h"
 #include "core/DateUtil.h"
-#include "core/Numbers.h"
 #include "core/Sql.h"
 #include "core/Tdm.h"
-#include "core/Transaction.h"
 #include "documents/DocumentKinds.h"
 #include "finance/DocumentMoney.h"
 #include "finance/DocumentTotals.h"
 #include "masterdata/PointsLedger.h"
 #include "masterdata/PointsRule.h"
+#include "stock/LoanLedger.h"
+#include "stock/SerialList.h"
 #include "stock/StockLedger.h"
+
+#include <QSqlQuery>
 
 namespace ReturnPosting {
 namespace {
 
 QVariant nullable(const std::optional<double>& v) { return v ? QVariant(*v) : QVariant(); }
+
+// A lent unit is out of stock but not sold: it comes back through the give-back, not a return.
+void refuseLentUnits(const ReturnDraft& d)
+{
+    const QSqlDatabase db = dm().db();
+    for (auto it = d.takenUnits().cbegin(); it != d.takenUnits().cend(); ++it) {
+        const QString product =
+            Sql::scalar(db, QStringLiteral("SELECT spbianhao FROM spch WHERE rowid = ?"), {it.key()}).toString();
+        if (LoanLedger::isLent(product, it.value(), false))
+            throw AppError(QStringLiteral("串号%1的商品是借出的商品，不能退货").arg(it.value()));
+    }
+}
 } // namespace
+
+const DocumentPosting::Tables& tables()
+{
+    static const DocumentPosting::Tables t = [] {
+        const Documents::Kind& k = Documents::of(Documents::KindId::CustomerReturn);
+        return DocumentPosting::Tables{k.prefix, k.headerTable, k.lineTable};
+    }();
+    return t;
+}
 
 // The journal and ledger rows are written in the order the ledgers read them back: the refund
 // first unless the customer ends up owing the shop more (a ledger row raising the arrears),
@@ -28,55 +52,110 @@ const DocumentMoney::Kind& settlement()
     return Documents::customerReturnMoney();
 }
 
+QString draftRefusal(const ReturnDraft& draft) { return SalePosting::draftRefusal(draft); }
+
 QString post(const ReturnDraft& draft)
 {
     const ReturnDraft d = draft;   // the snapshot this posting reads
     const auto& h = d.header;
-    const QString refusal = d.saveRefusal();
-    if (!refusal.isEmpty())
-        throw AppError(refusal);
+    return DocumentPosting::post(tables(), h.number, draftRefusal(d), [&](const QString& number) {
+        // Points taken off by the rule in force (booked also when 0).
+        const PointsRule::SalePoints points = PointsRule::salePoints(PointsRule::read(), d.linePoints(), h.paid);
+        if (points.book) {
+            PointsLedger::book({h.customerCode, h.salespersonCode, h.date, -points.points, QStringLiteral("退货"), number,
+                          QStringLiteral("减少"), number});
+        }
 
+        DocumentMoney::settle(settlement(), DocumentMoney::documentOf(d, number, h.differenceIsDiscount));
+
+        DocumentPosting::insert(tables().headerTable, {
+            {QStringLiteral("fdbianhao"), h.branchCode},
+            {QStringLiteral("liushuihao"), number},
+            {QStringLiteral("zddanjuhao"), h.paperNumber},
+            {QStringLiteral("riqi"), DateUtil::toDb(h.date)},
+            {QStringLiteral("khbianhao"), h.customerCode},
+            {QStringLiteral("ckbianhao"), d.warehouseCode()},
+            {QStringLiteral("jbywybianhao"), h.salespersonCode},
+            {QStringLiteral("zjine"), d.linesTotal().toDb()},
+            {QStringLiteral("zhekou"), h.discount},
+            {QStringLiteral("yfjine"), h.due.toDb()},
+            {QStringLiteral("sfjine"), h.paid.toDb()},
+            {QStringLiteral("qkjine"), d.arrears().toDb()},
+            {QStringLiteral("beizhu"), h.remark},
+            {QStringLiteral("zshuliang"), d.totalQuantity()},
+            {QStringLiteral("qita"), h.otherCharges.toDb()},
+            {QStringLiteral("gscc"), h.accountCode},
+            {QStringLiteral("chae"), DocumentTotals::differenceWord(h.differenceIsDiscount)},
+            {QStringLiteral("zdyouhui"), d.discountAmount().toDb()},
+            {QStringLiteral("jifen"), nullable(points.headerPoints)},
+        });
+
+        // Every unit taken back must still be sold: a unit returned meanwhile is not returned twice.
+        refuseLentUnits(d);
+        const QList<qint64> units = d.takenUnits().keys();
+        if (StockLedger::returnToStock(units, d.warehouseCode()) != units.size())
+            throw AppError(QStringLiteral("仓库中此串号商品尚未销售出去"));
+
+        for (const SaleLine& l : d.lines) {
+            DocumentPosting::insert(tables().lineTable, {
+                {QStringLiteral("liushuihao"), number},
+                {QStringLiteral("spbianhao"), l.productCode},
+                {QStringLiteral("ckbianhao"), l.warehouseCode},
+                {QStringLiteral("danjia"), l.price.toDb()},
+                {QStringLiteral("xjjine"), l.subtotal.toDb()},
+                {QStringLiteral("avgprice"), l.avgPrice.toDb()},
+                {QStringLiteral("ywybianhao"), h.salespersonCode},
+                {QStringLiteral("khbianhao"), h.customerCode},
+                {QStringLiteral("sfpf"), KindWord},
+                {QStringLiteral("ch1"), l.serials},
+                {QStringLiteral("thrq"), DateUtil::toDb(h.date)},
+                {QStringLiteral("shuliang"), l.quantity},
+                {QStringLiteral("zhekou"), l.discount},
+                {QStringLiteral("zdyms"), l.remark},
+                {QStringLiteral("tcds"), l.commission},
+            });
+            StockLedger::move(l.productCode, d.warehouseCode(), l.quantity);
+        }
+    });
+}
+
+void remove(const QString& number)
+{
     const QSqlDatabase db = dm().db();
-    Transaction t(db);
-    const QString number = ClaimDocumentNumber(h.number, QStringLiteral("KHTH"), QStringLiteral("th"));
+    DocumentPosting::remove(tables(), number, [&] {
+        QSqlQuery hq = Sql::query(db,
+            QStringLiteral("SELECT ") + DocumentMoney::SettledColumns + QStringLiteral(" FROM th WHERE liushuihao = ?"),
+            {number});
+        hq.next();
+        const DocumentMoney::Settled settled = DocumentMoney::settledFrom(hq, number);
+        hq.finish();
 
-    // Points taken off by the rule in force (booked also when 0).
-    const PointsRule::SalePoints points = PointsRule::salePoints(PointsRule::read(), d.linePoints(), h.paid);
-    if (points.book) {
-        PointsLedger::book({h.customerCode, h.salespersonCode, h.date, -points.points, QStringLiteral("退货"), number,
-                      QStringLiteral("减少"), number});
-    }
+        struct Line {
+            QString product, warehouse;
+            double quantity;
+        };
+        QList<Line> lines;
+        QList<StockLedger::LineUnits> units;
+        QSqlQuery lq = Sql::query(db,
+            QStringLiteral("SELECT spbianhao, ckbianhao, shuliang, ch1 FROM thc WHERE liushuihao = ? ORDER BY rowid"),
+            {number});
+        while (lq.next()) {
+            lines.append({lq.value(0).toString(), lq.value(1).toString(), lq.value(2).toDouble()});
+            units.append({lq.value(0).toString(), lq.value(1).toString(), SerialList::split(lq.value(3).toString())});
+        }
+        lq.finish();
+        // A unit taken back must still be in stock where the return put it; one sold or moved
+        // since would otherwise leave the stock twice.
+        const QList<qint64> back = StockLedger::unitsAsLeft(
+            units, true, QStringLiteral("串号%1的商品已经不是此单据退回的状态，不能删除"));
 
-    DocumentMoney::settle(settlement(), DocumentMoney::documentOf(d, number, h.differenceIsDiscount));
-
-    const Money total = d.linesTotal();
-    const Money arrears = d.arrears();
-    Sql::exec(db,
-        QStringLiteral("INSERT INTO th (fdbianhao, liushuihao, zddanjuhao, riqi, khbianhao, ckbianhao, jbywybianhao, "
-                       "zjine, zhekou, yfjine, sfjine, qkjine, beizhu, zshuliang, qita, gscc, chae, zdyouhui, jifen) "
-                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {h.branchCode, number, h.paperNumber, DateUtil::toDb(h.date), h.customerCode, d.warehouseCode(),
-         h.salespersonCode, total.toDb(), h.discount, h.due.toDb(), h.paid.toDb(), arrears.toDb(), h.remark,
-         d.totalQuantity(), h.otherCharges.toDb(), h.accountCode,
-         DocumentTotals::differenceWord(h.differenceIsDiscount), d.discountAmount().toDb(),
-         nullable(points.headerPoints)});
-
-    // Every unit taken back must still be sold: a unit returned meanwhile is not returned twice.
-    const QList<qint64> units = d.takenUnits().keys();
-    if (StockLedger::returnToStock(units, d.warehouseCode()) != units.size())
-        throw AppError(QStringLiteral("仓库中此串号商品尚未销售出去"));
-
-    for (const SaleLine& l : d.lines) {
-        Sql::exec(db,
-            QStringLiteral("INSERT INTO thc (liushuihao, spbianhao, ckbianhao, danjia, xjjine, avgprice, ywybianhao, "
-                           "khbianhao, sfpf, ch1, thrq, shuliang, zhekou, zdyms, tcds) "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {number, l.productCode, l.warehouseCode, l.price.toDb(), l.subtotal.toDb(), l.avgPrice.toDb(),
-             h.salespersonCode, h.customerCode, KindWord, l.serials, DateUtil::toDb(h.date), l.quantity,
-             l.discount, l.remark, l.commission});
-        StockLedger::move(l.productCode, d.warehouseCode(), l.quantity);
-    }
-    t.commit();
-    return number;
+        // The posting took qkjine off the arrears (a negative one raised them) and paid out
+        // sfjine + qita; the points come back as the return's own rows booked them.
+        DocumentMoney::reverse(settlement(), settled);
+        PointsLedger::removeDocument(number);
+        for (const Line& l : lines)
+            StockLedger::move(l.product, l.warehouse, -l.quantity);
+        StockLedger::setInStock(back, false);
+    });
 }
 }

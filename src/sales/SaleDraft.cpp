@@ -4,10 +4,9 @@
 #include "core/Sql.h"
 #include "core/Tdm.h"
 #include "finance/DocumentTotals.h"
+#include "stock/SerialList.h"
 #include "stock/StockLedger.h"
 #include "stock/UnitScan.h"
-
-#include <QRegularExpression>
 
 QVariantMap SaleLine::toMap() const
 {
@@ -46,11 +45,7 @@ SaleLine SaleLine::fromMap(const QVariantMap& m)
     return l;
 }
 
-QStringList splitSerials(const QString& ch1)
-{
-    static const QRegularExpression separators(QStringLiteral("[\\r\\n ]+"));
-    return ch1.split(separators, Qt::SkipEmptyParts);
-}
+QStringList splitSerials(const QString& ch1) { return SerialList::split(ch1); }
 
 void SaleDraft::setWarehouse(const QString& code, const QString& name)
 {

@@ -28,7 +28,7 @@ struct SaleLine {
     static SaleLine fromMap(const QVariantMap& line);
 };
 
-// The serials of a line's ch1: CR, LF and blanks separate, empty pieces are dropped.
+// The serials of a line's ch1 (SerialList::split: one per line, inner blanks kept).
 QStringList splitSerials(const QString& ch1);
 
 // The sales desk's document before "确定": header inputs, lines and the serial units this

@@ -3,18 +3,20 @@
 #include "SaleDraft.h"
 #include "core/AppError.h"
 #include "core/DateUtil.h"
-#include "core/Numbers.h"
+#include "core/Quantity.h"
 #include "core/Rights.h"
 #include "core/Sql.h"
 #include "core/Tdm.h"
-#include "core/Transaction.h"
 #include "documents/DocumentKinds.h"
 #include "finance/DocumentMoney.h"
 #include "finance/DocumentTotals.h"
 #include "masterdata/PointsLedger.h"
 #include "masterdata/PointsRule.h"
 #include "purchasing/Order.h"
+#include "stock/SerialList.h"
 #include "stock/StockLedger.h"
+
+#include <QSqlQuery>
 
 namespace SalePosting {
 namespace {
@@ -40,59 +42,140 @@ void deliverOrder(const QString& order, const QString& product, double quantity)
 
 } // namespace
 
-QString post(const SaleDraft& draft)
+const DocumentPosting::Tables& tables()
 {
-    const SaleDraft d = draft;   // the snapshot this posting reads
+    static const DocumentPosting::Tables t = [] {
+        const Documents::Kind& k = Documents::of(Documents::KindId::Sale);
+        return DocumentPosting::Tables{k.prefix, k.headerTable, k.lineTable};
+    }();
+    return t;
+}
+
+QString draftRefusal(const SaleDraft& d)
+{
+    if (const QString refusal = d.saveRefusal(); !refusal.isEmpty())
+        return refusal;
+    QStringList listed;
+    for (const SaleLine& l : d.lines) {
+        if (const QString refusal = Quantity::refusal(l.quantity); !refusal.isEmpty())
+            return refusal;
+        listed << SerialList::split(l.serials);
+    }
+    // The lines' serials and the taken units are the same units: a serial written on a line is
+    // marked sold, and a unit marked sold is on a line (so that the delete gives it back).
+    QStringList taken = d.takenUnits().values();
+    for (const QString& serial : listed) {
+        const auto it = std::find_if(taken.begin(), taken.end(),
+                                     [&serial](const QString& t) { return t.compare(serial, Qt::CaseInsensitive) == 0; });
+        if (it == taken.end())
+            return QStringLiteral("串号%1不是此单据选中的商品").arg(serial);
+        taken.erase(it);
+    }
+    if (!taken.isEmpty())
+        return QStringLiteral("串号%1不在此单据的明细中").arg(taken.first());
+    return {};
+}
+
+namespace Steps {
+
+void points(const SaleDraft& d, const QString& number)
+{
     const auto& h = d.header;
-    const QString refusal = d.saveRefusal();
-    if (!refusal.isEmpty())
-        throw AppError(refusal);
-
-    const QSqlDatabase db = dm().db();
-    Transaction t(db);
-    const QString number = ClaimDocumentNumber(h.number, QStringLiteral("XS"), QStringLiteral("yewuzhu"));
-
-    // Points by the rule in force.
     const PointsRule::SalePoints points = PointsRule::salePoints(PointsRule::read(), d.linePoints(), h.paid);
-    if (points.book) {
+    if (points.book)
         PointsLedger::book({h.customerCode, h.salespersonCode, h.date, points.points, KindWord, number,
                       QStringLiteral("增加"), number});
-    }
+}
 
-    DocumentMoney::settle(Settlement, DocumentMoney::documentOf(d, number, h.differenceIsDiscount));
+void money(const SaleDraft& d, const QString& number)
+{
+    DocumentMoney::settle(Settlement, DocumentMoney::documentOf(d, number, d.header.differenceIsDiscount));
+}
 
-    const Money total = d.linesTotal();
+void header(const SaleDraft& d, const QString& number)
+{
+    const auto& h = d.header;
+    const PointsRule::SalePoints points = PointsRule::salePoints(PointsRule::read(), d.linePoints(), h.paid);
     const Money arrears = d.arrears();
-    Sql::exec(db,
-        QStringLiteral("INSERT INTO yewuzhu (fdbianhao, liushuihao, zddanjuhao, riqi, khbianhao, ckbianhao, "
-                       "jbywybianhao, zjine, zhekou, yfjine, sfjine, qkjine, zshuliang, qita, beizhu, gscc, chae, "
-                       "zdyouhui, sfpf, jifen, djzhuangtai, sfshangchuan, yddh) "
-                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {h.branchCode, number, h.paperNumber, DateUtil::toDb(h.date), h.customerCode, d.warehouseCode(),
-         h.salespersonCode, total.toDb(), h.discount, h.due.toDb(), h.paid.toDb(), arrears.toDb(),
-         d.totalQuantity(), h.otherCharges.toDb(), h.remark, h.accountCode,
-         DocumentTotals::differenceWord(h.differenceIsDiscount), d.discountAmount().toDb(), h.saleMode,
-         nullable(points.headerPoints), arrears.toDb(), QString(), h.orderNumber.trimmed()});
+    DocumentPosting::insert(tables().headerTable, {
+        {QStringLiteral("fdbianhao"), h.branchCode},
+        {QStringLiteral("liushuihao"), number},
+        {QStringLiteral("zddanjuhao"), h.paperNumber},
+        {QStringLiteral("riqi"), DateUtil::toDb(h.date)},
+        {QStringLiteral("khbianhao"), h.customerCode},
+        {QStringLiteral("ckbianhao"), d.warehouseCode()},
+        {QStringLiteral("jbywybianhao"), h.salespersonCode},
+        {QStringLiteral("zjine"), d.linesTotal().toDb()},
+        {QStringLiteral("zhekou"), h.discount},
+        {QStringLiteral("yfjine"), h.due.toDb()},
+        {QStringLiteral("sfjine"), h.paid.toDb()},
+        {QStringLiteral("qkjine"), arrears.toDb()},
+        {QStringLiteral("zshuliang"), d.totalQuantity()},
+        {QStringLiteral("qita"), h.otherCharges.toDb()},
+        {QStringLiteral("beizhu"), h.remark},
+        {QStringLiteral("gscc"), h.accountCode},
+        {QStringLiteral("chae"), DocumentTotals::differenceWord(h.differenceIsDiscount)},
+        {QStringLiteral("zdyouhui"), d.discountAmount().toDb()},
+        {QStringLiteral("sfpf"), h.saleMode},
+        {QStringLiteral("jifen"), nullable(points.headerPoints)},
+        {QStringLiteral("djzhuangtai"), arrears.toDb()},
+        {QStringLiteral("sfshangchuan"), QString()},
+        {QStringLiteral("yddh"), h.orderNumber.trimmed()},
+    });
+}
 
+void takeUnits(const SaleDraft& d)
+{
     // Every unit the draft took must still be in stock: a unit sold meanwhile is not sold twice.
     const QList<qint64> units = d.takenUnits().keys();
     if (StockLedger::setInStock(units, false) != units.size())
         throw AppError(QStringLiteral("仓库中此串号商品已经销售出去"));
+}
 
+void lines(const SaleDraft& d, const QString& number)
+{
+    const auto& h = d.header;
     for (const SaleLine& l : d.lines) {
-        Sql::exec(db,
-            QStringLiteral("INSERT INTO yewuc (liushuihao, spbianhao, ckbianhao, danjia, xjjine, avgprice, "
-                           "ywybianhao, khbianhao, sfpf, ch1, xsrq, shuliang, zhekou, zdyms, tcds) "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {number, l.productCode, l.warehouseCode, l.price.toDb(), l.subtotal.toDb(), l.avgPrice.toDb(),
-             h.salespersonCode, h.customerCode, l.saleMode, l.serials, DateUtil::toDb(h.date), l.quantity,
-             l.discount, l.remark, l.commission});
+        DocumentPosting::insert(tables().lineTable, {
+            {QStringLiteral("liushuihao"), number},
+            {QStringLiteral("spbianhao"), l.productCode},
+            {QStringLiteral("ckbianhao"), l.warehouseCode},
+            {QStringLiteral("danjia"), l.price.toDb()},
+            {QStringLiteral("xjjine"), l.subtotal.toDb()},
+            {QStringLiteral("avgprice"), l.avgPrice.toDb()},
+            {QStringLiteral("ywybianhao"), h.salespersonCode},
+            {QStringLiteral("khbianhao"), h.customerCode},
+            {QStringLiteral("sfpf"), l.saleMode},
+            {QStringLiteral("ch1"), l.serials},
+            {QStringLiteral("xsrq"), DateUtil::toDb(h.date)},
+            {QStringLiteral("shuliang"), l.quantity},
+            {QStringLiteral("zhekou"), l.discount},
+            {QStringLiteral("zdyms"), l.remark},
+            {QStringLiteral("tcds"), l.commission},
+        });
         deliverOrder(h.orderNumber.trimmed(), l.productCode, l.quantity);
-        if (keepsStock(db, l.productCode))
-            StockLedger::move(l.productCode, l.warehouseCode, -l.quantity);
     }
-    t.commit();
-    return number;
+}
+
+void stock(const SaleDraft& d)
+{
+    for (const SaleLine& l : d.lines)
+        if (keepsStock(dm().db(), l.productCode))
+            StockLedger::move(l.productCode, l.warehouseCode, -l.quantity);
+}
+} // namespace Steps
+
+QString post(const SaleDraft& draft)
+{
+    const SaleDraft d = draft;   // the snapshot this posting reads
+    return DocumentPosting::post(tables(), d.header.number, draftRefusal(d), [&d](const QString& number) {
+        Steps::points(d, number);
+        Steps::money(d, number);
+        Steps::header(d, number);
+        Steps::takeUnits(d);
+        Steps::lines(d, number);
+        Steps::stock(d);
+    });
 }
 
 QString postWithFreshNumber(const SaleDraft& draft)
@@ -119,53 +202,46 @@ QString removeRefusal(const QString& number)
 void remove(const QString& number)
 {
     const QSqlDatabase db = dm().db();
-    Transaction t(db);
-    const QString refusal = removeRefusal(number);
-    if (!refusal.isEmpty())
-        throw AppError(refusal);
+    DocumentPosting::remove(tables(), number, [&] {
+        const QString refusal = removeRefusal(number);
+        if (!refusal.isEmpty())
+            throw AppError(refusal);
 
-    QSqlQuery hq = Sql::query(db,
-        QStringLiteral("SELECT ") + DocumentMoney::SettledColumns
-            + QStringLiteral(", yddh FROM yewuzhu WHERE liushuihao = ?"),
-        {number});
-    hq.next();
-    const DocumentMoney::Settled settled = DocumentMoney::settledFrom(hq, number);
-    const QString order = hq.value(5).toString().trimmed();
-    hq.finish();
+        QSqlQuery hq = Sql::query(db,
+            QStringLiteral("SELECT ") + DocumentMoney::SettledColumns
+                + QStringLiteral(", yddh FROM yewuzhu WHERE liushuihao = ?"),
+            {number});
+        hq.next();
+        const DocumentMoney::Settled settled = DocumentMoney::settledFrom(hq, number);
+        const QString order = hq.value(5).toString().trimmed();
+        hq.finish();
 
-    DocumentMoney::reverse(Settlement, settled);
-    PointsLedger::removeDocument(number);   // the points its jfmx rows booked
-
-    struct Line {
-        QString product, warehouse, serials;
-        double quantity;
-    };
-    QList<Line> lines;
-    QSqlQuery lq = Sql::query(db,
-        QStringLiteral("SELECT spbianhao, ckbianhao, shuliang, ch1 FROM yewuc WHERE liushuihao = ? ORDER BY rowid"),
-        {number});
-    while (lq.next())
-        lines.append({lq.value(0).toString(), lq.value(1).toString(), lq.value(3).toString(), lq.value(2).toDouble()});
-    lq.finish();
-
-    QList<qint64> units;
-    for (const Line& l : lines) {
-        if (keepsStock(db, l.product))
-            StockLedger::move(l.product, l.warehouse, l.quantity);
-        deliverOrder(order, l.product, -l.quantity);
-        for (const QString& serial : splitSerials(l.serials)) {
-            const auto unit = StockLedger::unitOf(serial);
-            if (!unit || unit->inStock || unit->warehouseCode.compare(l.warehouse, Qt::CaseInsensitive) != 0
-                || units.contains(unit->rowId))
-                throw AppError(QStringLiteral("串号%1的商品已经不是此单据售出的状态，不能删除").arg(serial));
-            units.append(unit->rowId);
+        struct Line {
+            QString product, warehouse;
+            double quantity;
+        };
+        QList<Line> lines;
+        QList<StockLedger::LineUnits> units;
+        QSqlQuery lq = Sql::query(db,
+            QStringLiteral("SELECT spbianhao, ckbianhao, shuliang, ch1 FROM yewuc WHERE liushuihao = ? ORDER BY rowid"),
+            {number});
+        while (lq.next()) {
+            lines.append({lq.value(0).toString(), lq.value(1).toString(), lq.value(2).toDouble()});
+            units.append({lq.value(0).toString(), lq.value(1).toString(), SerialList::split(lq.value(3).toString())});
         }
-    }
-    StockLedger::setInStock(units, true);
+        lq.finish();
+        const QList<qint64> sold = StockLedger::unitsAsLeft(
+            units, false, QStringLiteral("串号%1的商品已经不是此单据售出的状态，不能删除"));
 
-    Sql::exec(db, QStringLiteral("DELETE FROM yewuzhu WHERE liushuihao = ?"), {number});
-    Sql::exec(db, QStringLiteral("DELETE FROM yewuc WHERE liushuihao = ?"), {number});
-    t.commit();
+        DocumentMoney::reverse(Settlement, settled);
+        PointsLedger::removeDocument(number);   // the points its jfmx rows booked
+        for (const Line& l : lines) {
+            if (keepsStock(db, l.product))
+                StockLedger::move(l.product, l.warehouse, l.quantity);
+            deliverOrder(order, l.product, -l.quantity);
+        }
+        StockLedger::setInStock(sold, true);
+    });
 }
 
 } // namespace SalePosting

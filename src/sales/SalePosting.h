@@ -1,4 +1,6 @@
 #pragma once
+#include "core/DocumentPosting.h"
+
 #include <QString>
 
 class SaleDraft;
@@ -7,6 +9,14 @@ class SaleDraft;
 // of the stock, money and points ledgers. Both throw AppError with the reason shown after
 // "保存失败" / "删除失败"; nothing is changed then.
 namespace SalePosting {
+
+// Where sales are stored (the kind's prefix and tables).
+const DocumentPosting::Tables& tables();
+
+// The draft's refusal as the posting checks it: the form's own refusal, then each line's
+// quantity (Quantity::usable), then the units: every serial the lines list is a unit the draft
+// took and every unit it took is listed by a line.
+QString draftRefusal(const SaleDraft& draft);
 
 // Writes the document: points, party balances and money rows, the account balance, the header
 // (yewuzhu), the serial marks, the lines (yewuc) and the stock rows. Reads the draft and never
@@ -17,11 +27,23 @@ QString post(const SaleDraft& draft);
 // number shown while the sale was entered is not used) and never delivering a customer order.
 QString postWithFreshNumber(const SaleDraft& draft);
 
+// The steps post() is made of, each joining the caller's transaction, for a document that
+// writes a sale in its own way (the loan conversion writes header and lines with money of its
+// own and neither stock nor serial marks).
+namespace Steps {
+void points(const SaleDraft& d, const QString& number);      // jfmx and khinfo.jifen by the rule
+void money(const SaleDraft& d, const QString& number);       // DocumentMoney::settle as a sale
+void header(const SaleDraft& d, const QString& number);      // the yewuzhu row
+void takeUnits(const SaleDraft& d);                          // the taken units out of stock
+void lines(const SaleDraft& d, const QString& number);       // the yewuc rows and the order delivered
+void stock(const SaleDraft& d);                              // kc lowered per line (not service goods)
+}
+
 // Why the stored sale cannot be deleted (right, repayments); empty when it can. Asked before the
 // confirmation; remove() checks again.
 QString removeRefusal(const QString& number);
 
 // The exact inverse of post(). Refused as well when a unit of the document is no longer sold
-// from the document's warehouse (returned, moved or bought again since).
+// from the document's warehouse (returned, lent, moved or bought again since).
 void remove(const QString& number);
 }

@@ -3,12 +3,12 @@
 #include "PlainQuantity.h"
 #include "StockLedger.h"
 #include "core/AppError.h"
+#include "core/Quantity.h"
 #include "core/Sql.h"
 #include "core/Tdm.h"
 #include "core/Transaction.h"
 
 #include <QSqlQuery>
-#include <cmath>
 
 namespace OpeningStock {
 
@@ -46,7 +46,7 @@ QString save(const QString& productCode, const QList<Entry>& entries)
         const auto q = PlainQuantity::parse(e.text);
         if (!q)
             return notANumberText(e.warehouseName);
-        rows.append({&e, std::round(*q * 100) / 100});
+        rows.append({&e, Quantity::stored(*q)});
     }
     if (rows.isEmpty())
         return {};

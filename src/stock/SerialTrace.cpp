@@ -1,5 +1,6 @@
 #include "SerialTrace.h"
 
+#include "LoanLedger.h"
 #include "StockLedger.h"
 #include "core/ListQuery.h"
 #include "core/Sql.h"
@@ -50,6 +51,7 @@ QString statusText(Status status)
     case Status::Missing: return QStringLiteral("不存在");
     case Status::Sold: return QStringLiteral("已销售");
     case Status::InStock: return QStringLiteral("未销售");
+    case Status::Lent: return QStringLiteral("已借出");
     }
     return {};
 }
@@ -65,7 +67,8 @@ Result status(const QString& serial)
         return r;
     r.unitRowId = unit->rowId;
     if (!unit->inStock) {
-        r.status = Status::Sold;
+        // Out of stock on a loan is not sold (the loan ledger's rule).
+        r.status = LoanLedger::isLent(unit->productCode, unit->serial, false) ? Status::Lent : Status::Sold;
         return r;
     }
     r.status = Status::InStock;

@@ -26,8 +26,8 @@ struct Select {
 // spmingcheng, spguige, spxinghao, spyanse, czywy, ch1 (the serial list), spbianhao, ckbianhao.
 Select lines(Lines kind, const QString& serial);
 
-enum class Status { Missing, Sold, InStock };
-QString statusText(Status status);   // "不存在", "已销售", "未销售"
+enum class Status { Missing, Sold, InStock, Lent };
+QString statusText(Status status);   // "不存在", "已销售", "未销售", "已借出"
 
 struct Result {
     QString serial;          // the text traced (trimmed)

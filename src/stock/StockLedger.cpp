@@ -1,13 +1,15 @@
 #include "StockLedger.h"
 
+#include "LoanLedger.h"
 #include "core/AppError.h"
 #include "core/DateUtil.h"
+#include "core/Quantity.h"
 #include "core/Sql.h"
 #include "core/Tdm.h"
 #include "core/Transaction.h"
 
+#include <QSet>
 #include <QSqlQuery>
-#include <cmath>
 
 namespace StockLedger {
 namespace {
@@ -31,16 +33,17 @@ double move(const QString& productCode, const QString& warehouseCode, double qty
 {
     if (productCode.isEmpty() || warehouseCode.isEmpty())
         throw AppError(QStringLiteral("商品编号和仓库编号不能为空"));
-    if (!std::isfinite(qty))
-        throw AppError(QStringLiteral("数量无效"));
+    if (const QString refusal = Quantity::refusal(qty); !refusal.isEmpty())
+        throw AppError(refusal);
     const QSqlDatabase db = dm().db();
     Transaction t(db);
-    // One statement on the unique pair: no window between the lookup and the write.
-    Sql::exec(db,
-              QStringLiteral("INSERT INTO kc (spbianhao, kcshuliang, ckbianhao) VALUES (?, round(?, 4), ?) "
-                             "ON CONFLICT (spbianhao, ckbianhao) DO UPDATE "
-                             "SET kcshuliang = round(COALESCE(kcshuliang, 0) + excluded.kcshuliang, 4)"),
-              {productCode, qty, warehouseCode});
+    // One statement on the unique pair: no window between the lookup and the write. The sum is
+    // rounded by the quantity rule's places in SQL, so a row brought back to zero holds 0.
+    static const QString sql = QStringLiteral("INSERT INTO kc (spbianhao, kcshuliang, ckbianhao) VALUES (?, ?, ?) "
+                                              "ON CONFLICT (spbianhao, ckbianhao) DO UPDATE "
+                                              "SET kcshuliang = round(COALESCE(kcshuliang, 0) + excluded.kcshuliang, %1)")
+                                   .arg(Quantity::Places);
+    Sql::exec(db, sql, {productCode, Quantity::stored(qty), warehouseCode});
     const double after = quantity(productCode, warehouseCode);
     t.commit();
     return after;
@@ -180,6 +183,11 @@ QList<SerialUnit> unitsSold(const QString& productCode)
     QList<SerialUnit> units;
     while (q.next())
         units << unitFrom(q);
+    q.finish();
+    // A lent unit is out of stock but not sold.
+    const QSet<QString> lent = LoanLedger::lentSerials(productCode);
+    if (!lent.isEmpty())
+        units.removeIf([&lent](const SerialUnit& u) { return lent.contains(foldedSerial(u.serial)); });
     return units;
 }
 
@@ -197,5 +205,96 @@ int returnToStock(const QList<qint64>& rowIds, const QString& warehouseCode)
                              {warehouseCode, id});
     t.commit();
     return changed;
+}
+
+QString foldedSerial(const QString& serial)
+{
+    // NOCASE folds only the ASCII letters.
+    QString folded = serial;
+    for (QChar& c : folded)
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() + 32);
+    return folded;
+}
+
+QHash<QString, SerialUnit> unitsOf(const QStringList& serials)
+{
+    QHash<QString, SerialUnit> units;
+    constexpr qsizetype Chunk = 500;   // bound values per statement
+    const QSqlDatabase db = dm().db();
+    for (qsizetype from = 0; from < serials.size(); from += Chunk) {
+        const QStringList part = serials.mid(from, Chunk);
+        QStringList marks;
+        QVariantList binds;
+        for (const QString& s : part) {
+            marks << QStringLiteral("?");
+            binds << s;
+        }
+        // The order of unitOf(): the row in stock first, else the latest.
+        QSqlQuery q = Sql::query(db,
+                                 QStringLiteral("SELECT ") + kUnitColumns + QStringLiteral(" FROM spch WHERE ch1 IN (")
+                                     + marks.join(QLatin1Char(',')) + QStringLiteral(") ORDER BY (sl = 1) DESC, rowid DESC"),
+                                 binds);
+        while (q.next()) {
+            const SerialUnit u = unitFrom(q);
+            const QString key = foldedSerial(u.serial);
+            if (!units.contains(key))
+                units.insert(key, u);
+        }
+    }
+    return units;
+}
+
+QList<qint64> unitsAsLeft(const QList<LineUnits>& lines, bool inStock, const QString& refusal)
+{
+    QStringList all;
+    for (const LineUnits& l : lines)
+        all << l.serials;
+    const QHash<QString, SerialUnit> units = unitsOf(all);
+    // A unit out of stock may have been taken back and lent since: it is no longer as a sale
+    // left it.
+    QHash<QString, QSet<QString>> lent;   // product -> its lent serials
+    auto isLent = [&lent](const SerialUnit& u) {
+        const QString product = foldedSerial(u.productCode);
+        if (!lent.contains(product))
+            lent.insert(product, LoanLedger::lentSerials(u.productCode));
+        return lent.value(product).contains(foldedSerial(u.serial));
+    };
+    QList<qint64> ids;
+    QSet<qint64> seen;
+    for (const LineUnits& l : lines) {
+        for (const QString& serial : l.serials) {
+            const auto it = units.constFind(foldedSerial(serial));
+            if (it == units.cend() || it->inStock != inStock
+                || it->warehouseCode.compare(l.warehouseCode, Qt::CaseInsensitive) != 0 || seen.contains(it->rowId)
+                || (!inStock && isLent(*it)))
+                throw AppError(refusal.arg(serial));
+            seen.insert(it->rowId);
+            ids.append(it->rowId);
+        }
+    }
+    return ids;
+}
+
+void transfer(const QString& productCode, const QString& from, const QString& to, double quantity,
+              const QList<qint64>& units)
+{
+    if (from.compare(to, Qt::CaseInsensitive) == 0)
+        throw AppError(QStringLiteral("调出仓库和调入仓库不能是同一个仓库"));
+    const QSqlDatabase db = dm().db();
+    Transaction t(db);
+    move(productCode, from, -quantity);
+    move(productCode, to, quantity);
+    for (const qint64 id : units) {
+        const int n = Sql::exec(db,
+                                QStringLiteral("UPDATE spch SET ckbianhao = ? WHERE rowid = ? AND sl = 1 "
+                                               "AND ckbianhao = ? AND spbianhao = ?"),
+                                {to, id, from, productCode});
+        if (n != 1) {
+            const QString serial = Sql::scalar(db, QStringLiteral("SELECT ch1 FROM spch WHERE rowid = ?"), {id}).toString();
+            throw AppError(QStringLiteral("串号%1的商品已经不在调出仓库中").arg(serial));
+        }
+    }
+    t.commit();
 }
 }

@@ -1,7 +1,9 @@
 #pragma once
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 // The stock rows (kc) and the serial rows (spch): the one place that changes them. Every
@@ -12,9 +14,9 @@ namespace StockLedger {
 
 // Raises (positive) or lowers (negative) the stock of a product in a warehouse. A missing row
 // counts as zero and is created with the signed quantity, so stock may go negative. The stored
-// quantity is rounded to 4 decimals, so a row brought back to zero holds exactly 0 (the row
-// stays; purgeZeroRows() removes it). Empty codes or a quantity that is not a finite number
-// throw AppError. Returns the row's quantity after the move.
+// quantity follows the quantity rule (Quantity::stored), so a row brought back to zero holds
+// exactly 0 (the row stays; purgeZeroRows() removes it). Empty codes or a quantity that is not
+// usable (Quantity::usable) throw AppError. Returns the row's quantity after the move.
 double move(const QString& productCode, const QString& warehouseCode, double quantity);
 
 // The stock of a product in a warehouse; 0 when there is no row.
@@ -67,11 +69,40 @@ qint64 addUnit(const QString& productCode, const QString& warehouseCode, const Q
 // written: document lines keep the text they were saved with.
 bool setSerialText(qint64 rowId, const QString& serial);
 
-// The units of a product that are sold (sl = 0), from every warehouse, in the order they came in.
+// The units of a product that are sold, from every warehouse, in the order they came in: out of
+// stock (sl = 0) and not lent (LoanLedger::isLent).
 QList<SerialUnit> unitsSold(const QString& productCode);
 
 // Takes sold units back into stock in a warehouse (customer return): sl := 1 and ckbianhao :=
 // the warehouse, so serial and stock row agree. Units already in stock are not written. Returns
 // the number of rows changed.
 int returnToStock(const QList<qint64>& rowIds, const QString& warehouseCode);
+
+// The units of many serials at once, each as unitOf() picks it, keyed by foldedSerial(). Serials
+// without a unit are missing from the result. A few statements whatever the count.
+QHash<QString, SerialUnit> unitsOf(const QStringList& serials);
+// A serial as the serial columns compare it (ASCII letters regardless of case).
+QString foldedSerial(const QString& serial);
+
+// One document line's units as its delete reads them back from the stored line.
+struct LineUnits {
+    QString productCode;
+    QString warehouseCode;
+    QStringList serials;   // SerialList::split of the line's ch1
+};
+
+// The units of a document's lines, each still as the document left it: the serial's unit (as
+// unitOf() picks it) is in stock (inStock true) or out of it and not lent (false), in its line's
+// warehouse, and no unit is listed twice. Returns their rowids in line order. Throws AppError with
+// refusal.arg(serial) for the first serial that is not so; every delete of a document that moved
+// units asks this before it writes anything.
+QList<qint64> unitsAsLeft(const QList<LineUnits>& lines, bool inStock, const QString& refusal);
+
+// The transfer of a product between two warehouses, in one call: its stock in `from` lowered
+// and in `to` raised by the quantity (missing rows created), and each unit (rowid) moved to
+// `to`. A unit that is not in stock in `from` (sold, lent, moved, unknown) refuses the whole
+// transfer with "串号<serial>的商品已经不在调出仓库中" and nothing is written; so do the same
+// warehouse twice ("调出仓库和调入仓库不能是同一个仓库") and the codes or quantity move() refuses.
+void transfer(const QString& productCode, const QString& from, const QString& to, double quantity,
+              const QList<qint64>& units);
 }

@@ -3,6 +3,7 @@
 #include "StockLedger.h"
 #include "core/AppError.h"
 #include "core/DateUtil.h"
+#include "core/Quantity.h"
 #include "core/Sql.h"
 #include "core/Tdm.h"
 #include "core/Transaction.h"
@@ -20,7 +21,7 @@ qint64 record(const Count& c)
     const QSqlDatabase db = dm().db();
     Transaction t(db);
     const double book = StockLedger::quantity(c.productCode, c.warehouseCode);
-    const double diff = std::round((c.counted - book) * 10000) / 10000;
+    const double diff = Quantity::stored(c.counted - book);
     const QVariant cost = Sql::scalar(db, QStringLiteral("SELECT COALESCE(avgPrice, 0) FROM sp WHERE bianhao = ?"),
                                       {c.productCode});
     Sql::exec(db,

@@ -309,6 +309,9 @@ private slots:
         QTest::newRow("serial stored meanwhile") << "stored" << "sn-2串号已经存保存过，不能够保存";
         QTest::newRow("serial twice, other case") << "twice" << "sn-1串号已经在刚才写过，不能够保存";
         QTest::newRow("unknown account") << "ghost account" << "";
+        QTest::newRow("quantity not a number") << "nan" << "数量无效";
+        QTest::newRow("serial written but not registered") << "unregistered" << "串号SN-9不是此单据登记的新串号";
+        QTest::newRow("serial registered but not written") << "unwritten" << "串号SN-8不在此单据的明细中";
     }
     void postRefusals()
     {
@@ -329,6 +332,12 @@ private slots:
             exec("INSERT INTO spch (spbianhao, rq, sl, ckbianhao, ch1) VALUES ('P1', '2020-01-01', 0, 'CK9', 'SN-2')");
         else if (change == "twice")
             d.addSerials("P1", {"sn-1"});
+        else if (change == "nan")
+            d.lines[1].quantity = std::nan("");
+        else if (change == "unregistered")
+            d.lines[0].serials += "SN-9\r\n";
+        else if (change == "unwritten")
+            d.addSerials("P1", {"SN-8"});
         else
             d.header.accountCode = "NOPE";
         const QStringList before = purchaseRows();
@@ -387,6 +396,11 @@ private slots:
                                          "INSERT INTO jhc (liushuihao, spbianhao, ckbianhao, shuliang, ch1) "
                                          "VALUES ('JH99', 'P1', 'CK1', 1, 'X-1\r\nSN-2\r\n')"
                                       << "sn-2串号已有后续业务，不能删除此进货单";
+        QTest::newRow("bought again as another product")
+            << "UPDATE spch SET sl = 0 WHERE ch1 = 'sn-2'; "
+               "INSERT INTO spch (spbianhao, rq, sl, ckbianhao, ch1) VALUES ('P9', '2024-07-01', 1, 'CK1', 'SN-2'); "
+               "INSERT INTO jhc (liushuihao, spbianhao, ckbianhao, shuliang, ch1) VALUES ('JH99', 'P9', 'CK1', 1, 'SN-2')"
+            << "sn-2串号已有后续业务，不能删除此进货单";
         QTest::newRow("unknown number") << "" << "单据JH404不存在";
     }
     void deleteRefusals()
@@ -399,6 +413,38 @@ private slots:
         const QStringList before = purchaseRows();
         QCOMPARE(errorOf([&] { PurchasePosting::remove(sql.isEmpty() ? "JH404" : no); }), message);
         QCOMPARE(purchaseRows(), before);
+    }
+
+    // A purchase of many units among many other purchases: the delete checks every unit and
+    // leaves every table as before; one unit sold since refuses it by that unit's serial.
+    void deleteOfManyUnits()
+    {
+        for (int i = 0; i < 300; ++i)
+            exec("INSERT INTO jhc (liushuihao, spbianhao, ckbianhao, shuliang, ch1) VALUES (?, ?, 'CK1', 2, ?)",
+                 {QString("JHX%1").arg(i), i % 2 ? "P1" : "P3", QString("OLD-%1-A\r\nOLD-%1-B\r\n").arg(i)});
+        QStringList serials;
+        for (int i = 0; i < 120; ++i)
+            serials << QString("BULK %1").arg(i, 3, 10, QChar('0'));   // inner blank kept
+        auto bulk = [&] {
+            PurchaseDraft d = draft(m(100));
+            d.appendLine(line("P3", 20, 1, 120, serials).toMap());   // at its cost: the average stays exact
+            d.addSerials("P3", serials);
+            d.header.due = d.linesTotal();
+            return d;
+        };
+        exec("INSERT INTO sp (bianhao, mingcheng, jinjia, avgPrice, sfkb, sfjkc) VALUES ('P3', '平板', 20, 20, '否', '是')");
+        exec("INSERT INTO kc (spbianhao, kcshuliang, ckbianhao) VALUES ('P2', 2, 'CK1'), ('P3', 10, 'CK1')");
+        const QStringList before = purchaseRows();
+        const QString no = PurchasePosting::post(bulk());
+        QCOMPARE(count("spch"), 122);
+        QCOMPARE(errorOf([&] { PurchasePosting::remove(no); }), QString());
+        QCOMPARE(purchaseRows(), before);
+
+        const QString again = PurchasePosting::post(bulk());
+        exec("UPDATE spch SET sl = 0 WHERE ch1 = 'BULK 119'");
+        const QStringList sold = purchaseRows();
+        QCOMPARE(errorOf([&] { PurchasePosting::remove(again); }), "BULK 119串号已有后续业务，不能删除此进货单");
+        QCOMPARE(purchaseRows(), sold);
     }
 
     // A serial carried by a purchase as a longer serial's part is not "bought again".

@@ -10,6 +10,7 @@
 #include "support/TestEnv.h"
 
 #include <QTest>
+#include <cmath>
 
 namespace {
 void exec(const QString& sql, const QVariantList& binds = {}) { Sql::exec(dm().db(), sql, binds); }
@@ -296,6 +297,23 @@ private slots:
         QCOMPARE(d.saveRefusal(), QString("不能保存空单据"));
         QCOMPARE(errorOf([&] { SupplierReturnPosting::post(d); }), QString("不能保存空单据"));
         QCOMPARE(count("gsth"), 0);
+    }
+
+    // The posting checks its draft itself: what the form would refuse is refused for any caller.
+    void serviceRefusesWhatTheFormRefuses()
+    {
+        for (const auto& [change, message] : QList<std::pair<QString, QString>>{
+                 {"nan", "数量无效"}, {"huge", "数量无效"}, {"serials", "明细的串号和所选商品不一致"}}) {
+            SupplierReturnDraft d = draft(units(0));
+            if (change == "nan")
+                d.lines[1].quantity = std::nan("");
+            else if (change == "huge")
+                d.lines[1].quantity = -1e12;
+            else
+                d.lines[0].serials << "SN-X";
+            QCOMPARE(errorOf([&] { SupplierReturnPosting::post(d); }), message);
+            QCOMPARE(count("gsth") + count("gsthc") + count("gyhk") + count("gsccmx"), 0);
+        }
     }
 };
 

@@ -6,12 +6,12 @@
 #include "core/Tdm.h"
 #include "sales/ReturnDraft.h"
 #include "sales/ReturnPosting.h"
-#include "sales/ReturnReversal.h"
 #include "support/TableRows.h"
 #include "support/TestEnv.h"
 
 #include <QSqlRecord>
 #include <QTest>
+#include <cmath>
 
 namespace {
 void exec(const QString& sql, const QVariantList& binds = {}) { Sql::exec(dm().db(), sql, binds); }
@@ -261,6 +261,8 @@ private slots:
         QTest::newRow("no customer") << "customer" << "请选择供货商名称";
         QTest::newRow("no account") << "account" << "请选择支出账号";
         QTest::newRow("unit returned meanwhile") << "returned" << "仓库中此串号商品尚未销售出去";
+        QTest::newRow("unit lent, not sold") << "lent" << "串号SN-B的商品是借出的商品，不能退货";
+        QTest::newRow("quantity not a number") << "nan" << "数量无效";
     }
     void postRefusals()
     {
@@ -271,6 +273,11 @@ private slots:
             d.header.customerCode.clear();
         else if (change == "account")
             d.header.accountCode.clear();
+        else if (change == "lent")
+            exec("INSERT INTO khjiehuo (khbianhao, ckbianhao, spbianhao, bianhao, shuliang, jh, wc, sysl, ch1) "
+                 "SELECT 'KH1', 'CK1', spbianhao, 'KHJH1', 1, 'j', '否', 1, 'sn-b' FROM spch WHERE ch1 = 'SN-B'");
+        else if (change == "nan")
+            d.lines[0].quantity = std::nan("");
         else
             exec("UPDATE spch SET sl = 1 WHERE ch1 = 'SN-B'");
         const QStringList before = returnRows();
@@ -302,7 +309,7 @@ private slots:
         const QString netBefore = cell("SELECT jiesuanje || '|' || (qiankuanje - yucunje) || '|' || jifen FROM khinfo").toString();
 
         const QString no = ReturnPosting::post(draft(units(paid), {}, box));
-        ReturnReversal::deleteReturn(no);
+        ReturnPosting::remove(no);
 
         QCOMPARE(tableRows(tables), before);
         QCOMPARE(rows("SELECT spbianhao, ckbianhao, kcshuliang FROM kc WHERE kcshuliang <> 0 ORDER BY 1, 2"), stockBefore);

@@ -10,6 +10,7 @@
 
 #include <QSqlRecord>
 #include <QTest>
+#include <cmath>
 
 namespace {
 void exec(const QString& sql, const QVariantList& binds = {}) { Sql::exec(dm().db(), sql, binds); }
@@ -281,6 +282,23 @@ private slots:
         QCOMPARE(saleRows(), before);
     }
 
+    // A serial holding a blank is one serial in the posting and in the delete: the unit is sold
+    // and comes back, every table as before.
+    void serialWithInnerBlank()
+    {
+        exec("INSERT INTO spch (spbianhao, rq, sl, ckbianhao, ch1) VALUES ('P1', '2024-01-02', 1, 'CK1', 'SN C 7')");
+        SaleDraft d = draft(units(100));
+        QCOMPARE(d.scan(" SN C 7 ").kind, SaleDraft::ScanResult::Added);
+        d.recomputeDue();
+        d.header.paid = d.header.due;
+        const QStringList before = saleRows();
+        const QString no = SalePosting::post(d);
+        QCOMPARE(cell("SELECT sl FROM spch WHERE ch1 = 'SN C 7'").toInt(), 0);
+        QCOMPARE(cell("SELECT ch1 FROM yewuc WHERE liushuihao = ? AND ch1 LIKE '% %'", {no}).toString(), "SN C 7");
+        QCOMPARE(removeError(no), QString());
+        QCOMPARE(saleRows(), before);
+    }
+
     // A header with NULL amounts and points (older data) deletes as zeros; the points go back
     // exactly as the document's points rows booked them.
     void deleteTakesNullAsZero()
@@ -376,6 +394,10 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("no customer") << "customer" << "请选择客户的名称";
         QTest::newRow("unit sold meanwhile") << "sold" << "仓库中此串号商品已经销售出去";
+        QTest::newRow("quantity not a number") << "nan" << "数量无效";
+        QTest::newRow("quantity beyond the money range") << "huge" << "数量无效";
+        QTest::newRow("serial written but not taken") << "serial" << "串号SN-X不是此单据选中的商品";
+        QTest::newRow("unit taken but not written") << "unlisted" << "串号SN-B不在此单据的明细中";
     }
     void postRefusals()
     {
@@ -384,6 +406,14 @@ private slots:
         SaleDraft d = draft(units(100));
         if (change == "customer")
             d.header.customerCode.clear();
+        else if (change == "nan")
+            d.lines[0].quantity = std::nan("");
+        else if (change == "huge")
+            d.lines[0].quantity = 1e13;
+        else if (change == "serial")
+            d.lines[1].serials = "SN-X";
+        else if (change == "unlisted")
+            d.lines[2].serials.clear();
         else
             exec("UPDATE spch SET sl = 0 WHERE ch1 = 'SN-B'");
         const QStringList before = saleRows();
@@ -406,6 +436,10 @@ private slots:
                                             << "串号SN-B的商品已经不是此单据售出的状态，不能删除";
         QTest::newRow("unit moved") << "UPDATE spch SET ckbianhao = 'CK2' WHERE ch1 = 'SN-A'" << false
                                     << "串号sn-a的商品已经不是此单据售出的状态，不能删除";
+        QTest::newRow("unit returned and lent since")
+            << "INSERT INTO khjiehuo (khbianhao, ckbianhao, spbianhao, bianhao, shuliang, jh, wc, sysl, ch1) "
+               "VALUES ('KH1', 'CK1', 'P1', 'KHJH1', 1, 'j', '否', 1, 'sn-b')"
+            << false << "串号SN-B的商品已经不是此单据售出的状态，不能删除";
     }
     void deleteGuards()
     {

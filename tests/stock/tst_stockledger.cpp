@@ -196,6 +196,93 @@ private slots:
         QVERIFY(!Transaction::isActive(dm().db()));
         QCOMPARE(snapshot(), before);
     }
+
+    // A document's units as it left them: the rowids in line order, or the refusal naming the
+    // first serial that is not so. Units: A in CK1 in stock, b in CK1 sold, C sold in CK2,
+    // D sold and listed by a lend line as still out.
+    void unitsAsLeft_data()
+    {
+        QTest::addColumn<QStringList>("serials");   // one line in CK1
+        QTest::addColumn<bool>("inStock");
+        QTest::addColumn<QString>("refused");       // empty: accepted
+        QTest::newRow("in stock, other case") << QStringList{"a"} << true << "";
+        QTest::newRow("sold") << QStringList{"B"} << false << "";
+        QTest::newRow("not in stock") << QStringList{"A", "b"} << true << "b";
+        QTest::newRow("other warehouse") << QStringList{"C"} << false << "C";
+        QTest::newRow("unknown") << QStringList{"ZZ"} << false << "ZZ";
+        QTest::newRow("listed twice") << QStringList{"b", "B"} << false << "B";
+        QTest::newRow("lent") << QStringList{"D"} << false << "D";
+    }
+    void unitsAsLeft()
+    {
+        QFETCH(QStringList, serials);
+        QFETCH(bool, inStock);
+        QFETCH(QString, refused);
+        const qint64 a = addSerial("SP1", "CK1", "A", 1);
+        const qint64 b = addSerial("SP1", "CK1", "b", 0);
+        addSerial("SP1", "CK2", "C", 0);
+        addSerial("SP1", "CK1", "D", 0);
+        exec("INSERT INTO khjiehuo (khbianhao, ckbianhao, spbianhao, bianhao, shuliang, jh, wc, sysl, ch1) "
+             "VALUES ('KH1', 'CK1', 'SP1', 'KHJH1', 1, 'j', '否', 1, 'd')");
+        QList<qint64> ids;
+        QString error;
+        try {
+            ids = StockLedger::unitsAsLeft({{"SP1", "ck1", serials}}, inStock, "串号%1不行");
+        } catch (const AppError& e) {
+            error = e.message();
+        }
+        if (refused.isEmpty()) {
+            QCOMPARE(error, QString());
+            QCOMPARE(ids, inStock ? QList<qint64>{a} : QList<qint64>{b});
+        } else {
+            QCOMPARE(error, "串号" + refused + "不行");
+        }
+    }
+
+    // The transfer moves both stock rows and the units in one call; a unit not in stock in the
+    // source refuses all of it.
+    void transfer()
+    {
+        exec("INSERT INTO kc (spbianhao, kcshuliang, ckbianhao) VALUES ('SP1', 5, 'CK1')");
+        const qint64 u1 = addSerial("SP1", "CK1", "T-1", 1);
+        const qint64 u2 = addSerial("SP1", "CK1", "T-2", 1);
+        const qint64 sold = addSerial("SP1", "CK1", "T-3", 0);
+        const qint64 other = addSerial("SP2", "CK1", "T-4", 1);
+        StockLedger::transfer("SP1", "CK1", "CK2", 3, {u1, u2});
+        QCOMPARE(StockLedger::quantity("SP1", "CK1"), 2.0);
+        QCOMPARE(StockLedger::quantity("SP1", "CK2"), 3.0);
+        QCOMPARE(count("SELECT count(*) FROM spch WHERE ckbianhao = 'CK2' AND sl = 1"), 2);
+
+        const QStringList before = snapshot();
+        for (const auto& [units, message] : QList<std::pair<QList<qint64>, QString>>{
+                 {{u1}, "串号T-1的商品已经不在调出仓库中"},        // already moved
+                 {{sold}, "串号T-3的商品已经不在调出仓库中"},      // sold
+                 {{other}, "串号T-4的商品已经不在调出仓库中"}}) {  // another product
+            QString error;
+            try {
+                StockLedger::transfer("SP1", "CK1", "CK2", 1, units);
+            } catch (const AppError& e) {
+                error = e.message();
+            }
+            QCOMPARE(error, message);
+            QCOMPARE(snapshot(), before);
+        }
+        QVERIFY_THROWS_EXCEPTION(AppError, StockLedger::transfer("SP1", "CK1", "ck1", 1, {}));
+        QCOMPARE(snapshot(), before);
+    }
+
+    // Sold units are out of stock and not lent.
+    void unitsSoldLeaveLentUnitsOut()
+    {
+        const qint64 sold = addSerial("SP1", "CK1", "S-1", 0);
+        addSerial("SP1", "CK1", "L-1", 0);
+        addSerial("SP1", "CK1", "S-2", 1);
+        exec("INSERT INTO khjiehuo (khbianhao, ckbianhao, spbianhao, bianhao, shuliang, jh, wc, sysl, ch1) "
+             "VALUES ('KH1', 'CK1', 'SP1', 'KHJH1', 1, 'j', '否', 1, 'l-1\r\n')");
+        const auto units = StockLedger::unitsSold("SP1");
+        QCOMPARE(units.size(), 1);
+        QCOMPARE(units.first().rowId, sold);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestStockLedger)

@@ -2,7 +2,7 @@
 
 #include "core/forms/FormCatalog.h"
 #include "sales/ReturnQueries.h"
-#include "sales/ReturnReversal.h"
+#include "sales/ReturnPosting.h"
 
 Tkhth_ck_frm::Tkhth_ck_frm(QWidget* parent) : TPartyDocList(PartyKind::Customer, parent)
 {
@@ -27,7 +27,7 @@ void Tkhth_ck_frm::viewDocument()
 void Tkhth_ck_frm::deleteDocument()
 {
     if (!list->isEmpty())
-        confirmAndDelete(&ReturnReversal::deleteReturn);
+        confirmAndDelete(&ReturnPosting::remove);
 }
 
 QString Tkhth_ck_frm::currentDocumentNumber(const QString&) const { return currentNumber(); }

@@ -1,9 +1,9 @@
-// Deleting a stored customer return: the exact inverse of what its posting wrote, over rows
-// written here the way the posting leaves them.
+// Deleting a stored customer return (ReturnPosting::remove): the exact inverse of what its
+// posting wrote, over rows written here the way the posting leaves them.
 #include "core/AppError.h"
 #include "core/Sql.h"
 #include "core/Tdm.h"
-#include "sales/ReturnReversal.h"
+#include "sales/ReturnPosting.h"
 #include "support/TableRows.h"
 #include "support/TestEnv.h"
 
@@ -28,7 +28,7 @@ QString serials()
 QString deleteError(const QString& number)
 {
     try {
-        ReturnReversal::deleteReturn(number);
+        ReturnPosting::remove(number);
     } catch (const AppError& e) {
         return e.message();
     }
@@ -47,7 +47,7 @@ struct Settlement {
 }
 Q_DECLARE_METATYPE(Settlement)
 
-class TestReturnReversal : public QObject {
+class TestReturnRemove : public QObject {
     Q_OBJECT
     std::unique_ptr<TestEnv> env;
 
@@ -146,7 +146,7 @@ private slots:
         dm().settings().writeString("xtbl", "khjf", mode);
         dm().settings().writeString("xtbl", "dh", dh);
 
-        ReturnReversal::deleteReturn(No);
+        ReturnPosting::remove(No);
         QCOMPARE(rowsButSerials(), before);
         QCOMPARE(serials(), QString("SN-A:0:CK1 SN-B:0:CK1"));
     }
@@ -157,7 +157,7 @@ private slots:
     {
         postedReturn(Settlement{100, 0, 0.0, false, 7.0, 0, 0});
         exec("DELETE FROM kc WHERE spbianhao = 'P2'");
-        ReturnReversal::deleteReturn(No);
+        ReturnPosting::remove(No);
         QCOMPARE(cell("SELECT group_concat(spbianhao || ':' || ckbianhao || ':' || kcshuliang, ' ') FROM kc").toString(),
                  QString("P1:CK1:5.0 P2:CK1:-1.0"));
     }
@@ -175,8 +175,11 @@ private slots:
                                     << "串号SN-A的商品已经不是此单据退回的状态，不能删除";
         QTest::newRow("unit listed twice") << No << "UPDATE thc SET ch1 = 'SN-A\rSN-A' WHERE spbianhao = 'P1'"
                                            << "串号SN-A的商品已经不是此单据退回的状态，不能删除";
-        QTest::newRow("unknown serial") << No << "UPDATE thc SET ch1 = 'SN-A SN-Z' WHERE spbianhao = 'P1'"
+        QTest::newRow("unknown serial") << No << "UPDATE thc SET ch1 = 'SN-A\r\nSN-Z' WHERE spbianhao = 'P1'"
                                         << "串号SN-Z的商品已经不是此单据退回的状态，不能删除";
+        // A blank inside a serial is part of it: "SN-A sn-b" is one serial, and no unit has it.
+        QTest::newRow("blank inside a serial") << No << "UPDATE thc SET ch1 = 'SN-A sn-b' WHERE spbianhao = 'P1'"
+                                               << "串号SN-A sn-b的商品已经不是此单据退回的状态，不能删除";
     }
     void refusals()
     {
@@ -203,16 +206,16 @@ private slots:
         const QString units = serials();
         exec("CREATE TEMP TRIGGER fail_last BEFORE DELETE ON gsccmx WHEN OLD.gl = 'th' "
              "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
-        QVERIFY_THROWS_EXCEPTION(std::exception, ReturnReversal::deleteReturn(No));
+        QVERIFY_THROWS_EXCEPTION(std::exception, ReturnPosting::remove(No));
         QCOMPARE(rowsButSerials(), posted);
         QCOMPARE(serials(), units);
 
         exec("DROP TRIGGER fail_last");
-        ReturnReversal::deleteReturn(No);
+        ReturnPosting::remove(No);
         QCOMPARE(rowsButSerials(), original);
         QCOMPARE(deleteError(No), QString("单据KHTH1不存在"));
     }
 };
 
-QTEST_GUILESS_MAIN(TestReturnReversal)
-#include "tst_returnreversal.moc"
+QTEST_GUILESS_MAIN(TestReturnRemove)
+#include "tst_returnremove.moc"

@@ -1,0 +1,36 @@
+#pragma once
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <utility>
+
+// The skeleton every posting service follows, written once: post(draft) claims the number,
+// writes header and lines and moves through the ledgers in one transaction; remove(number) is
+// its inverse in one transaction. A posting service supplies only what differs (its rows and
+// its ledgers); the form marks its draft posted with the returned number after the commit.
+namespace DocumentPosting {
+
+// Where a kind of document is stored: from its kind descriptor (fixed names in code).
+struct Tables {
+    QString prefix;        // a fresh number: prefix + the shared counter
+    QString headerTable;   // one row per document, keyed by liushuihao
+    QString lineTable;     // its lines, keyed by the same number
+};
+
+// A row to write: column -> value, columns only from fixed lists in code, every value bound.
+using Row = QList<std::pair<QString, QVariant>>;
+void insert(const QString& table, const Row& row);
+
+// The draft's refusal (non-empty: AppError, nothing written); then one transaction: the number
+// (the draft's own, or a fresh one with the prefix; one the header table holds is refused),
+// write(number) writing header, lines and ledger moves, commit. Returns the stored number.
+QString post(const Tables& tables, const QString& draftNumber, const QString& refusal,
+             const std::function<void(const QString& number)>& write);
+
+// One transaction: "单据<number>不存在" when the header table has no such document; reverse()
+// checks what must still hold (throwing AppError changes nothing) and undoes the ledgers; the
+// header and its lines deleted; commit.
+void remove(const Tables& tables, const QString& number, const std::function<void()>& reverse);
+}

@@ -1,0 +1,124 @@
+#include "LoanLedger.h"
+
+#include "SerialList.h"
+#include "StockLedger.h"
+#include "core/AppError.h"
+#include "core/DateUtil.h"
+#include "core/Quantity.h"
+#include "core/Sql.h"
+#include "core/Tdm.h"
+#include "core/Transaction.h"
+
+#include <QSqlQuery>
+
+namespace LoanLedger {
+namespace {
+
+// The on-loan row of the pair: the first one found is changed, else a row is added.
+void addOnLoan(const QSqlDatabase& db, const QString& customer, const QString& product, double quantity)
+{
+    const int n = Sql::exec(db,
+        QStringLiteral("UPDATE jiehuo SET shuliang = round(COALESCE(shuliang, 0) + ?, %1) WHERE id = "
+                       "(SELECT id FROM jiehuo WHERE khbianhao = ? AND spbianhao = ? ORDER BY id LIMIT 1)")
+            .arg(Quantity::Places),
+        {quantity, customer, product});
+    if (n == 0)
+        Sql::exec(db, QStringLiteral("INSERT INTO jiehuo (khbianhao, spbianhao, shuliang) VALUES (?, ?, ?)"),
+                  {customer, product, Quantity::stored(quantity)});
+}
+
+QString crLfEach(const QStringList& serials)
+{
+    QString text = QStringLiteral("");   // none left: an empty text, not NULL
+    for (const QString& s : serials)
+        text += s + QStringLiteral("\r\n");
+    return text;
+}
+} // namespace
+
+qint64 addLine(Kind kind, const Line& l)
+{
+    if (l.customerCode.trimmed().isEmpty())
+        throw AppError(QStringLiteral("请先填写客户信息"));
+    if (l.productCode.trimmed().isEmpty() || l.number.trimmed().isEmpty())
+        throw AppError(QStringLiteral("借货记录缺少商品或单据编号"));
+    if (const QString refusal = Quantity::refusal(l.quantity); !refusal.isEmpty())
+        throw AppError(refusal);
+    const bool lend = kind == Kind::Lend;
+    const double signedQuantity = Quantity::stored(lend ? l.quantity : -l.quantity);
+    const QSqlDatabase db = dm().db();
+    Transaction t(db);
+    QSqlQuery q = Sql::query(db,
+        QStringLiteral("INSERT INTO khjiehuo (khbianhao, ckbianhao, spbianhao, riqi, bianhao, zbianhao, shuliang, "
+                       "ywybianhao, bz, jh, wc, sysl, ch1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {l.customerCode, l.warehouseCode, l.productCode, DateUtil::toDb(l.date), l.number, l.ownNumber, signedQuantity,
+         l.salesperson, l.remark, lend ? QStringLiteral("j") : QStringLiteral("h"),
+         kind == Kind::Conversion ? QStringLiteral("是借货转销售") : QStringLiteral("否"),
+         lend ? QVariant(double(Quantity::whole(l.quantity))) : QVariant(QMetaType(QMetaType::Double)),
+         kind == Kind::Conversion ? QStringLiteral("") : QStringLiteral("") + l.serials.join(QLatin1Char('\r'))});
+    const qint64 id = q.lastInsertId().toLongLong();
+    q.finish();
+    addOnLoan(db, l.customerCode, l.productCode, signedQuantity);
+    t.commit();
+    return id;
+}
+
+double onLoan(const QString& customerCode, const QString& productCode)
+{
+    return Sql::scalar(dm().db(),
+                       QStringLiteral("SELECT COALESCE(shuliang, 0) FROM jiehuo WHERE khbianhao = ? AND spbianhao = ? "
+                                      "ORDER BY id LIMIT 1"),
+                       {customerCode, productCode})
+        .toDouble();
+}
+
+std::optional<Outstanding> outstanding(qint64 lendLineId)
+{
+    QSqlQuery q = Sql::query(dm().db(),
+        QStringLiteral("SELECT id, khbianhao, ckbianhao, spbianhao, bianhao, COALESCE(sysl, 0), ch1 FROM khjiehuo "
+                       "WHERE id = ? AND jh = 'j'"),
+        {lendLineId});
+    if (!q.next())
+        return std::nullopt;
+    Outstanding o{q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+                  q.value(4).toString(), q.value(5).toDouble(), SerialList::split(q.value(6).toString())};
+    q.finish();
+    return o;
+}
+
+void settle(qint64 lendLineId, double quantity, const QStringList& serials)
+{
+    if (const QString refusal = Quantity::refusal(quantity); !refusal.isEmpty())
+        throw AppError(refusal);
+    const QSqlDatabase db = dm().db();
+    Transaction t(db);
+    const auto line = outstanding(lendLineId);
+    if (!line)
+        throw AppError(QStringLiteral("借货记录%1不存在").arg(lendLineId));
+    QStringList rest;
+    for (const QString& s : line->serials)
+        if (!SerialList::contains(serials, s))
+            rest << s;
+    Sql::exec(db, QStringLiteral("UPDATE khjiehuo SET sysl = round(COALESCE(sysl, 0) - ?, %1), ch1 = ? WHERE id = ?")
+                      .arg(Quantity::Places),
+              {quantity, crLfEach(rest), lendLineId});
+    t.commit();
+}
+
+QSet<QString> lentSerials(const QString& productCode)
+{
+    QSet<QString> lent;
+    QSqlQuery q = Sql::query(dm().db(),
+                             QStringLiteral("SELECT ch1 FROM khjiehuo WHERE spbianhao = ? AND jh = 'j' AND ch1 <> ''"),
+                             {productCode});
+    while (q.next())
+        for (const QString& s : SerialList::split(q.value(0).toString()))
+            lent.insert(StockLedger::foldedSerial(s));
+    return lent;
+}
+
+bool isLent(const QString& productCode, const QString& serial, bool inStock)
+{
+    return !inStock && lentSerials(productCode).contains(StockLedger::foldedSerial(serial.trimmed()));
+}
+}
