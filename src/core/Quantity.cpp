@@ -4,17 +4,20 @@
 
 namespace Quantity {
 
-double stored(double quantity)
+double stored(double quantity, int places)
 {
     if (!std::isfinite(quantity))
         return quantity;
-    constexpr double scale = 10000.0;   // 10^Places
-    static_assert(Places == 4);
+    const double scale = std::pow(10.0, places);
     const double r = std::round(quantity * scale) / scale;
     return r == 0 ? 0.0 : r;   // never a negative zero
 }
 
+double stored(double quantity) { return stored(quantity, Places); }
+
 long long whole(double quantity) { return std::llround(quantity); }
+
+long long wholeToEven(double quantity) { return static_cast<long long>(std::nearbyint(quantity)); }
 
 bool usable(double quantity) { return std::isfinite(quantity) && std::fabs(quantity) < 1e12; }
 

@@ -13,9 +13,15 @@ inline constexpr int Digits = 12;
 
 // The quantity as it is stored: rounded half away from zero to Places decimals.
 double stored(double quantity);
+// Opening stock typed by hand keeps two decimals ("1.239" -> 1.24).
+inline constexpr int OpeningPlaces = 2;
+double stored(double quantity, int places);
 
-// Whole pieces: half away from zero (2.5 -> 3, -2.5 -> -3).
+// Whole pieces: half away from zero (2.5 -> 3, -2.5 -> -3): an order's completeness.
 long long whole(double quantity);
+// Whole pieces, a half going to the even neighbour (2.5 -> 2, 3.5 -> 4): what a new lend line
+// has out.
+long long wholeToEven(double quantity);
 
 // Whether the quantity is a finite number within Digits whole digits.
 bool usable(double quantity);

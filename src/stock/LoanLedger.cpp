@@ -54,7 +54,7 @@ qint64 addLine(Kind kind, const Line& l)
         {l.customerCode, l.warehouseCode, l.productCode, DateUtil::toDb(l.date), l.number, l.ownNumber, signedQuantity,
          l.salesperson, l.remark, lend ? QStringLiteral("j") : QStringLiteral("h"),
          kind == Kind::Conversion ? QStringLiteral("是借货转销售") : QStringLiteral("否"),
-         lend ? QVariant(double(Quantity::whole(l.quantity))) : QVariant(QMetaType(QMetaType::Double)),
+         lend ? QVariant(double(Quantity::wholeToEven(l.quantity))) : QVariant(QMetaType(QMetaType::Double)),
          kind == Kind::Conversion ? QStringLiteral("") : QStringLiteral("") + l.serials.join(QLatin1Char('\r'))});
     const qint64 id = q.lastInsertId().toLongLong();
     q.finish();

@@ -37,7 +37,7 @@ struct Line {
 };
 
 // Writes the loan line and moves the customer's on-loan quantity by its signed quantity. A lend
-// line starts with everything out: sysl = Quantity::whole(quantity), ch1 its serials separated
+// line starts with everything out: sysl = Quantity::wholeToEven(quantity), ch1 its serials separated
 // by CR. Refused (AppError) without customer, product or number, or with a quantity that is not
 // usable. Returns the line's id.
 qint64 addLine(Kind kind, const Line& line);

@@ -46,7 +46,7 @@ QString save(const QString& productCode, const QList<Entry>& entries)
         const auto q = PlainQuantity::parse(e.text);
         if (!q)
             return notANumberText(e.warehouseName);
-        rows.append({&e, Quantity::stored(*q)});
+        rows.append({&e, Quantity::stored(*q, Quantity::OpeningPlaces)});
     }
     if (rows.isEmpty())
         return {};

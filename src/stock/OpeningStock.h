@@ -26,7 +26,7 @@ QString existingStockText(const QStringList& warehouseNames);
 // Checks every filled entry and writes them in one transaction: a refusal (returned as text)
 // writes nothing. An entry that is not a plain number is refused, never stored as 0; a
 // warehouse that already holds a stock row of the product refuses the whole save. Each
-// quantity is stored by the quantity rule (Quantity::stored). Returns an empty text when saved
+// quantity is stored with two decimals (Quantity::OpeningPlaces). Returns an empty text when saved
 // (also when every entry was blank: nothing to write). A failed statement throws DbError and leaves nothing.
 QString save(const QString& productCode, const QList<Entry>& entries);
 }

@@ -58,7 +58,7 @@ private slots:
     }
     void cleanup() { env.reset(); }
 
-    // A lend line starts with everything out (whole pieces by the quantity rule); a second lend
+    // A lend line starts with everything out (whole pieces, a half to the even neighbour); a second lend
     // of the pair raises its on-loan row.
     void lendLines()
     {
@@ -66,7 +66,7 @@ private slots:
         LoanLedger::addLine(LoanLedger::Kind::Lend, line("P2", 3.5));
         LoanLedger::addLine(LoanLedger::Kind::Lend, line("P1", 1, {}, "KHJH2"));
         QCOMPARE(tableRows({"khjiehuo"}),
-                 (QStringList{QString("khjiehuo|%1|KH1|CK1|P1|2024-08-01|KHJH1|Z1|2.5|YWY1|借|j|否|3|S1\rS 2").arg(a),
+                 (QStringList{QString("khjiehuo|%1|KH1|CK1|P1|2024-08-01|KHJH1|Z1|2.5|YWY1|借|j|否|2|S1\rS 2").arg(a),
                               QString("khjiehuo|%1|KH1|CK1|P2|2024-08-01|KHJH1|Z1|3.5|YWY1|借|j|否|4|").arg(a + 1),
                               QString("khjiehuo|%1|KH1|CK1|P1|2024-08-01|KHJH2|Z1|1|YWY1|借|j|否|1|").arg(a + 2)}));
         QCOMPARE(cell("SELECT count(*) FROM jiehuo").toInt(), 2);
@@ -76,7 +76,7 @@ private slots:
         QVERIFY(onLoanMatchesLines());
         const auto out = LoanLedger::outstanding(a);
         QVERIFY(out);
-        QCOMPARE(out->quantity, 3.0);
+        QCOMPARE(out->quantity, 2.0);
         QCOMPARE(out->serials, (QStringList{"S1", "S 2"}));
     }
 

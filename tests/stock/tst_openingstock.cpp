@@ -61,7 +61,7 @@ private slots:
         QTest::newRow("one warehouse") << "5" << "" << "  " << "" << QStringList{"SP1 CK1 5"};
         QTest::newRow("several, blanks around") << " 2 " << "0.5" << "3." << ""
                                                 << QStringList{"SP1 CK1 2", "SP1 CK2 0.5", "SP1 CK3 3"};
-        QTest::newRow("stored by the quantity rule") << "1.23456" << "" << "" << "" << QStringList{"SP1 CK1 1.2346"};
+        QTest::newRow("two decimals kept") << "1.236" << "" << "" << "" << QStringList{"SP1 CK1 1.24"};
         QTest::newRow("zero is a row") << "0" << "" << "" << "" << QStringList{"SP1 CK1 0"};
         QTest::newRow("all blank") << "" << " " << "" << "" << QStringList{};
         QTest::newRow("two points") << "5" << "1.2.3" << "" << "分店的库存数量不是有效数字" << QStringList{};
