@@ -78,11 +78,10 @@ Money amountOf(const QString& text, const QString& caption)
 
 Money orderTotal(Money linesTotal, const QString& discountText) { return linesTotal * discountOf(discountText); }
 
-QString saveRefusal(OrderKind kind, const OrderDraft& draft)
+QString saveRefusal(OrderKind, const OrderDraft& draft)
 {
-    const bool named = !draft.partyName.trimmed().isEmpty();
-    const bool chosen = named && !draft.partyCode.trimmed().isEmpty();
-    if (kind == OrderKind::Reservation ? !chosen : !named)
+    // Only a chosen party counts, a typed name without a pick is none.
+    if (draft.partyName.trimmed().isEmpty() || draft.partyCode.trimmed().isEmpty())
         return QStringLiteral("请选择客户的名称");
     return {};
 }

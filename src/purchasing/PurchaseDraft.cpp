@@ -44,17 +44,6 @@ bool shouldPromptPayment(const QString& dueText, const QString& paidText)
     return SaleSubmit::shouldPromptPayment(promptMode(), dueText, paidText);
 }
 
-std::optional<Money> amountOf(const QString& text)
-{
-    if (const auto m = Money::parse(text))
-        return m;
-    bool isNumber = false;
-    text.trimmed().toDouble(&isNumber);
-    if (isNumber)
-        return std::nullopt;   // a number, but no amount of money
-    return Money();
-}
-
 QList<HistoricPrice> historicPrices(const QString& productCode, const QString& supplierCode)
 {
     QString sql = QStringLiteral("SELECT DISTINCT l.jinjia, l.khbianhao, "

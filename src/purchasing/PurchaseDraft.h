@@ -46,9 +46,6 @@ PurchaseMoneyCase moneyCase(bool arrearsAreDiscount, Money arrears);
 bool shouldPromptPayment(const QString& dueText, const QString& paidText);
 int promptMode();
 void setPromptMode(int mode);
-// An amount edit's text: unreadable (letters, "-") counts as 0; nothing when the text is a
-// number beyond the money range (the caller refuses it).
-std::optional<Money> amountOf(const QString& text);
 
 // One distinct price paid to a supplier for a product on stored purchases.
 struct HistoricPrice {

@@ -7,6 +7,8 @@
 #include "core/SharedRoutines.h"
 #include "core/Sql.h"
 #include "core/Tdm.h"
+#include "finance/DocumentTotals.h"
+#include "masterdata/PointsRule.h"
 
 namespace SaleSubmit {
 
@@ -38,13 +40,16 @@ ReportPayload deliveryNote(const SaleDraft& draft, const QString& number)
                         QStringLiteral("sfpf"), QStringLiteral("jifen"), QStringLiteral("czckmc"),
                         QStringLiteral("czywymc"), QStringLiteral("czkhmc")},
                        {}};
-    const Money discount = h.differenceIsDiscount ? h.due - h.paid : Money();
+    // The header figures come from the rules the posting stores them by, so the note shows what
+    // the sale keeps.
+    const auto points = PointsRule::salePoints(PointsRule::read(), draft.linePoints(), h.paid).headerPoints;
     head.rows.append({h.branchCode, number, h.paperNumber, h.date, h.customerCode, draft.warehouse(),
                       h.salespersonCode, draft.linesTotal().toDouble(), h.discount, h.due.toDouble(),
                       h.paid.toDouble(), draft.arrears().toDouble(), draft.totalQuantity(),
                       h.otherCharges.toDouble(), h.remark, h.accountCode,
-                      h.differenceIsDiscount ? QStringLiteral("优惠") : QStringLiteral("处理"), discount.toDouble(),
-                      h.saleMode, draft.totalPoints(), h.warehouseName, h.salespersonName, h.customerName});
+                      DocumentTotals::differenceWord(h.differenceIsDiscount), draft.discountAmount().toDouble(),
+                      h.saleMode, points ? QVariant(*points) : QVariant(), h.warehouseName, h.salespersonName,
+                      h.customerName});
 
     ReportDataset rows{ReportNames::Lines,
                        {QStringLiteral("liushuihao"), QStringLiteral("spbianhao"), QStringLiteral("ckbianhao"),

@@ -65,14 +65,26 @@ TB_xs_frm::TB_xs_frm(QWidget* parent) : QDialog(parent), ui(new Ui::B_xs_frm)
     saveLayoutAction = lines->addPopupAction(QStringLiteral("N3"), QStringLiteral("保存布局"), [this] { saveLayout(); });
     connect(lines->rows(), &RowsModel::totalsChanged, this, [this] { guarded([&] { linesChanged(); }); });
 
+    // Typing over the party forgets the chosen record: only a pick chooses one.
+    connect(ghshang, &QLineEdit::textEdited, this, [this] { ghshang->clearCode(); });
     // Every change of the warehouse, typed or written by creation or a picker.
     connect(ck, &QLineEdit::textChanged, this, [this] { guarded([&] { warehouseChanged(); }); });
     connect(okButton, &QPushButton::clicked, this, [this] { guarded([&] { confirm(); }); });
     connect(cancelButton, &QPushButton::clicked, this, [this] { guarded([&] { cancel(); }); });
-    new FormActivation(this, [this] { guarded([&] { FormActivate(); }); });
+    m_activation = new FormActivation(this, [this] { guarded([&] { FormActivate(); }); });
 }
 
-TB_xs_frm::~TB_xs_frm() { delete ui; }
+TB_xs_frm::~TB_xs_frm()
+{
+    // The descendant is gone by now, but the window still hides below (QDialog's destructor) and
+    // the focused edit then ends its editing: nothing of this form may answer any more.
+    for (QObject* child : findChildren<QObject*>())
+        QObject::disconnect(child, nullptr, this, nullptr);
+    removeEventFilter(m_activation);
+    delete m_activation;
+    m_activation = nullptr;
+    delete ui;
+}
 
 void TB_xs_frm::setBannerTitle(const QString& title) { bannerTitle->setText(title); }
 
@@ -254,6 +266,13 @@ void TB_xs_frm::setParty(PartyKind, const QString& edit, const QString& code, co
         return;
     e->setParty(code, name, extra.priceTier.value_or(e == ghshang ? 0 : e->tier()));
     partyExtraWritten(edit, extra);
+}
+
+TB_xs_frm::ChosenParty TB_xs_frm::chosen(const PartyEdit* edit)
+{
+    if (!edit || !edit->hasParty())
+        return {};
+    return {edit->code(), edit->text()};
 }
 
 QString TB_xs_frm::partyCode(const QString& edit) const

@@ -104,6 +104,13 @@ public:
 
     // The party edit of that object name (ck, ghshang, ywy, gscc), or nullptr.
     PartyEdit* partyEdit(const QString& name) const;
+
+    // A party edit as every document's header reads it: the chosen record's code and name; a
+    // name typed without a pick is no party (both empty).
+    struct ChosenParty {
+        QString code, name;
+    };
+    static ChosenParty chosen(const PartyEdit* edit);
     void ensureCreated();   // runs FormCreate once
 
 protected:
@@ -173,6 +180,7 @@ private:
     void showDefaultWarehouse(int index);
 
     Ui::B_xs_frm* ui;
+    QObject* m_activation = nullptr;
     bool m_created = false;
     QList<DefaultParties::Ref> m_defaultWarehouses;
     int m_defaultIndex = -1;

@@ -3,6 +3,7 @@
 #include "gsthxg_frm.h"
 #include "PurchaseFormParts.h"
 
+#include "finance/DocumentMoney.h"
 #include "core/AppError.h"
 #include "core/FieldCaptions.h"
 #include "core/FormRegistry.h"
@@ -166,16 +167,15 @@ void Tgsth_xs_frm::confirm()
         return;   // written already; the reset follows
     syncHeader();
     EntryFooter::Save save;
-    save.refusal = [this] {
-        const QString refusal = m_draft.saveRefusal();
-        return refusal.isEmpty() ? PurchaseFormParts::amountRefusal(footerEdits()) : refusal;
-    };
+    save.refusal = [this] { return m_draft.saveRefusal(); };
+    save.amounts = &footerEdits();
     save.post = [this] { return SupplierReturnPosting::post(m_draft); };
     save.markPosted = [this](const QString&) { m_posted = true; };
     save.statusPane = statusPane1;
     save.statusNote = [this] {
         const auto& h = m_draft.header;
-        return EntryFooter::accountNote(gscc->text(), QStringLiteral("加上了"), (h.paid - h.otherCharges).toString());
+        return DocumentMoney::accountNote(MoneyLedger::Party::Supplier, DocumentMoney::Sign::ReturnLike, gscc->text(),
+                                          h.paid, h.otherCharges);
     };
     save.printKey = kPrintKey;
     save.templateName = kTemplate;

@@ -5,6 +5,7 @@
 #include "PurchaseFormParts.h"
 #include "sales/forms/SaleFormParts.h"
 
+#include "finance/DocumentMoney.h"
 #include "core/AppError.h"
 #include "core/FieldCaptions.h"
 #include "core/FormRegistry.h"
@@ -180,18 +181,13 @@ void Tjinhuo_xs_frm::confirm()
     syncHeader();
     std::optional<PurchaseDraft> posted;
     EntryFooter::Save save;
-    save.refusal = [this] {
-        const QString refusal = m_draft.saveRefusal();
-        return refusal.isEmpty() ? PurchaseFormParts::amountRefusal(footerEdits()) : refusal;
-    };
+    save.refusal = [this] { return m_draft.saveRefusal(); };
+    save.amounts = &footerEdits();
     save.beforePost = [this] {
         if (!askPayment())
             return false;
         syncHeader();
-        const QString refusal = PurchaseFormParts::amountRefusal(footerEdits());
-        if (!refusal.isEmpty())
-            Prompt::show(refusal);
-        return refusal.isEmpty();
+        return true;
     };
     save.post = [this] { return PurchasePosting::post(m_draft); };
     save.markPosted = [this, &posted](const QString& number) {
@@ -200,8 +196,8 @@ void Tjinhuo_xs_frm::confirm()
     };
     save.statusPane = statusPane1;
     save.statusNote = [this, &posted] {
-        return EntryFooter::accountNote(gscc->text(), QStringLiteral("减去了"),
-                                        (posted->header.paid + posted->header.otherCharges).toString());
+        return DocumentMoney::accountNote(MoneyLedger::Party::Supplier, DocumentMoney::Sign::SaleLike, gscc->text(),
+                                          posted->header.paid, posted->header.otherCharges);
     };
     save.printKey = kPrintKey;
     save.templateName = kTemplate;

@@ -4,6 +4,7 @@
 #include "khth_mxbz_frm.h"
 #include "khthxg_frm.h"
 
+#include "finance/DocumentMoney.h"
 #include "core/AppError.h"
 #include "core/FieldCaptions.h"
 #include "core/FormRegistry.h"
@@ -108,6 +109,7 @@ void Tkhth_xs_frm::confirm()
     ReturnDraft posted;
     EntryFooter::Save save;
     save.refusal = [this] { return m_draft.saveRefusal(); };
+    save.amounts = &footerEdits();
     save.post = [this] { return ReturnPosting::post(m_draft); };
     // The posted draft leaves the form before anything else can run (prompts, print preview):
     // a second "确定" meanwhile finds no lines and posts nothing.
@@ -117,8 +119,8 @@ void Tkhth_xs_frm::confirm()
     };
     save.statusPane = statusPane1;
     save.statusNote = [this, &posted] {
-        return EntryFooter::accountNote(gscc->text(), QStringLiteral("减去了"),
-                                        (posted.header.paid + posted.header.otherCharges).toString());
+        return DocumentMoney::accountNote(MoneyLedger::Party::Customer, DocumentMoney::Sign::ReturnLike, gscc->text(),
+                                          posted.header.paid, posted.header.otherCharges);
     };
     save.printKey = kPrintKey;
     save.templateName = kTemplate;

@@ -4,6 +4,7 @@
 #include "xs_mxbz_frm.h"
 #include "xs_ts_frm.h"
 
+#include "finance/DocumentMoney.h"
 #include "core/AppError.h"
 #include "core/FormRegistry.h"
 #include "core/FieldCaptions.h"
@@ -182,6 +183,7 @@ void Txs_xs_frm::confirm()
     const QString order = m_draft.header.orderNumber;
     EntryFooter::Save save;
     save.refusal = [this] { return m_draft.saveRefusal(); };
+    save.amounts = &footerEdits();
     save.beforePost = [this] {
         if (!askPayment())
             return false;
@@ -192,8 +194,8 @@ void Txs_xs_frm::confirm()
     save.markPosted = [this](const QString&) { m_posted = true; };
     save.statusPane = statusPane1;
     save.statusNote = [this] {
-        return EntryFooter::accountNote(gscc->text(), QStringLiteral("加上了"),
-                                        (m_draft.header.paid - m_draft.header.otherCharges).toString());
+        return DocumentMoney::accountNote(MoneyLedger::Party::Customer, DocumentMoney::Sign::SaleLike, gscc->text(),
+                                          m_draft.header.paid, m_draft.header.otherCharges);
     };
     save.printKey = kPrintKey;
     save.templateName = kTemplate;

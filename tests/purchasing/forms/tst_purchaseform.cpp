@@ -260,7 +260,8 @@ private slots:
         QTest::addColumn<QString>("change");
         QTest::addColumn<QString>("message");
         QTest::newRow("supplier typed, none chosen") << "supplier" << "请选择供货商名称";
-        QTest::newRow("paid beyond the money range") << "paid" << "金额超出范围：1e308";
+        QTest::newRow("paid beyond the money range") << "paid:1e308" << "实付金额“1e308”不是有效的金额";
+        QTest::newRow("paid unreadable") << "paid:abc" << "实付金额“abc”不是有效的金额";
         QTest::newRow("payment prompt cancelled") << "prompt" << "";
     }
     void saveRefusals()
@@ -274,8 +275,8 @@ private slots:
             QTest::keyClicks(form->ghshang, "zzz");   // no supplier matches: none chosen
             QVERIFY(!form->ghshang->hasParty());
         }
-        else if (change == "paid")
-            form->sfjine->setText("1e308");
+        else if (change.startsWith("paid:"))
+            form->sfjine->setText(change.mid(5));
         else {
             dm().settings().writeInteger("jinhuo_ts_pas", "ts", 0);
             ModalRunner::clearOpened();
