@@ -36,6 +36,9 @@ TB_xs_frm::TB_xs_frm(QWidget* parent) : QDialog(parent), ui(new Ui::B_xs_frm)
     branchLabel = ui->RzLabel2;
     scanEdit = ui->tiaoxingma;
     ck = ui->ck;
+    ck1 = ui->ck1;
+    ck1->hide();
+    ui->RzLabelCk1->hide();
     ghshang = ui->ghshang;
     bianhao = ui->bianhao;
     zbianhao = ui->zbianhao;
@@ -51,7 +54,7 @@ TB_xs_frm::TB_xs_frm(QWidget* parent) : QDialog(parent), ui(new Ui::B_xs_frm)
     dateEdit->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     dateEdit->setCalendarPopup(true);
     // Party edits are filled by their pickers, never typed into.
-    for (PartyEdit* e : {ck, ywy, gscc}) {
+    for (PartyEdit* e : {ck, ck1, ywy, gscc}) {
         e->setReadOnly(true);
         e->installEventFilter(this);
     }
@@ -132,6 +135,8 @@ bool TB_xs_frm::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         if (watched == ck)
             guarded([&] { ckClick(); });
+        else if (watched == ck1)
+            guarded([&] { ck1Click(); });
         else if (watched == ywy)
             guarded([&] { ywyClick(); });
         else if (watched == gscc)
@@ -206,7 +211,26 @@ bool TB_xs_frm::ckKeyDown(int key)
     return true;
 }
 
-void TB_xs_frm::ckClick() { FormCatalog::open(QStringLiteral("ck_jiben_frm")); }
+void TB_xs_frm::ckClick()
+{
+    m_warehouseSide = 0;
+    FormCatalog::open(QStringLiteral("ck_jiben_frm"));
+}
+
+void TB_xs_frm::ck1Click()
+{
+    m_warehouseSide = 1;
+    FormCatalog::open(QStringLiteral("ck_jiben_frm"));
+}
+
+void TB_xs_frm::showSecondWarehouse(const QString& caption)
+{
+    ui->RzLabelCk1->setText(caption);
+    ui->RzLabelCk1->show();
+    ck1->show();
+}
+
+int TB_xs_frm::pickerMode(PartyKind kind) const { return kind == PartyKind::Warehouse ? m_warehouseSide : 0; }
 void TB_xs_frm::ywyClick() { FormCatalog::open(QStringLiteral("ywy_jiben_frm1")); }
 void TB_xs_frm::gsccClick() { FormCatalog::open(QStringLiteral("gscc_jiben_frm")); }
 
@@ -248,8 +272,10 @@ void TB_xs_frm::cancel() { reject(); }
 
 PartyEdit* TB_xs_frm::partyEdit(const QString& name) const
 {
-    if (name == QLatin1String("ck"))
+    if (name == QLatin1String("ck") || name == QLatin1String("ck0"))
         return ck;
+    if (name == QLatin1String("ck1"))
+        return ck1;
     if (name == QLatin1String("ghshang"))
         return ghshang;
     if (name == QLatin1String("ywy"))
