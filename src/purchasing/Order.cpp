@@ -1,5 +1,6 @@
 #include "Order.h"
 
+#include "finance/DocumentTotals.h"
 #include "core/AppError.h"
 #include "core/PartyTier.h"
 #include "core/Sql.h"
@@ -28,21 +29,9 @@ QString lineTable(OrderKind kind) { return QString::fromLatin1(orderDescriptor(k
 QString partyTable(OrderKind kind) { return QString::fromLatin1(orderDescriptor(kind).partyTable); }
 }
 
-Money OrderDraft::linesTotal() const
-{
-    Money sum;
-    for (const OrderLine& l : lines)
-        sum += l.subtotal;
-    return sum;
-}
+Money OrderDraft::linesTotal() const { return DocumentTotals::linesTotal(lines); }
 
-double OrderDraft::totalQuantity() const
-{
-    double sum = 0;
-    for (const OrderLine& l : lines)
-        sum += l.quantity;
-    return sum;
-}
+double OrderDraft::totalQuantity() const { return DocumentTotals::totalQuantity(lines); }
 
 bool OrderDraft::complete() const
 {
@@ -56,7 +45,7 @@ namespace OrderBook {
 
 long long wholeOf(double quantity) { return std::llround(quantity); }
 
-double discountOf(const QString& text) { return quantityOf(text, 1); }
+double discountOf(const QString& text) { return DocumentTotals::discountOf(text); }
 
 double quantityOf(const QString& text, double otherwise)
 {
@@ -76,7 +65,10 @@ Money amountOf(const QString& text, const QString& caption)
     return {};
 }
 
-Money orderTotal(Money linesTotal, const QString& discountText) { return linesTotal * discountOf(discountText); }
+Money orderTotal(Money linesTotal, const QString& discountText)
+{
+    return linesTotal * DocumentTotals::discountOf(discountText);
+}
 
 QString saveRefusal(OrderKind, const OrderDraft& draft)
 {
