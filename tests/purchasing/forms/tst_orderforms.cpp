@@ -262,7 +262,7 @@ private slots:
         p.show();
         p.setParty(PartyKind::Supplier, "ghshang", "GY1", "华强供货", {});
         p.ghshang->selectAll();
-        QTest::keyClicks(p.ghshang, "路边供货商");
+        QTest::keyClicks(p.ghshang, "zz");
         QVERIFY(!p.ghshang->hasParty());
         p.okButton->click();
         QCOMPARE(prompt.lastText(), QString("请选择客户的名称"));

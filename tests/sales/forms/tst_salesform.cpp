@@ -189,7 +189,7 @@ private slots:
         QTest::newRow("paid beyond the range") << "sfjine" << "123456789012345678"
                                                << "实收金额“123456789012345678”不是有效的金额";
         QTest::newRow("other charges unreadable") << "qita" << "5元" << "其它费用“5元”不是有效的金额";
-        QTest::newRow("customer typed over") << "ghshang" << "李" << "请选择客户的名称";
+        QTest::newRow("customer typed over") << "ghshang" << "zz" << "请选择客户的名称";
     }
     void footerRefusals()
     {
