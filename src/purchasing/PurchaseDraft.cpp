@@ -219,13 +219,14 @@ void PurchaseDraft::prefillFromOrder(const QString& warehouseCode, const QString
 
 QList<QVariantMap> PurchaseDraft::documentLines() const { return DocumentTotals::toMaps(lines); }
 
-void PurchaseDraft::appendLine(const QVariantMap& line)
+void PurchaseDraft::addLine(PurchaseLine line)
 {
-    PurchaseLine l = PurchaseLine::fromMap(line);
-    l.warehouseCode = m_warehouse;
-    lines.append(l);
+    line.warehouseCode = m_warehouse;
+    lines.append(line);
     recomputeDue();
 }
+
+void PurchaseDraft::appendLine(const QVariantMap& line) { addLine(PurchaseLine::fromMap(line)); }
 
 ReportPayload PurchaseDraft::printout(const QString& number) const
 {

@@ -140,6 +140,8 @@ public:
     int priceTier() const override { return 0; }
     QString salespersonCode() const override { return header.salespersonCode; }
     QList<QVariantMap> documentLines() const override;
+    // A line of the document's warehouse (a line dialog's).
+    void addLine(PurchaseLine line);
     void appendLine(const QVariantMap& line) override;
 
     // The printed purchase: header "frxDBDatasetz" with the names of warehouse, supplier,

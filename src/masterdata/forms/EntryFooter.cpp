@@ -105,7 +105,8 @@ QString Save::run(QWidget* parent) const
         return {};
     }
     markPosted(number);
-    statusPane->setText(statusNote());
+    if (statusPane)
+        statusPane->setText(statusNote());
     Prompt::show(QStringLiteral("添加成功"));
     try {
         PrintMode::afterSave(printKey, templateName, [&] { return printout(number); }, parent);

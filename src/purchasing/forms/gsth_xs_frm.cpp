@@ -51,11 +51,18 @@ Tgsth_xs_frm::Tgsth_xs_frm(QWidget* parent) : TDraftEditor<SupplierReturnDraft>(
     setFooterContent(footer);
     setFooterEdits({ui->zk, ui->yfjine, ui->sfjine, ui->qita, ui->RzLabel14, ui->RzCheckBox1});
     zeroArrearsText = QStringLiteral("0");
+    setTraits({.post = [](const SupplierReturnDraft& d) { return SupplierReturnPosting::post(d); },
+               .prefix = kPrefix,
+               .printKey = kPrintKey,
+               .templateName = kTemplate,
+               .party = MoneyLedger::Party::Supplier,
+               .sign = DocumentMoney::Sign::ReturnLike});
 
     statusPane1 = new QLabel(this);
     statusPane1->setObjectName(QStringLiteral("RzStatusPane1"));
     statusPane1->setMinimumWidth(240);
     statusBar->addWidget(statusPane1, 1);
+    statusNotePane = statusPane1;
 
     bz->setMaxLength(SupplierReturnDraft::RemarkLength);   // gsth.beizhu holds 50 characters
 
@@ -89,12 +96,6 @@ GridColumns Tgsth_xs_frm::lineColumns()
 }
 
 Tgsth_xs_frm::~Tgsth_xs_frm() { delete ui; }
-
-SupplierReturnDraft& Tgsth_xs_frm::draft()
-{
-    syncHeader();
-    return m_draft;
-}
 
 void Tgsth_xs_frm::FormCreate()
 {
@@ -161,38 +162,10 @@ bool Tgsth_xs_frm::eventFilter(QObject* watched, QEvent* event)
     return TB_xs_frm::eventFilter(watched, event);
 }
 
-void Tgsth_xs_frm::confirm()
-{
-    if (m_posted)
-        return;   // written already; the reset follows
-    syncHeader();
-    EntryFooter::Save save;
-    save.refusal = [this] { return m_draft.saveRefusal(); };
-    save.amounts = &footerEdits();
-    save.post = [this] { return SupplierReturnPosting::post(m_draft); };
-    save.markPosted = [this](const QString&) { m_posted = true; };
-    save.statusPane = statusPane1;
-    save.statusNote = [this] {
-        const auto& h = m_draft.header;
-        return DocumentMoney::accountNote(MoneyLedger::Party::Supplier, DocumentMoney::Sign::ReturnLike, gscc->text(),
-                                          h.paid, h.otherCharges);
-    };
-    save.printKey = kPrintKey;
-    save.templateName = kTemplate;
-    save.printout = [](const QString& number) { return SupplierReturnQueries::returnNote(number); };
-    save.reset = [this] { resetForNext(); };
-    save.run(this);
-}
+ReportPayload Tgsth_xs_frm::printout(const QString& number) { return SupplierReturnQueries::returnNote(number); }
 
-void Tgsth_xs_frm::resetForNext()
+void Tgsth_xs_frm::startNextDraft()
 {
-    // Warehouse, supplier, salesperson, account, own number and the check box stay.
     m_draft = SupplierReturnDraft();
-    m_draft.setWarehouse(ck->code(), ck->text());
-    m_posted = false;
-    bianhao->setText(NextBillNo(kPrefix));
-    bz->clear();
-    clearAmounts(QStringLiteral("0"));
     dateEdit->setDate(QDate::currentDate());
-    showLines();
 }

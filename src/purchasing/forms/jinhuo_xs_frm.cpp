@@ -56,10 +56,17 @@ Tjinhuo_xs_frm::Tjinhuo_xs_frm(QWidget* parent) : TDraftEditor<PurchaseDraft>(pa
     setFooterEdits({ui->zk, ui->yfjine, ui->sfjine, ui->qita, ui->RzLabel14, ui->RzCheckBox1});
     zeroArrearsText = QStringLiteral("0");
     prepaidLabel = ui->RzLabel21;
+    setTraits({.post = [](const PurchaseDraft& d) { return PurchasePosting::post(d); },
+               .prefix = QStringLiteral("JH"),
+               .printKey = kPrintKey,
+               .templateName = kTemplate,
+               .party = MoneyLedger::Party::Supplier,
+               .sign = DocumentMoney::Sign::SaleLike});
 
     statusPane1 = new QLabel(this);
     statusPane1->setObjectName(QStringLiteral("RzStatusPane1"));
     statusBar->addWidget(statusPane1, 1);
+    statusNotePane = statusPane1;
 
     bz->setMaxLength(200);
     // A purchase takes its serials only through the line dialogs.
@@ -115,12 +122,6 @@ Tjinhuo_xs_frm::Tjinhuo_xs_frm(QWidget* parent) : TDraftEditor<PurchaseDraft>(pa
 
 Tjinhuo_xs_frm::~Tjinhuo_xs_frm() { delete ui; }
 
-PurchaseDraft& Tjinhuo_xs_frm::draft()
-{
-    syncHeader();
-    return m_draft;
-}
-
 void Tjinhuo_xs_frm::FormCreate()
 {
     TB_xs_frm::FormCreate();
@@ -166,7 +167,7 @@ void Tjinhuo_xs_frm::syncHeader()
 
 void Tjinhuo_xs_frm::modifyLine(Editor editor) { modifyCurrentLine<Tjinhuoxg_frm>(editor); }
 
-bool Tjinhuo_xs_frm::askPayment()
+bool Tjinhuo_xs_frm::beforePost()
 {
     if (!PurchaseRules::shouldPromptPayment(yfjine->text(), sfjine->text()))
         return true;
@@ -176,47 +177,16 @@ bool Tjinhuo_xs_frm::askPayment()
     return true;
 }
 
-void Tjinhuo_xs_frm::confirm()
-{
-    syncHeader();
-    std::optional<PurchaseDraft> posted;
-    EntryFooter::Save save;
-    save.refusal = [this] { return m_draft.saveRefusal(); };
-    save.amounts = &footerEdits();
-    save.beforePost = [this] {
-        if (!askPayment())
-            return false;
-        syncHeader();
-        return true;
-    };
-    save.post = [this] { return PurchasePosting::post(m_draft); };
-    save.markPosted = [this, &posted](const QString& number) {
-        m_draft.markPosted(number);
-        posted = m_draft;
-    };
-    save.statusPane = statusPane1;
-    save.statusNote = [this, &posted] {
-        return DocumentMoney::accountNote(MoneyLedger::Party::Supplier, DocumentMoney::Sign::SaleLike, gscc->text(),
-                                          posted->header.paid, posted->header.otherCharges);
-    };
-    save.printKey = kPrintKey;
-    save.templateName = kTemplate;
-    save.printout = [&posted](const QString& number) { return posted->printout(number); };
-    save.reset = [this] { resetForNext(); };
-    if (!save.run(this).isEmpty() && !posted->header.sourceOrder.isEmpty())
-        accept();   // the order is delivered; back to the order list
-}
+void Tjinhuo_xs_frm::draftPosted(const QString& number) { m_draft.markPosted(number); }
 
-void Tjinhuo_xs_frm::resetForNext()
+ReportPayload Tjinhuo_xs_frm::printout(const QString& number) { return m_draft.printout(number); }
+
+bool Tjinhuo_xs_frm::closesAfterSave() const { return !m_draft.header.sourceOrder.isEmpty(); }
+
+void Tjinhuo_xs_frm::startNextDraft()
 {
-    // Warehouse, supplier, salesperson, account, own number and the check box stay.
     m_draft = PurchaseDraft();
-    m_draft.setWarehouse(ck->code(), ck->text());
-    bianhao->setText(NextBillNo(QStringLiteral("JH")));
-    bz->clear();
-    clearAmounts(QStringLiteral("0"));
     prepaidLabel->clear();
     prepaidLabel->hide();
     dateEdit->setDate(QDate::currentDate());
-    showLines();
 }

@@ -50,6 +50,14 @@ Tkhth_xs_frm::Tkhth_xs_frm(QWidget* parent) : TDraftEntry_frm(parent), ui(new Ui
     statusPane2->setObjectName(QStringLiteral("RzStatusPane2"));
     statusBar->addWidget(statusPane1, 1);
     statusBar->addWidget(statusPane2);
+    statusNotePane = statusPane1;
+    resetArrearsText.clear();
+    setTraits({.post = [this](const SaleDraft&) { return ReturnPosting::post(m_draft); },
+               .prefix = kPrefix,
+               .printKey = kPrintKey,
+               .templateName = kTemplate,
+               .party = MoneyLedger::Party::Customer,
+               .sign = DocumentMoney::Sign::ReturnLike});
 
     lines->setColumns(EntryFooter::productColumns() + GridColumns{
         GridColumn(QStringLiteral("danjia"), QStringLiteral("单价")),
@@ -103,41 +111,9 @@ bool Tkhth_xs_frm::eventFilter(QObject* watched, QEvent* event)
     return TDraftEntry_frm::eventFilter(watched, event);
 }
 
-void Tkhth_xs_frm::confirm()
-{
-    syncHeader();
-    ReturnDraft posted;
-    EntryFooter::Save save;
-    save.refusal = [this] { return m_draft.saveRefusal(); };
-    save.amounts = &footerEdits();
-    save.post = [this] { return ReturnPosting::post(m_draft); };
-    // The posted draft leaves the form before anything else can run (prompts, print preview):
-    // a second "确定" meanwhile finds no lines and posts nothing.
-    save.markPosted = [this, &posted](const QString&) {
-        posted = m_draft;
-        resetForNext();
-    };
-    save.statusPane = statusPane1;
-    save.statusNote = [this, &posted] {
-        return DocumentMoney::accountNote(MoneyLedger::Party::Customer, DocumentMoney::Sign::ReturnLike, gscc->text(),
-                                          posted.header.paid, posted.header.otherCharges);
-    };
-    save.printKey = kPrintKey;
-    save.templateName = kTemplate;
-    save.printout = [&posted](const QString& number) { return returnNote(posted, number); };
-    save.run(this);
-}
+ReportPayload Tkhth_xs_frm::printout(const QString& number) { return returnNote(m_draft, number); }
 
-void Tkhth_xs_frm::resetForNext()
-{
-    // Warehouse, customer, salesperson, account, the user's own number and the box stay.
-    m_draft = ReturnDraft();
-    m_draft.setWarehouse(ck->code(), ck->text());
-    bianhao->setText(NextBillNo(kPrefix));
-    bz->clear();
-    clearAmounts(QString());
-    showLines();
-}
+void Tkhth_xs_frm::startNextDraft() { m_draft = ReturnDraft(); }
 
 void Tkhth_xs_frm::modifyLine(Txiaoshouxg_frm::Editor editor) { modifyCurrentLine<Tkhthxg_frm>(editor); }
 

@@ -58,6 +58,13 @@ Txs_xs_frm::Txs_xs_frm(QWidget* parent) : TDraftEntry_frm(parent), ui(new Ui::xs
     statusPane2->setObjectName(QStringLiteral("RzStatusPane2"));
     statusBar->addWidget(statusPane1, 1);
     statusBar->addWidget(statusPane2);
+    statusNotePane = statusPane1;
+    setTraits({.post = [](const SaleDraft& d) { return SalePosting::post(d); },
+               .prefix = QStringLiteral("XS"),
+               .printKey = kPrintKey,
+               .templateName = kTemplate,
+               .party = MoneyLedger::Party::Customer,
+               .sign = DocumentMoney::Sign::SaleLike});
 
     lines->setColumns(SaleFormParts::lineColumns());
 
@@ -89,12 +96,6 @@ Txs_xs_frm::Txs_xs_frm(QWidget* parent) : TDraftEntry_frm(parent), ui(new Ui::xs
 }
 
 Txs_xs_frm::~Txs_xs_frm() { delete ui; }
-
-SaleDraft& Txs_xs_frm::draft()
-{
-    syncHeader();
-    return m_draft;
-}
 
 void Txs_xs_frm::FormCreate()
 {
@@ -165,7 +166,7 @@ bool Txs_xs_frm::eventFilter(QObject* watched, QEvent* event)
     return TDraftEntry_frm::eventFilter(watched, event);
 }
 
-bool Txs_xs_frm::askPayment()
+bool Txs_xs_frm::beforePost()
 {
     if (!SaleSubmit::shouldPromptPayment(yfjine->text(), sfjine->text()))
         return true;
@@ -175,51 +176,19 @@ bool Txs_xs_frm::askPayment()
     return true;
 }
 
-void Txs_xs_frm::confirm()
-{
-    if (m_posted)
-        return;   // written already; the reset follows
-    syncHeader();
-    const QString order = m_draft.header.orderNumber;
-    EntryFooter::Save save;
-    save.refusal = [this] { return m_draft.saveRefusal(); };
-    save.amounts = &footerEdits();
-    save.beforePost = [this] {
-        if (!askPayment())
-            return false;
-        syncHeader();
-        return true;
-    };
-    save.post = [this] { return SalePosting::post(m_draft); };
-    save.markPosted = [this](const QString&) { m_posted = true; };
-    save.statusPane = statusPane1;
-    save.statusNote = [this] {
-        return DocumentMoney::accountNote(MoneyLedger::Party::Customer, DocumentMoney::Sign::SaleLike, gscc->text(),
-                                          m_draft.header.paid, m_draft.header.otherCharges);
-    };
-    save.printKey = kPrintKey;
-    save.templateName = kTemplate;
-    save.printout = [this](const QString& number) { return SaleSubmit::deliveryNote(m_draft, number); };
-    save.reset = [this] { resetForNext(); };
-    if (!save.run(this).isEmpty() && !order.isEmpty())
-        accept();   // the order is delivered; back to the order list
-}
+ReportPayload Txs_xs_frm::printout(const QString& number) { return SaleSubmit::deliveryNote(m_draft, number); }
 
-void Txs_xs_frm::resetForNext()
+bool Txs_xs_frm::closesAfterSave() const { return !m_draft.header.orderNumber.isEmpty(); }
+
+void Txs_xs_frm::startNextDraft()
 {
-    // Warehouse, customer, salesperson, account, sale mode and the discount box stay.
+    // The sale mode stays with the form.
     const QString mode = m_draft.header.saleMode;
     m_draft = SaleDraft();
     m_draft.header.saleMode = mode;
-    m_draft.setWarehouse(ck->code(), ck->text());
-    m_posted = false;
-    bianhao->setText(NextBillNo(QStringLiteral("XS")));
     zbianhao->clear();
-    bz->clear();
-    clearAmounts(QStringLiteral("0"));
     prepaidLabel->clear();
     prepaidLabel->hide();
-    showLines();
 }
 
 void Txs_xs_frm::printDraft()
