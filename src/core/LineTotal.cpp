@@ -20,8 +20,10 @@ Money of(const QString& price, const QString& discount, const QString& quantity)
     const Money p = Money::fromText(price);
     const double q = numberOf(quantity);
     const double d = numberOf(discount);
-    return (p * q) * d;
+    return of(p, q, d);
 }
+
+Money of(Money price, double quantity, double discount) { return (price * quantity) * discount; }
 
 QString text(const QString& price, const QString& discount, const QString& quantity)
 {

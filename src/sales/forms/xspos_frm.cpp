@@ -6,6 +6,7 @@
 #include "xspos_modify_frm.h"
 
 #include "finance/DocumentMoney.h"
+#include "core/LineTotal.h"
 #include "core/AppError.h"
 #include "core/CashDrawer.h"
 #include "core/FieldCaptions.h"
@@ -272,7 +273,7 @@ void Txs_xspos_frm::changeLineValue(bool price)
         line.price = Money::fromDouble(value);
     else
         line.discount = value;
-    line.subtotal = line.price * (line.quantity * line.discount);
+    line.subtotal = LineTotal::of(line.price, line.quantity, line.discount);
     m_draft.lines[i] = line;
     showLines();
     grid->selectRow(shown);
