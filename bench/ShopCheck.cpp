@@ -1,6 +1,7 @@
 #include "ShopCheck.h"
 
 #include "core/Sql.h"
+#include "documents/DocumentKinds.h"
 #include "sales/SaleDraft.h"
 
 #include <QSqlQuery>
@@ -8,9 +9,10 @@
 namespace ShopCheck {
 namespace {
 // Each query lists offending rows (at most a few are reported).
-void listRows(const QSqlDatabase& db, QStringList& out, const QString& what, const QString& sql)
+void listRows(const QSqlDatabase& db, QStringList& out, const QString& what, const QString& sql,
+              const QVariantList& binds = {})
 {
-    QSqlQuery q = Sql::query(db, sql + QStringLiteral(" LIMIT 5"));
+    QSqlQuery q = Sql::query(db, sql + QStringLiteral(" LIMIT 5"), binds);
     while (q.next()) {
         QStringList cells;
         for (int i = 0; q.value(i).isValid(); ++i)
@@ -19,13 +21,25 @@ void listRows(const QSqlDatabase& db, QStringList& out, const QString& what, con
     }
 }
 
-struct DocumentKind {
-    const char* header;
-    const char* lines;
-    const char* journalSource;   // gl of its gsccmx rows
-};
-const DocumentKind kinds[] = {{"yewuzhu", "yewuc", "yewuzhu"}, {"th", "thc", "th"}, {"jh", "jhc", "jh"},
-                              {"gsth", "gsthc", "gsth"}};
+// "NOT EXISTS (a header of any of the kinds numbered as column)"; true when no kind qualifies.
+QString underNoHeader(const QList<const Documents::Kind*>& kinds, const QString& column)
+{
+    QStringList parts;
+    for (const Documents::Kind* k : kinds)
+        parts << QStringLiteral("NOT EXISTS (SELECT 1 FROM %1 h WHERE h.%2 = r.%3)")
+                     .arg(k->headerTable, k->numberColumn, column);
+    return parts.isEmpty() ? QStringLiteral("1") : parts.join(QStringLiteral(" AND "));
+}
+
+// The party ledger of a money kind's party, and what the checker calls it.
+QString ledgerOf(MoneyLedger::Party party)
+{
+    return party == MoneyLedger::Party::Customer ? QStringLiteral("khhk") : QStringLiteral("gyhk");
+}
+QString ledgerName(MoneyLedger::Party party)
+{
+    return party == MoneyLedger::Party::Customer ? QStringLiteral("customer ledger") : QStringLiteral("supplier ledger");
+}
 }
 
 QStringList problems(const QSqlDatabase& db, const QHash<QString, Money>& openings)
@@ -47,33 +61,53 @@ QStringList problems(const QSqlDatabase& db, const QHash<QString, Money>& openin
         "UNION ALL SELECT u.spbianhao, u.ckbianhao, NULL, u.n FROM units u "
         "WHERE u.n > 0 AND NOT EXISTS (SELECT 1 FROM kc k WHERE k.spbianhao = u.spbianhao AND k.ckbianhao = u.ckbianhao)"));
 
-    // Documents: no line, journal row or ledger row without its header; no header without its
-    // lines or its journal row; header quantity equal to its lines'.
-    for (const DocumentKind& k : kinds) {
-        const QString h = QString::fromLatin1(k.header), l = QString::fromLatin1(k.lines);
-        const QString gl = QString::fromLatin1(k.journalSource);
-        listRows(db, out, l + QStringLiteral(" without header"), QStringLiteral(
-            "SELECT DISTINCT liushuihao FROM %1 c WHERE NOT EXISTS (SELECT 1 FROM %2 h WHERE h.liushuihao = c.liushuihao)")
-            .arg(l, h));
-        listRows(db, out, h + QStringLiteral(" without lines or with other quantities"), QStringLiteral(
-            "SELECT h.liushuihao, h.zshuliang, (SELECT round(sum(shuliang), 4) FROM %2 c WHERE c.liushuihao = h.liushuihao) q "
-            "FROM %1 h WHERE q IS NULL OR round(h.zshuliang, 4) <> q").arg(h, l));
-        listRows(db, out, h + QStringLiteral(" without journal row"), QStringLiteral(
-            "SELECT liushuihao FROM %1 h WHERE NOT EXISTS (SELECT 1 FROM gsccmx m WHERE m.gl = '%2' AND m.lsh = h.liushuihao)")
-            .arg(h, gl));
-        listRows(db, out, QStringLiteral("journal row without ") + h, QStringLiteral(
-            "SELECT lsh FROM gsccmx m WHERE m.gl = '%2' AND NOT EXISTS (SELECT 1 FROM %1 h WHERE h.liushuihao = m.lsh)")
-            .arg(h, gl));
+    // Documents, kind by kind: no line, journal row, ledger row or points row without its header;
+    // no header without its lines (unless the kind may be saved without) or its journal row;
+    // header quantity equal to its lines'.
+    for (const Documents::Kind* k : Documents::all()) {
+        const QString& h = k->headerTable;
+        const QString& n = k->numberColumn;
+        if (!k->lineTable.isEmpty()) {
+            const QString& l = k->lineTable;
+            listRows(db, out, l + QStringLiteral(" without header"), QStringLiteral(
+                "SELECT DISTINCT %3 FROM %1 c WHERE NOT EXISTS (SELECT 1 FROM %2 h WHERE h.%3 = c.%3)")
+                .arg(l, h, n));
+            const QString lines = QStringLiteral(
+                "(SELECT round(sum(shuliang), 4) FROM %1 c WHERE c.%2 = h.%2)").arg(l, n);
+            listRows(db, out, h + QStringLiteral(" without lines or with other quantities"),
+                     k->mayHaveNoLines
+                         ? QStringLiteral("SELECT h.%2, h.zshuliang, q FROM (SELECT h.*, %3 q FROM %1 h) h "
+                                          "WHERE round(COALESCE(h.zshuliang, 0), 4) <> COALESCE(q, 0)").arg(h, n, lines)
+                         : QStringLiteral("SELECT h.%2, h.zshuliang, q FROM (SELECT h.*, %3 q FROM %1 h) h "
+                                          "WHERE q IS NULL OR round(h.zshuliang, 4) <> q").arg(h, n, lines));
+        }
+        if (!k->journalSource.isEmpty()) {
+            listRows(db, out, h + QStringLiteral(" without journal row"), QStringLiteral(
+                "SELECT %2 FROM %1 h WHERE NOT EXISTS (SELECT 1 FROM gsccmx m WHERE m.gl = ? AND m.lsh = h.%2)")
+                .arg(h, n), {k->journalSource});
+            listRows(db, out, QStringLiteral("journal row without ") + h, QStringLiteral(
+                "SELECT lsh FROM gsccmx r WHERE r.gl = ? AND %1").arg(underNoHeader({k}, QStringLiteral("lsh"))),
+                {k->journalSource});
+        }
     }
-    listRows(db, out, QStringLiteral("customer ledger row without document"), QStringLiteral(
-        "SELECT caozuo FROM khhk r WHERE NOT EXISTS (SELECT 1 FROM yewuzhu h WHERE h.liushuihao = r.caozuo) "
-        "AND NOT EXISTS (SELECT 1 FROM th h WHERE h.liushuihao = r.caozuo)"));
-    listRows(db, out, QStringLiteral("supplier ledger row without document"), QStringLiteral(
-        "SELECT caozuo FROM gyhk r WHERE NOT EXISTS (SELECT 1 FROM jh h WHERE h.liushuihao = r.caozuo) "
-        "AND NOT EXISTS (SELECT 1 FROM gsth h WHERE h.liushuihao = r.caozuo)"));
+    for (const MoneyLedger::Party party : {MoneyLedger::Party::Customer, MoneyLedger::Party::Supplier}) {
+        QList<const Documents::Kind*> kinds;
+        for (const Documents::Kind* k : Documents::all())
+            if (k->money && k->money->party == party)
+                kinds << k;
+        const QString ledger = ledgerOf(party);
+        // payments on account and repayments name no document
+        listRows(db, out, ledgerName(party) + QStringLiteral(" row without document"), QStringLiteral(
+            "SELECT caozuo FROM %1 r WHERE COALESCE(caozuo, '') <> '' AND %2")
+            .arg(ledger, underNoHeader(kinds, QStringLiteral("caozuo"))));
+    }
+    // A points document has no number of its own.
+    QList<const Documents::Kind*> pointed;
+    for (const Documents::Kind* k : Documents::all())
+        if (k->pointsRows)
+            pointed << k;
     listRows(db, out, QStringLiteral("points row without document"), QStringLiteral(
-        "SELECT djh FROM jfmx r WHERE NOT EXISTS (SELECT 1 FROM yewuzhu h WHERE h.liushuihao = r.djh) "
-        "AND NOT EXISTS (SELECT 1 FROM th h WHERE h.liushuihao = r.djh)"));
+        "SELECT djh FROM jfmx r WHERE COALESCE(djh, '') <> '' AND %1").arg(underNoHeader(pointed, QStringLiteral("djh"))));
 
     // Serial marks: a unit is out of stock exactly when it was sold once more than it was
     // brought back (sales and customer returns are the only documents that mark units).

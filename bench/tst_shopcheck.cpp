@@ -94,6 +94,18 @@ private slots:
         QTest::newRow("points row of no document")
             << "INSERT INTO jfmx (khbianhao, rq, jf, djh) VALUES ('KH000001', '2025-01-01', 1, 'XS-GONE')"
             << "points row without document";
+        QTest::newRow("ledger row under a purchase's number")
+            << "INSERT INTO khhk (riqi, khbianhao, leixing, jine, caozuo) SELECT '2025-01-01', 'KH000001', 'x', 1, "
+               "min(liushuihao) FROM jh" << "customer ledger row without document";
+        QTest::newRow("supplier ledger row of no document")
+            << "INSERT INTO gyhk (riqi, khbianhao, leixing, jine, caozuo) VALUES ('2025-01-01', 'G1', 'x', 1, 'JH-GONE')"
+            << "supplier ledger row without document";
+        QTest::newRow("journal row of a lost return")
+            << "INSERT INTO gsccmx (kahao, jine, gl, lsh) VALUES ('NONE', 0, 'th', 'KHTH-GONE')" << "journal row without th";
+        QTest::newRow("order line without its order")
+            << "INSERT INTO gsydc (liushuihao, spbianhao, shuliang) VALUES ('GSYD-GONE', 'P', 1)" << "gsydc without header";
+        QTest::newRow("order lines lost")
+            << "INSERT INTO khyd (liushuihao, zshuliang) VALUES ('KHYD1', 2)" << "khyd without lines or with other quantities";
     }
     void damageIsCaught()
     {
@@ -102,6 +114,20 @@ private slots:
         exec(damage);
         const QString found = problems().join(QLatin1Char('\n'));
         QVERIFY2(found.contains(expected), qPrintable(found));
+    }
+
+    // Whole as they are: a points document and a payment on account have no number, an order
+    // may be saved before its lines.
+    void wholeRowsPass()
+    {
+        exec("INSERT INTO khhk (riqi, khbianhao, leixing, jine, caozuo) VALUES ('2025-01-01', 'KH000001', '减欠款', 1, '')");
+        exec("INSERT INTO gyhk (riqi, khbianhao, leixing, jine) VALUES ('2025-01-01', 'G1', '减应付', 1)");
+        exec("INSERT INTO jfmx (khbianhao, rq, jf, djh) VALUES ('KH000001', '2025-01-01', 1, '')");
+        exec("INSERT INTO jfmx (khbianhao, rq, jf) VALUES ('KH000001', '2025-01-01', 1)");
+        exec("INSERT INTO khyd (liushuihao, zshuliang) VALUES ('KHYD1', 0)");
+        exec("INSERT INTO gsydjh (liushuihao, zshuliang) VALUES ('GSYD1', 3)");
+        exec("INSERT INTO gsydc (liushuihao, spbianhao, shuliang) VALUES ('GSYD1', 'P', 1), ('GSYD1', 'Q', 2)");
+        QCOMPARE(problems(), QStringList());
     }
 };
 

@@ -15,7 +15,8 @@ const char* const kAll =
     "shiwutixing@sp@spbaojia@spch@spdz@spwx@spwxc@spxh@spys@temp@tempjh@th@thc@thc1@toushufankui@warning@"
     "wlspwx@wxsp@yewuc@yewulianxi@yewuyuan@yewuzhu@kcpd@gsqtsr@gsqtzc@spfl@myole@jfmx@khjiehuo@jiehuo";
 
-// The business data. The grants stay as the login users do: emptying them would give every
+// The business data: every kind of document with the rows kept under its numbers (the document
+// tests hold this list to the kinds), the serials, the CRM records and the work tables. The grants stay as the login users do: emptying them would give every
 // restricted user every right.
 const char* const kBusiness =
     "cfsp@chengjiaojl@diaoboc@diaoboz@djjf1@gsccmx@gsth@gsthc@gsydc@gsydjh@gyhk@jh@jhc@khcanpin@khhk@"

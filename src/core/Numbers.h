@@ -12,15 +12,3 @@ QString NextBillNo(const QString& prefix);
 QString ClaimDocumentNumber(const QString& shown, const QString& prefix, const QString& headerTable);
 QString NextRecordCode(const QString& prefix);
 
-// In-use tests run before a master record is deleted: true when no row of the group's tables
-// has the column equal to the value. Tables are probed in a fixed order and the first hit
-// ends the test. The column must be one the group knows (codes of product, warehouse,
-// salesperson, party, account); anything else is refused with AppError. Throws DbError.
-//   movements: yewuc, jhc, thc, gsthc, kc      (spbianhao, ckbianhao)
-//   sales:     yewuc, thc                      (spbianhao, ckbianhao, ywybianhao, khbianhao)
-//   purchases: jhc, gsthc                      (spbianhao, ckbianhao, ywybianhao, khbianhao)
-//   bills:     yewuzhu, jh, th, gsth           (gscc, khbianhao, ckbianhao)
-bool UnusedInMovements(const QString& column, const QString& value);
-bool UnusedInSales(const QString& column, const QString& value);
-bool UnusedInPurchases(const QString& column, const QString& value);
-bool UnusedInBills(const QString& column, const QString& value);

@@ -24,6 +24,9 @@ enum class KindId {
 // A master record whose code a document may hold.
 enum class Master { Product, Warehouse, Salesperson, Customer, Supplier, Account };
 
+// The table of a master's records (sp, ck, yewuyuan, khinfo, gy, gscc), keyed by bianhao.
+QString masterTable(Master master);
+
 // One column of the header or of the lines that holds a master code.
 struct CodeColumn {
     Master master;
@@ -40,22 +43,41 @@ struct Kind {
     const DocumentMoney::Kind* money = nullptr;   // how it settles with its party; null: no money
     QString journalSource;     // gsccmx.gl of its journal rows; empty: it writes none
     bool pointsRows = false;   // jfmx rows under its number
-    QList<CodeColumn> headerCodes;   // master codes its header holds
-    QList<CodeColumn> lineCodes;     // master codes its lines hold
+    bool mayHaveNoLines = false;   // a header without lines is whole (an order saved before its lines)
+    // The master codes that keep a master record from being deleted while a document holds
+    // them, in its header and in its lines (a line's khbianhao is the customer on sales lines,
+    // the supplier on purchase lines). An order holds none: deleting what it names is allowed.
+    QList<CodeColumn> headerCodes;
+    QList<CodeColumn> lineCodes;
     QString serialColumn;      // the line column listing the units moved (line breaks); empty: none
     bool movesStock = false;   // its posting moves kc
     QString printTemplate;     // the document print ("提货单.fr3"); empty: none
     QString printModeKey;      // section printshow key of its entry form ("xs_xs_pas")
     QString entryForm, listForm, viewForm;   // object names of its forms (empty: none yet)
+
+    // The line column holding the given master's code; empty when the lines hold none.
+    QString lineColumnOf(Master master) const;
 };
 
-// Every kind, in a fixed order.
+// Every kind, in the order the goods flow (the serial trace shows its tabs in this order):
+// purchase, sale, return to a supplier, customer return, purchase order, customer order.
 const QList<const Kind*>& all();
 const Kind& of(KindId id);
 
-// The tables of the schema that hold document rows and belong to no kind, with the reason; the
-// schema test fails on any other unowned table whose rows are documents or their lines.
-const QStringList& tablesOwnedElsewhere();
+// How the paying kinds settle with their party (DocumentMoney::settle / reverse).
+const DocumentMoney::Kind& saleMoney();
+const DocumentMoney::Kind& customerReturnMoney();
+const DocumentMoney::Kind& purchaseMoney();
+const DocumentMoney::Kind& supplierReturnMoney();
+
+// A table of the schema that holds document rows (or rows under a document's number) and
+// belongs to no kind, with the reason. The schema test fails on any other unowned table whose
+// rows are documents or their lines.
+struct OwnedElsewhere {
+    QString table;
+    QString reason;
+};
+const QList<OwnedElsewhere>& tablesOwnedElsewhere();
 
 // A stored document read through its kind: the header row and its lines in stored order, each as
 // column -> value. An unknown number gives an empty header.

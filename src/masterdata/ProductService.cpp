@@ -9,6 +9,7 @@
 #include "core/Sql.h"
 #include "core/Tdm.h"
 #include "core/Transaction.h"
+#include "documents/InUse.h"
 #include "platform/AppPaths.h"
 
 #include <QDir>
@@ -338,7 +339,7 @@ QString deleteRefusal(const QString& code)
 {
     if (code.isEmpty())
         return QStringLiteral("您没有选中记录");
-    return UnusedInMovements(QStringLiteral("spbianhao"), code) ? QString() : QStringLiteral("此商品有相关连接，不能删除");
+    return Documents::codeInUse(Documents::Master::Product, code) ? QStringLiteral("此商品有相关连接，不能删除") : QString();
 }
 
 QString remove(const QString& code)

@@ -10,6 +10,7 @@
 #include "core/Sql.h"
 #include "core/Tdm.h"
 #include "core/Transaction.h"
+#include "documents/DocumentKinds.h"
 #include "finance/DocumentMoney.h"
 #include "stock/StockLedger.h"
 
@@ -19,19 +20,7 @@
 namespace PurchasePosting {
 namespace {
 
-const QString Source = QStringLiteral("jh");        // gl of the purchase's journal rows
-const QString KindWord = QStringLiteral("进货");     // beizhu of its ledger rows
-
-// The ledger counts from the supplier's side: what the shop owes is a credit. The journal texts
-// are the money cases' (arrears > 0: the shop owes).
-const DocumentMoney::Kind Settlement{
-    .party = MoneyLedger::Party::Supplier,
-    .sign = DocumentMoney::Sign::SaleLike,
-    .texts = {PurchaseRules::moneyCase(false, Money()).journalText, PurchaseRules::moneyCase(true, Money()).journalText,
-              PurchaseRules::moneyCase(false, Money::fromUnits(1)).journalText,
-              PurchaseRules::moneyCase(false, Money::fromUnits(-1)).journalText},
-    .kindWord = KindWord,
-    .source = Source};
+const DocumentMoney::Kind& Settlement = Documents::purchaseMoney();
 
 QString storedRefusal(const QString& serial) { return serial + QStringLiteral("串号已经存保存过，不能够保存"); }
 

@@ -7,6 +7,7 @@
 #include "core/Sql.h"
 #include "core/Tdm.h"
 #include "core/Transaction.h"
+#include "documents/DocumentKinds.h"
 #include "finance/DocumentMoney.h"
 #include "finance/DocumentTotals.h"
 #include "purchasing/SerialMemo.h"
@@ -17,13 +18,7 @@
 namespace SupplierReturnPosting {
 namespace {
 
-// Its journal row names the supplier without the code.
-const DocumentMoney::Kind Settlement{.party = MoneyLedger::Party::Supplier,
-                                     .sign = DocumentMoney::Sign::ReturnLike,
-                                     .texts = {PlainText, DiscountText, ArrearsText, CreditText},
-                                     .kindWord = LedgerKind,
-                                     .source = Source,
-                                     .journalNamesPartyCode = false};
+const DocumentMoney::Kind& Settlement = Documents::supplierReturnMoney();
 
 } // namespace
 

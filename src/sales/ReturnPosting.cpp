@@ -7,6 +7,7 @@
 #include "core/Sql.h"
 #include "core/Tdm.h"
 #include "core/Transaction.h"
+#include "documents/DocumentKinds.h"
 #include "finance/DocumentMoney.h"
 #include "finance/DocumentTotals.h"
 #include "masterdata/Points.h"
@@ -24,15 +25,7 @@ QVariant nullable(const std::optional<double>& v) { return v ? QVariant(*v) : QV
 // when the ledger row comes first.
 const DocumentMoney::Kind& settlement()
 {
-    static const DocumentMoney::Kind kind{
-        .party = MoneyLedger::Party::Customer,
-        .sign = DocumentMoney::Sign::ReturnLike,
-        .texts = {QStringLiteral("客户退货"), QStringLiteral("客户优惠退货"), QStringLiteral("欠款客户退货"),
-                  QStringLiteral("结余客户退货")},
-        .kindWord = KindWord,
-        .source = Source,
-        .journalPlace = DocumentMoney::JournalPlace::BeforeCreditRow};
-    return kind;
+    return Documents::customerReturnMoney();
 }
 
 QString post(const ReturnDraft& draft)

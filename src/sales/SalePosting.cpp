@@ -8,6 +8,7 @@
 #include "core/Sql.h"
 #include "core/Tdm.h"
 #include "core/Transaction.h"
+#include "documents/DocumentKinds.h"
 #include "finance/DocumentMoney.h"
 #include "finance/DocumentTotals.h"
 #include "masterdata/Points.h"
@@ -18,7 +19,6 @@
 namespace SalePosting {
 namespace {
 
-const QString Source = QStringLiteral("yewuzhu");     // gl of the sale's journal rows
 const QString KindWord = QStringLiteral("销售");       // beizhu of ledger rows, shiyou of points
 
 QVariant nullable(const std::optional<double>& v) { return v ? QVariant(*v) : QVariant(); }
@@ -30,13 +30,7 @@ bool keepsStock(const QSqlDatabase& db, const QString& product)
         != QStringLiteral("否");
 }
 
-const DocumentMoney::Kind Settlement{
-    .party = MoneyLedger::Party::Customer,
-    .sign = DocumentMoney::Sign::SaleLike,
-    .texts = {MoneyLedger::SaleText, MoneyLedger::SaleDiscountText, MoneyLedger::SaleArrearsText,
-              MoneyLedger::SaleCreditText},
-    .kindWord = KindWord,
-    .source = Source};
+const DocumentMoney::Kind& Settlement = Documents::saleMoney();
 
 // A sale converted from a customer order delivers the order's lines of the same product.
 void deliverOrder(const QString& order, const QString& product, double quantity)

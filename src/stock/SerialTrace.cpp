@@ -10,30 +10,36 @@ namespace SerialTrace {
 
 const QList<Lines>& allLines()
 {
-    static const QList<Lines> all{Lines::Purchase, Lines::Sale, Lines::SupplierReturn, Lines::CustomerReturn};
-    return all;
+    static const QList<Lines> traced = [] {
+        QList<Lines> l;
+        for (const Documents::Kind* k : Documents::all())
+            if (!k->serialColumn.isEmpty())
+                l << k->id;
+        return l;
+    }();
+    return traced;
 }
 
-Select lines(Lines table, const QString& serial)
+Select lines(Lines kind, const QString& serial)
 {
-    // table and party table come from this fixed list only
-    QString lineTable;
-    QString partyTable;
-    switch (table) {
-    case Lines::Purchase: lineTable = QStringLiteral("jhc"); partyTable = QStringLiteral("gy"); break;
-    case Lines::Sale: lineTable = QStringLiteral("yewuc"); partyTable = QStringLiteral("khinfo"); break;
-    case Lines::SupplierReturn: lineTable = QStringLiteral("gsthc"); partyTable = QStringLiteral("gy"); break;
-    case Lines::CustomerReturn: lineTable = QStringLiteral("thc"); partyTable = QStringLiteral("khinfo"); break;
-    }
+    // Table and column names come from the kind's descriptor only.
+    using Documents::Master;
+    const Documents::Kind& k = Documents::of(kind);
+    Q_ASSERT(!k.serialColumn.isEmpty());
+    const bool supplierSide = !k.lineColumnOf(Master::Supplier).isEmpty();
+    const Master party = supplierSide ? Master::Supplier : Master::Customer;
     Select s;
-    s.sql = QStringLiteral("SELECT c.rowid AS lineid, c.liushuihao, party.mingcheng AS czkh, c.shuliang, "
+    s.sql = QStringLiteral("SELECT c.rowid AS lineid, c.%1 AS liushuihao, party.mingcheng AS czkh, c.shuliang, "
                            "p.mingcheng AS spmingcheng, p.guige AS spguige, p.xinghao AS spxinghao, "
-                           "p.yanse AS spyanse, y.mingcheng AS czywy, c.ch1, c.spbianhao, c.ckbianhao "
-                           "FROM %1 c LEFT JOIN %2 party ON party.bianhao = c.khbianhao "
-                           "LEFT JOIN sp p ON p.bianhao = c.spbianhao "
-                           "LEFT JOIN yewuyuan y ON y.bianhao = c.ywybianhao "
-                           "WHERE c.ch1 LIKE ? ESCAPE '\\'")
-                .arg(lineTable, partyTable);
+                           "p.yanse AS spyanse, y.mingcheng AS czywy, c.%2 AS ch1, c.%3 AS spbianhao, "
+                           "c.%4 AS ckbianhao "
+                           "FROM %5 c LEFT JOIN %6 party ON party.bianhao = c.%7 "
+                           "LEFT JOIN sp p ON p.bianhao = c.%3 "
+                           "LEFT JOIN yewuyuan y ON y.bianhao = c.%8 "
+                           "WHERE c.%2 LIKE ? ESCAPE '\\'")
+                .arg(k.numberColumn, k.serialColumn, k.lineColumnOf(Master::Product),
+                     k.lineColumnOf(Master::Warehouse), k.lineTable, Documents::masterTable(party),
+                     k.lineColumnOf(party), k.lineColumnOf(Master::Salesperson));
     s.binds << Sql::containsPattern(serial);
     return s;
 }

@@ -1,14 +1,18 @@
 #pragma once
+#include "documents/DocumentKinds.h"
+
 #include <QList>
 #include <QString>
 #include <QVariantList>
 
-// Where a unit is and which documents carried it, GUI-free: the serial trace's four line lists
+// Where a unit is and which documents carried it, GUI-free: the serial trace's line lists
 // and the unit's status, and the rename of a unit's serial.
 namespace SerialTrace {
 
-// The four line tables the trace reads, in tab order.
-enum class Lines { Purchase, Sale, SupplierReturn, CustomerReturn };
+// The line tables the trace reads, one per kind of document whose lines carry serials
+// (Documents::Kind::serialColumn), in the kinds' order: purchase, sale, return to a supplier,
+// customer return.
+using Lines = Documents::KindId;
 const QList<Lines>& allLines();
 
 struct Select {
@@ -17,10 +21,10 @@ struct Select {
     static QString keyColumn() { return QStringLiteral("lineid"); }   // rowid of the line
 };
 
-// The lines of one table whose serial list holds the text anywhere (% and _ match themselves),
+// The lines of one kind whose serial list holds the text anywhere (% and _ match themselves),
 // with party, product and salesperson names joined: lineid, liushuihao, czkh, shuliang,
-// spmingcheng, spguige, spxinghao, spyanse, czywy, ch1.
-Select lines(Lines table, const QString& serial);
+// spmingcheng, spguige, spxinghao, spyanse, czywy, ch1 (the serial list), spbianhao, ckbianhao.
+Select lines(Lines kind, const QString& serial);
 
 enum class Status { Missing, Sold, InStock };
 QString statusText(Status status);   // "不存在", "已销售", "未销售"

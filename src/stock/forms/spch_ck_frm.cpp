@@ -26,7 +26,7 @@ using F = GridColumn::Format;
 GridColumns lineColumns(SerialTrace::Lines table)
 {
     using FieldCaptions::caption;
-    const bool supplierSide = table == SerialTrace::Lines::Purchase || table == SerialTrace::Lines::SupplierReturn;
+    const bool supplierSide = !Documents::of(table).lineColumnOf(Documents::Master::Supplier).isEmpty();
     GridColumn number("liushuihao", QStringLiteral("流水号"), 140);
     GridColumn party("czkh", supplierSide ? QStringLiteral("供应商") : QStringLiteral("客户"), 120);
     GridColumn qty("shuliang", QStringLiteral("数量"), 60, F::Number);
@@ -42,12 +42,27 @@ GridColumns lineColumns(SerialTrace::Lines table)
       << GridColumn("czywy", QStringLiteral("经办业务员"), 90);
     return c;
 }
+
+QString tabTitle(SerialTrace::Lines table)
+{
+    switch (table) {
+    case SerialTrace::Lines::Purchase: return QStringLiteral("进货明细");
+    case SerialTrace::Lines::Sale: return QStringLiteral("销售明细");
+    case SerialTrace::Lines::SupplierReturn: return QStringLiteral("公司退货");
+    case SerialTrace::Lines::CustomerReturn: return QStringLiteral("客户退货");
+    default: return Documents::of(table).name;
+    }
+}
 }
 
 const QStringList& Tspch_ck_frm::viewKeys()
 {
-    static const QStringList keys{QStringLiteral("xiangxijh_frm"), QStringLiteral("xs_ckxx_frm"),
-                                  QStringLiteral("gsth_xx_frm"), QStringLiteral("khth_xx_frm")};
+    static const QStringList keys = [] {
+        QStringList k;
+        for (SerialTrace::Lines table : SerialTrace::allLines())
+            k << Documents::of(table).viewForm;
+        return k;
+    }();
     return keys;
 }
 
@@ -97,8 +112,6 @@ Tspch_ck_frm::Tspch_ck_frm(QWidget* parent) : QDialog(parent)
 
     tabs = new QTabWidget(this);
     tabs->setObjectName(QStringLiteral("RzPageControl1"));
-    const QStringList titles{QStringLiteral("进货明细"), QStringLiteral("销售明细"), QStringLiteral("公司退货"),
-                             QStringLiteral("客户退货")};
     const auto& tables = SerialTrace::allLines();
     for (int i = 0; i < tables.size(); ++i) {
         auto* split = new QSplitter(Qt::Horizontal);
@@ -120,7 +133,7 @@ Tspch_ck_frm::Tspch_ck_frm(QWidget* parent) : QDialog(parent)
         grids << grid;
         lists << list;
         memos << memo;
-        tabs->addTab(split, titles.at(i));
+        tabs->addTab(split, tabTitle(tables.at(i)));
         connect(grid, &DataGrid::currentRowChanged, this, [this, i] { updateMemo(i); });
         connect(grid, &DataGrid::activated, this, [this, i] { guarded([&] { openView(i); }); });
     }

@@ -1,0 +1,247 @@
+#include "DocumentKinds.h"
+
+#include "core/Sql.h"
+#include "core/Tdm.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace Documents {
+
+QString masterTable(Master master)
+{
+    switch (master) {
+    case Master::Product: return QStringLiteral("sp");
+    case Master::Warehouse: return QStringLiteral("ck");
+    case Master::Salesperson: return QStringLiteral("yewuyuan");
+    case Master::Customer: return QStringLiteral("khinfo");
+    case Master::Supplier: return QStringLiteral("gy");
+    case Master::Account: return QStringLiteral("gscc");
+    }
+    return {};
+}
+
+QString Kind::lineColumnOf(Master master) const
+{
+    for (const CodeColumn& c : lineCodes)
+        if (c.master == master)
+            return c.column;
+    return {};
+}
+
+const DocumentMoney::Kind& saleMoney()
+{
+    static const DocumentMoney::Kind k{
+        .party = MoneyLedger::Party::Customer,
+        .sign = DocumentMoney::Sign::SaleLike,
+        .texts = {MoneyLedger::SaleText, MoneyLedger::SaleDiscountText, MoneyLedger::SaleArrearsText,
+                  MoneyLedger::SaleCreditText},
+        .kindWord = QStringLiteral("销售"),
+        .source = QStringLiteral("yewuzhu")};
+    return k;
+}
+
+// The journal and ledger rows are written in the order the ledgers read them back: the refund
+// first unless the customer ends up owing the shop more (a ledger row raising the arrears),
+// when the ledger row comes first.
+const DocumentMoney::Kind& customerReturnMoney()
+{
+    static const DocumentMoney::Kind k{
+        .party = MoneyLedger::Party::Customer,
+        .sign = DocumentMoney::Sign::ReturnLike,
+        .texts = {QStringLiteral("客户退货"), QStringLiteral("客户优惠退货"), QStringLiteral("欠款客户退货"),
+                  QStringLiteral("结余客户退货")},
+        .kindWord = QStringLiteral("客户退货"),
+        .source = QStringLiteral("th"),
+        .journalPlace = DocumentMoney::JournalPlace::BeforeCreditRow};
+    return k;
+}
+
+// The ledger counts from the supplier's side: what the shop owes is a credit. The journal texts
+// are the purchase's money cases (arrears > 0: the shop owes).
+const DocumentMoney::Kind& purchaseMoney()
+{
+    static const DocumentMoney::Kind k{
+        .party = MoneyLedger::Party::Supplier,
+        .sign = DocumentMoney::Sign::SaleLike,
+        .texts = {QStringLiteral("进货"), QStringLiteral("优惠进货"), QStringLiteral("公司欠款进货"),
+                  QStringLiteral("公司结余进货")},
+        .kindWord = QStringLiteral("进货"),
+        .source = QStringLiteral("jh")};
+    return k;
+}
+
+// Its journal row names the supplier without the code.
+const DocumentMoney::Kind& supplierReturnMoney()
+{
+    static const DocumentMoney::Kind k{
+        .party = MoneyLedger::Party::Supplier,
+        .sign = DocumentMoney::Sign::ReturnLike,
+        .texts = {QStringLiteral("公司退货"), QStringLiteral("公司优惠退货"), QStringLiteral("供货商欠款退货"),
+                  QStringLiteral("供货商结余退货")},
+        .kindWord = QStringLiteral("公司退货"),
+        .source = QStringLiteral("gsth"),
+        .journalNamesPartyCode = false};
+    return k;
+}
+
+namespace {
+// The codes a paying document's lines and header hold; the line's khbianhao is its party.
+QList<CodeColumn> movementLineCodes(Master party)
+{
+    return {{Master::Product, QStringLiteral("spbianhao")},
+            {Master::Warehouse, QStringLiteral("ckbianhao")},
+            {Master::Salesperson, QStringLiteral("ywybianhao")},
+            {party, QStringLiteral("khbianhao")}};
+}
+const QList<CodeColumn> kPayingHeaderCodes{{Master::Account, QStringLiteral("gscc")}};
+
+Kind paying(KindId id, const char* name, const char* header, const char* lines, const char* prefix,
+            const DocumentMoney::Kind& money)
+{
+    Kind k;
+    k.id = id;
+    k.name = QString::fromUtf8(name);
+    k.headerTable = QString::fromLatin1(header);
+    k.lineTable = QString::fromLatin1(lines);
+    k.prefix = QString::fromLatin1(prefix);
+    k.money = &money;
+    k.journalSource = money.source;
+    k.headerCodes = kPayingHeaderCodes;
+    k.lineCodes = movementLineCodes(money.party == MoneyLedger::Party::Customer ? Master::Customer : Master::Supplier);
+    k.serialColumn = QStringLiteral("ch1");
+    k.movesStock = true;
+    return k;
+}
+
+Kind order(KindId id, const char* name, const char* header, const char* lines, const char* prefix)
+{
+    Kind k;
+    k.id = id;
+    k.name = QString::fromUtf8(name);
+    k.headerTable = QString::fromLatin1(header);
+    k.lineTable = QString::fromLatin1(lines);
+    k.prefix = QString::fromLatin1(prefix);
+    k.mayHaveNoLines = true;
+    return k;
+}
+
+QList<Kind> build()
+{
+    Kind purchase = paying(KindId::Purchase, "进货单", "jh", "jhc", "JH", purchaseMoney());
+    purchase.printTemplate = QStringLiteral("进货单.fr3");
+    purchase.printModeKey = QStringLiteral("jinhuo_xs_pas");
+    purchase.entryForm = QStringLiteral("jinhuo_xs_frm");
+    purchase.listForm = QStringLiteral("jinhuo_ck_frm");
+    purchase.viewForm = QStringLiteral("xiangxijh_frm");
+
+    Kind sale = paying(KindId::Sale, "销售单", "yewuzhu", "yewuc", "XS", saleMoney());
+    sale.pointsRows = true;
+    sale.printTemplate = QStringLiteral("提货单.fr3");
+    sale.printModeKey = QStringLiteral("xs_xs_pas");
+    sale.entryForm = QStringLiteral("xs_xs_frm");
+    sale.listForm = QStringLiteral("xs_ck_frm");
+    sale.viewForm = QStringLiteral("xs_ckxx_frm");
+
+    Kind supplierReturn =
+        paying(KindId::SupplierReturn, "退货给供货商", "gsth", "gsthc", "GSTH", supplierReturnMoney());
+    supplierReturn.printTemplate = QStringLiteral("进货退货单.fr3");
+    supplierReturn.printModeKey = QStringLiteral("gsth_xs_pas");
+    supplierReturn.entryForm = QStringLiteral("gsth_xs_frm");
+    supplierReturn.listForm = QStringLiteral("gsth_ck_frm");
+    supplierReturn.viewForm = QStringLiteral("gsth_xx_frm");
+
+    Kind customerReturn = paying(KindId::CustomerReturn, "客户退货", "th", "thc", "KHTH", customerReturnMoney());
+    customerReturn.pointsRows = true;
+    customerReturn.printTemplate = QStringLiteral("提货退货单.fr3");
+    customerReturn.printModeKey = QStringLiteral("khth_xs_pas");
+    customerReturn.entryForm = QStringLiteral("khth_xs_frm");
+    customerReturn.listForm = QStringLiteral("khth_ck_frm");
+    customerReturn.viewForm = QStringLiteral("khth_xx_frm");
+
+    // An order's list reopens it in its own form: no view form.
+    Kind purchaseOrder = order(KindId::PurchaseOrder, "公司预定", "gsydjh", "gsydc", "GSYD");
+    purchaseOrder.printTemplate = QStringLiteral("预定进货单.fr3");
+    purchaseOrder.printModeKey = QStringLiteral("gs_yuding_pas");
+    purchaseOrder.entryForm = QStringLiteral("gs_yuding_frm");
+    purchaseOrder.listForm = QStringLiteral("gsyd_ck_frm");
+
+    Kind customerOrder = order(KindId::CustomerOrder, "客户预定", "khyd", "khydc", "KHYD");
+    customerOrder.printTemplate = QStringLiteral("客户预定.fr3");
+    customerOrder.printModeKey = QStringLiteral("kh_yuding_pas");
+    customerOrder.entryForm = QStringLiteral("kh_yuding_frm");
+    customerOrder.listForm = QStringLiteral("khyd_ck_frm");
+
+    return {purchase, sale, supplierReturn, customerReturn, purchaseOrder, customerOrder};
+}
+
+const QList<Kind>& kinds()
+{
+    static const QList<Kind> k = build();
+    return k;
+}
+}
+
+const QList<const Kind*>& all()
+{
+    static const QList<const Kind*> list = [] {
+        QList<const Kind*> l;
+        for (const Kind& k : kinds())
+            l << &k;
+        return l;
+    }();
+    return list;
+}
+
+const Kind& of(KindId id)
+{
+    for (const Kind* k : all())
+        if (k->id == id)
+            return *k;
+    qFatal("document kind %d has no descriptor", int(id));
+}
+
+const QList<OwnedElsewhere>& tablesOwnedElsewhere()
+{
+    static const QList<OwnedElsewhere> list{
+        {QStringLiteral("gsccmx"), QStringLiteral("account journal: rows under the number of the paying document "
+                                                  "that wrote them (journalSource), and entries of their own")},
+        {QStringLiteral("khhk"), QStringLiteral("customer ledger: rows under the number of a customer's paying document")},
+        {QStringLiteral("gyhk"), QStringLiteral("supplier ledger: rows under the number of a supplier's paying document")},
+        {QStringLiteral("jfmx"), QStringLiteral("points ledger: rows under a document's number (pointsRows) "
+                                                "and the points documents, which have none")},
+        {QStringLiteral("diaoboz"), QStringLiteral("transfer headers: a kind to come (docs/architecture.md)")},
+        {QStringLiteral("diaoboc"), QStringLiteral("transfer lines: a kind to come (docs/architecture.md)")},
+        {QStringLiteral("temp"), QStringLiteral("work table of the sales summary, filled and emptied by it")},
+        {QStringLiteral("tempjh"), QStringLiteral("work table of the purchase summary, filled and emptied by it")},
+    };
+    return list;
+}
+
+Stored load(const Kind& kind, const QString& number)
+{
+    // Table and column names come from the descriptor only; the number is bound.
+    const QSqlDatabase db = dm().db();
+    auto rowOf = [](const QSqlQuery& q) {
+        QVariantMap row;
+        const QSqlRecord r = q.record();
+        for (int i = 0; i < r.count(); ++i)
+            row.insert(r.fieldName(i), q.value(i));
+        return row;
+    };
+    Stored s;
+    QSqlQuery h = Sql::query(db, QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(kind.headerTable, kind.numberColumn),
+                             {number});
+    if (!h.next())
+        return s;
+    s.header = rowOf(h);
+    if (kind.lineTable.isEmpty())
+        return s;
+    QSqlQuery l = Sql::query(
+        db, QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY rowid").arg(kind.lineTable, kind.numberColumn),
+        {number});
+    while (l.next())
+        s.lines << rowOf(l);
+    return s;
+}
+}

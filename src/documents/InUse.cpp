@@ -1,0 +1,41 @@
+#include "InUse.h"
+
+#include "core/Sql.h"
+#include "core/Tdm.h"
+
+namespace Documents {
+namespace {
+struct Probe {
+    QString table;
+    QString column;
+};
+
+// The tables and columns that may hold the master's code: the kinds' headers and lines, then the
+// stock rows. Names reach SQL text only from the descriptors and this list.
+QList<Probe> probesOf(Master master)
+{
+    QList<Probe> probes;
+    for (const Kind* k : all()) {
+        for (const CodeColumn& c : k->headerCodes)
+            if (c.master == master)
+                probes << Probe{k->headerTable, c.column};
+        for (const CodeColumn& c : k->lineCodes)
+            if (c.master == master)
+                probes << Probe{k->lineTable, c.column};
+    }
+    if (master == Master::Product)
+        probes << Probe{QStringLiteral("kc"), QStringLiteral("spbianhao")};
+    if (master == Master::Warehouse)
+        probes << Probe{QStringLiteral("kc"), QStringLiteral("ckbianhao")};
+    return probes;
+}
+}
+
+bool codeInUse(Master master, const QString& code)
+{
+    for (const Probe& p : probesOf(master))
+        if (Sql::exists(dm().db(), QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1").arg(p.table, p.column), {code}))
+            return true;
+    return false;
+}
+}
