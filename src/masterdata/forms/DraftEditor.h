@@ -6,6 +6,7 @@
 #include "core/forms/DataGrid.h"
 #include "core/forms/PartyEdit.h"
 #include "core/forms/RowsModel.h"
+#include "documents/DocumentKinds.h"
 #include "finance/DocumentMoney.h"
 #include "masterdata/DraftHolder.h"
 
@@ -26,16 +27,12 @@ concept MoneyDraft = requires(Draft& d) {
     d.header.otherCharges;
 };
 
-// What a document form tells its base about the kind of document it edits.
+// What a document form tells its base: the kind of document it edits (number prefix, print
+// template and print-mode key, how its money moves: Documents::of(kind)) and its posting.
 template <class Draft>
 struct EntryTraits {
+    Documents::KindId kind;
     std::function<QString(const Draft&)> post;   // the posting: the stored number; throws AppError
-    QString prefix;                              // number prefix of the next document
-    QString printKey;                            // section printshow key of the print mode
-    QString templateName;                        // the document's print
-    // The account note after the save (documents with money).
-    MoneyLedger::Party party = MoneyLedger::Party::Customer;
-    DocumentMoney::Sign sign = DocumentMoney::Sign::SaleLike;
 };
 
 // A document-entry form that edits a draft value: the header edits are read into the draft
@@ -123,6 +120,7 @@ protected:
     using TB_xs_frm::TB_xs_frm;
 
     void setTraits(EntryTraits<Draft> traits) { m_traits = std::move(traits); }
+    const Documents::Kind& kind() const { return Documents::of(m_traits.kind); }
     void setFooterEdits(const EntryFooter::Edits& edits)
     {
         static_assert(MoneyDraft<Draft>, "a money footer needs a draft with money");
@@ -181,8 +179,8 @@ protected:
         };
         save.statusPane = statusNotePane;
         save.statusNote = [this] { return accountNote(); };
-        save.printKey = m_traits.printKey;
-        save.templateName = m_traits.templateName;
+        save.printKey = kind().printModeKey;
+        save.templateName = kind().printTemplate;
         save.printout = [this](const QString& number) { return printout(number); };
         save.reset = [this] { resetForNext(); };
         if (!save.run(this).isEmpty() && closes)
@@ -196,7 +194,7 @@ protected:
         startNextDraft();
         editedDraft().setWarehouse(ck->code(), ck->text());
         m_posted = false;
-        bianhao->setText(NextBillNo(m_traits.prefix));
+        bianhao->setText(NextBillNo(kind().prefix));
         bz->clear();
         if (hasFooter())
             clearAmounts(resetArrearsText);
@@ -211,6 +209,13 @@ protected:
         m_showingLines = false;
         if (!rows.isEmpty())
             grid->selectRow(lineRows()->rowCount() - 1);
+    }
+
+    // Every show draws a number; a form closed unsaved leaves a gap.
+    void FormShow() override
+    {
+        TB_xs_frm::FormShow();
+        bianhao->setText(NextBillNo(kind().prefix));
     }
 
     void warehouseChanged() override
@@ -238,8 +243,11 @@ private:
     QString accountNote() const
     {
         if constexpr (MoneyDraft<Draft>) {
+            const DocumentMoney::Kind* money = kind().money;
+            if (!money)
+                return {};
             const auto& h = editedDraft().header;
-            return DocumentMoney::accountNote(m_traits.party, m_traits.sign, gscc->text(), h.paid, h.otherCharges);
+            return DocumentMoney::accountNote(money->party, money->sign, gscc->text(), h.paid, h.otherCharges);
         } else {
             return {};
         }

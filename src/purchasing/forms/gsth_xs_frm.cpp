@@ -32,12 +32,6 @@
 #include <QSqlQuery>
 #include <QStatusBar>
 
-namespace {
-const QString kTemplate = QStringLiteral("进货退货单.fr3");
-const QString kPrintKey = QStringLiteral("gsth_xs_pas");
-const QString kPrefix = QStringLiteral("GSTH");
-}
-
 Tgsth_xs_frm::Tgsth_xs_frm(QWidget* parent) : TDraftEditor<SupplierReturnDraft>(parent), ui(new Ui::gsth_xs_frm)
 {
     setObjectName(QStringLiteral("gsth_xs_frm"));
@@ -51,12 +45,7 @@ Tgsth_xs_frm::Tgsth_xs_frm(QWidget* parent) : TDraftEditor<SupplierReturnDraft>(
     setFooterContent(footer);
     setFooterEdits({ui->zk, ui->yfjine, ui->sfjine, ui->qita, ui->RzLabel14, ui->RzCheckBox1});
     zeroArrearsText = QStringLiteral("0");
-    setTraits({.post = [](const SupplierReturnDraft& d) { return SupplierReturnPosting::post(d); },
-               .prefix = kPrefix,
-               .printKey = kPrintKey,
-               .templateName = kTemplate,
-               .party = MoneyLedger::Party::Supplier,
-               .sign = DocumentMoney::Sign::ReturnLike});
+    setTraits({.kind = Documents::KindId::SupplierReturn, .post = [](const SupplierReturnDraft& d) { return SupplierReturnPosting::post(d); }});
 
     statusPane1 = new QLabel(this);
     statusPane1->setObjectName(QStringLiteral("RzStatusPane1"));
@@ -78,7 +67,7 @@ Tgsth_xs_frm::Tgsth_xs_frm(QWidget* parent) : TDraftEditor<SupplierReturnDraft>(
 
     setLineButtons(ui->RzBitBtn3, ui->RzBitBtn4);
     connect(ui->RzLabel18, &QPushButton::clicked, this,
-            guardedSlot([] { PrintMode::openOptions(kPrintKey, QStringLiteral("公司退货打印选项")); }));
+            guardedSlot([this] { PrintMode::openOptions(kind().printModeKey, QStringLiteral("公司退货打印选项")); }));
 }
 
 GridColumns Tgsth_xs_frm::lineColumns()
@@ -102,13 +91,6 @@ void Tgsth_xs_frm::FormCreate()
     TB_xs_frm::FormCreate();
     setCaptionOf(QStringLiteral("tiaoxingma"), FieldCaptions::serialWord() + QStringLiteral("："));
     presetCurrentSalesperson();
-}
-
-void Tgsth_xs_frm::FormShow()
-{
-    TB_xs_frm::FormShow();
-    // Every show draws a number; a form closed unsaved leaves a gap.
-    bianhao->setText(NextBillNo(kPrefix));
 }
 
 void Tgsth_xs_frm::syncHeader()

@@ -35,7 +35,6 @@ public:
 
 protected:
     void FormCreate() override;
-    void FormShow() override;
     SupplierReturnDraft& editedDraft() override { return m_draft; }
     const SupplierReturnDraft& editedDraft() const override { return m_draft; }
     void syncHeader() override;

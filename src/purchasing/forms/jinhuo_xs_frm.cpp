@@ -37,11 +37,6 @@
 #include <QSqlQuery>
 #include <QStatusBar>
 
-namespace {
-const QString kTemplate = QStringLiteral("进货单.fr3");
-const QString kPrintKey = QStringLiteral("jinhuo_xs_pas");
-}
-
 Tjinhuo_xs_frm::Tjinhuo_xs_frm(QWidget* parent) : TDraftEditor<PurchaseDraft>(parent), ui(new Ui::jinhuo_xs_frm)
 {
     setObjectName(QStringLiteral("jinhuo_xs_frm"));
@@ -56,12 +51,7 @@ Tjinhuo_xs_frm::Tjinhuo_xs_frm(QWidget* parent) : TDraftEditor<PurchaseDraft>(pa
     setFooterEdits({ui->zk, ui->yfjine, ui->sfjine, ui->qita, ui->RzLabel14, ui->RzCheckBox1});
     zeroArrearsText = QStringLiteral("0");
     prepaidLabel = ui->RzLabel21;
-    setTraits({.post = [](const PurchaseDraft& d) { return PurchasePosting::post(d); },
-               .prefix = QStringLiteral("JH"),
-               .printKey = kPrintKey,
-               .templateName = kTemplate,
-               .party = MoneyLedger::Party::Supplier,
-               .sign = DocumentMoney::Sign::SaleLike});
+    setTraits({.kind = Documents::KindId::Purchase, .post = [](const PurchaseDraft& d) { return PurchasePosting::post(d); }});
 
     statusPane1 = new QLabel(this);
     statusPane1->setObjectName(QStringLiteral("RzStatusPane1"));
@@ -115,7 +105,7 @@ Tjinhuo_xs_frm::Tjinhuo_xs_frm(QWidget* parent) : TDraftEditor<PurchaseDraft>(pa
 
     setLineButtons(ui->RzBitBtn3, ui->RzBitBtn4);
     connect(ui->RzLabel18, &QPushButton::clicked, this,
-            guardedSlot([] { PrintMode::openOptions(kPrintKey, QStringLiteral("进货单打印选项")); }));
+            guardedSlot([this] { PrintMode::openOptions(kind().printModeKey, QStringLiteral("进货单打印选项")); }));
     connect(ui->RzLabel22, &QPushButton::clicked, this,
             guardedSlot([] { ModalRunner::run(new Tjinhuo_ts_frm(Tjinhuo_ts_frm::Page::Setting)); }));
 }
@@ -134,9 +124,7 @@ void Tjinhuo_xs_frm::FormCreate()
 
 void Tjinhuo_xs_frm::FormShow()
 {
-    TB_xs_frm::FormShow();
-    // Every show draws a number; a form closed unsaved leaves a gap.
-    bianhao->setText(NextBillNo(QStringLiteral("JH")));
+    TDraftEditor::FormShow();
     supplierFrame->hideFrame();
 }
 

@@ -25,12 +25,6 @@
 #include <QPushButton>
 #include <QStatusBar>
 
-namespace {
-const QString kTemplate = QStringLiteral("提货退货单.fr3");
-const QString kPrintKey = QStringLiteral("khth_xs_pas");
-const QString kPrefix = QStringLiteral("KHTH");
-}
-
 Tkhth_xs_frm::Tkhth_xs_frm(QWidget* parent) : TDraftEntry_frm(parent), ui(new Ui::khth_xs_frm)
 {
     setObjectName(QStringLiteral("khth_xs_frm"));
@@ -52,12 +46,7 @@ Tkhth_xs_frm::Tkhth_xs_frm(QWidget* parent) : TDraftEntry_frm(parent), ui(new Ui
     statusBar->addWidget(statusPane2);
     statusNotePane = statusPane1;
     resetArrearsText.clear();
-    setTraits({.post = [this](const SaleDraft&) { return ReturnPosting::post(m_draft); },
-               .prefix = kPrefix,
-               .printKey = kPrintKey,
-               .templateName = kTemplate,
-               .party = MoneyLedger::Party::Customer,
-               .sign = DocumentMoney::Sign::ReturnLike});
+    setTraits({.kind = Documents::KindId::CustomerReturn, .post = [this](const SaleDraft&) { return ReturnPosting::post(m_draft); }});
 
     lines->setColumns(EntryFooter::productColumns() + GridColumns{
         GridColumn(QStringLiteral("danjia"), QStringLiteral("单价")),
@@ -78,7 +67,7 @@ Tkhth_xs_frm::Tkhth_xs_frm(QWidget* parent) : TDraftEntry_frm(parent), ui(new Ui
 
     setLineButtons(ui->RzBitBtn3, ui->RzBitBtn4);
     connect(ui->RzLabel18, &QPushButton::clicked, this,
-            guardedSlot([] { PrintMode::openOptions(kPrintKey, QStringLiteral("客户退货打印选项")); }));
+            guardedSlot([this] { PrintMode::openOptions(kind().printModeKey, QStringLiteral("客户退货打印选项")); }));
 }
 
 Tkhth_xs_frm::~Tkhth_xs_frm() { delete ui; }
@@ -87,13 +76,6 @@ ReturnDraft& Tkhth_xs_frm::draft()
 {
     syncHeader();
     return m_draft;
-}
-
-void Tkhth_xs_frm::FormShow()
-{
-    TDraftEntry_frm::FormShow();
-    // Every show draws a number; a form closed unsaved leaves a gap.
-    bianhao->setText(NextBillNo(kPrefix));
 }
 
 void Tkhth_xs_frm::FormActivate()

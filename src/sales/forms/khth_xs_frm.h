@@ -31,7 +31,6 @@ public:
     std::optional<QString> saleMode() const override { return std::nullopt; }
 
 protected:
-    void FormShow() override;
     void FormActivate() override;
     ReportPayload printout(const QString& number) override;
     void startNextDraft() override;

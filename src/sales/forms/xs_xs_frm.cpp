@@ -32,11 +32,6 @@
 #include <QPushButton>
 #include <QStatusBar>
 
-namespace {
-const QString kTemplate = QStringLiteral("提货单.fr3");
-const QString kPrintKey = QStringLiteral("xs_xs_pas");
-}
-
 Txs_xs_frm::Txs_xs_frm(QWidget* parent) : TDraftEntry_frm(parent), ui(new Ui::xs_xs_frm)
 {
     setObjectName(QStringLiteral("xs_xs_frm"));
@@ -59,12 +54,7 @@ Txs_xs_frm::Txs_xs_frm(QWidget* parent) : TDraftEntry_frm(parent), ui(new Ui::xs
     statusBar->addWidget(statusPane1, 1);
     statusBar->addWidget(statusPane2);
     statusNotePane = statusPane1;
-    setTraits({.post = [](const SaleDraft& d) { return SalePosting::post(d); },
-               .prefix = QStringLiteral("XS"),
-               .printKey = kPrintKey,
-               .templateName = kTemplate,
-               .party = MoneyLedger::Party::Customer,
-               .sign = DocumentMoney::Sign::SaleLike});
+    setTraits({.kind = Documents::KindId::Sale, .post = [](const SaleDraft& d) { return SalePosting::post(d); }});
 
     lines->setColumns(SaleFormParts::lineColumns());
 
@@ -90,7 +80,7 @@ Txs_xs_frm::Txs_xs_frm(QWidget* parent) : TDraftEntry_frm(parent), ui(new Ui::xs
     setLineButtons(ui->RzBitBtn3, ui->RzBitBtn4);
     connect(ui->RzBitBtn5, &QPushButton::clicked, this, guardedSlot([this] { printDraft(); }));
     connect(ui->RzLabel18, &QPushButton::clicked, this,
-            guardedSlot([] { PrintMode::openOptions(kPrintKey, QStringLiteral("销售单打印选项")); }));
+            guardedSlot([this] { PrintMode::openOptions(kind().printModeKey, QStringLiteral("销售单打印选项")); }));
     connect(ui->RzLabel22, &QPushButton::clicked, this,
             guardedSlot([] { ModalRunner::run(new Txs_ts_frm(Txs_ts_frm::Page::Setting)); }));
 }
@@ -110,8 +100,6 @@ void Txs_xs_frm::FormCreate()
 void Txs_xs_frm::FormShow()
 {
     TDraftEntry_frm::FormShow();
-    // Every show draws a number; a form closed unsaved leaves a gap.
-    bianhao->setText(NextBillNo(QStringLiteral("XS")));
     customerFrame->hideFrame();
 }
 
@@ -152,7 +140,7 @@ bool Txs_xs_frm::eventFilter(QObject* watched, QEvent* event)
         guarded([&] {
             syncHeader();
             const ReportPayload payload = SaleSubmit::deliveryNote(m_draft, m_draft.header.number);
-            ReportHost::current().designReport(kTemplate, payload.datasets, payload.variables, this);
+            ReportHost::current().designReport(kind().printTemplate, payload.datasets, payload.variables, this);
         });
         return true;
     } else if ((watched == saleModeLabel || watched == statusPane2)
@@ -195,7 +183,7 @@ void Txs_xs_frm::printDraft()
 {
     syncHeader();
     const ReportPayload payload = SaleSubmit::deliveryNote(m_draft, m_draft.header.number);
-    ReportHost::current().previewReport(kTemplate, payload.datasets, payload.variables, this);
+    ReportHost::current().previewReport(kind().printTemplate, payload.datasets, payload.variables, this);
 }
 
 void Txs_xs_frm::modifyLine(Txiaoshouxg_frm::Editor editor) { modifyCurrentLine<Txiaoshouxg_frm>(editor); }
