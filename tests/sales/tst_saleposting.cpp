@@ -277,7 +277,10 @@ private slots:
         QFETCH(double, discount);
         QFETCH(bool, box);
         setPointsMode(mode, "30");
-        const SaleDraft d = draft(units(paid), units(3), discount, box);
+        exec("INSERT INTO ck (bianhao, mingcheng) VALUES ('CK1', '一号仓')");
+        SaleDraft d = draft(units(paid), units(3), discount, box);
+        d.header.warehouseName = "一号仓";   // the names as the header edits show the chosen records
+        d.header.salespersonName = "王五";
         const QString no = SalePosting::post(d);
         const ReportDataset head = SaleSubmit::deliveryNote(d, no).datasets.at(0);
         QCOMPARE(head.rows.size(), 1);
@@ -295,7 +298,33 @@ private slots:
                 QVERIFY2(stored.toString() == printed.toString(),
                          qPrintable(QString("%1: %2 / %3").arg(field, stored.toString(), printed.toString())));
         }
+
+        // The print after the save reads the stored sale: the same datasets and variables as
+        // the draft's print.
+        const ReportPayload fromDraft = SaleSubmit::deliveryNote(d, no);
+        const ReportPayload fromStore = SaleSubmit::storedDeliveryNote(no);
+        QCOMPARE(fromStore.datasets.size(), fromDraft.datasets.size());
+        for (int i = 0; i < fromDraft.datasets.size(); ++i) {
+            const ReportDataset& a = fromDraft.datasets.at(i);
+            const ReportDataset& b = fromStore.datasets.at(i);
+            QCOMPARE(b.name, a.name);
+            QCOMPARE(b.fields, a.fields);
+            QCOMPARE(b.rows.size(), a.rows.size());
+            for (int r = 0; r < a.rows.size(); ++r)
+                for (int f = 0; f < a.fields.size(); ++f) {
+                    const QVariant x = a.rows.at(r).at(f), y = b.rows.at(r).at(f);
+                    bool numeric = false;
+                    x.toString().toDouble(&numeric);
+                    // An empty text prints as nothing, as NULL does.
+                    const bool same = numeric ? qFuzzyCompare(1 + x.toDouble(), 1 + y.toDouble())
+                                              : x.toString() == y.toString();
+                    QVERIFY2(same, qPrintable(QString("%1.%2: %3 / %4").arg(a.name, a.fields.at(f), x.toString(), y.toString())));
+                }
+        }
+        QCOMPARE(fromStore.variables, fromDraft.variables);
     }
+
+    void storedDeliveryNoteOfNoSale() { QVERIFY_THROWS_EXCEPTION(AppError, SaleSubmit::storedDeliveryNote("XS-NONE")); }
 
     // Deleting a posted sale leaves every table as before, whatever the settlement and rule.
     void postThenDeleteRestores_data()

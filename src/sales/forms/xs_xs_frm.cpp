@@ -164,7 +164,7 @@ bool Txs_xs_frm::beforePost()
     return true;
 }
 
-ReportPayload Txs_xs_frm::printout(const QString& number) { return SaleSubmit::deliveryNote(m_draft, number); }
+ReportPayload Txs_xs_frm::printout(const QString& number) { return SaleSubmit::storedDeliveryNote(number); }
 
 bool Txs_xs_frm::closesAfterSave() const { return !m_draft.header.orderNumber.isEmpty(); }
 
