@@ -154,3 +154,8 @@ private:
     QList<PurchaseSerial> m_serials;
     QString m_posted;
 };
+
+// The print of a stored purchase (进货单.fr3), read through its kind's reader: the print after the
+// save, the same datasets and variables as the draft's printout. An unknown number is refused.
+ReportPayload storedPurchasePrintout(const QString& number);
+

@@ -110,9 +110,9 @@ ReportPayload deliveryNote(const SaleDraft& draft, const QString& number)
     return {{head, rows}, vars};
 }
 
-ReportPayload storedDeliveryNote(const QString& number)
+ReportPayload storedDeliveryNote(const QString& number, Documents::KindId kind)
 {
-    const Documents::Stored s = Documents::load(Documents::of(Documents::KindId::Sale), number);
+    const Documents::Stored s = Documents::load(Documents::of(kind), number);
     if (!s.found())
         throw AppError(QStringLiteral("单据%1不存在").arg(number));
     const QVariantMap& h = s.header;

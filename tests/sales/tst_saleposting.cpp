@@ -6,6 +6,7 @@
 #include "sales/SaleDraft.h"
 #include "sales/SalePosting.h"
 #include "sales/SaleSubmit.h"
+#include "sales/SamePayload.h"
 #include "sales/SaleTables.h"
 #include "support/TestEnv.h"
 
@@ -301,27 +302,8 @@ private slots:
 
         // The print after the save reads the stored sale: the same datasets and variables as
         // the draft's print.
-        const ReportPayload fromDraft = SaleSubmit::deliveryNote(d, no);
-        const ReportPayload fromStore = SaleSubmit::storedDeliveryNote(no);
-        QCOMPARE(fromStore.datasets.size(), fromDraft.datasets.size());
-        for (int i = 0; i < fromDraft.datasets.size(); ++i) {
-            const ReportDataset& a = fromDraft.datasets.at(i);
-            const ReportDataset& b = fromStore.datasets.at(i);
-            QCOMPARE(b.name, a.name);
-            QCOMPARE(b.fields, a.fields);
-            QCOMPARE(b.rows.size(), a.rows.size());
-            for (int r = 0; r < a.rows.size(); ++r)
-                for (int f = 0; f < a.fields.size(); ++f) {
-                    const QVariant x = a.rows.at(r).at(f), y = b.rows.at(r).at(f);
-                    bool numeric = false;
-                    x.toString().toDouble(&numeric);
-                    // An empty text prints as nothing, as NULL does.
-                    const bool same = numeric ? qFuzzyCompare(1 + x.toDouble(), 1 + y.toDouble())
-                                              : x.toString() == y.toString();
-                    QVERIFY2(same, qPrintable(QString("%1.%2: %3 / %4").arg(a.name, a.fields.at(f), x.toString(), y.toString())));
-                }
-        }
-        QCOMPARE(fromStore.variables, fromDraft.variables);
+        const QString difference = payloadDifference(SaleSubmit::deliveryNote(d, no), SaleSubmit::storedDeliveryNote(no));
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 
     void storedDeliveryNoteOfNoSale() { QVERIFY_THROWS_EXCEPTION(AppError, SaleSubmit::storedDeliveryNote("XS-NONE")); }

@@ -167,7 +167,7 @@ bool Tjinhuo_xs_frm::beforePost()
 
 void Tjinhuo_xs_frm::draftPosted(const QString& number) { m_draft.markPosted(number); }
 
-ReportPayload Tjinhuo_xs_frm::printout(const QString& number) { return m_draft.printout(number); }
+ReportPayload Tjinhuo_xs_frm::printout(const QString& number) { return storedPurchasePrintout(number); }
 
 bool Tjinhuo_xs_frm::closesAfterSave() const { return !m_draft.header.sourceOrder.isEmpty(); }
 

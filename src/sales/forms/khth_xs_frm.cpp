@@ -93,7 +93,7 @@ bool Tkhth_xs_frm::eventFilter(QObject* watched, QEvent* event)
     return TDraftEntry_frm::eventFilter(watched, event);
 }
 
-ReportPayload Tkhth_xs_frm::printout(const QString& number) { return returnNote(m_draft, number); }
+ReportPayload Tkhth_xs_frm::printout(const QString& number) { return storedReturnNote(number); }
 
 void Tkhth_xs_frm::startNextDraft() { m_draft = ReturnDraft(); }
 
