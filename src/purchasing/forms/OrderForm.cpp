@@ -1,6 +1,7 @@
 #include "OrderForm.h"
 
 #include "OrderLists.h"
+#include "masterdata/EntryAmounts.h"
 #include "core/AppError.h"
 #include "core/FieldCaptions.h"
 #include "core/FormRegistry.h"
@@ -193,10 +194,11 @@ OrderDraft TOrderForm::draft() const
     d.paperNumber = zbianhao->text().trimmed();
     d.date = dateEdit->date();
     d.pickupDate = pickupDate->date();
-    d.partyCode = ghshang->code();
-    d.partyName = ghshang->text().trimmed();
+    const auto party = chosen(ghshang);
+    d.partyCode = party.code;
+    d.partyName = party.name.trimmed();
     d.discount = OrderBook::discountOf(zhekou->text());
-    d.prepaid = OrderBook::amountOf(sfjine->text(), QStringLiteral("预付款"));
+    d.prepaid = EntryAmounts::shown(sfjine->text());
     d.remark = beizhu->toPlainText();
     for (const QVariantMap& m : lineRows()->allRows()) {
         OrderLine l;
@@ -224,14 +226,10 @@ void TOrderForm::linesChanged() { recomputeTotal(); }
 
 void TOrderForm::confirm()
 {
-    OrderDraft d;
-    try {
-        d = draft();
-    } catch (const AppError& e) {
-        Prompt::show(e.message());
-        return;
-    }
-    const QString refusal = OrderBook::saveRefusal(m_kind, d);
+    const OrderDraft d = draft();
+    QString refusal = OrderBook::saveRefusal(m_kind, d);
+    if (refusal.isEmpty())
+        refusal = EntryAmounts::firstRefusal({{QStringLiteral("预付款"), sfjine->text()}});
     if (!refusal.isEmpty()) {
         Prompt::show(refusal);
         return;
@@ -246,7 +244,14 @@ void TOrderForm::confirm()
     yfjine->setText(d.due.toString());
     if (isNewOrder())
         PrintMode::afterSave(QString::fromLatin1(printKey()), QString::fromUtf8(printTemplate()),
-                             [&] { return OrderBook::printPayload(d); }, this);
+                             [&] {
+                                 // What was stored, read back.
+                                 const auto stored = OrderBook::load(m_kind, d.number);
+                                 if (!stored)
+                                     throw AppError(QStringLiteral("单据%1不存在").arg(d.number));
+                                 return OrderBook::printPayload(*stored);
+                             },
+                             this);
     if (auto* list = dynamic_cast<TOrderList*>(FormRegistry::find(QString::fromLatin1(orderDescriptor(m_kind).listName))))
         list->refresh();
     Prompt::show(QStringLiteral("已经保存成功"));

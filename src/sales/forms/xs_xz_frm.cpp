@@ -115,12 +115,13 @@ void Txs_xz_frm::confirm()
     line.price = price;
     line.discount = discount;
     line.quantity = quantity;
-    line.subtotal = Money::fromText(totalEdit->text().trimmed());
+    line.subtotal = lineTotal();
     line.avgPrice = m_product->avgPrice;
     line.saleMode = m_entry->saleMode().value_or(QString());
     line.serials = texts.join(QLatin1Char('\r'));
     line.commission = m_product->commission;
     line.unitPoints = m_product->unitPoints;
-    m_entry->appendLine(line.toMap());
+    m_holder->saleDraft().addLine(line);
+    m_holder->draftLineAdded();
     accept();
 }
