@@ -197,48 +197,6 @@ int customerTier(const QString& customerCode)
             .toString());
 }
 
-void deliver(OrderKind kind, const QString& orderNumber, const QString& productCode, double quantity)
-{
-    if (orderNumber.trimmed().isEmpty() || quantity == 0)
-        return;
-    const QSqlDatabase db = dm().db();
-    struct Row {
-        qint64 rowid;
-        double ordered, delivered;
-    };
-    QList<Row> rows;
-    QSqlQuery q = Sql::query(db,
-        QStringLiteral("SELECT rowid, COALESCE(shuliang, 0), COALESCE(sdsl, 0) FROM %1 "
-                       "WHERE liushuihao = ? AND spbianhao = ? ORDER BY rowid")
-            .arg(lineTable(kind)),
-        {orderNumber.trimmed(), productCode});
-    while (q.next())
-        rows.append({q.value(0).toLongLong(), q.value(1).toDouble(), q.value(2).toDouble()});
-    q.finish();
-    if (rows.isEmpty())
-        return;
-
-    Transaction t(db);
-    // Delivering fills the lines front to back; taking back empties them back to front.
-    const bool back = quantity < 0;
-    if (back)
-        std::reverse(rows.begin(), rows.end());
-    double rest = quantity;
-    for (int i = 0; i < rows.size() && rest != 0; ++i) {
-        const Row& r = rows.at(i);
-        double share = rest;
-        if (i + 1 < rows.size())
-            share = back ? -std::min(-rest, std::max(0.0, r.delivered)) : std::min(rest, std::max(0.0, r.ordered - r.delivered));
-        if (share == 0)
-            continue;
-        Sql::exec(db, QStringLiteral("UPDATE %1 SET sdsl = round(COALESCE(sdsl, 0) + ?, 4) WHERE rowid = ?")
-                          .arg(lineTable(kind)),
-                  {share, r.rowid});
-        rest -= share;
-    }
-    t.commit();
-}
-
 Party firstLineParty(OrderKind kind, const QString& number)
 {
     QSqlQuery q = Sql::query(dm().db(),

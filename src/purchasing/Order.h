@@ -93,12 +93,6 @@ Money linePrice(OrderKind kind, const QString& productCode, int tier);
 // The customer's tier from its class (zhengjianlx).
 int customerTier(const QString& customerCode);
 
-// Raises the delivered quantity of the order's lines of a product by a signed quantity,
-// inside the caller's transaction. A product on two lines is delivered once: the lines fill
-// in their order up to what each ordered, the last takes the rest; a negative quantity takes
-// back from the last line first. Nothing happens for an empty order number.
-void deliver(OrderKind kind, const QString& orderNumber, const QString& productCode, double quantity);
-
 // --- conversion ---
 struct Party {
     QString code, name;

@@ -6,7 +6,7 @@
 #include "core/Sql.h"
 #include "core/Tdm.h"
 #include "finance/DocumentTotals.h"
-#include "sales/SaleSubmit.h"
+#include "documents/PaymentPrompt.h"
 #include "stock/StockLedger.h"
 
 #include <QSqlQuery>
@@ -43,7 +43,7 @@ void setPromptMode(int mode)
 
 bool shouldPromptPayment(const QString& dueText, const QString& paidText)
 {
-    return SaleSubmit::shouldPromptPayment(promptMode(), dueText, paidText);
+    return Documents::shouldPromptPayment(promptMode(), dueText, paidText);
 }
 
 QList<HistoricPrice> historicPrices(const QString& productCode, const QString& supplierCode)

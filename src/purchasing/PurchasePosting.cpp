@@ -9,6 +9,7 @@
 #include "core/Sql.h"
 #include "core/Tdm.h"
 #include "documents/DocumentKinds.h"
+#include "documents/OrderDelivery.h"
 #include "finance/DocumentMoney.h"
 #include "stock/SerialList.h"
 #include "stock/StockLedger.h"
@@ -158,7 +159,7 @@ QString post(const PurchaseDraft& draft)
             // The cost first: it averages over the stock before this line's receipt.
             UpdateAvgPrice(l.productCode, l.quantity, l.price * l.discount + perUnit);
             StockLedger::move(l.productCode, d.warehouseCode(), l.quantity);
-            OrderBook::deliver(OrderKind::Purchase, order, l.productCode, l.quantity);
+            Documents::deliverOrder(Documents::KindId::PurchaseOrder, order, l.productCode, l.quantity);
         }
     });
 }

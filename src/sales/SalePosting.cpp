@@ -8,11 +8,11 @@
 #include "core/Sql.h"
 #include "core/Tdm.h"
 #include "documents/DocumentKinds.h"
+#include "documents/OrderDelivery.h"
 #include "finance/DocumentMoney.h"
 #include "finance/DocumentTotals.h"
 #include "masterdata/PointsLedger.h"
 #include "masterdata/PointsRule.h"
-#include "purchasing/Order.h"
 #include "stock/SerialList.h"
 #include "stock/StockLedger.h"
 
@@ -37,7 +37,7 @@ const DocumentMoney::Kind& Settlement = Documents::saleMoney();
 // A sale converted from a customer order delivers the order's lines of the same product.
 void deliverOrder(const QString& order, const QString& product, double quantity)
 {
-    OrderBook::deliver(OrderKind::Reservation, order, product, quantity);
+    Documents::deliverOrder(Documents::KindId::CustomerOrder, order, product, quantity);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "SaleSubmit.h"
+
 #include "SaleDraft.h"
 
 #include "core/AppError.h"
@@ -8,6 +9,7 @@
 #include "core/Sql.h"
 #include "core/Tdm.h"
 #include "documents/DocumentKinds.h"
+#include "documents/PaymentPrompt.h"
 #include "finance/DocumentTotals.h"
 #include "masterdata/PointsRule.h"
 
@@ -16,19 +18,10 @@
 
 namespace SaleSubmit {
 
-bool shouldPromptPayment(int mode, const QString& dueText, const QString& paidText)
-{
-    if (mode == 0)
-        return true;
-    if (mode == 1)
-        return dueText.trimmed() != paidText.trimmed();
-    return false;
-}
-
 bool shouldPromptPayment(const QString& dueText, const QString& paidText)
 {
     const int mode = dm().settings().readInteger(QStringLiteral("xs_ts_pas"), QStringLiteral("ts"), 1);
-    return shouldPromptPayment(mode, dueText, paidText);
+    return Documents::shouldPromptPayment(mode, dueText, paidText);
 }
 
 namespace {

@@ -9,11 +9,8 @@ class SaleDraft;
 
 namespace SaleSubmit {
 
-// Whether "确定" shows the payment prompt first, by the prompt mode (xs_xs_pas's neighbour
-// setting xs_ts_pas / ts): 0 always, 1 when the due and paid texts differ after trimming (a text
-// comparison: "100" and "100.00" differ), any other value never.
-bool shouldPromptPayment(int mode, const QString& dueText, const QString& paidText);
-// The same with the mode from the settings (default 1).
+// Whether "确定" shows the payment prompt first: Documents::shouldPromptPayment with the sale's
+// mode from the settings (xs_ts_pas / ts, default 1).
 bool shouldPromptPayment(const QString& dueText, const QString& paidText);
 
 // The delivery note's data: header row "frxDBDatasetz", lines "frxDBDatasetc" with the product

@@ -4,6 +4,7 @@
 #include "core/AppError.h"
 #include "core/Sql.h"
 #include "core/Tdm.h"
+#include "documents/OrderDelivery.h"
 #include "purchasing/Order.h"
 #include "purchasing/PurchaseDraft.h"
 #include "support/TableRows.h"
@@ -261,12 +262,12 @@ private slots:
                 out << q.value(0).toString();
             return out;
         };
-        OrderBook::deliver(OrderKind::Reservation, "khyd1", "p1", quantity);   // codes regardless of case
+        Documents::deliverOrder(Documents::KindId::CustomerOrder, "khyd1", "p1", quantity);   // codes regardless of case
         QCOMPARE(sdsl(), after);
-        OrderBook::deliver(OrderKind::Reservation, "KHYD1", "P1", -quantity);
+        Documents::deliverOrder(Documents::KindId::CustomerOrder, "KHYD1", "P1", -quantity);
         QCOMPARE(sdsl(), (QStringList{"0", "0", "0"}));
-        OrderBook::deliver(OrderKind::Reservation, "KHYD1", "P9", 4);   // not on the order
-        OrderBook::deliver(OrderKind::Reservation, "", "P1", 4);
+        Documents::deliverOrder(Documents::KindId::CustomerOrder, "KHYD1", "P9", 4);   // not on the order
+        Documents::deliverOrder(Documents::KindId::CustomerOrder, "", "P1", 4);
         QCOMPARE(sdsl(), (QStringList{"0", "0", "0"}));
     }
 

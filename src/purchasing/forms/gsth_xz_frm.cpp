@@ -7,7 +7,7 @@
 #include "core/Tdm.h"
 #include "masterdata/forms/sp_jiben_frm1.h"
 #include "purchasing/PurchaseDraft.h"
-#include "sales/forms/SerialPicker.h"
+#include "documents/forms/SerialPicker.h"
 
 #include <QLabel>
 #include <QLineEdit>

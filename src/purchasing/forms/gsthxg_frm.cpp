@@ -5,7 +5,7 @@
 #include "core/LineTotal.h"
 #include "core/Prompt.h"
 #include "core/forms/EnterAsTab.h"
-#include "sales/forms/SerialPicker.h"
+#include "documents/forms/SerialPicker.h"
 
 #include <QFormLayout>
 #include <QFrame>

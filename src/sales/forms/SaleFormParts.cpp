@@ -1,5 +1,5 @@
 #include "SaleFormParts.h"
-#include "xs_ts_frm.h"
+#include "documents/forms/xs_ts_frm.h"
 
 #include "core/FieldCaptions.h"
 #include "core/Sql.h"

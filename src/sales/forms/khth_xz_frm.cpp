@@ -1,6 +1,6 @@
 #include "khth_xz_frm.h"
 
-#include "SerialPicker.h"
+#include "documents/forms/SerialPicker.h"
 #include "sales/ReturnDraft.h"
 #include "sales/SaleDraftHolder.h"
 

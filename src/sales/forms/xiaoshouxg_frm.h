@@ -4,7 +4,7 @@
 #include <QList>
 #include <QString>
 
-#include "SerialPicker.h"
+#include "documents/forms/SerialPicker.h"
 
 class QFrame;
 class SaleDraftHolder;

@@ -2,7 +2,7 @@
 #include "ui_xs_xs_frm.h"
 #include "SaleFormParts.h"
 #include "xs_mxbz_frm.h"
-#include "xs_ts_frm.h"
+#include "documents/forms/xs_ts_frm.h"
 
 #include "finance/DocumentMoney.h"
 #include "core/AppError.h"

@@ -1,6 +1,6 @@
 #include "xs_xz_frm.h"
 
-#include "SerialPicker.h"
+#include "documents/forms/SerialPicker.h"
 #include "lssj_frm.h"
 #include "core/FormRegistry.h"
 #include "core/Prompt.h"

@@ -6,7 +6,7 @@
 
 class DocumentEntry;
 class SaleDraftHolder;
-#include "SerialPicker.h"
+#include "documents/forms/SerialPicker.h"
 
 // The line dialog of the sales form: opened by the product picker for its current product. It
 // proposes the customer tier's price and the member discount, offers the product's units in

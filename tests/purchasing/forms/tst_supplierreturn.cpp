@@ -24,7 +24,7 @@
 #include "purchasing/forms/gsth_xx_frm.h"
 #include "purchasing/forms/gsth_xz_frm.h"
 #include "purchasing/forms/gsthxg_frm.h"
-#include "sales/forms/SerialPicker.h"
+#include "documents/forms/SerialPicker.h"
 #include "support/TableRows.h"
 #include "support/TestEnv.h"
 

@@ -12,7 +12,7 @@
 #include "core/forms/PartyEdit.h"
 #include "core/forms/RecordingReportHost.h"
 #include "sales/SamePayload.h"
-#include "sales/forms/SerialPicker.h"
+#include "documents/forms/SerialPicker.h"
 #include "sales/forms/khth_mxbz_frm.h"
 #include "sales/forms/khth_xs_frm.h"
 #include "sales/forms/khth_xz_frm.h"

@@ -8,7 +8,7 @@
 #include "masterdata/forms/B_xs_frm.h"
 #include "sales/SaleDraftHolder.h"
 #include "sales/forms/SalesForms2.h"
-#include "sales/forms/SerialPicker.h"
+#include "documents/forms/SerialPicker.h"
 #include "sales/forms/lssj_frm.h"
 #include "sales/forms/xiaoshouxg_frm.h"
 #include "sales/forms/xs_xz_frm.h"

@@ -13,10 +13,11 @@
 #include "core/forms/RowsModel.h"
 #include "masterdata/ProductCallers.h"
 #include "sales/SaleSubmit.h"
-#include "sales/forms/SerialPicker.h"
+#include "documents/forms/SerialPicker.h"
 #include "sales/forms/xiaoshouxg_frm.h"
 #include "sales/forms/xs_mxbz_frm.h"
-#include "sales/forms/xs_ts_frm.h"
+#include "documents/PaymentPrompt.h"
+#include "documents/forms/xs_ts_frm.h"
 #include "sales/forms/xs_xs_frm.h"
 #include "sales/forms/xs_xz_frm.h"
 #include "sales/SaleTables.h"
@@ -410,7 +411,7 @@ private slots:
         QFETCH(QString, due);
         QFETCH(QString, paid);
         QFETCH(bool, prompts);
-        QCOMPARE(SaleSubmit::shouldPromptPayment(mode, due, paid), prompts);
+        QCOMPARE(Documents::shouldPromptPayment(mode, due, paid), prompts);
     }
 
     // The prompt cancelled writes nothing; confirmed, its amounts are the sale's.

@@ -3,7 +3,7 @@
 
 #include "core/Money.h"
 #include "core/Tdm.h"
-#include "sales/SaleDraft.h"
+#include "finance/DocumentTotals.h"
 
 #include <QPushButton>
 
@@ -56,7 +56,7 @@ QString Txs_ts_frm::arrearsText() const { return ui->RzLabel14->text(); }
 
 void Txs_ts_frm::discountLeft()
 {
-    const Money due = Money::fromDouble(Money::fromText(ui->zjine->text()).toDouble() * SaleDraft::discountOf(ui->zk->text()));
+    const Money due = Money::fromDouble(Money::fromText(ui->zjine->text()).toDouble() * DocumentTotals::discountOf(ui->zk->text()));
     ui->yfjine->setText(QString::number(due.toDouble()));
     recomputeArrears();
 }
