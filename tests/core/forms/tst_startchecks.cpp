@@ -135,7 +135,10 @@ void StartChecksTest::damageMetLaterGivesTheSameAdvice()
     }
     db = QSqlDatabase();
     Database::close("later");
-    QVERIFY2(message.endsWith(QStringLiteral("数据库文件已损坏。请在“备份恢复”中恢复最近一次的备份。")), qPrintable(message));
+    QVERIFY2(message.endsWith(QStringLiteral("数据库文件 %1 已损坏。请在“备份恢复”中恢复最近一次的备份。")
+                                  .arg(QDir::toNativeSeparators(env.data().databasePath()))),
+             qPrintable(message));
+    Database::clearLastingFault();
 }
 
 void StartChecksTest::refusedStartsEndWithNonZeroStatus_data()
