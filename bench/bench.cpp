@@ -24,6 +24,7 @@
 #include "core/forms/ModalRunner.h"
 #include "core/forms/SqlListModel.h"
 #include "core/forms/Form5.h"
+#include "core/forms/mainjc_frm.h"
 #include "core/forms/Startup.h"
 #include "sales/SaleDraft.h"
 #include "sales/forms/DraftEntry_frm.h"
