@@ -62,7 +62,7 @@ QString dbFaultText(DbFault fault, const QString& file)
     case DbFault::None:
         return {};
     case DbFault::Busy:
-        return QStringLiteral("数据库正被其它程序使用（例如另一台电脑上的本程序正在保存单据），等待 %1 秒后仍未轮到本次操作，"
+        return QStringLiteral("数据库正被其它程序使用（例如另一个窗口中的本程序正在保存单据），等待 %1 秒后仍未轮到本次操作，"
                               "本次操作没有保存任何内容。请稍候再试一次；如果一直如此，请找出长时间占用数据库文件 %2 的程序并关闭它。")
             .arg(BusyWaitMs / 1000)
             .arg(shown);

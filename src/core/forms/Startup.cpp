@@ -8,7 +8,6 @@
 #include "core/Tdm.h"
 
 #include <QApplication>
-#include <QPointer>
 #include <QTimer>
 #include <QFile>
 #include <QLibraryInfo>
