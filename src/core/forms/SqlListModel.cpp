@@ -46,8 +46,8 @@ void SqlListModel::setQuery(const QString& selectSql, const QVariantList& binds,
     }
 
     // Learn the result's fields and which of them hold text (declared type, else first value).
-    // Without the statement's trailing order: any first row tells the same, and sorting every
-    // row for one of them took seconds on a long list.
+    // From the statement without its trailing order: one row of it tells the fields as well,
+    // and sorting every row to find the first took seconds on a long list.
     const QString unordered = ListQuery::withoutTrailingOrder(sql);
     QSqlQuery q = Sql::query(m_db, QStringLiteral("SELECT * FROM (%1) LIMIT 1").arg(unordered), binds);
     const QSqlRecord rec = q.record();
