@@ -3,11 +3,15 @@
 //   txl-bench [shop options] [--runs N] [--out FILE] [--only TEXT]
 //     --only TEXT: measure only the figures whose name contains TEXT
 //   txl-bench --start-probe FOLDER   (the program's start-up, stopping at the login dialog)
+//   txl-bench --usable-probe FOLDER  (the start-up with the login accepted, then a clean exit)
+//   txl-bench --list-probe FOLDER FORM LASTDAY year|all|bare  (a list's first open in this process)
+//   txl-bench --backup-loop FOLDER   (backups one after another until killed)
 #include "FormRegistration.h"
 #include "ShopCli.h"
 #include "ShopFolder.h"
 #include "ShopGenerator.h"
 #include "core/AppError.h"
+#include "core/Backup.h"
 #include "core/GridModel.h"
 #include "core/ListQuery.h"
 #include "core/Prompt.h"
@@ -19,17 +23,21 @@
 #include "core/forms/FormCatalog.h"
 #include "core/forms/ModalRunner.h"
 #include "core/forms/SqlListModel.h"
+#include "shell/forms/Form5.h"
 #include "shell/forms/Startup.h"
+#include "shell/forms/mainjc_frm.h"
 #include "sales/SaleDraft.h"
 #include "sales/forms/DraftEntry_frm.h"
 #include "sales/SalePosting.h"
 
 #include <QApplication>
+#include <QDataStream>
 #include <QDateEdit>
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QLineEdit>
 #include <QPushButton>
@@ -39,6 +47,8 @@
 #include <QTextStream>
 #include <QThread>
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <sys/resource.h>
 
 namespace {
@@ -79,6 +89,8 @@ struct Row {
         return met ? QStringLiteral("met") : QStringLiteral("missed");
     }
 };
+
+QString fmt(double ms) { return ms < 0 ? QStringLiteral("-") : QString::number(ms, 'f', ms < 10 ? 2 : 1); }
 
 // --- start-up probe (child process) ---
 int startProbe(QApplication& app, const QString& folder)
@@ -314,61 +326,47 @@ Row postRow(ShopRandom& rnd, int runs, const QDate& day)
     return r;
 }
 
-// Opens a list form and shows its first screen (a document list with the shop's latest year).
-Row listRow(const QString& form, const QString& caption, const QDate& lastDay, int runs)
+// Opens a list form and shows its first screen: a document list with the shop's latest year, or
+// with "全部" (every document) when all is set.
+void showFirstScreen(QWidget* w, const QDate& lastDay, bool all)
 {
-    Row r{QStringLiteral("first screen of ") + caption, QStringLiteral("< 150 ms")};
-    r.goal = Row::Goal::Below;
-    r.limit = 150;
-    SqlListModel* model = nullptr;
-    QString sql;
-    QVariantList binds;
-    QString key;
-    GridColumns columns;
-    if (!FormCatalog::has(form)) {
-        r.note = QStringLiteral("not measured: the form is not built yet");
-        return r;
-    }
-    r.ms = timed(runs, [&] {
-        QWidget* w = FormCatalog::create(form);
-        if (!w)
-            throw AppError(QStringLiteral("no form ") + form);
-        w->setAttribute(Qt::WA_DeleteOnClose, false);
-        if (auto* list = qobject_cast<TB_ck_frm*>(w)) {
-            list->ensureCreated();
-            list->show();
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    if (auto* list = qobject_cast<TB_ck_frm*>(w)) {
+        list->ensureCreated();
+        list->show();
+        if (all) {
+            list->showAllButton->click();
+        } else {
             list->fromDate->setDate(lastDay.addYears(-1).addDays(1));
             list->toDate->setDate(lastDay);
             list->queryButton->click();
-        } else {
-            w->show();
         }
-        QCoreApplication::processEvents();
-        for (DataGrid* g : w->findChildren<DataGrid*>())
-            if (auto* m = qobject_cast<SqlListModel*>(g->model()); m && m->isOpen()) {
-                model = m;
-                sql = m->selectSql();
-                binds = m->binds();
-                key = m->keyColumn();
-                columns = m->columns();
-                break;
-            }
-        w->close();
-        delete w;
-    });
-    if (!model) {
-        r.note = QStringLiteral("no SQL list found");
-        return r;
+    } else {
+        w->show();
     }
-    // Its COUNT, first page and footer.
-    const QSqlDatabase db = dm().db();
+    QCoreApplication::processEvents();
+}
+
+SqlListModel* listModelOf(QWidget* w)
+{
+    for (DataGrid* g : w->findChildren<DataGrid*>())
+        if (auto* m = qobject_cast<SqlListModel*>(g->model()); m && m->isOpen())
+            return m;
+    return nullptr;
+}
+
+// Every statement a list runs for its first screen, bare: the fields learnt from one row, COUNT,
+// the first page and the footer (field learning, COUNT and footer without the trailing ORDER BY,
+// as the list model runs them).
+struct ListSql {
+    QString sql, key;
+    QVariantList binds;
     QStringList footer;
-    for (const GridColumn& c : columns)
-        if (c.footer == GridColumn::Footer::Sum)
-            footer << QStringLiteral("TOTAL(\"%1\")").arg(c.field);
-    // Count and sums need no order (the model drops a trailing one too).
-    const QString unordered = ListQuery::withoutTrailingOrder(sql);
-    r.bare = timed(runs, [&] {
+    void run() const
+    {
+        const QSqlDatabase db = dm().db();
+        const QString unordered = ListQuery::withoutTrailingOrder(sql);
+        Sql::query(db, QStringLiteral("SELECT * FROM (%1) LIMIT 1").arg(unordered), binds).next();
         Sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(unordered), binds);
         QSqlQuery q = Sql::query(db, QStringLiteral("SELECT * FROM (%1) ORDER BY \"%2\" LIMIT 100").arg(sql, key), binds);
         while (q.next()) {
@@ -376,7 +374,279 @@ Row listRow(const QString& form, const QString& caption, const QDate& lastDay, i
         q.finish();
         if (!footer.isEmpty())
             Sql::scalar(db, QStringLiteral("SELECT %1 FROM (%2)").arg(footer.join(QStringLiteral(", ")), unordered), binds);
+    }
+};
+
+ListSql listSqlOf(const SqlListModel* m)
+{
+    ListSql l{m->selectSql(), m->keyColumn(), m->binds(), {}};
+    for (const GridColumn& c : m->columns())
+        if (c.footer == GridColumn::Footer::Sum)
+            l.footer << QStringLiteral("TOTAL(\"%1\")").arg(c.field);
+    return l;
+}
+
+Row listRow(const QString& form, const QString& caption, const QDate& lastDay, int runs, bool all = false)
+{
+    Row r{QStringLiteral("first screen of ") + caption, QStringLiteral("< 150 ms")};
+    r.goal = Row::Goal::Below;
+    r.limit = 150;
+    std::optional<ListSql> bare;
+    if (!FormCatalog::has(form)) {
+        r.note = QStringLiteral("not measured: the form is not built yet");
+        return r;
+    }
+    r.ms = timed(runs, [&] {
+        std::unique_ptr<QWidget> w(FormCatalog::create(form));
+        if (!w)
+            throw AppError(QStringLiteral("no form ") + form);
+        showFirstScreen(w.get(), lastDay, all);
+        if (const SqlListModel* m = listModelOf(w.get()))
+            bare = listSqlOf(m);
+        w->close();
     });
+    if (!bare) {
+        r.note = QStringLiteral("no SQL list found");
+        return r;
+    }
+    r.bare = timed(runs, [&] { bare->run(); });
+    return r;
+}
+
+// --- first open in a fresh process (child) ---
+// Opens the list once and prints its time; "bare" runs the list's statements instead, also once
+// and first in this process.
+int listProbe(const QString& folder, const QString& form, const QDate& lastDay, const QString& how)
+{
+    ShopFolder::enter(folder);
+    Tdm data;
+    if (data.start() != Tdm::StartResult::Ok)
+        throw AppError(data.startError());
+    data.waitForFileCheck();
+    data.CurrentUserId = 2;
+    ScriptedPrompt prompt;
+    registerAllForms();
+    std::optional<ListSql> sql;
+    if (how == QLatin1String("bare")) {
+        // The statements are learnt from the list in a process of their own beforehand.
+        QFile f(folder + QStringLiteral("/bench-list.sql"));
+        if (!f.open(QIODevice::ReadOnly))
+            throw AppError(QStringLiteral("no list statement"));
+        QDataStream in(&f);
+        ListSql l;
+        in >> l.sql >> l.key >> l.binds >> l.footer;
+        QElapsedTimer c;
+        c.start();
+        l.run();
+        out << c.nsecsElapsed() / 1e6 << Qt::endl;
+        return 0;
+    }
+    QElapsedTimer c;
+    c.start();
+    std::unique_ptr<QWidget> w(FormCatalog::create(form));
+    if (!w)
+        throw AppError(QStringLiteral("no form ") + form);
+    showFirstScreen(w.get(), lastDay, how == QLatin1String("all"));
+    const double ms = c.nsecsElapsed() / 1e6;
+    const SqlListModel* m = listModelOf(w.get());
+    if (!m)
+        throw AppError(QStringLiteral("no SQL list in ") + form);
+    const ListSql l = listSqlOf(m);
+    QFile f(folder + QStringLiteral("/bench-list.sql"));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw AppError(QStringLiteral("cannot write the list statement"));
+    QDataStream o(&f);
+    o << l.sql << l.key << l.binds << l.footer;
+    out << ms << Qt::endl;
+    return 0;
+}
+
+// Runs this program again with args and returns the number it prints (milliseconds).
+double childFigure(const QStringList& args)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    p.setProcessEnvironment(env);
+    p.start(QCoreApplication::applicationFilePath(), args);
+    if (!p.waitForFinished(600000) || p.exitCode() != 0)
+        throw AppError(QStringLiteral("the probe failed: ") + QString::fromUtf8(p.readAllStandardError()));
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed().section(QLatin1Char('\n'), -1).toDouble();
+}
+
+// The first open of a list in a fresh process (nothing of the shop in the program's caches; the
+// system's file cache is warm from the runs before), beside its statements run first in a fresh
+// process. The median of runs processes each.
+Row coldListRow(const QString& folder, const QString& form, const QString& caption, const QDate& lastDay, int runs,
+                bool all = false)
+{
+    Row r{QStringLiteral("first open, fresh process: ") + caption, QStringLiteral("< 500 ms")};
+    r.goal = Row::Goal::Below;
+    r.limit = 500;
+    if (!FormCatalog::has(form)) {
+        r.note = QStringLiteral("not measured: the form is not built yet");
+        return r;
+    }
+    const QStringList common{folder, form, lastDay.toString(Qt::ISODate)};
+    QList<double> open, bare;
+    for (int i = 0; i < runs; ++i) {
+        open << childFigure(QStringList{QStringLiteral("--list-probe")} + common + QStringList{all ? QStringLiteral("all") : QStringLiteral("year")});
+        bare << childFigure(QStringList{QStringLiteral("--list-probe")} + common + QStringList{QStringLiteral("bare")});
+    }
+    r.ms = median(open);
+    r.bare = median(bare);
+    return r;
+}
+
+// --- start to usable ---
+// The program's start with the login accepted (the administrator), ended as a clean exit ends.
+int usableProbe(QApplication& app, const QString& folder)
+{
+    ShopFolder::enter(folder);
+    ScriptedPrompt prompt;
+    registerAllForms();
+    ModalRunner::setScript([](QWidget* form) {
+        if (auto* login = qobject_cast<TForm5*>(form)) {
+            login->show();
+            login->RzBitBtn1Click();
+            return login->result();
+        }
+        QTextStream(stderr) << "start opened " << form->objectName() << Qt::endl;
+        return int(QDialog::Rejected);
+    });
+    Startup::Session session;
+    const Startup::Outcome o = Startup::begin(app, session);
+    if (o == Startup::Outcome::Running)
+        QTextStream(stdout) << "usable" << Qt::endl;
+    for (const auto& call : prompt.calls)
+        err << call.kind << ": " << call.text << '\n';
+    session.main.reset();
+    if (o == Startup::Outcome::Running)
+        session.data->closeAtCleanExit();
+    return o == Startup::Outcome::Running ? 0 : 1;
+}
+
+// Start until the login is accepted and the main window is up: after a clean exit on an
+// unchanged file (the login does not wait for the whole-file check) or after a crash (it does).
+Row usableRow(const QString& folder, int runs, bool afterCrash)
+{
+    Row r{afterCrash ? QStringLiteral("start to usable, after a crash") : QStringLiteral("start to usable, after a clean exit"),
+          QStringLiteral("< 1000 ms")};
+    r.goal = Row::Goal::Below;
+    r.limit = 1000;
+    QList<double> times;
+    const QString mark = Tdm::cleanExitMarkFile(folder + QStringLiteral("/txl.db"));
+    for (int i = 0; i <= runs; ++i) {   // the first run leaves the mark of its clean exit
+        if (afterCrash)
+            QFile::remove(mark);
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        p.setProcessEnvironment(env);
+        QElapsedTimer c;
+        c.start();
+        p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--usable-probe"), folder});
+        QByteArray seen;
+        while (!seen.contains("usable") && p.waitForReadyRead(60000))
+            seen += p.readAllStandardOutput();
+        const double ms = c.nsecsElapsed() / 1e6;
+        p.waitForFinished(60000);
+        if (!seen.contains("usable") || p.exitCode() != 0)
+            throw AppError(QStringLiteral("the program did not become usable: ") + QString::fromUtf8(p.readAllStandardError()));
+        if (i > 0)
+            times << ms;
+    }
+    r.ms = median(times);
+    // The file opened, the start's queries, and the whole-file check the login waits for after a crash.
+    int n = 0;
+    r.bare = timed(runs, [&] {
+        const QString name = QStringLiteral("bare-usable-%1").arg(++n);
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(folder + QStringLiteral("/txl.db"));
+            if (!db.open())
+                throw AppError(db.lastError().text());
+            for (const char* sql : {"PRAGMA application_id", "PRAGMA user_version", "BEGIN IMMEDIATE",
+                                    "PRAGMA user_version = 1", "ROLLBACK", "SELECT * FROM company LIMIT 1",
+                                    "SELECT id, name FROM log"})
+                Sql::query(db, QString::fromLatin1(sql)).next();
+            if (afterCrash)
+                Sql::query(db, QStringLiteral("PRAGMA quick_check(1)")).next();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    });
+    return r;
+}
+
+// --- a posting while another desk backs up ---
+[[noreturn]] void backupLoop(const QString& folder)
+{
+    ShopFolder::enter(folder);
+    Tdm data;
+    if (data.start() != Tdm::StartResult::Ok)
+        throw AppError(data.startError());
+    data.waitForFileCheck();
+    for (int i = 0;; ++i) {
+        const Backup::Result r = Backup::backupTo(folder + QStringLiteral("/bench-backups"), {},
+                                                  QDateTime(QDate(2020, 1, 1), QTime(0, 0)).addSecs(i));
+        if (!r.ok())
+            throw AppError(QStringLiteral("backup failed: ") + r.detail);
+        QFile::remove(r.file);
+        QDir(QFileInfo(r.file).path()).removeRecursively();
+        if (i == 0)
+            out << "backing up" << Qt::endl;
+    }
+}
+
+// Sales posted one after another while a second process backs the file up again and again: the
+// longest wait of a posting, beside the median posting without a backup.
+Row postDuringBackupRow(const QString& folder, ShopRandom& rnd, int runs, const QDate& day)
+{
+    Row r{QStringLiteral("post a sale while another desk backs up (longest)"), QStringLiteral("< 1000 ms")};
+    r.goal = Row::Goal::Below;
+    r.limit = 1000;
+    const auto draft = [&] {
+        SaleDraft d = ShopSamples::serialSale(rnd, 3, day);
+        for (int tries = 0; d.lines.isEmpty() && tries < 20; ++tries)
+            d = ShopSamples::serialSale(rnd, 3, day);
+        return d;
+    };
+    r.bare = timed(runs, [&] { SalePosting::post(draft()); });
+    QProcess backups;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    backups.setProcessEnvironment(env);
+    backups.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--backup-loop"), folder});
+    QByteArray seen;
+    while (!seen.contains("backing up") && backups.waitForReadyRead(600000))
+        seen += backups.readAllStandardOutput();
+    if (!seen.contains("backing up"))
+        throw AppError(QStringLiteral("the backup loop did not start: ") + QString::fromUtf8(backups.readAllStandardError()));
+    QList<double> waits;
+    QString failure;
+    const int postings = std::max(10, 3 * runs);
+    for (int i = 0; i < postings && failure.isEmpty(); ++i) {
+        const SaleDraft d = draft();
+        QElapsedTimer c;
+        c.start();
+        try {
+            SalePosting::post(d);
+        } catch (const AppError& e) {
+            failure = e.message();
+        }
+        waits << c.nsecsElapsed() / 1e6;
+        QThread::msleep(50);
+    }
+    const bool alive = backups.state() == QProcess::Running;
+    backups.kill();
+    backups.waitForFinished();
+    r.ms = *std::max_element(waits.cbegin(), waits.cend());
+    r.note = QStringLiteral("%1 postings, median %2 ms").arg(waits.size()).arg(fmt(median(waits)));
+    if (!failure.isEmpty())
+        r.note += QStringLiteral("; a posting failed: ") + failure.section(QLatin1Char('\n'), 0, 0);
+    if (!alive)
+        r.note += QStringLiteral("; the backup loop ended: ") + QString::fromUtf8(backups.readAllStandardError()).trimmed();
     return r;
 }
 
@@ -399,7 +669,27 @@ void addMissingIndexes(const QString& folder)
     QSqlDatabase::removeDatabase(name);
 }
 
-QString fmt(double ms) { return ms < 0 ? QStringLiteral("-") : QString::number(ms, 'f', ms < 10 ? 2 : 1); }
+// What users wait for with the lists: the sales list with "全部" (every document) and every
+// list's first open in a fresh process.
+QList<Row> listFigures(const QString& folder, const QDate& lastDay, int runs, const std::function<bool(const QString&)>& wanted)
+{
+    QList<Row> rows;
+    const QString allSales = QStringLiteral("Txs_ck_frm (sales, 全部)");
+    if (wanted(QStringLiteral("first screen of ") + allSales))
+        rows << listRow(QStringLiteral("xs_ck_frm"), allSales, lastDay, runs, true);
+    const std::tuple<const char*, const char*, bool> lists[] = {
+        {"xs_ck_frm", "Txs_ck_frm (sales, a year)", false},
+        {"xs_ck_frm", "Txs_ck_frm (sales, 全部)", true},
+        {"jinhuo_ck_frm", "Tjinhuo_ck_frm (purchases, a year)", false},
+        {"kc_frm", "Tkc_frm (stock)", false},
+        {"kh_jiben_frm", "Tkh_jiben_frm (customers)", false},
+        {"sp_jiben_frm1", "Tsp_jiben_frm1 (products)", false},
+    };
+    for (const auto& [form, caption, all] : lists)
+        if (wanted(QStringLiteral("first open, fresh process: ") + QString::fromUtf8(caption)))
+            rows << coldListRow(folder, QString::fromUtf8(form), QString::fromUtf8(caption), lastDay, std::min(runs, 3), all);
+    return rows;
+}
 
 int runBench(QApplication&, const ShopCli::Options& o)
 {
@@ -427,11 +717,15 @@ int runBench(QApplication&, const ShopCli::Options& o)
     QList<Row> rows;
     if (wanted(QStringLiteral("start to login dialog")))
         rows << startRow(work.path(), runs);
+    for (const bool afterCrash : {false, true})
+        if (wanted(afterCrash ? QStringLiteral("start to usable, after a crash") : QStringLiteral("start to usable, after a clean exit")))
+            rows << usableRow(work.path(), runs, afterCrash);
 
     ShopFolder::enter(work.path());
     Tdm data;
     if (data.start() != Tdm::StartResult::Ok)
         throw AppError(data.startError());
+    data.waitForFileCheck();   // as the program after its login
     data.CurrentUserId = 2;   // the administrator
     ScriptedPrompt prompt;
     registerAllForms();
@@ -449,6 +743,9 @@ int runBench(QApplication&, const ShopCli::Options& o)
     for (const auto& [form, caption] : lists)
         if (wanted(QStringLiteral("first screen of ") + QString::fromUtf8(caption)))
             rows << listRow(QString::fromUtf8(form), QString::fromUtf8(caption), o.size.lastDay, runs);
+    rows << listFigures(work.path(), o.size.lastDay, runs, wanted);
+    if (wanted(QStringLiteral("post a sale while another desk backs up")))
+        rows << postDuringBackupRow(work.path(), rnd, runs, o.size.lastDay);
     Row stats{QStringLiteral("a year's sales statistics"), QStringLiteral("-")};
     stats.note = QStringLiteral("not measured: the statistics forms are not built yet");
     if (wanted(stats.measure))
@@ -467,12 +764,12 @@ int runBench(QApplication&, const ShopCli::Options& o)
       << qEnvironmentVariable("TXL_COMMIT", QStringLiteral("unknown")) << "\ncores: " << QThread::idealThreadCount()
       << "\nruns per figure: " << runs << " (medians, ms)\n\n";
     t << QStringLiteral("%1 | %2 | %3 | %4 | %5 | %6\n")
-             .arg(QStringLiteral("measure"), -52).arg(QStringLiteral("target"), -15).arg(QStringLiteral("time"), 9)
+             .arg(QStringLiteral("measure"), -60).arg(QStringLiteral("target"), -15).arg(QStringLiteral("time"), 9)
              .arg(QStringLiteral("bare SQL"), 9).arg(QStringLiteral("ratio"), 7).arg(QStringLiteral("result"));
     for (const Row& r : rows) {
         const QString ratio = r.ms >= 0 && r.bare > 0 ? QString::number(r.ms / r.bare, 'f', 1) : QStringLiteral("-");
         t << QStringLiteral("%1 | %2 | %3 | %4 | %5 | %6")
-                 .arg(r.measure, -52).arg(r.target, -15).arg(fmt(r.ms), 9).arg(fmt(r.bare), 9).arg(ratio, 7).arg(r.verdict());
+                 .arg(r.measure, -60).arg(r.target, -15).arg(fmt(r.ms), 9).arg(fmt(r.bare), 9).arg(ratio, 7).arg(r.verdict());
         if (!r.note.isEmpty())
             t << "  " << r.note;
         t << '\n';
@@ -497,6 +794,12 @@ int main(int argc, char* argv[])
     try {
         if (args.size() == 3 && args[1] == QLatin1String("--start-probe"))
             return startProbe(app, args[2]);
+        if (args.size() == 3 && args[1] == QLatin1String("--usable-probe"))
+            return usableProbe(app, args[2]);
+        if (args.size() == 6 && args[1] == QLatin1String("--list-probe"))
+            return listProbe(args[2], args[3], QDate::fromString(args[4], Qt::ISODate), args[5]);
+        if (args.size() == 3 && args[1] == QLatin1String("--backup-loop"))
+            backupLoop(args[2]);
         const ShopCli::Options o = ShopCli::parse(args);
         if (!o.error.isEmpty()) {
             err << o.error << '\n' << ShopCli::usage()

@@ -75,7 +75,7 @@ std::unique_ptr<Tdm> startIn(const QString& folder)
     auto data = std::make_unique<Tdm>();
     if (data->start() != Tdm::StartResult::Ok)
         throw AppError(QStringLiteral("the data module does not start: ") + data->startError());
-    if (const QString damage = data->fileCheckResult(); !damage.isEmpty())
+    if (const QString damage = data->waitForFileCheck(); !damage.isEmpty())
         throw AppError(QStringLiteral("the start refuses the file: ") + damage);
     return data;
 }

@@ -2,7 +2,9 @@
 # Fault loops: each operation of the program's own code (a sale posting, a backup, a restore, a
 # clearing, an .xls import) runs in a loop on a small generated shop and is killed with SIGKILL
 # after a random delay, so that kills land before, inside and after commits; after every kill
-# the checker opens the shop as the program does and requires it sound.
+# the checker opens the shop as the program does and requires it sound. "race" runs the sale
+# loop and the backup loop at once on one shop, as two desks would: a posting that fails beside
+# a backup ends its loop before the kill and counts as a failure.
 #   scripts/faults.sh [runs per operation, default 40] [operations ...]
 #   FAULT_SEED=n  the random delays (default 1)      FAULT_MAX_MS=n  longest delay (default 1500)
 set -euo pipefail
@@ -10,7 +12,7 @@ cd "$(dirname "$0")/.."
 RUNS="${1:-40}"
 shift || true
 OPS=("$@")
-[ ${#OPS[@]} -gt 0 ] || OPS=(sale backup restore clearing import)
+[ ${#OPS[@]} -gt 0 ] || OPS=(sale backup restore clearing import race)
 BUILD_DIR="${BUILD_DIR:-build}"
 scripts/build.sh txl-shopgen txl-faults txl-bench >/dev/null
 BIN="$BUILD_DIR/bin"
@@ -26,7 +28,9 @@ failed=0
 for op in "${OPS[@]}"; do
   rm -rf "$WORK/pristine"
   cp -r "$SHOP" "$WORK/pristine"
-  "$BIN/txl-faults" prepare "$op" "$WORK/pristine"
+  # the race is checked as a backup is: the shop sound, every finished copy whole
+  kind="$op"; [ "$op" = race ] && kind=backup
+  "$BIN/txl-faults" prepare "$kind" "$WORK/pristine"
   bad=0
   MAX_MS="$(max_ms "$op")"
   states=""
@@ -35,19 +39,27 @@ for op in "${OPS[@]}"; do
     cp -r "$WORK/pristine" "$WORK/run"
     delay=$((RANDOM * 32768 + RANDOM))
     delay=$((delay % MAX_MS))
-    "$BIN/txl-faults" run "$op" "$WORK/run" "$i" 2>"$WORK/run.err" &
-    pid=$!
+    pids=()
+    : >"$WORK/run.err"
+    for loop in $([ "$op" = race ] && echo "backup sale" || echo "$op"); do
+      "$BIN/txl-faults" run "$loop" "$WORK/run" "$i" 2>>"$WORK/run.err" &
+      pids+=($!)
+    done
     sleep "$(printf '%d.%03d' $((delay / 1000)) $((delay % 1000)))"
-    kill -KILL "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null && status=0 || status=$?
-    if [ "$status" -ne 137 ]; then
+    ended=""
+    for pid in "${pids[@]}"; do
+      kill -KILL "$pid" 2>/dev/null || true
+      wait "$pid" 2>/dev/null && status=0 || status=$?
+      [ "$status" -eq 137 ] || ended="$ended $status"
+    done
+    if [ -n "$ended" ]; then
       # Ended by itself before the kill: only a loop that failed does that.
-      echo "faults: $op run $i ended with status $status before the kill:" >&2
+      echo "faults: $op run $i ended with status$ended before the kill:" >&2
       cat "$WORK/run.err" >&2
       bad=$((bad + 1))
       continue
     fi
-    if state="$("$BIN/txl-faults" check "$op" "$WORK/run" 2>"$WORK/check.err")" &&
+    if state="$("$BIN/txl-faults" check "$kind" "$WORK/run" 2>"$WORK/check.err")" &&
        # After a restore the program itself must start on what is there (up to its login).
        { [ "$op" != restore ] || QT_LOGGING_RULES='qt.qpa.*=false' "$BIN/txl-bench" --start-probe "$WORK/run" >/dev/null 2>>"$WORK/check.err"; }; then
       states="$states $state"

@@ -374,6 +374,7 @@ QString restoreFrom(const QString& file, const Progress& progress, const Runner&
         return reopenAfter(QStringLiteral("恢复的数据库无法打开：%1").arg(e.message()));
     }
     step("restore:reopened");
+    Database::useWriteAheadLog(dm().db());   // a checked file, as after a start's check
     QFile::remove(safety);
     report(progress, 100);
     return {};

@@ -18,7 +18,7 @@ namespace {
 QSqlDatabase openRaw(const QString& path, const QString& name, bool readOnly)
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000;")
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1;").arg(BusyWaitMs)
                          + (readOnly ? QStringLiteral("QSQLITE_OPEN_READONLY") : QString()));
     // mode=rw: the driver must never create a missing file
     QString uri = QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=")
@@ -27,11 +27,17 @@ QSqlDatabase openRaw(const QString& path, const QString& name, bool readOnly)
     return db;
 }
 
-QString describe(const QSqlDatabase& db)
+QString describe(const QSqlDatabase& db, const QString& path)
 {
     QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("PRAGMA application_id")) || !q.next())
-        return dbErrorText(q.lastError(), QStringLiteral("文件不是有效的数据库"));
+    if (!q.exec(QStringLiteral("PRAGMA application_id")) || !q.next()) {
+        // Only a file that is no database at all is called one; a journal that cannot be opened
+        // or a busy file must not send the user to a restore that loses data.
+        const QSqlError e = q.lastError();
+        if ((e.nativeErrorCode().toInt() & 0xff) == 26)   // SQLITE_NOTADB
+            return QStringLiteral("文件不是有效的数据库");
+        return dbErrorText(e, QStringLiteral("无法读取数据库"), path);
+    }
     if (q.value(0).toInt() != ApplicationId)
         return QStringLiteral("文件不是本系统的数据库");
     q.finish();
@@ -56,12 +62,12 @@ QSqlDatabase openExisting(const QString& path, const QString& connectionName)
         QSqlDatabase::removeDatabase(connectionName);
         throw AppError(problem);
     }
-    const QString problem = describe(db);
+    const QString problem = describe(db, path);
     if (!problem.isEmpty()) {
         db.close();
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(connectionName);
-        throw AppError(QStringLiteral("无法打开数据库 %1：%2").arg(path, problem));
+        throw AppError(QStringLiteral("无法打开数据库 %1：%2").arg(QDir::toNativeSeparators(path), problem));
     }
     return db;
 }
@@ -99,9 +105,9 @@ QString checkFile(const QString& path)
     {
         QSqlDatabase db = openRaw(path, name, true);
         if (!db.open()) {
-            problem = dbErrorText(db.lastError(), QStringLiteral("文件无法打开"));
+            problem = dbErrorText(db.lastError(), QStringLiteral("文件无法打开"), path);
         } else {
-            problem = describe(db);
+            problem = describe(db, path);
             if (problem.isEmpty()) {
                 QSqlQuery q(db);
                 if (!q.exec(QStringLiteral("PRAGMA integrity_check")) || !q.next()
@@ -141,30 +147,6 @@ QString copyInto(const QString& source, const QString& target)
     return problem;
 }
 
-namespace {
-bool isDamage(const QSqlError& e)
-{
-    const QString code = e.nativeErrorCode();
-    return code == QLatin1String("11") || code == QLatin1String("26")   // SQLITE_CORRUPT, SQLITE_NOTADB
-           || e.databaseText().contains(QLatin1String("malformed"));
-}
-
-bool isReadOnly(const QSqlError& e)
-{
-    const QString code = e.nativeErrorCode();
-    return code == QLatin1String("8") || e.databaseText().contains(QLatin1String("readonly"));   // SQLITE_READONLY
-}
-}
-
-QString adviceFor(const QSqlError& error)
-{
-    if (isDamage(error))
-        return QStringLiteral("数据库文件已损坏。请在“备份恢复”中恢复最近一次的备份。");
-    if (isReadOnly(error))
-        return QStringLiteral("数据库无法写入。请检查程序文件夹和数据库文件 txl.db 的权限（不能是只读）。");
-    return {};
-}
-
 QString damageCheck(const QString& path)
 {
     const QString name = QStringLiteral("txl_damage_") + QUuid::createUuid().toString(QUuid::Id128);
@@ -193,18 +175,60 @@ QString writeCheck(const QSqlDatabase& db, const QString& path)
     // The file, its folder (for the journal) and the engine must all allow writing.
     QSqlQuery q(db);
     bool written = false;
+    QSqlError error;
     if (q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
         q.finish();
         written = q.exec(QStringLiteral("PRAGMA user_version = %1").arg(schemaVersion(db)));
+        error = q.lastError();
         q.finish();
-        q.exec(QStringLiteral("ROLLBACK"));
-        q.finish();
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+    } else {
+        error = q.lastError();
     }
+    const DbFault fault = written ? DbFault::None : dbFaultOf(error);
+    if (fault == DbFault::Busy || fault == DbFault::Io || fault == DbFault::Full || fault == DbFault::Damaged)
+        return QStringLiteral("程序不能启动。\n\n") + dbFaultText(fault, path);
     if (!written)
         return QStringLiteral("数据库文件 %1 无法写入，程序不能启动。\n\n"
                               "请检查该文件和程序文件夹的权限：运行程序的用户必须能修改它们（不能是只读）。")
             .arg(QDir::toNativeSeparators(path));
     return {};
+}
+
+namespace {
+struct FaultState {
+    QString text;
+    std::function<void(const QString&)> observer;
+};
+FaultState& faultState()
+{
+    static FaultState s;
+    return s;
+}
+}
+
+void noteFailure(const QSqlError& error, const QString& file)
+{
+    const DbFault fault = dbFaultOf(error);
+    FaultState& s = faultState();
+    if (!isLastingFault(fault) || !s.text.isEmpty())
+        return;
+    s.text = dbFaultText(fault, file);
+    if (s.observer)
+        s.observer(s.text);
+}
+
+QString lastingFault() { return faultState().text; }
+void clearLastingFault() { faultState().text.clear(); }
+void setFaultObserver(std::function<void(const QString&)> observer) { faultState().observer = std::move(observer); }
+
+bool useWriteAheadLog(const QSqlDatabase& db)
+{
+    QSqlQuery q(db);
+    const bool wal = q.exec(QStringLiteral("PRAGMA journal_mode = WAL")) && q.next()
+                     && q.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
+    q.finish();
+    return wal;
 }
 
 int schemaVersion(const QSqlDatabase& db)

@@ -1,5 +1,6 @@
 #pragma once
 #include <QSqlDatabase>
+#include <functional>
 #include <QSqlError>
 #include <QString>
 
@@ -34,9 +35,22 @@ QString writeCheck(const QSqlDatabase& db, const QString& path);
 // login. Returns an empty string when the file is whole, else the message that refuses the start.
 QString damageCheck(const QString& path);
 
-// What the user is told to do about an engine error: restore a backup for a damaged file, check
-// the permissions for a file that cannot be written; empty for other errors.
-QString adviceFor(const QSqlError& error);
+// A statement of the run's connection failed. A fault that stays (I/O error, damaged file, a file
+// or journal that cannot be opened or written) is kept, and the first one of the run is told to
+// the observer once: the program says so and asks for a restart instead of letting every later
+// statement fail on its own.
+void noteFailure(const QSqlError& error, const QString& file);
+// The text of the first lasting fault of the run; empty when none.
+QString lastingFault();
+// Forgets the lasting fault (the connection was opened again).
+void clearLastingFault();
+void setFaultObserver(std::function<void(const QString& text)> observer);
+
+// Switches a file that has been found whole to write-ahead logging (kept in the file): readers
+// (a backup, the whole-file check, another desk's lists) never hold up a writer, nor a writer
+// them. A file that another program holds in the older mode stays as it is for now. Returns
+// whether the file now logs ahead.
+bool useWriteAheadLog(const QSqlDatabase& db);
 
 int schemaVersion(const QSqlDatabase& db);
 

@@ -6,14 +6,23 @@
 
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QUrl>
 
 namespace Sql {
 namespace {
-[[noreturn]] void fail(const QSqlQuery& q, const QString& sql)
+// The file a connection works on, for the words about a fault of it.
+QString fileOf(const QSqlDatabase& db)
 {
-    Q_UNUSED(sql);
-    const QString advice = Database::adviceFor(q.lastError());
-    throw DbError(dbErrorText(q.lastError()) + (advice.isEmpty() ? QString() : QLatin1Char('\n') + advice));
+    const QString name = db.databaseName();
+    const QUrl url(name);
+    return url.isLocalFile() ? url.toLocalFile() : name;
+}
+
+[[noreturn]] void fail(const QSqlDatabase& db, const QSqlQuery& q)
+{
+    const QString file = fileOf(db);
+    Database::noteFailure(q.lastError(), file);
+    throw DbError(dbErrorText(q.lastError(), QStringLiteral("数据库操作失败"), file));
 }
 }
 
@@ -22,11 +31,11 @@ QSqlQuery query(const QSqlDatabase& db, const QString& sql, const QVariantList& 
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(sql))
-        fail(q, sql);
+        fail(db, q);
     for (const QVariant& v : binds)
         q.addBindValue(v);
     if (!q.exec())
-        fail(q, sql);
+        fail(db, q);
     return q;
 }
 

@@ -6,11 +6,33 @@
 #include "platform/AppPaths.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QTemporaryFile>
+
+#include <sys/stat.h>
+
+#include <chrono>
 
 namespace {
 Tdm* g_dm = nullptr;
+
+// What identifies the state of the file on the disk: its size, modification time (to the
+// nanosecond) and the file itself (device and inode); empty when it cannot be read or a journal
+// beside it holds changes not yet in it.
+QByteArray fileStamp(const QString& path)
+{
+    for (const char* suffix : {"-journal", "-wal"})
+        if (QFileInfo::exists(path + QString::fromLatin1(suffix)))
+            return {};
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return QByteArray("txl-clean-exit 1 ") + QByteArray::number(qulonglong(st.st_dev)) + ' '
+           + QByteArray::number(qulonglong(st.st_ino)) + ' ' + QByteArray::number(qlonglong(st.st_size)) + ' '
+           + QByteArray::number(qlonglong(st.st_mtim.tv_sec)) + '.' + QByteArray::number(qlonglong(st.st_mtim.tv_nsec));
+}
 }
 
 Tdm& dm()
@@ -36,7 +58,18 @@ Tdm::~Tdm()
 Tdm::StartResult Tdm::start()
 {
     m_fileCheck = {};   // a check of an earlier start (tests restart) ends first
+    m_logAhead = false;
     m_databasePath = AppPaths::databaseFile();
+    // The mark of a clean exit counts once: it goes before anything opens the file, so that a
+    // crash of this run leaves none.
+    {
+        const QString mark = cleanExitMarkFile(m_databasePath);
+        QFile f(mark);
+        const QByteArray stamp = fileStamp(m_databasePath);
+        m_trusted = f.open(QIODevice::ReadOnly) && !stamp.isEmpty() && f.readAll().trimmed() == stamp;
+        f.close();
+        QFile::remove(mark);
+    }
     try {
         reopenDatabase();
     } catch (const AppError& e) {
@@ -77,7 +110,43 @@ QString Tdm::startChecks()
 
 QString Tdm::fileCheckResult() const
 {
-    return m_fileCheck.valid() ? m_fileCheck.get() : QString();
+    if (m_trusted && !fileCheckDone())
+        return {};
+    return waitForFileCheck();
+}
+
+QString Tdm::waitForFileCheck() const
+{
+    const QString result = m_fileCheck.valid() ? m_fileCheck.get() : QString();
+    // Only a file found whole changes its journal mode: a refused start writes nothing.
+    if (!m_logAhead && m_fileCheck.valid() && result.isEmpty() && db().isOpen())
+        m_logAhead = Database::useWriteAheadLog(db());
+    return result;
+}
+
+bool Tdm::fileCheckDone() const
+{
+    return !m_fileCheck.valid() || m_fileCheck.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+QString Tdm::cleanExitMarkFile(const QString& databaseFile)
+{
+    return databaseFile + QStringLiteral(".clean-exit");
+}
+
+void Tdm::closeAtCleanExit()
+{
+    const bool whole = m_fileCheck.valid() && waitForFileCheck().isEmpty();
+    const bool open = QSqlDatabase::contains(connectionName()) && db().isOpen();
+    closeDatabase();
+    if (!whole || !open || !Database::lastingFault().isEmpty() || m_databasePath.isEmpty())
+        return;
+    const QByteArray stamp = fileStamp(m_databasePath);   // after the close: the log is folded in
+    if (stamp.isEmpty())
+        return;
+    QSaveFile f(cleanExitMarkFile(m_databasePath));
+    if (f.open(QIODevice::WriteOnly) && f.write(stamp + '\n') > 0)
+        f.commit();
 }
 
 QSqlDatabase Tdm::db() const
@@ -102,7 +171,8 @@ QVariant Tdm::scalar(const QString& sql, const QVariantList& binds) const
 
 void Tdm::closeDatabase()
 {
-    fileCheckResult();   // its reader ends before the file is closed, copied or replaced
+    if (m_fileCheck.valid())
+        m_fileCheck.wait();   // its reader ends before the file is closed, copied or replaced
     if (QSqlDatabase::contains(connectionName()))
         Database::close(connectionName());
 }
@@ -113,6 +183,7 @@ void Tdm::reopenDatabase()
     if (m_databasePath.isEmpty())
         m_databasePath = AppPaths::databaseFile();
     Database::openExisting(m_databasePath, connectionName());
+    Database::clearLastingFault();
     reloadCompany();
     refreshAllLookups();
 }

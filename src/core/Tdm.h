@@ -35,9 +35,26 @@ public:
     StartResult start();
     QString startError() const { return m_startError; }
 
-    // Waits for the whole-file check of the start: empty when the file is whole (or no check ran),
-    // else the message that refuses the start. Nothing may write before it has passed.
+    // The whole-file check as far as a first write needs it: empty when the file is whole (or no
+    // check ran), else the message that refuses the start. Nothing may write before it has
+    // passed; it waits for the check, except after a clean exit on a file unchanged since
+    // (startsTrusted()), where an unfinished check answers empty and goes on beside the run.
     QString fileCheckResult() const;
+    // Waits for the whole-file check whatever the start found. The first answer that the file
+    // is whole (here or from fileCheckResult) switches it to write-ahead logging.
+    QString waitForFileCheck() const;
+    // Whether the check has finished (without waiting).
+    bool fileCheckDone() const;
+    // The last run ended cleanly (whole file, no fault) and the file is unchanged since: same
+    // size, modification time and file, no journal beside it.
+    bool startsTrusted() const { return m_trusted; }
+
+    // The end of a run that went well: closes the connection and leaves the mark by which the
+    // next start knows the file unchanged since. Nothing is marked when the whole-file check
+    // failed or the run met a lasting fault of the file.
+    void closeAtCleanExit();
+    // The mark's file beside the database.
+    static QString cleanExitMarkFile(const QString& databaseFile);
 
     QSqlDatabase db() const;
     static QString connectionName() { return QStringLiteral("txl"); }
@@ -80,6 +97,8 @@ private:
 
     QString m_databasePath;
     QString m_startError;
+    bool m_trusted = false;
+    mutable bool m_logAhead = false;
     // Shared so that every asker gets the one answer; the last holder of a check started with
     // std::async waits for it, so replacing or dropping it ends the check first.
     std::shared_future<QString> m_fileCheck;

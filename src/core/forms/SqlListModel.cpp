@@ -1,6 +1,7 @@
 #include "SqlListModel.h"
 
 #include "core/AppError.h"
+#include "core/Database.h"
 #include "core/ListQuery.h"
 #include "core/Money.h"
 #include "core/Prompt.h"
@@ -45,7 +46,10 @@ void SqlListModel::setQuery(const QString& selectSql, const QVariantList& binds,
     }
 
     // Learn the result's fields and which of them hold text (declared type, else first value).
-    QSqlQuery q = Sql::query(m_db, QStringLiteral("SELECT * FROM (%1) LIMIT 1").arg(sql), binds);
+    // From the statement without its trailing order: one row of it tells the fields as well,
+    // and sorting every row to find the first took seconds on a long list.
+    const QString unordered = ListQuery::withoutTrailingOrder(sql);
+    QSqlQuery q = Sql::query(m_db, QStringLiteral("SELECT * FROM (%1) LIMIT 1").arg(unordered), binds);
     const QSqlRecord rec = q.record();
     QStringList fields, textFields;
     for (int i = 0; i < rec.count(); ++i) {
@@ -61,7 +65,7 @@ void SqlListModel::setQuery(const QString& selectSql, const QVariantList& binds,
 
     beginResetModel();
     m_sql = sql;
-    m_unorderedSql = ListQuery::withoutTrailingOrder(sql);   // counts and sums need no order
+    m_unorderedSql = unordered;   // counts and sums need no order
     m_binds = binds;
     m_key = keyColumn;
     m_resultFields = fields;
@@ -354,10 +358,12 @@ const SqlListModel::Page* SqlListModel::page(int index) const
         try {
             loadPage(offset, limit, p->rows);
         } catch (const AppError& e) {
-            // Painting must go on; the failure is shown once the event loop is free.
+            // Painting must go on; the failure is shown once the event loop is free. A lasting
+            // fault of the file has been told once already: every page would meet it again.
             p->rows.clear();
             const QString text = e.message();
-            QTimer::singleShot(0, [text] { Prompt::current().error(text); });
+            if (Database::lastingFault().isEmpty())
+                QTimer::singleShot(0, [text] { Prompt::current().error(text); });
         }
     }
     m_pages.insert(index, p);

@@ -3,10 +3,12 @@
 #include "mainjc_frm.h"
 #include "core/forms/ReportHostInstall.h"
 #include "core/Backup.h"
+#include "core/Database.h"
 #include "core/Prompt.h"
 #include "core/Tdm.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <QFile>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -15,6 +17,42 @@
 namespace Startup {
 namespace {
 bool g_endRequested = false;
+
+// A lasting fault of the file is told once, when the event loop is free again (the statement
+// that met it may be deep inside a form's work), and asks for a restart.
+void tellLastingFault(const QString& text)
+{
+    QTimer::singleShot(0, qApp, [text] {
+        Prompt::current().error(QStringLiteral("数据库文件出了故障，程序不能再正常保存和读取数据。\n\n%1\n\n"
+                                               "请关闭程序，排除故障后重新启动。在此之前的操作都会失败，请不要继续录入。")
+                                    .arg(text),
+                                Prompt::defaultCaption());
+    });
+}
+
+// After a trusted start the whole-file check still runs beside the program; a damaged file it
+// finds ends the run with the check's message as soon as it is known.
+void watchFileCheck(Tdm* data)
+{
+    auto* timer = new QTimer(qApp);
+    timer->setInterval(200);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, data] {
+        if (!hasDm() || &dm() != data) {
+            timer->deleteLater();
+            return;
+        }
+        if (!data->fileCheckDone())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        const QString damage = data->waitForFileCheck();
+        if (damage.isEmpty())
+            return;
+        Prompt::current().error(damage, Prompt::defaultCaption());
+        QCoreApplication::exit(exitStatus(Outcome::CheckFailed));
+    });
+    timer->start();
+}
 }
 
 Session::Session() = default;
@@ -85,6 +123,7 @@ Outcome begin(QApplication& app, Session& session)
     clearEndRequest();
 
     session.data = std::make_unique<Tdm>();
+    Database::setFaultObserver(tellLastingFault);
     switch (session.data->start()) {
     case Tdm::StartResult::Ok:
         break;
@@ -109,9 +148,11 @@ Outcome begin(QApplication& app, Session& session)
     if (shown == TMainjc_frm::FirstShow::LoginCancelled)
         return Outcome::LoginCancelled;
     if (shown == TMainjc_frm::FirstShow::FileDamaged) {
-        Prompt::current().error(session.data->fileCheckResult(), Prompt::defaultCaption());
+        Prompt::current().error(session.data->waitForFileCheck(), Prompt::defaultCaption());
         return Outcome::CheckFailed;
     }
+    if (!session.data->fileCheckDone())
+        watchFileCheck(session.data.get());
     session.main->showMaximized();
     app.setQuitOnLastWindowClosed(true);
     return Outcome::Running;
@@ -121,9 +162,14 @@ int run(QApplication& app)
 {
     Session session;
     const Outcome outcome = begin(app, session);
-    if (outcome != Outcome::Running)
-        return exitStatus(outcome);
-    const int code = app.exec();
+    const int code = outcome == Outcome::Running ? app.exec() : exitStatus(outcome);
+    const bool clean = outcome == Outcome::Running ? (endRequested() || code == 0)
+                                                   : exitStatus(outcome) == 0;
+    // A run that ended well marks the file for the next start; a refused or failed one does not.
+    if (clean && session.data) {
+        session.main.reset();   // its lists let go of the connection first
+        session.data->closeAtCleanExit();
+    }
     return endRequested() ? 0 : code;
 }
 

@@ -36,10 +36,14 @@ QStringList stampFolders(const QString& base)
     return QDir(base).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
 }
 // Files beside the live database that the program made (safety copies, copies being restored).
+// Files beside the live one, except its own log while it is open (a restored file logs ahead).
 QStringList companions(const QString& live)
 {
     const QFileInfo fi(live);
-    return fi.absoluteDir().entryList({fi.fileName() + "?*"}, QDir::Files | QDir::Hidden, QDir::Name);
+    QStringList out = fi.absoluteDir().entryList({fi.fileName() + "?*"}, QDir::Files | QDir::Hidden, QDir::Name);
+    out.removeAll(fi.fileName() + "-wal");
+    out.removeAll(fi.fileName() + "-shm");
+    return out;
 }
 QByteArray bytes(const QString& path)
 {

@@ -20,6 +20,8 @@
 #include <QTextStream>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -100,6 +102,7 @@ class StartChecksTest : public QObject {
 private slots:
     void damagedMiddleIsRefusedAtStart();
     void damageMetLaterGivesTheSameAdvice();
+    void trustedStartStillEndsOnDamageTheCheckFinds();
     void refusedStartsEndWithNonZeroStatus_data();
     void refusedStartsEndWithNonZeroStatus();
     void qtTextsInChinese();
@@ -135,7 +138,49 @@ void StartChecksTest::damageMetLaterGivesTheSameAdvice()
     }
     db = QSqlDatabase();
     Database::close("later");
-    QVERIFY2(message.endsWith(QStringLiteral("数据库文件已损坏。请在“备份恢复”中恢复最近一次的备份。")), qPrintable(message));
+    QVERIFY2(message.endsWith(QStringLiteral("数据库文件 %1 已损坏。请在“备份恢复”中恢复最近一次的备份。")
+                                  .arg(QDir::toNativeSeparators(env.data().databasePath()))),
+             qPrintable(message));
+    Database::clearLastingFault();
+}
+
+// After a clean exit the login need not wait for the whole-file check; damage that nothing outside
+// shows (same size, same time) is still found by it, and the run ends with its message.
+void StartChecksTest::trustedStartStillEndsOnDamageTheCheckFinds()
+{
+    ShellEnv env;
+    const QString db = env.data().databasePath();
+    env.data().ExecTempSQL("insert into company(userunitname) values ('演示店')");
+    {
+        Transaction t(env.data().db());
+        for (int i = 0; i < 4000; ++i)
+            env.data().ExecTempSQL("insert into tceshi(t) values (?)", {QString(700, QChar(u'码'))});
+        t.commit();
+    }
+    env.data().closeAtCleanExit();
+    QVERIFY(QFile::exists(Tdm::cleanExitMarkFile(db)));
+    struct stat st {};
+    QVERIFY(::stat(QFile::encodeName(db).constData(), &st) == 0);
+    {
+        QFile f(db);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        f.seek((f.size() / 2) / 4096 * 4096);
+        f.write(QByteArray(3 * 4096, '\xA5'));
+    }
+    const timespec times[2] = {st.st_atim, st.st_mtim};
+    QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(db).constData(), times, 0) == 0);
+    const auto all = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    QFile::setPermissions(env.root(), all);
+    QFile::setPermissions(env.path("data/sys.ini"), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+    QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::WriteOther);
+    QFile::setPermissions(Tdm::cleanExitMarkFile(db), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+
+    const Run run = startProgram(env.root());
+    QVERIFY2(run.shown.startsWith(QStringLiteral("数据库文件 %1 已损坏").arg(QDir::toNativeSeparators(db))),
+             qPrintable(QString::number(run.status) + ": " + run.shown));
+    QCOMPARE(run.messages, 1);
+    QCOMPARE(run.status, 1);
+    QVERIFY(!QFile::exists(Tdm::cleanExitMarkFile(db)));   // used once, and a damaged file gets none
 }
 
 void StartChecksTest::refusedStartsEndWithNonZeroStatus_data()

@@ -1,0 +1,168 @@
+// The shop's file between two desks and two runs: write-ahead logging once the file is found
+// whole, backups beside postings, and the start that trusts a file left unchanged since a clean exit.
+#include "core/AppError.h"
+#include "core/Database.h"
+#include "core/Sql.h"
+#include "core/Tdm.h"
+#include "core/Transaction.h"
+#include "support/TestEnv.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace {
+QString journalMode(const QSqlDatabase& db) { return Sql::scalar(db, QStringLiteral("PRAGMA journal_mode")).toString(); }
+
+// Overwrites the root page of an empty table (nothing at start reads it) keeping the file's size
+// and modification time: only the whole-file check can find it.
+void damageQuietly(const QString& file, int page)
+{
+    struct stat st {};
+    QVERIFY(::stat(QFile::encodeName(file).constData(), &st) == 0);
+    {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        f.seek(qint64(page - 1) * 4096);
+        f.write(QByteArray(64, '\xA5'));
+    }
+    const timespec times[2] = {st.st_atim, st.st_mtim};
+    QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), times, 0) == 0);
+}
+}
+
+class DatabaseFileTest : public QObject {
+    Q_OBJECT
+private slots:
+    void wholeFileLogsAheadAndABackupHoldsUpNoPosting();
+    void cleanExitLetsTheNextStartTrustAnUnchangedFile_data();
+    void cleanExitLetsTheNextStartTrustAnUnchangedFile();
+    void trustedStartStillChecksTheWholeFile();
+};
+
+void DatabaseFileTest::wholeFileLogsAheadAndABackupHoldsUpNoPosting()
+{
+    TestEnv env;
+    QSqlDatabase db = env.data().db();
+    QCOMPARE(journalMode(db), QStringLiteral("delete"));   // nothing written before the check
+    QVERIFY(env.data().waitForFileCheck().isEmpty());
+    QCOMPARE(journalMode(db), QStringLiteral("wal"));
+
+    // Another desk's backup reads a snapshot for as long as its copy takes ...
+    const QString path = env.data().databasePath();
+    {
+        QSqlDatabase reader = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("backup"));
+        reader.setDatabaseName(path);
+        reader.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        QVERIFY(reader.open());
+        QSqlQuery snapshot(reader);
+        QVERIFY(snapshot.exec(QStringLiteral("BEGIN")));
+        QVERIFY(snapshot.exec(QStringLiteral("select count(*) from tceshi")) && snapshot.next());
+        snapshot.finish();
+        // ... and a posting neither waits for it nor fails.
+        QVERIFY(QSqlQuery(db).exec(QStringLiteral("PRAGMA busy_timeout = 0")));
+        QElapsedTimer posting;
+        posting.start();
+        {
+            Transaction t(db);
+            Sql::exec(db, QStringLiteral("insert into tceshi(t) values ('posted')"));
+            t.commit();
+        }
+        QVERIFY(posting.elapsed() < 1000);
+        QVERIFY(snapshot.exec(QStringLiteral("select count(*) from tceshi")) && snapshot.next());
+        QCOMPARE(snapshot.value(0).toInt(), 0);   // the copy stays one consistent state
+        QVERIFY(snapshot.exec(QStringLiteral("COMMIT")));
+        QVERIFY(QSqlQuery(db).exec(QStringLiteral("PRAGMA busy_timeout = 5000")));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("backup"));
+
+    // The backup's copy is a file of its own, with no log beside it, and it is whole.
+    QTemporaryDir out;
+    const QString copy = out.filePath(QStringLiteral("kvset.dat"));
+    QCOMPARE(Database::copyInto(path, copy), QString());
+    QVERIFY(!QFile::exists(copy + QStringLiteral("-wal")));
+    QCOMPARE(Database::checkFile(copy), QString());
+    QVERIFY(!QFile::exists(copy + QStringLiteral("-wal")));
+}
+
+void DatabaseFileTest::cleanExitLetsTheNextStartTrustAnUnchangedFile_data()
+{
+    QTest::addColumn<QString>("between");
+    QTest::addColumn<bool>("trusted");
+    QTest::newRow("unchanged since a clean exit") << "nothing" << true;
+    QTest::newRow("no clean exit (a crash)") << "crash" << false;
+    QTest::newRow("written by another program") << "written" << false;
+    QTest::newRow("same size, touched") << "touched" << false;
+    QTest::newRow("replaced by a copy") << "replaced" << false;
+    QTest::newRow("the run met a lasting fault") << "fault" << false;
+}
+
+void DatabaseFileTest::cleanExitLetsTheNextStartTrustAnUnchangedFile()
+{
+    QFETCH(QString, between);
+    QFETCH(bool, trusted);
+    TestEnv env;
+    QVERIFY(!env.data().startsTrusted());   // a new file: never closed cleanly
+    const QString file = env.data().databasePath();
+    if (between == QLatin1String("fault"))
+        Database::noteFailure(QSqlError(QString(), QStringLiteral("disk I/O error"), QSqlError::StatementError, QStringLiteral("10")), file);
+    if (between == QLatin1String("crash"))
+        env.data().closeDatabase();
+    else
+        env.data().closeAtCleanExit();
+    Database::clearLastingFault();
+    const QString mark = Tdm::cleanExitMarkFile(file);
+    QCOMPARE(QFile::exists(mark), between != QLatin1String("crash") && between != QLatin1String("fault"));
+    if (between == QLatin1String("written")) {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+        other.setDatabaseName(file);
+        QVERIFY(other.open());
+        QVERIFY(QSqlQuery(other).exec(QStringLiteral("insert into tceshi(t) values ('x')")));
+        other.close();
+        other = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("other"));
+    } else if (between == QLatin1String("touched")) {
+        QTest::qSleep(20);
+        QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), nullptr, 0) == 0);
+    } else if (between == QLatin1String("replaced")) {
+        struct stat st {};
+        QVERIFY(::stat(QFile::encodeName(file).constData(), &st) == 0);
+        QVERIFY(QFile::copy(file, file + QStringLiteral(".copy")));
+        const timespec times[2] = {st.st_atim, st.st_mtim};
+        QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(file + QStringLiteral(".copy")).constData(), times, 0) == 0);
+        QVERIFY(QFile::remove(file));
+        QVERIFY(QFile::rename(file + QStringLiteral(".copy"), file));
+    }
+    QCOMPARE(env.restart(), Tdm::StartResult::Ok);
+    QCOMPARE(env.data().startsTrusted(), trusted);
+    QVERIFY(!QFile::exists(mark));   // counts once: a crash of this run leaves none
+    QCOMPARE(env.data().waitForFileCheck(), QString());
+    env.data().closeDatabase();   // not a clean exit
+    QCOMPARE(env.restart(), Tdm::StartResult::Ok);
+    QVERIFY(!env.data().startsTrusted());
+}
+
+void DatabaseFileTest::trustedStartStillChecksTheWholeFile()
+{
+    TestEnv env;
+    const QString file = env.data().databasePath();
+    const int page = Sql::scalar(env.data().db(), QStringLiteral("select rootpage from sqlite_master where name = 'yewuc'")).toInt();
+    QVERIFY(page > 1);
+    env.data().closeAtCleanExit();
+    damageQuietly(file, page);
+    QCOMPARE(env.restart(), Tdm::StartResult::Ok);
+    QVERIFY(env.data().startsTrusted());   // nothing outside tells the damage ...
+    const QString found = env.data().waitForFileCheck();
+    QVERIFY2(found.contains(QStringLiteral("已损坏，程序不能启动")), qPrintable(found));   // ... the check still does
+    QCOMPARE(env.data().fileCheckResult(), found);
+    env.data().closeAtCleanExit();
+    QVERIFY(!QFile::exists(Tdm::cleanExitMarkFile(file)));   // a damaged file is never marked
+}
+
+QTEST_GUILESS_MAIN(DatabaseFileTest)
+#include "tst_databasefile.moc"
