@@ -19,7 +19,14 @@
 #include "core/forms/FormCatalog.h"
 #include "core/forms/ModalRunner.h"
 #include "core/forms/SqlListModel.h"
+#include "core/forms/GridExport.h"
+#include "core/forms/GridList.h"
 #include "core/forms/Startup.h"
+#include "core/JobProgress.h"
+#include "core/ReportData.h"
+#include "core/WorkerThread.h"
+#include "platform/report/ReportOutput.h"
+#include "platform/report/ReportService.h"
 #include "sales/SaleDraft.h"
 #include "sales/forms/DraftEntry_frm.h"
 #include "sales/SalePosting.h"
@@ -380,6 +387,170 @@ Row listRow(const QString& form, const QString& caption, const QDate& lastDay, i
     return r;
 }
 
+// --- long prints and exports ---
+
+double peakMemoryMb();
+double g_peakBeforeResets = 0;   // the whole run's peak, kept across the resets below
+
+// Peak resident memory since the last reset (writing 5 to clear_refs resets the high-water mark).
+void resetPeakMemory()
+{
+    g_peakBeforeResets = std::max(g_peakBeforeResets, peakMemoryMb());
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+double peakMemoryMb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return -1;
+}
+
+struct LongRun {
+    double first = -1;   // ms to the first progress the dialog would show
+    double total = 0;
+    double peak = 0;     // MB
+};
+
+// The job on a worker thread as the program runs it, its progress watched from this thread.
+LongRun longRun(const std::function<void(JobProgress&)>& job)
+{
+    resetPeakMemory();
+    LongRun r;
+    JobProgress progress;
+    QElapsedTimer c;
+    c.start();
+    WorkerThread::run([&] { job(progress); },
+                      [&](const WorkerThread::Done& done) {
+                          while (!done()) {
+                              if (r.first < 0 && !progress.text().isEmpty())
+                                  r.first = c.nsecsElapsed() / 1e6;
+                              QThread::msleep(1);
+                          }
+                      });
+    r.total = c.nsecsElapsed() / 1e6;
+    if (r.first < 0)
+        r.first = r.total;
+    r.peak = peakMemoryMb();
+    return r;
+}
+
+// The sales list on the shop's latest year, or on every date ("全部").
+std::unique_ptr<TB_ck_frm> salesList(const QDate& lastDay, bool allDates)
+{
+    auto* list = qobject_cast<TB_ck_frm*>(FormCatalog::create(QStringLiteral("xs_ck_frm")));
+    if (!list)
+        throw AppError(QStringLiteral("no sales list"));
+    list->setAttribute(Qt::WA_DeleteOnClose, false);
+    list->ensureCreated();
+    list->show();
+    list->fromDate->setDate(lastDay.addYears(-1).addDays(1));
+    list->toDate->setDate(lastDay);
+    (allDates ? list->showAllButton : list->queryButton)->click();
+    QCoreApplication::processEvents();
+    return std::unique_ptr<TB_ck_frm>(list);
+}
+
+// Three rows of a long job: time to its first progress, the whole, the peak memory.
+QList<Row> longRows(const QString& name, const QList<LongRun>& runs, double bare, const QString& note)
+{
+    QList<double> first, total;
+    double peak = 0;
+    for (const LongRun& l : runs) {
+        first << l.first;
+        total << l.total;
+        peak = std::max(peak, l.peak);
+    }
+    Row f{name + QStringLiteral(": first progress"), QStringLiteral("< 500 ms")};
+    f.goal = Row::Goal::Below;
+    f.limit = 500;
+    f.ms = median(first);
+    Row t{name + QStringLiteral(": total"), QStringLiteral("-")};
+    t.ms = median(total);
+    t.bare = bare;
+    t.note = note;
+    Row m{name + QStringLiteral(": peak memory (MB)"), QStringLiteral("< 200 MB")};
+    m.goal = Row::Goal::Below;
+    m.limit = 200;
+    m.ms = peak;
+    return {f, t, m};
+}
+
+// Reads every row of a dataset through its cursor (the bare SELECT of a long job).
+double readAll(const ReportDataset& rows, int runs, qint64* count)
+{
+    return timed(runs, [&] {
+        auto cursor = rows.source->open();
+        QVariantList row;
+        *count = 0;
+        while (cursor->next(&row))
+            ++*count;
+    });
+}
+
+// "打印" on a year's sales list, written to a PDF: laid out page by page on a worker thread.
+QList<Row> printRows(const QDate& lastDay, int runs)
+{
+    const QString name = QStringLiteral("print a year's sales list to PDF");
+    if (!FormCatalog::has(QStringLiteral("xs_ck_frm"))) {
+        Row r{name, QStringLiteral("-")};
+        r.note = QStringLiteral("not measured: the form is not built yet");
+        return {r};
+    }
+    auto list = salesList(lastDay, false);
+    const ReportDataset rows = list->list->dataset(ReportNames::ListRows);
+    const ReportVariables vars = ReportService::withDefaults(list->reportVariables());
+    const QString tpl = list->reportTemplate();
+    QTemporaryDir dir;
+    int pages = 0;
+    QList<LongRun> done;
+    for (int i = 0; i < std::min(runs, 3); ++i)
+        done << longRun([&](JobProgress& progress) {
+            report::RenderedReport out;
+            QString error;
+            if (!ReportService::renderPages(tpl, {rows}, vars, progress, &out, &error)
+                || !report::writePdf(out, dir.filePath(QStringLiteral("list.pdf")), &error, {}, &progress))
+                throw AppError(error);
+            pages = out.pageCount();
+        });
+    qint64 count = 0;
+    const double bare = readAll(rows, runs, &count);
+    return longRows(name, done, bare, QStringLiteral("%1 rows, %2 pages").arg(count).arg(pages));
+}
+
+// "导出" of the sales list's "全部" to .xlsx: written row by row on a worker thread.
+QList<Row> exportRows(const QDate& lastDay, int runs)
+{
+    const QString name = QStringLiteral("export the sales list (全部) to .xlsx");
+    if (!FormCatalog::has(QStringLiteral("xs_ck_frm"))) {
+        Row r{name, QStringLiteral("-")};
+        r.note = QStringLiteral("not measured: the form is not built yet");
+        return {r};
+    }
+    auto list = salesList(lastDay, true);
+    const GridExport::Sheet sheet = GridExport::sheetOf(*list->list->model());
+    QTemporaryDir dir;
+    QList<LongRun> done;
+    for (int i = 0; i < std::min(runs, 3); ++i)
+        done << longRun([&](JobProgress& progress) {
+            QString error;
+            if (!GridExport::writeSheet(GridExport::Format::Excel, dir.filePath(QStringLiteral("list.xlsx")), sheet,
+                                        &error, &progress))
+                throw AppError(error);
+        });
+    ReportDataset rows;
+    rows.source = sheet.rows;
+    qint64 count = 0;
+    const double bare = readAll(rows, runs, &count);
+    return longRows(name, done, bare, QStringLiteral("%1 rows").arg(count));
+}
+
 // A kept shop may be older than an index of the current schema (the schema version, which keys
 // the shop, stays when only an index is added): the copy gets every missing one, as an upgrade
 // would give it, so the figures are those of the program's own database.
@@ -449,6 +620,10 @@ int runBench(QApplication&, const ShopCli::Options& o)
     for (const auto& [form, caption] : lists)
         if (wanted(QStringLiteral("first screen of ") + QString::fromUtf8(caption)))
             rows << listRow(QString::fromUtf8(form), QString::fromUtf8(caption), o.size.lastDay, runs);
+    if (wanted(QStringLiteral("print a year's sales list to PDF")))
+        rows << printRows(o.size.lastDay, runs);
+    if (wanted(QStringLiteral("export the sales list (全部) to .xlsx")))
+        rows << exportRows(o.size.lastDay, runs);
     Row stats{QStringLiteral("a year's sales statistics"), QStringLiteral("-")};
     stats.note = QStringLiteral("not measured: the statistics forms are not built yet");
     if (wanted(stats.measure))
@@ -456,7 +631,7 @@ int runBench(QApplication&, const ShopCli::Options& o)
     rusage use{};
     getrusage(RUSAGE_SELF, &use);
     Row mem{QStringLiteral("peak resident memory (MB)"), QStringLiteral("< 200 MB")};
-    mem.ms = use.ru_maxrss / 1024.0;
+    mem.ms = std::max({use.ru_maxrss / 1024.0, g_peakBeforeResets, peakMemoryMb()});
     mem.goal = Row::Goal::Below;
     mem.limit = 200;
     rows << mem;
