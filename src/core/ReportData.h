@@ -38,7 +38,7 @@ struct ReportDataset {
     QStringList fields;        // column names as the templates use them
     QList<QVariantList> rows;  // each row holds one value per field, in field order
     // A long row set is read through a cursor instead (rows stays empty, fields as above).
-    std::shared_ptr<const ReportRowSource> source;
+    std::shared_ptr<const ReportRowSource> source = nullptr;
 
     bool isStream() const { return source != nullptr; }
 

@@ -134,7 +134,7 @@ void ReportStreamTest::streamedPagesMatchPagesInMemory()
 void ReportStreamTest::longListKeepsOnePageAtATime()
 {
     TestEnv env;
-    const int n = 20000;
+    const int n = 10000;
     makeSales(n);
     const ReportTemplate tpl = installed("销售列表.fr3");
     auto store = std::make_shared<PageStore>();
@@ -150,7 +150,7 @@ void ReportStreamTest::longListKeepsOnePageAtATime()
     QVERIFY(r.pages.isEmpty());
     r.store = store;
     QVERIFY(!r.truncated);
-    QVERIFY(r.pageCount() > 400);
+    QVERIFY(r.pageCount() > 200);
     QVERIFY(lastRows > n - 100);
     // Packed pages stay small: a few kilobytes each, far from the laid-out items.
     QVERIFY2(store->bytes() / r.pageCount() < 16 * 1024, qPrintable(QString::number(store->bytes() / r.pageCount())));

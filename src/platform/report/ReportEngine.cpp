@@ -180,6 +180,7 @@ struct Cursor {
     QVariantList current;
     QVariantList previous;
     bool onPrevious = false;
+    bool peeked = false;   // a row was read for a field outside the set's band
 };
 
 class Renderer : public EvalContext {
@@ -262,6 +263,12 @@ public:
             return {};
         }
         if (c->data->isStream()) {
+            if (!c->stream && !c->peeked) {
+                // Read before its band (a title): the first row, as for rows in memory.
+                c->peeked = true;
+                auto first = c->data->source->open();
+                first->next(&c->current);
+            }
             const QVariantList& values = c->onPrevious ? c->previous : c->current;
             return col < values.size() ? values.at(col) : QVariant();
         }
@@ -1153,6 +1160,7 @@ private:
             (*cur)->current.clear();
             (*cur)->previous.clear();
             (*cur)->onPrevious = false;
+            (*cur)->peeked = true;
             return fetch(*cur) ? std::numeric_limits<qint64>::max() : 0;
         }
         return (*cur)->data->rowCount();

@@ -111,8 +111,10 @@ bool ReportService::renderPages(const QString& templateFile, const QList<ReportD
     options.maxPages = LongMaxPages;
     options.maxRows = LongMaxRows;
     options.pageSink = [&store](report::RenderedPage&& page) { store->add(page); };
+    // With a page total the rows are read twice: the bar runs once over both readings.
+    const int runs = tpl.usesTotalPages ? 2 : 1;
     options.progress = [&](int pages, qint64 read, bool counting) {
-        progress.set(read, rows);
+        progress.set(counting || runs == 1 ? read : rows + read, rows * runs);
         progress.setText(counting ? QStringLiteral("正在统计页数：已读 %1 行").arg(read)
                                   : QStringLiteral("正在排版：第 %1 页，已排 %2 行").arg(pages + 1).arg(read));
         return !progress.cancelled();
