@@ -6,8 +6,13 @@
 #include "core/Sql.h"
 #include "core/SqlRowSource.h"
 #include "core/Transaction.h"
+#include "core/forms/ModalRunner.h"
+#include "core/forms/ReportHost.h"
+#include "core/forms/ReportHostInstall.h"
+#include "platform/report/DialogRunner.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportOutput.h"
+#include "platform/report/ReportPreviewDialog.h"
 #include "platform/report/ReportService.h"
 #include "platform/report/TemplateReader.h"
 #include "support/TestEnv.h"
@@ -96,6 +101,7 @@ private slots:
     void longListKeepsOnePageAtATime();
     void cancelStopsTheLayout();
     void pageBoundIsSaidBeforeOutput();
+    void listPreviewIsLaidOutByCursor();
 };
 
 void ReportStreamTest::streamedPagesMatchPagesInMemory_data()
@@ -219,6 +225,39 @@ void ReportStreamTest::pageBoundIsSaidBeforeOutput()
     prompt.defaultAnswer = Prompt::Answer::Yes;
     QVERIFY(exportRenderedReport(r, ReportFileKind::Pdf, "销售列表"));
     QVERIFY(QFile::exists(path));
+}
+
+void ReportStreamTest::listPreviewIsLaidOutByCursor()
+{
+    TestEnv env;
+    makeSales(900);
+    QVERIFY(QFile::copy(TestEnv::sourceDir() + QStringLiteral("/resources/report/销售列表.fr3"),
+                        env.path(QStringLiteral("report/销售列表.fr3"))));
+    installReportHost();
+    int pages = 0;
+    bool packed = false;
+    QString first, last;
+    ModalRunner::setScript([&](QWidget* form) {
+        // The progress dialog may come first on a slow machine; the preview is what counts.
+        if (auto* preview = qobject_cast<ReportPreviewDialog*>(form)) {
+            const RenderedReport& r = preview->renderedReport();
+            pages = r.pageCount();
+            packed = r.store != nullptr && r.pages.isEmpty();
+            first = r.pageText(0);
+            last = r.pageText(pages - 1);
+        }
+        return int(QDialog::Accepted);
+    });
+    const bool shown = ReportHost::current().previewReport(QStringLiteral("销售列表.fr3"), {streamed(900)}, saleVariables());
+    ModalRunner::clearScript();
+    ReportHost::install(nullptr);
+    DialogRunner::install(nullptr);
+    QVERIFY(shown);
+    QVERIFY(packed);
+    QVERIFY(pages > 10);
+    QVERIFY(first.contains("XS000001"));
+    QVERIFY(last.contains("XS000900"));
+    QVERIFY2(last.contains(QStringLiteral("共 %1 页").arg(pages)), qPrintable(last));
 }
 
 QTEST_MAIN(ReportStreamTest)
