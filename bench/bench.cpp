@@ -3,6 +3,7 @@
 //   txl-bench [shop options] [--runs N] [--out FILE] [--only TEXT]
 //     --only TEXT: measure only the figures whose name contains TEXT
 //   txl-bench --start-probe FOLDER   (the program's start-up, stopping at the login dialog)
+//   txl-bench --long-probe print|export FOLDER LASTDAY   (one long print or export, its own peak)
 #include "FormRegistration.h"
 #include "ShopCli.h"
 #include "ShopFolder.h"
@@ -494,61 +495,96 @@ double readAll(const ReportDataset& rows, int runs, qint64* count)
     });
 }
 
-// "打印" on a year's sales list, written to a PDF: laid out page by page on a worker thread.
-QList<Row> printRows(const QDate& lastDay, int runs)
+// "打印" on a year's sales list written to a PDF: laid out page by page on a worker thread.
+LongRun printOnce(const QDate& lastDay, QString* note)
 {
-    const QString name = QStringLiteral("print a year's sales list to PDF");
-    if (!FormCatalog::has(QStringLiteral("xs_ck_frm"))) {
-        Row r{name, QStringLiteral("-")};
-        r.note = QStringLiteral("not measured: the form is not built yet");
-        return {r};
-    }
     auto list = salesList(lastDay, false);
     const ReportDataset rows = list->list->dataset(ReportNames::ListRows);
     const ReportVariables vars = ReportService::withDefaults(list->reportVariables());
     const QString tpl = list->reportTemplate();
     QTemporaryDir dir;
     int pages = 0;
-    QList<LongRun> done;
-    for (int i = 0; i < std::min(runs, 3); ++i)
-        done << longRun([&](JobProgress& progress) {
-            report::RenderedReport out;
-            QString error;
-            if (!ReportService::renderPages(tpl, {rows}, vars, progress, &out, &error)
-                || !report::writePdf(out, dir.filePath(QStringLiteral("list.pdf")), &error, {}, &progress))
-                throw AppError(error);
-            pages = out.pageCount();
-        });
-    qint64 count = 0;
-    const double bare = readAll(rows, runs, &count);
-    return longRows(name, done, bare, QStringLiteral("%1 rows, %2 pages").arg(count).arg(pages));
+    const LongRun r = longRun([&](JobProgress& progress) {
+        report::RenderedReport out;
+        QString error;
+        if (!ReportService::renderPages(tpl, {rows}, vars, progress, &out, &error)
+            || !report::writePdf(out, dir.filePath(QStringLiteral("list.pdf")), &error, {}, &progress))
+            throw AppError(error);
+        pages = out.pageCount();
+    });
+    *note = QStringLiteral("%1 rows, %2 pages").arg(rows.rowCount()).arg(pages);
+    return r;
 }
 
 // "导出" of the sales list's "全部" to .xlsx: written row by row on a worker thread.
-QList<Row> exportRows(const QDate& lastDay, int runs)
+LongRun exportOnce(const QDate& lastDay, QString* note)
 {
-    const QString name = QStringLiteral("export the sales list (全部) to .xlsx");
+    auto list = salesList(lastDay, true);
+    const GridExport::Sheet sheet = GridExport::sheetOf(*list->list->model());
+    QTemporaryDir dir;
+    const LongRun r = longRun([&](JobProgress& progress) {
+        QString error;
+        if (!GridExport::writeSheet(GridExport::Format::Excel, dir.filePath(QStringLiteral("list.xlsx")), sheet,
+                                    &error, &progress))
+            throw AppError(error);
+    });
+    *note = QStringLiteral("%1 rows").arg(sheet.rows->count());
+    return r;
+}
+
+// The child process of a long-work figure: one run in a fresh process, so that its peak memory
+// is its own and not what earlier figures left in the heap.
+int longProbe(const QString& kind, const QString& folder, const QDate& lastDay)
+{
+    ShopFolder::enter(folder);
+    Tdm data;
+    if (data.start() != Tdm::StartResult::Ok) {
+        err << data.startError() << '\n';
+        return 1;
+    }
+    data.CurrentUserId = 2;
+    ScriptedPrompt prompt;
+    registerAllForms();
+    QString note;
+    const LongRun r = kind == QLatin1String("print") ? printOnce(lastDay, &note) : exportOnce(lastDay, &note);
+    out << "long " << r.first << ' ' << r.total << ' ' << r.peak << ' ' << note << Qt::endl;
+    return 0;
+}
+
+QList<Row> longFigure(const QString& name, const QString& kind, const QString& folder, const QDate& lastDay,
+                      int runs, bool allDates)
+{
     if (!FormCatalog::has(QStringLiteral("xs_ck_frm"))) {
         Row r{name, QStringLiteral("-")};
         r.note = QStringLiteral("not measured: the form is not built yet");
         return {r};
     }
-    auto list = salesList(lastDay, true);
-    const GridExport::Sheet sheet = GridExport::sheetOf(*list->list->model());
-    QTemporaryDir dir;
     QList<LongRun> done;
-    for (int i = 0; i < std::min(runs, 3); ++i)
-        done << longRun([&](JobProgress& progress) {
-            QString error;
-            if (!GridExport::writeSheet(GridExport::Format::Excel, dir.filePath(QStringLiteral("list.xlsx")), sheet,
-                                        &error, &progress))
-                throw AppError(error);
-        });
-    ReportDataset rows;
-    rows.source = sheet.rows;
+    QString note;
+    for (int i = 0; i < std::min(runs, 3); ++i) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        p.setProcessEnvironment(env);
+        p.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--long-probe"), kind, folder, lastDay.toString(Qt::ISODate)});
+        p.waitForFinished(-1);
+        const QString line = QString::fromUtf8(p.readAllStandardOutput()).section(QStringLiteral("long "), 1).trimmed();
+        const QStringList parts = line.split(QLatin1Char(' '));
+        if (p.exitCode() != 0 || parts.size() < 3)
+            throw AppError(QStringLiteral("the %1 probe failed: %2").arg(kind, QString::fromUtf8(p.readAllStandardError())));
+        LongRun r;
+        r.first = parts[0].toDouble();
+        r.total = parts[1].toDouble();
+        r.peak = parts[2].toDouble();
+        note = parts.mid(3).join(QLatin1Char(' '));
+        done << r;
+    }
+    // The bare SELECT: the same rows read through the cursor here.
+    auto list = salesList(lastDay, allDates);
     qint64 count = 0;
-    const double bare = readAll(rows, runs, &count);
-    return longRows(name, done, bare, QStringLiteral("%1 rows").arg(count));
+    const double bare = readAll(list->list->dataset(ReportNames::ListRows), runs, &count);
+    return longRows(name, done, bare, note);
 }
 
 // A kept shop may be older than an index of the current schema (the schema version, which keys
@@ -621,9 +657,11 @@ int runBench(QApplication&, const ShopCli::Options& o)
         if (wanted(QStringLiteral("first screen of ") + QString::fromUtf8(caption)))
             rows << listRow(QString::fromUtf8(form), QString::fromUtf8(caption), o.size.lastDay, runs);
     if (wanted(QStringLiteral("print a year's sales list to PDF")))
-        rows << printRows(o.size.lastDay, runs);
+        rows << longFigure(QStringLiteral("print a year's sales list to PDF"), QStringLiteral("print"), work.path(),
+                           o.size.lastDay, runs, false);
     if (wanted(QStringLiteral("export the sales list (全部) to .xlsx")))
-        rows << exportRows(o.size.lastDay, runs);
+        rows << longFigure(QStringLiteral("export the sales list (全部) to .xlsx"), QStringLiteral("export"),
+                           work.path(), o.size.lastDay, runs, true);
     Row stats{QStringLiteral("a year's sales statistics"), QStringLiteral("-")};
     stats.note = QStringLiteral("not measured: the statistics forms are not built yet");
     if (wanted(stats.measure))
@@ -672,6 +710,8 @@ int main(int argc, char* argv[])
     try {
         if (args.size() == 3 && args[1] == QLatin1String("--start-probe"))
             return startProbe(app, args[2]);
+        if (args.size() == 5 && args[1] == QLatin1String("--long-probe"))
+            return longProbe(args[2], args[3], QDate::fromString(args[4], Qt::ISODate));
         const ShopCli::Options o = ShopCli::parse(args);
         if (!o.error.isEmpty()) {
             err << o.error << '\n' << ShopCli::usage()
