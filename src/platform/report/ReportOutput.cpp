@@ -4,7 +4,6 @@
 #include "ReportPainter.h"
 #include "core/JobProgress.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -23,6 +22,7 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <map>
 
@@ -147,24 +147,36 @@ bool writePdf(const RenderedReport& report, const QString& path, QString* error,
 {
     if (noPages(report, error))
         return false;
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
+    // Written straight to a hidden file beside the target, never whole in memory, and renamed
+    // when complete: a failure or cancel leaves no file and an older one of the name untouched.
+    const QFileInfo info(path);
+    const QString part = info.dir().filePath(QStringLiteral(".%1.part").arg(info.fileName()));
+    QFile file(part);
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Truncate)) {
+        if (error)
+            *error = cannotWrite(path);
+        return false;
+    }
+    const auto fail = [&](const QString& why) {
+        file.close();
+        QFile::remove(part);
+        if (error && !why.isEmpty())
+            *error = why;
+        return false;
+    };
     {
-        QPdfWriter pdf(&buffer);
+        QPdfWriter pdf(&file);
         pdf.setResolution(600);
         pdf.setTitle(title);
         pdf.setCreator(QStringLiteral("进销存"));
         pdf.setPageLayout(layoutFor(report.page(0)));
         QPainter p;
-        if (!p.begin(&pdf)) {
-            if (error)
-                *error = cannotWrite(path);
-            return false;
-        }
+        if (!p.begin(&pdf))
+            return fail(cannotWrite(path));
         for (int i = 0; i < report.pageCount(); ++i) {
             if (stopAt(progress, i, report.pageCount(), error)) {
                 p.end();
-                return false;
+                return fail({});
             }
             const RenderedPage page = report.page(i);
             if (i > 0) {
@@ -175,14 +187,36 @@ bool writePdf(const RenderedReport& report, const QString& path, QString* error,
         }
         p.end();
     }
-    QByteArray bytes = buffer.data();
-    repairPdfTextMaps(bytes);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error)
-            *error = cannotWrite(path);
-        return false;
+    // The fonts and their text maps come after the pages: only that tail is read and mended.
+    if (!file.flush() || !file.seek(0))
+        return fail(cannotWrite(path));
+    qint64 firstMap = -1;
+    {
+        constexpr qint64 Chunk = 1 << 20;
+        const QByteArray key("begincmap");
+        qint64 at = 0;
+        while (firstMap < 0 && file.seek(at)) {
+            const QByteArray chunk = file.read(Chunk + key.size());
+            if (chunk.isEmpty())
+                break;
+            const qsizetype hit = chunk.indexOf(key);
+            if (hit >= 0)
+                firstMap = at + hit;
+            at += Chunk;
+        }
     }
+    if (firstMap >= 0) {
+        file.seek(firstMap);
+        QByteArray tail = file.readAll();
+        repairPdfTextMaps(tail);   // same length: the codes are changed in place
+        if (!file.seek(firstMap) || file.write(tail) != tail.size())
+            return fail(cannotWrite(path));
+    }
+    if (!file.flush())
+        return fail(cannotWrite(path));
+    file.close();
+    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(path).constData()) != 0)
+        return fail(cannotWrite(path));
     return true;
 }
 
