@@ -81,6 +81,7 @@ void PageStore::add(const RenderedPage& page)
         }
     }
     QByteArray packed = qCompress(bytes, 1);
+    packed.squeeze();   // qCompress leaves room for the page unpacked: give it back
     m_bytes += packed.size();
     m_pages << packed;
 }

@@ -76,7 +76,7 @@ double cachedWidth(const QString& text, const FontSpec& spec)
     auto it = cache.constFind(key);
     if (it != cache.constEnd())
         return *it;
-    if (cache.size() > 100000)
+    if (cache.size() > 20000)   // a long list brings new texts on every row: kept small
         cache.clear();
     const QFontMetricsF fm(metricsOf(spec).font, measureDevice());
     const double w = fm.horizontalAdvance(text);
