@@ -6,6 +6,7 @@
 //   txl-bench --usable-probe FOLDER  (the start-up with the login accepted, then a clean exit)
 //   txl-bench --list-probe FOLDER FORM LASTDAY year|all|bare  (a list's first open in this process)
 //   txl-bench --backup-loop FOLDER   (backups one after another until killed)
+//   txl-bench --long-probe print|export FOLDER LASTDAY   (one long print or export, its own peak)
 #include "FormRegistration.h"
 #include "ShopCli.h"
 #include "ShopFolder.h"
@@ -26,6 +27,13 @@
 #include "shell/forms/Form5.h"
 #include "shell/forms/Startup.h"
 #include "shell/forms/mainjc_frm.h"
+#include "core/forms/GridExport.h"
+#include "core/forms/GridList.h"
+#include "core/JobProgress.h"
+#include "core/ReportData.h"
+#include "core/WorkerThread.h"
+#include "platform/report/ReportOutput.h"
+#include "platform/report/ReportService.h"
 #include "sales/SaleDraft.h"
 #include "sales/forms/DraftEntry_frm.h"
 #include "sales/SalePosting.h"
@@ -650,6 +658,205 @@ Row postDuringBackupRow(const QString& folder, ShopRandom& rnd, int runs, const 
     return r;
 }
 
+// --- long prints and exports ---
+
+double peakMemoryMb();
+double g_peakBeforeResets = 0;   // the whole run's peak, kept across the resets below
+
+// Peak resident memory since the last reset (writing 5 to clear_refs resets the high-water mark).
+void resetPeakMemory()
+{
+    g_peakBeforeResets = std::max(g_peakBeforeResets, peakMemoryMb());
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+double peakMemoryMb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return -1;
+}
+
+struct LongRun {
+    double first = -1;   // ms to the first progress the dialog would show
+    double total = 0;
+    double peak = 0;     // MB
+};
+
+// The job on a worker thread as the program runs it, its progress watched from this thread.
+LongRun longRun(const std::function<void(JobProgress&)>& job)
+{
+    resetPeakMemory();
+    LongRun r;
+    JobProgress progress;
+    QElapsedTimer c;
+    c.start();
+    WorkerThread::run([&] { job(progress); },
+                      [&](const WorkerThread::Done& done) {
+                          while (!done()) {
+                              if (r.first < 0 && !progress.text().isEmpty())
+                                  r.first = c.nsecsElapsed() / 1e6;
+                              QThread::msleep(1);
+                          }
+                      });
+    r.total = c.nsecsElapsed() / 1e6;
+    if (r.first < 0)
+        r.first = r.total;
+    r.peak = peakMemoryMb();
+    return r;
+}
+
+// The sales list on the shop's latest year, or on every date ("全部").
+std::unique_ptr<TB_ck_frm> salesList(const QDate& lastDay, bool allDates)
+{
+    auto* list = qobject_cast<TB_ck_frm*>(FormCatalog::create(QStringLiteral("xs_ck_frm")));
+    if (!list)
+        throw AppError(QStringLiteral("no sales list"));
+    list->setAttribute(Qt::WA_DeleteOnClose, false);
+    list->ensureCreated();
+    list->show();
+    list->fromDate->setDate(lastDay.addYears(-1).addDays(1));
+    list->toDate->setDate(lastDay);
+    (allDates ? list->showAllButton : list->queryButton)->click();
+    QCoreApplication::processEvents();
+    return std::unique_ptr<TB_ck_frm>(list);
+}
+
+// Three rows of a long job: time to its first progress, the whole, the peak memory.
+QList<Row> longRows(const QString& name, const QList<LongRun>& runs, double bare, const QString& note)
+{
+    QList<double> first, total;
+    double peak = 0;
+    for (const LongRun& l : runs) {
+        first << l.first;
+        total << l.total;
+        peak = std::max(peak, l.peak);
+    }
+    Row f{name + QStringLiteral(": first progress"), QStringLiteral("< 500 ms")};
+    f.goal = Row::Goal::Below;
+    f.limit = 500;
+    f.ms = median(first);
+    Row t{name + QStringLiteral(": total"), QStringLiteral("-")};
+    t.ms = median(total);
+    t.bare = bare;
+    t.note = note;
+    Row m{name + QStringLiteral(": peak memory (MB)"), QStringLiteral("< 200 MB")};
+    m.goal = Row::Goal::Below;
+    m.limit = 200;
+    m.ms = peak;
+    return {f, t, m};
+}
+
+// Reads every row of a dataset through its cursor (the bare SELECT of a long job).
+double readAll(const ReportDataset& rows, int runs, qint64* count)
+{
+    return timed(runs, [&] {
+        auto cursor = rows.source->open();
+        QVariantList row;
+        *count = 0;
+        while (cursor->next(&row))
+            ++*count;
+    });
+}
+
+// "打印" on a year's sales list written to a PDF: laid out page by page on a worker thread.
+LongRun printOnce(const QDate& lastDay, QString* note)
+{
+    auto list = salesList(lastDay, false);
+    const ReportDataset rows = list->list->dataset(ReportNames::ListRows);
+    const ReportVariables vars = ReportService::withDefaults(list->reportVariables());
+    const QString tpl = list->reportTemplate();
+    QTemporaryDir dir;
+    int pages = 0;
+    const LongRun r = longRun([&](JobProgress& progress) {
+        report::RenderedReport out;
+        QString error;
+        if (!ReportService::renderPages(tpl, {rows}, vars, progress, &out, &error)
+            || !report::writePdf(out, dir.filePath(QStringLiteral("list.pdf")), &error, {}, &progress))
+            throw AppError(error);
+        pages = out.pageCount();
+    });
+    *note = QStringLiteral("%1 rows, %2 pages").arg(rows.rowCount()).arg(pages);
+    return r;
+}
+
+// "导出" of the sales list's "全部" to .xlsx: written row by row on a worker thread.
+LongRun exportOnce(const QDate& lastDay, QString* note)
+{
+    auto list = salesList(lastDay, true);
+    const GridExport::Sheet sheet = GridExport::sheetOf(*list->list->model());
+    QTemporaryDir dir;
+    const LongRun r = longRun([&](JobProgress& progress) {
+        QString error;
+        if (!GridExport::writeSheet(GridExport::Format::Excel, dir.filePath(QStringLiteral("list.xlsx")), sheet,
+                                    &error, &progress))
+            throw AppError(error);
+    });
+    *note = QStringLiteral("%1 rows").arg(sheet.rows->count());
+    return r;
+}
+
+// The child process of a long-work figure: one run in a fresh process, so that its peak memory
+// is its own and not what earlier figures left in the heap.
+int longProbe(const QString& kind, const QString& folder, const QDate& lastDay)
+{
+    ShopFolder::enter(folder);
+    Tdm data;
+    if (data.start() != Tdm::StartResult::Ok) {
+        err << data.startError() << '\n';
+        return 1;
+    }
+    data.CurrentUserId = 2;
+    ScriptedPrompt prompt;
+    registerAllForms();
+    QString note;
+    const LongRun r = kind == QLatin1String("print") ? printOnce(lastDay, &note) : exportOnce(lastDay, &note);
+    out << "long " << r.first << ' ' << r.total << ' ' << r.peak << ' ' << note << Qt::endl;
+    return 0;
+}
+
+QList<Row> longFigure(const QString& name, const QString& kind, const QString& folder, const QDate& lastDay,
+                      int runs, bool allDates)
+{
+    if (!FormCatalog::has(QStringLiteral("xs_ck_frm"))) {
+        Row r{name, QStringLiteral("-")};
+        r.note = QStringLiteral("not measured: the form is not built yet");
+        return {r};
+    }
+    QList<LongRun> done;
+    QString note;
+    for (int i = 0; i < std::min(runs, 3); ++i) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        p.setProcessEnvironment(env);
+        p.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--long-probe"), kind, folder, lastDay.toString(Qt::ISODate)});
+        p.waitForFinished(-1);
+        const QString line = QString::fromUtf8(p.readAllStandardOutput()).section(QStringLiteral("long "), 1).trimmed();
+        const QStringList parts = line.split(QLatin1Char(' '));
+        if (p.exitCode() != 0 || parts.size() < 3)
+            throw AppError(QStringLiteral("the %1 probe failed: %2").arg(kind, QString::fromUtf8(p.readAllStandardError())));
+        LongRun r;
+        r.first = parts[0].toDouble();
+        r.total = parts[1].toDouble();
+        r.peak = parts[2].toDouble();
+        note = parts.mid(3).join(QLatin1Char(' '));
+        done << r;
+    }
+    // The bare SELECT: the same rows read through the cursor here.
+    auto list = salesList(lastDay, allDates);
+    qint64 count = 0;
+    const double bare = readAll(list->list->dataset(ReportNames::ListRows), runs, &count);
+    return longRows(name, done, bare, note);
+}
+
 // A kept shop may be older than an index of the current schema (the schema version, which keys
 // the shop, stays when only an index is added): the copy gets every missing one, as an upgrade
 // would give it, so the figures are those of the program's own database.
@@ -746,6 +953,12 @@ int runBench(QApplication&, const ShopCli::Options& o)
     rows << listFigures(work.path(), o.size.lastDay, runs, wanted);
     if (wanted(QStringLiteral("post a sale while another desk backs up")))
         rows << postDuringBackupRow(work.path(), rnd, runs, o.size.lastDay);
+    if (wanted(QStringLiteral("print a year's sales list to PDF")))
+        rows << longFigure(QStringLiteral("print a year's sales list to PDF"), QStringLiteral("print"), work.path(),
+                           o.size.lastDay, runs, false);
+    if (wanted(QStringLiteral("export the sales list (全部) to .xlsx")))
+        rows << longFigure(QStringLiteral("export the sales list (全部) to .xlsx"), QStringLiteral("export"),
+                           work.path(), o.size.lastDay, runs, true);
     Row stats{QStringLiteral("a year's sales statistics"), QStringLiteral("-")};
     stats.note = QStringLiteral("not measured: the statistics forms are not built yet");
     if (wanted(stats.measure))
@@ -753,7 +966,7 @@ int runBench(QApplication&, const ShopCli::Options& o)
     rusage use{};
     getrusage(RUSAGE_SELF, &use);
     Row mem{QStringLiteral("peak resident memory (MB)"), QStringLiteral("< 200 MB")};
-    mem.ms = use.ru_maxrss / 1024.0;
+    mem.ms = std::max({use.ru_maxrss / 1024.0, g_peakBeforeResets, peakMemoryMb()});
     mem.goal = Row::Goal::Below;
     mem.limit = 200;
     rows << mem;
@@ -800,6 +1013,8 @@ int main(int argc, char* argv[])
             return listProbe(args[2], args[3], QDate::fromString(args[4], Qt::ISODate), args[5]);
         if (args.size() == 3 && args[1] == QLatin1String("--backup-loop"))
             backupLoop(args[2]);
+        if (args.size() == 5 && args[1] == QLatin1String("--long-probe"))
+            return longProbe(args[2], args[3], QDate::fromString(args[4], Qt::ISODate));
         const ShopCli::Options o = ShopCli::parse(args);
         if (!o.error.isEmpty()) {
             err << o.error << '\n' << ShopCli::usage()

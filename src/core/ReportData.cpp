@@ -8,6 +8,20 @@
 
 #include <QDate>
 
+ReportDataset ReportDataset::materialized() const
+{
+    if (!source)
+        return *this;
+    ReportDataset d;
+    d.name = name;
+    d.fields = fields;
+    auto cursor = source->open();
+    QVariantList row;
+    while (cursor->next(&row))
+        d.rows << row;
+    return d;
+}
+
 ReportVariables shopReportVariables()
 {
     ReportVariables v;

@@ -7,7 +7,28 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <memory>
+
 class QDate;
+
+// Rows read one after the other, never all at once (a list of a year's documents).
+class ReportRowCursor {
+public:
+    virtual ~ReportRowCursor() = default;
+    // The next row, one value per field of its source; false after the last row.
+    virtual bool next(QVariantList* row) = 0;
+};
+
+// Where a long row set comes from: its fields, how many rows it holds (as counted when it was
+// handed over; -1 when unknown) and a fresh forward cursor from its first row. open() may be
+// called on any thread, once per pass over the rows; each cursor belongs to the calling thread.
+class ReportRowSource {
+public:
+    virtual ~ReportRowSource() = default;
+    virtual QStringList fields() const = 0;
+    virtual qint64 count() const = 0;
+    virtual std::unique_ptr<ReportRowCursor> open() const = 0;
+};
 
 // One named row set handed to a report template ("frxDBDataset1" for a list's rows,
 // "frxDBDatasetz" for a document's header, "frxDBDatasetc" for its lines).
@@ -16,6 +37,10 @@ struct ReportDataset {
     QString name;
     QStringList fields;        // column names as the templates use them
     QList<QVariantList> rows;  // each row holds one value per field, in field order
+    // A long row set is read through a cursor instead (rows stays empty, fields as above).
+    std::shared_ptr<const ReportRowSource> source = nullptr;
+
+    bool isStream() const { return source != nullptr; }
 
     // Position of a field, compared without regard to case; -1 when absent.
     int fieldIndex(const QString& field) const
@@ -25,7 +50,7 @@ struct ReportDataset {
                 return i;
         return -1;
     }
-    // Value of a field in a row; invalid when the row or field does not exist.
+    // Value of a field in a row held in memory; invalid when the row or field does not exist.
     QVariant value(int row, const QString& field) const
     {
         const int c = fieldIndex(field);
@@ -33,7 +58,10 @@ struct ReportDataset {
             return {};
         return rows.at(row).at(c);
     }
-    int rowCount() const { return int(rows.size()); }
+    // Rows held, or those the source counted.
+    int rowCount() const { return source ? int(source->count()) : int(rows.size()); }
+    // The same set with every row in memory (a source read to its end): for short sets only.
+    ReportDataset materialized() const;
 };
 
 // Report variables by name ("开始日期", "公司名称", ...).

@@ -864,7 +864,7 @@ bool DataGrid::exportInteractive(const QString& suggestedName)
     QString name = suggestedName;
     if (name.isEmpty() && window())
         name = window()->windowTitle();
-    return GridExport::exportInteractive(*m_model, options, name);
+    return GridExport::exportInteractive(*m_model, options, name, this);
 }
 
 bool DataGrid::eventFilter(QObject* watched, QEvent* event)

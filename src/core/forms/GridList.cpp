@@ -1,5 +1,7 @@
 #include "GridList.h"
 
+#include "core/SqlRowSource.h"
+
 #include "DataGrid.h"
 #include "QuickFilter.h"
 #include "RowsModel.h"
@@ -135,7 +137,17 @@ ReportDataset GridList::dataset(const QString& name) const
         ds.rows << row;
     };
     if (m_sql) {
+        // A list's rows go by a cursor of their own (a year's documents are never all in memory).
         ds.fields = m_sql->resultFields();
+        if (!m_sql->isOpen())
+            return ds;
+        const QString file = SqlRowSource::fileOf(m_sql->database().databaseName());
+        if (!file.isEmpty()) {
+            QVariantList binds;
+            const QString sql = m_sql->rowsSelect(&binds);
+            ds.source = std::make_shared<SqlRowSource>(file, sql, binds, ds.fields, m_sql->rowCount());
+            return ds;
+        }
         const int n = m_sql->rowCount();
         for (int r = 0; r < n; ++r)
             add(m_sql->record(r));

@@ -17,7 +17,9 @@ public:
     // The defaults of all three only say that the module is missing.
 
     // Loads the template, fills it and opens the print preview (modal). Returns false when the
-    // report could not be shown; the implementation has told the user why.
+    // report could not be shown (or its layout was cancelled); the implementation has told the
+    // user why. Row sets read by cursor (a list's rows) are laid out off the window's thread
+    // behind a progress dialog.
     virtual bool previewReport(const QString& templateFile, const QList<ReportDataset>& datasets,
                                const ReportVariables& variables, QWidget* parent = nullptr);
 

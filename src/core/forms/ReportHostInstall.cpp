@@ -1,6 +1,7 @@
 #include "ReportHostInstall.h"
 
 #include "core/forms/ModalRunner.h"
+#include "core/forms/ProgressRun.h"
 #include "core/forms/ReportHost.h"
 #include "platform/report/DialogRunner.h"
 #include "platform/report/ReportService.h"
@@ -37,6 +38,10 @@ public:
 class ModalDialogRunner : public report::DialogRunner {
 public:
     int run(QDialog* dialog) override { return ModalRunner::run(dialog); }
+    bool runJob(const QString& title, const std::function<void(JobProgress&)>& job, QWidget* parent) override
+    {
+        return ProgressRun::run(title, job, parent);
+    }
 };
 
 }  // namespace

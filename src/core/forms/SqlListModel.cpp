@@ -561,6 +561,14 @@ void SqlListModel::setSortOrder(const QList<QPair<QString, Qt::SortOrder>>& orde
     endResetModel();
 }
 
+QString SqlListModel::rowsSelect(QVariantList* binds) const
+{
+    QVariantList b = m_binds;
+    const QString where = whereClause(b);
+    *binds = b;
+    return QStringLiteral("SELECT * FROM (%1)%2%3").arg(m_sql, where, orderClause());
+}
+
 void SqlListModel::forEachRow(const std::function<bool(const QVariantList& values)>& visit) const
 {
     if (!isOpen())

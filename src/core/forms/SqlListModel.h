@@ -57,6 +57,11 @@ public:
     QVariant footerValue(int column) const override;
     void forEachRow(const std::function<bool(const QVariantList& values)>& visit) const override;
 
+    // The connection the rows are read from, and the SELECT forEachRow runs (search, filters
+    // and order applied) with its values, for a reader of its own (a long printout or export).
+    QSqlDatabase database() const { return m_db; }
+    QString rowsSelect(QVariantList* binds) const;
+
     // The fields of the result set (after setQuery).
     QStringList resultFields() const { return m_resultFields; }
 

@@ -22,6 +22,13 @@ DialogRunner* g_installed = nullptr;
 
 }  // namespace
 
+bool DialogRunner::runJob(const QString&, const std::function<void(JobProgress&)>& job, QWidget*)
+{
+    JobProgress progress;
+    job(progress);
+    return !progress.cancelled();
+}
+
 DialogRunner& DialogRunner::current() { return g_installed ? *g_installed : g_plain; }
 
 void DialogRunner::install(DialogRunner* runner) { g_installed = runner; }

@@ -1,6 +1,10 @@
 #pragma once
+#include "core/JobProgress.h"
+
+#include <functional>
 
 class QDialog;
+class QWidget;
 
 namespace report {
 
@@ -13,6 +17,11 @@ public:
 
     // Shows the dialog modally, frees it and returns its result.
     virtual int run(QDialog* dialog) = 0;
+
+    // Runs long work (a layout, a file written) off the window's thread behind a progress
+    // dialog with "取消"; false when cancelled. The plain runner runs it here and now.
+    virtual bool runJob(const QString& title, const std::function<void(JobProgress& progress)>& job,
+                        QWidget* parent = nullptr);
 
     // The installed runner, or the plain one.
     static DialogRunner& current();

@@ -7,21 +7,127 @@
 #include "ReportPainter.h"
 #include "TemplateReader.h"
 
+#include <QDataStream>
 #include <QHash>
+#include <QIODevice>
 #include <QSet>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 namespace report {
 
-QString RenderedReport::pageText(int page) const
+// ---- pages held or packed ----
+
+int RenderedReport::pageCount() const { return store ? store->count() : int(pages.size()); }
+
+RenderedPage RenderedReport::page(int index) const
 {
-    if (page < 0 || page >= pages.size())
+    if (store)
+        return store->page(index);
+    return index >= 0 && index < pages.size() ? pages.at(index) : RenderedPage();
+}
+
+namespace {
+
+void writeFont(QDataStream& out, const FontSpec& f)
+{
+    out << f.family << f.pointSize << f.bold << f.italic << f.underline << f.strikeOut << f.color;
+}
+
+void readFont(QDataStream& in, FontSpec& f)
+{
+    in >> f.family >> f.pointSize >> f.bold >> f.italic >> f.underline >> f.strikeOut >> f.color;
+}
+
+void writeFrame(QDataStream& out, const FrameSpec& f)
+{
+    out << qint32(f.sides) << f.width << f.color << qint32(f.style) << f.isDouble;
+}
+
+void readFrame(QDataStream& in, FrameSpec& f)
+{
+    qint32 sides = 0, style = 0;
+    in >> sides >> f.width >> f.color >> style >> f.isDouble;
+    f.sides = sides;
+    f.style = Qt::PenStyle(style);
+}
+
+}  // namespace
+
+void PageStore::add(const RenderedPage& page)
+{
+    QByteArray bytes;
+    {
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_6_4);
+        out << page.sizeMm << qint32(page.items.size());
+        for (const RenderedItem& it : page.items) {
+            out << qint32(it.kind) << it.rect << it.line << it.fill;
+            writeFrame(out, it.frame);
+            if (it.kind == RenderedItem::Kind::Text) {
+                out << it.lines;
+                writeFont(out, it.font);
+                out << qint32(it.hAlign) << qint32(it.vAlign) << it.lineHeight << it.gapX << it.gapY << it.value;
+            } else if (it.kind == RenderedItem::Kind::Picture) {
+                // The same picture on every page (a logo) is kept once.
+                const qint64 key = it.image.isNull() ? 0 : it.image.cacheKey();
+                if (key && !m_images.contains(key))
+                    m_images.insert(key, it.image);
+                out << key << it.keepAspect << it.centerImage << it.stretchImage;
+            }
+        }
+    }
+    QByteArray packed = qCompress(bytes, 1);
+    packed.squeeze();   // qCompress leaves room for the page unpacked: give it back
+    m_bytes += packed.size();
+    m_pages << packed;
+}
+
+RenderedPage PageStore::page(int index) const
+{
+    RenderedPage page;
+    if (index < 0 || index >= m_pages.size())
+        return page;
+    const QByteArray bytes = qUncompress(m_pages.at(index));
+    QDataStream in(bytes);
+    in.setVersion(QDataStream::Qt_6_4);
+    qint32 n = 0;
+    in >> page.sizeMm >> n;
+    page.items.reserve(n);
+    for (qint32 i = 0; i < n && in.status() == QDataStream::Ok; ++i) {
+        RenderedItem it;
+        qint32 kind = 0;
+        in >> kind >> it.rect >> it.line >> it.fill;
+        it.kind = RenderedItem::Kind(kind);
+        readFrame(in, it.frame);
+        if (it.kind == RenderedItem::Kind::Text) {
+            qint32 h = 0, v = 0;
+            in >> it.lines;
+            readFont(in, it.font);
+            in >> h >> v >> it.lineHeight >> it.gapX >> it.gapY >> it.value;
+            it.hAlign = HAlign(h);
+            it.vAlign = VAlign(v);
+        } else if (it.kind == RenderedItem::Kind::Picture) {
+            qint64 key = 0;
+            in >> key >> it.keepAspect >> it.centerImage >> it.stretchImage;
+            it.image = m_images.value(key);
+        }
+        page.items << it;
+    }
+    return page;
+}
+
+
+QString RenderedReport::pageText(int index) const
+{
+    if (index < 0 || index >= pageCount())
         return QString();
+    const RenderedPage page = this->page(index);
     QList<const RenderedItem*> texts;
-    for (const RenderedItem& it : pages[page].items)
+    for (const RenderedItem& it : page.items)
         if (it.kind == RenderedItem::Kind::Text && !it.lines.isEmpty())
             texts << &it;
     std::stable_sort(texts.begin(), texts.end(), [](const RenderedItem* a, const RenderedItem* b) {
@@ -69,6 +175,13 @@ struct Plan {
 struct Cursor {
     const ReportDataset* data = nullptr;
     int row = 0;
+    // A row set read through its source: the row at hand and the one before it (a group
+    // footer closes over the row before).
+    std::shared_ptr<ReportRowCursor> stream;
+    QVariantList current;
+    QVariantList previous;
+    bool onPrevious = false;
+    bool peeked = false;   // a row was read for a field outside the set's band
 };
 
 class Renderer : public EvalContext {
@@ -106,15 +219,27 @@ public:
 
     RenderedReport run()
     {
-        pass(0);
         // Page numbers out of a total need the total: lay out once more when there is more
-        // than one page (on a single page the first run already printed 1 of 1).
-        if (m_tpl.usesTotalPages && m_out.pages.size() > 1) {
+        // than one page (on a single page the first run already printed 1 of 1). Pages handed
+        // on as they are made are only counted in the first run.
+        const bool streamed = bool(m_opt.pageSink);
+        m_counting = streamed && m_tpl.usesTotalPages;
+        pass(0);
+        if (m_counting && !m_out.cancelled) {
+            m_counting = false;
+            const int total = pageCount();
+            const QStringList warnings = m_out.warnings;
+            const bool truncated = m_out.truncated;
+            pass(total > 1 ? total : 0);
+            m_out.warnings = warnings;
+            m_out.truncated = truncated;
+        } else if (!streamed && m_tpl.usesTotalPages && m_out.pages.size() > 1) {
             const int total = int(m_out.pages.size());
             const QStringList warnings = m_out.warnings;
             pass(total);
             m_out.warnings = warnings;
         }
+        m_out.pageTotal = pageCount();
         for (const QString& w : m_tpl.warnings)
             if (!m_out.warnings.contains(w))
                 m_out.warnings.prepend(w);
@@ -137,6 +262,16 @@ public:
         if (col < 0) {
             warn(QStringLiteral("数据集 %1 中没有字段 %2").arg(dataSet, field));
             return {};
+        }
+        if (c->data->isStream()) {
+            if (!c->stream && !c->peeked) {
+                // Read before its band (a title): the first row, as for rows in memory.
+                c->peeked = true;
+                auto first = c->data->source->open();
+                first->next(&c->current);
+            }
+            const QVariantList& values = c->onPrevious ? c->previous : c->current;
+            return col < values.size() ? values.at(col) : QVariant();
         }
         if (c->data->rows.isEmpty())
             return {};
@@ -422,6 +557,42 @@ private:
         return &*m_cursors.insert(low, c);
     }
 
+    // A cross-tab sums over every row at once: a streamed set is read into memory for it
+    // (once, within the row bound).
+    const ReportDataset* wholeSet(Cursor* c)
+    {
+        if (!c->data->isStream())
+            return c->data;
+        const QString low = c->data->name.toLower();
+        auto it = m_whole.find(low);
+        if (it != m_whole.end())
+            return &*it;
+        ReportDataset d;
+        d.name = c->data->name;
+        d.fields = c->data->fields;
+        auto rows = c->data->source->open();
+        QVariantList row;
+        while (rows->next(&row)) {
+            if (d.rows.size() >= m_opt.maxRows) {
+                warn(QStringLiteral("数据行超过 %1 行，其余的未显示").arg(m_opt.maxRows));
+                break;
+            }
+            d.rows << row;
+        }
+        return &*m_whole.insert(low, d);
+    }
+
+    // The next row of a streamed set; false (the row at hand kept) after its last.
+    static bool fetch(Cursor* c)
+    {
+        QVariantList row;
+        if (!c->stream->next(&row))
+            return false;
+        c->previous.swap(c->current);
+        c->current.swap(row);
+        return true;
+    }
+
     void warn(const QString& w)
     {
         if (m_out.warnings.size() < MaxWarnings && !m_out.warnings.contains(w))
@@ -587,7 +758,7 @@ private:
                 const double maxWidth = std::max(50.0, m_contentWidth - std::max(0.0, o.rect.left()));
                 Cursor* c = cursor(o.cross.dataSet);
                 QStringList problems;
-                CrossTable t = buildCrossTable(o.cross, c ? c->data : nullptr, maxWidth, &problems);
+                CrossTable t = buildCrossTable(o.cross, c ? wholeSet(c) : nullptr, maxWidth, &problems);
                 for (const QString& w : problems)
                     warn(w);
                 p.cross.items = t.items;
@@ -807,6 +978,19 @@ private:
 
     // ---- pages ----
 
+    int pageCount() const { return m_pagesHandedOn + int(m_out.pages.size()); }
+
+    // A finished page leaves for the sink; only the page being laid out is kept.
+    void handOnFinished()
+    {
+        if (!m_opt.pageSink || m_out.pages.isEmpty() || m_pageOpen)
+            return;
+        RenderedPage page = m_out.pages.takeLast();
+        ++m_pagesHandedOn;
+        if (!m_counting)
+            m_opt.pageSink(std::move(page));
+    }
+
     double available() const { return m_contentHeight - m_footerReserve - m_y; }
     bool atBodyTop() const { return m_y <= m_bodyTop + 0.01; }
 
@@ -880,7 +1064,13 @@ private:
 
     void startPage(bool firstOfSection)
     {
-        if (m_out.pages.size() >= m_opt.maxPages) {
+        handOnFinished();
+        if (m_opt.progress && !m_opt.progress(pageCount(), m_rows, m_counting)) {
+            m_out.cancelled = true;
+            m_stopped = true;
+            return;
+        }
+        if (pageCount() >= m_opt.maxPages) {
             if (!m_out.truncated)
                 warn(QStringLiteral("报表超过 %1 页，只显示前 %1 页").arg(m_opt.maxPages));
             m_out.truncated = true;
@@ -965,6 +1155,15 @@ private:
             warn(QStringLiteral("缺少数据集：%1（数据带 %2）").arg(n.band->dataSet, n.band->name));
             return 0;
         }
+        if ((*cur)->data->isStream()) {
+            // Read from its first row again; nothing to print when it has none.
+            (*cur)->stream = (*cur)->data->source->open();
+            (*cur)->current.clear();
+            (*cur)->previous.clear();
+            (*cur)->onPrevious = false;
+            (*cur)->peeked = true;
+            return fetch(*cur) ? std::numeric_limits<qint64>::max() : 0;
+        }
         return (*cur)->data->rowCount();
     }
 
@@ -1001,17 +1200,28 @@ private:
                 m_reprint << n.header;
         }
         const int groups = int(n.groupHeaders.size());
-        QStringList current;
+        const bool stream = cur && cur->data->isStream();
         qint64 done = 0;
+        // Row r - 1 stands for the row before while the groups it ended are closed.
+        const auto onRow = [&](qint64 r) {
+            if (!cur)
+                return;
+            if (stream)
+                cur->onPrevious = r < done;
+            else
+                cur->row = int(r);
+        };
+        QStringList current;
         for (qint64 r = 0; r < rows && !m_stopped; ++r) {
+            if (stream && r > 0 && !fetch(cur))
+                break;
             if (++m_rows > m_opt.maxRows) {
                 warn(QStringLiteral("数据行超过 %1 行，其余的未显示").arg(m_opt.maxRows));
                 m_out.truncated = true;
                 m_stopped = true;
                 break;
             }
-            if (cur)
-                cur->row = int(r);
+            onRow(r);
             m_line = int(r + 1);
             QStringList values;
             for (const Band* g : n.groupHeaders)
@@ -1028,12 +1238,10 @@ private:
                 }
             }
             if (changed >= 0 && r > 0) {
-                if (cur)
-                    cur->row = int(r - 1);
+                onRow(r - 1);
                 m_line = int(r);
                 closeGroups(n, changed);
-                if (cur)
-                    cur->row = int(r);
+                onRow(r);
                 m_line = int(r + 1);
             }
             if (changed >= 0) {
@@ -1053,8 +1261,12 @@ private:
             for (const auto& child : n.children)
                 runNode(*child);
         }
-        if (cur && done > 0)
+        if (cur && done > 0 && !stream)
             cur->row = int(done - 1);
+        if (stream) {
+            cur->onPrevious = false;   // the last row read stays at hand for the footers
+            cur->stream.reset();
+        }
         m_line = int(done);
         if (done > 0) {
             closeGroups(n, 0);
@@ -1079,6 +1291,8 @@ private:
     {
         m_out = RenderedReport();
         m_out.warnings = m_setupWarnings;
+        m_pagesHandedOn = 0;
+        m_whole.clear();
         m_totalPages = totalPages;
         m_pageNo = 0;
         m_rows = 0;
@@ -1113,6 +1327,7 @@ private:
             placeBand(plan.summary);
             finishPage(true);
         }
+        handOnFinished();
     }
 
     const ReportTemplate& m_tpl;
@@ -1120,6 +1335,7 @@ private:
     QDateTime m_now;
     QHash<QString, const ReportDataset*> m_sets;
     QHash<QString, Cursor> m_cursors;
+    QHash<QString, ReportDataset> m_whole;   // streamed sets read whole for a cross-tab
     QMap<QString, QVariant> m_vars;
     QHash<QString, QVariant> m_varsLower;
     QSet<QString> m_evaluatingDeclared;
@@ -1144,6 +1360,8 @@ private:
     QList<const Band*> m_reprint;
     int m_pageNo = 0;
     int m_totalPages = 0;
+    int m_pagesHandedOn = 0;   // finished pages given to the sink (or dropped while counting)
+    bool m_counting = false;   // the first of two passes: pages are only counted
     int m_line = 0;
     qint64 m_rows = 0;
     bool m_stopped = false;

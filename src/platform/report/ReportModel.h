@@ -1,5 +1,6 @@
 #pragma once
 #include <QColor>
+#include <QHash>
 #include <QImage>
 #include <QLineF>
 #include <QList>
@@ -214,13 +215,37 @@ struct RenderedPage {
     QSizeF sizePx() const { return sizeMm * PxPerMm; }
 };
 
-struct RenderedReport {
-    QList<RenderedPage> pages;
-    QStringList warnings;
-    bool truncated = false;
+class PageStore;
 
+struct RenderedReport {
+    QList<RenderedPage> pages;   // pages held as laid out (empty when they are in `store`)
+    // A long report's pages, kept packed and unpacked one at a time.
+    std::shared_ptr<const PageStore> store;
+    QStringList warnings;
+    bool truncated = false;      // a bound cut it short (said in warnings)
+    bool cancelled = false;      // the layout was stopped by the user
+    int pageTotal = 0;           // pages laid out, wherever they went
+
+    // The pages wherever they are held.
+    int pageCount() const;
+    RenderedPage page(int index) const;
     // Every text of a page in reading order (top to bottom, left to right), one per line.
     QString pageText(int page) const;
+};
+
+// Finished pages packed (a few kilobytes a page; pictures kept once however often they are
+// shown), so that thousands of pages fit in a preview. Filled by one thread, then read.
+class PageStore {
+public:
+    void add(const RenderedPage& page);
+    int count() const { return int(m_pages.size()); }
+    RenderedPage page(int index) const;
+    qint64 bytes() const { return m_bytes; }
+
+private:
+    QList<QByteArray> m_pages;
+    QHash<qint64, QImage> m_images;
+    qint64 m_bytes = 0;
 };
 
 }  // namespace report

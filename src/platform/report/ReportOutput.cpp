@@ -2,8 +2,8 @@
 
 #include "ReportFormat.h"
 #include "ReportPainter.h"
+#include "core/JobProgress.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -22,6 +22,7 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <map>
 
@@ -44,9 +45,23 @@ QString cannotWrite(const QString& path)
     return QStringLiteral("无法写入文件：%1").arg(QDir::toNativeSeparators(path));
 }
 
+// Tells the pages done; true when the user asked to stop.
+bool stopAt(JobProgress* progress, int done, int total, QString* error)
+{
+    if (!progress)
+        return false;
+    progress->set(done, total);
+    progress->setText(QStringLiteral("第 %1 页，共 %2 页").arg(done + 1).arg(total));
+    if (!progress->cancelled())
+        return false;
+    if (error)
+        *error = QStringLiteral("已取消");
+    return true;
+}
+
 bool noPages(const RenderedReport& r, QString* error)
 {
-    if (!r.pages.isEmpty())
+    if (r.pageCount() > 0)
         return false;
     if (error)
         *error = QStringLiteral("报表没有内容");
@@ -79,15 +94,16 @@ QList<QList<const RenderedItem*>> textRows(const RenderedPage& page)
 
 }  // namespace
 
-bool printReport(const RenderedReport& report, QPrinter& printer, QString* error, int fromPage, int toPage)
+bool printReport(const RenderedReport& report, QPrinter& printer, QString* error, int fromPage, int toPage,
+                 JobProgress* progress)
 {
     if (noPages(report, error))
         return false;
-    const int n = int(report.pages.size());
+    const int n = report.pageCount();
     const int first = std::clamp(fromPage <= 0 ? 1 : fromPage, 1, n);
     const int last = std::clamp(toPage <= 0 ? n : toPage, first, n);
     printer.setFullPage(true);
-    printer.setPageLayout(layoutFor(report.pages[first - 1]));
+    printer.setPageLayout(layoutFor(report.page(first - 1)));
     QPainter p;
     if (!p.begin(&printer)) {
         if (error)
@@ -95,7 +111,12 @@ bool printReport(const RenderedReport& report, QPrinter& printer, QString* error
         return false;
     }
     for (int i = first; i <= last; ++i) {
-        const RenderedPage& page = report.pages[i - 1];
+        if (stopAt(progress, i - first, last - first + 1, error)) {
+            printer.abort();
+            p.end();
+            return false;
+        }
+        const RenderedPage page = report.page(i - 1);
         if (i > first) {
             printer.setPageLayout(layoutFor(page));
             if (!printer.newPage()) {
@@ -121,26 +142,43 @@ bool printReport(const RenderedReport& report, QPrinter& printer, QString* error
     return true;
 }
 
-bool writePdf(const RenderedReport& report, const QString& path, QString* error, const QString& title)
+bool writePdf(const RenderedReport& report, const QString& path, QString* error, const QString& title,
+              JobProgress* progress)
 {
     if (noPages(report, error))
         return false;
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
+    // Written straight to a hidden file beside the target, never whole in memory, and renamed
+    // when complete: a failure or cancel leaves no file and an older one of the name untouched.
+    const QFileInfo info(path);
+    const QString part = info.dir().filePath(QStringLiteral(".%1.part").arg(info.fileName()));
+    QFile file(part);
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Truncate)) {
+        if (error)
+            *error = cannotWrite(path);
+        return false;
+    }
+    const auto fail = [&](const QString& why) {
+        file.close();
+        QFile::remove(part);
+        if (error && !why.isEmpty())
+            *error = why;
+        return false;
+    };
     {
-        QPdfWriter pdf(&buffer);
+        QPdfWriter pdf(&file);
         pdf.setResolution(600);
         pdf.setTitle(title);
         pdf.setCreator(QStringLiteral("进销存"));
-        pdf.setPageLayout(layoutFor(report.pages.first()));
+        pdf.setPageLayout(layoutFor(report.page(0)));
         QPainter p;
-        if (!p.begin(&pdf)) {
-            if (error)
-                *error = cannotWrite(path);
-            return false;
-        }
-        for (int i = 0; i < report.pages.size(); ++i) {
-            const RenderedPage& page = report.pages[i];
+        if (!p.begin(&pdf))
+            return fail(cannotWrite(path));
+        for (int i = 0; i < report.pageCount(); ++i) {
+            if (stopAt(progress, i, report.pageCount(), error)) {
+                p.end();
+                return fail({});
+            }
+            const RenderedPage page = report.page(i);
             if (i > 0) {
                 pdf.setPageLayout(layoutFor(page));
                 pdf.newPage();
@@ -149,14 +187,36 @@ bool writePdf(const RenderedReport& report, const QString& path, QString* error,
         }
         p.end();
     }
-    QByteArray bytes = buffer.data();
-    repairPdfTextMaps(bytes);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error)
-            *error = cannotWrite(path);
-        return false;
+    // The fonts and their text maps come after the pages: only that tail is read and mended.
+    if (!file.flush() || !file.seek(0))
+        return fail(cannotWrite(path));
+    qint64 firstMap = -1;
+    {
+        constexpr qint64 Chunk = 1 << 20;
+        const QByteArray key("begincmap");
+        qint64 at = 0;
+        while (firstMap < 0 && file.seek(at)) {
+            const QByteArray chunk = file.read(Chunk + key.size());
+            if (chunk.isEmpty())
+                break;
+            const qsizetype hit = chunk.indexOf(key);
+            if (hit >= 0)
+                firstMap = at + hit;
+            at += Chunk;
+        }
     }
+    if (firstMap >= 0) {
+        file.seek(firstMap);
+        QByteArray tail = file.readAll();
+        repairPdfTextMaps(tail);   // same length: the codes are changed in place
+        if (!file.seek(firstMap) || file.write(tail) != tail.size())
+            return fail(cannotWrite(path));
+    }
+    if (!file.flush())
+        return fail(cannotWrite(path));
+    file.close();
+    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(path).constData()) != 0)
+        return fail(cannotWrite(path));
     return true;
 }
 
@@ -169,9 +229,9 @@ bool writeJpeg(const RenderedReport& report, const QString& path, QString* error
     if (info.suffix().compare(QLatin1String("jpg"), Qt::CaseInsensitive) == 0
         || info.suffix().compare(QLatin1String("jpeg"), Qt::CaseInsensitive) == 0)
         base.chop(info.suffix().size() + 1);
-    const bool single = report.pages.size() == 1;
-    for (int i = 0; i < report.pages.size(); ++i) {
-        const RenderedPage& page = report.pages[i];
+    const bool single = report.pageCount() == 1;
+    for (int i = 0; i < report.pageCount(); ++i) {
+        const RenderedPage page = report.page(i);
         double s = dpi / 96.0;
         QSizeF px = page.sizePx() * s;
         // Keep each picture within a sane size.
@@ -249,15 +309,15 @@ QString numberFormatOf(const QString& text)
 
 }  // namespace
 
-bool writeXlsx(const RenderedReport& report, const QString& path, QString* error)
+bool writeXlsx(const RenderedReport& report, const QString& path, QString* error, JobProgress* progress)
 {
     if (noPages(report, error))
         return false;
     // Column starts shared by all pages: the left edges of the texts, close ones merged.
     QList<double> lefts;
     double rightMost = 0;
-    for (const RenderedPage& page : report.pages)
-        for (const RenderedItem& it : page.items)
+    for (int pi = 0; pi < report.pageCount(); ++pi)
+        for (const RenderedItem& it : report.page(pi).items)
             if (it.kind == RenderedItem::Kind::Text && !it.lines.isEmpty()) {
                 lefts << it.rect.left();
                 rightMost = std::max(rightMost, it.rect.right());
@@ -283,7 +343,7 @@ bool writeXlsx(const RenderedReport& report, const QString& path, QString* error
         return false;
     }
     lxw_worksheet* ws = workbook_add_worksheet(wb, "报表");
-    const RenderedPage& first = report.pages.first();
+    const RenderedPage first = report.page(0);
     if (std::fabs(first.sizeMm.width() - 210) < 2 && std::fabs(first.sizeMm.height() - 297) < 2)
         worksheet_set_paper(ws, 9);
     if (first.sizeMm.width() > first.sizeMm.height())
@@ -333,8 +393,14 @@ bool writeXlsx(const RenderedReport& report, const QString& path, QString* error
 
     QList<lxw_row_t> breaks;
     lxw_row_t base = 0;
-    for (int pi = 0; pi < report.pages.size(); ++pi) {
-        const auto rows = textRows(report.pages[pi]);
+    bool stopped = false;
+    for (int pi = 0; pi < report.pageCount() && !stopped; ++pi) {
+        if (stopAt(progress, pi, report.pageCount(), error)) {
+            stopped = true;
+            break;
+        }
+        const RenderedPage page = report.page(pi);
+        const auto rows = textRows(page);
         for (int r = 0; r < rows.size(); ++r) {
             const lxw_row_t row = base + lxw_row_t(r);
             if (row >= LXW_ROW_MAX - 2)
@@ -383,7 +449,7 @@ bool writeXlsx(const RenderedReport& report, const QString& path, QString* error
             worksheet_set_row(ws, row, std::clamp(height * 0.75, 12.0, 409.0), nullptr);
         }
         base += lxw_row_t(rows.size()) + 1;
-        if (pi + 1 < report.pages.size() && breaks.size() < 1000)
+        if (pi + 1 < report.pageCount() && breaks.size() < 1000)
             breaks << base;
     }
     std::vector<lxw_row_t> br(breaks.begin(), breaks.end());
@@ -391,6 +457,10 @@ bool writeXlsx(const RenderedReport& report, const QString& path, QString* error
     if (br.size() > 1)
         worksheet_set_h_pagebreaks(ws, br.data());
     const lxw_error rc = workbook_close(wb);
+    if (stopped) {
+        QFile::remove(tmp);
+        return false;
+    }
     if (rc != LXW_NO_ERROR) {
         QFile::remove(tmp);
         if (error)
@@ -442,8 +512,8 @@ QByteArray rtfDocument(const RenderedReport& report)
 {
     QStringList fonts;
     QList<QRgb> colors{qRgb(0, 0, 0)};
-    for (const RenderedPage& page : report.pages)
-        for (const RenderedItem& it : page.items) {
+    for (int pi = 0; pi < report.pageCount(); ++pi)
+        for (const RenderedItem& it : report.page(pi).items) {
             if (it.kind != RenderedItem::Kind::Text)
                 continue;
             if (!fonts.contains(it.font.family))
@@ -462,7 +532,7 @@ QByteArray rtfDocument(const RenderedReport& report)
         out += "\\red" + QByteArray::number(qRed(c)) + "\\green" + QByteArray::number(qGreen(c)) + "\\blue"
                + QByteArray::number(qBlue(c)) + ';';
     out += "}\n";
-    const QSizeF paper = report.pages.isEmpty() ? QSizeF(210, 297) : report.pages.first().sizeMm;
+    const QSizeF paper = report.pageCount() == 0 ? QSizeF(210, 297) : report.page(0).sizeMm;
     const double margin = 10 * PxPerMm;
     out += "\\paperw" + QByteArray::number(twips(paper.width() * PxPerMm)) + "\\paperh"
            + QByteArray::number(twips(paper.height() * PxPerMm)) + "\\margl" + QByteArray::number(twips(margin))
@@ -488,11 +558,12 @@ QByteArray rtfDocument(const RenderedReport& report)
         return it.hAlign == HAlign::Center ? "\\qc" : (it.hAlign == HAlign::Right ? "\\qr" : "\\ql");
     };
 
-    for (int pi = 0; pi < report.pages.size(); ++pi) {
+    for (int pi = 0; pi < report.pageCount(); ++pi) {
         if (pi > 0)
             out += "\\page\n";
         double lastBottom = margin;
-        for (const auto& row : textRows(report.pages[pi])) {
+        const RenderedPage page = report.page(pi);
+        for (const auto& row : textRows(page)) {
             double top = row.first()->rect.top(), bottom = 0;
             for (const RenderedItem* it : row)
                 bottom = std::max(bottom, it->rect.bottom());

@@ -21,13 +21,25 @@ void ReportPageView::setReport(const report::RenderedReport* report)
 {
     m_report = report;
     m_cacheKey.clear();
+    m_shownIndex = -1;
     m_page = std::clamp(m_page, 0, std::max(0, pageCount() - 1));
     setFit(m_fit);
     updateGeometryForPage();
     update();
 }
 
-int ReportPageView::pageCount() const { return m_report ? int(m_report->pages.size()) : 0; }
+int ReportPageView::pageCount() const { return m_report ? m_report->pageCount() : 0; }
+
+const report::RenderedPage& ReportPageView::shownPage() const
+{
+    // A packed page is unpacked once while it is shown.
+    if (m_shownIndex != m_page || m_shownReport != m_report) {
+        m_shown = m_report ? m_report->page(m_page) : report::RenderedPage();
+        m_shownIndex = m_page;
+        m_shownReport = m_report;
+    }
+    return m_shown;
+}
 
 void ReportPageView::setPage(int page)
 {
@@ -43,9 +55,9 @@ void ReportPageView::setPage(int page)
 
 QSizeF ReportPageView::pagePx() const
 {
-    if (!m_report || m_page >= m_report->pages.size())
+    if (!m_report || m_page >= pageCount())
         return QSizeF(794, 1123);
-    return m_report->pages[m_page].sizePx();
+    return shownPage().sizePx();
 }
 
 void ReportPageView::setZoom(double factor)
@@ -92,9 +104,9 @@ void ReportPageView::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
     p.fillRect(event->rect(), QColor(0x80, 0x80, 0x80));
-    if (!m_report || m_report->pages.isEmpty())
+    if (!m_report || pageCount() == 0)
         return;
-    const report::RenderedPage& page = m_report->pages[m_page];
+    const report::RenderedPage& page = shownPage();
     const QSizeF size = page.sizePx() * m_zoom;
     const QRectF target(std::max(double(Desk), (width() - size.width()) / 2), Desk, size.width(), size.height());
     p.fillRect(target.translated(3, 3), QColor(0x50, 0x50, 0x50));

@@ -36,6 +36,7 @@ protected:
 private:
     void updateGeometryForPage();
     QSizeF pagePx() const;
+    const report::RenderedPage& shownPage() const;
 
     const report::RenderedReport* m_report = nullptr;
     int m_page = 0;
@@ -44,4 +45,7 @@ private:
     QSize m_viewport;
     QImage m_cache;
     QString m_cacheKey;
+    mutable report::RenderedPage m_shown;
+    mutable int m_shownIndex = -1;
+    mutable const report::RenderedReport* m_shownReport = nullptr;
 };

@@ -16,7 +16,8 @@ namespace {
 // Text is measured at 96 dpi, the unit of the layout.
 QPaintDevice* measureDevice()
 {
-    static QImage device = [] {
+    // Per thread: a printout may be laid out on a worker while the window paints.
+    thread_local QImage device = [] {
         QImage img(1, 1, QImage::Format_ARGB32);
         img.setDotsPerMeterX(3780);
         img.setDotsPerMeterY(3780);
@@ -53,7 +54,7 @@ struct Metrics {
 
 const Metrics& metricsOf(const FontSpec& spec)
 {
-    static QHash<QString, Metrics> cache;
+    thread_local QHash<QString, Metrics> cache;
     const QString key = fontKey(spec);
     auto it = cache.find(key);
     if (it != cache.end())
@@ -70,12 +71,12 @@ const Metrics& metricsOf(const FontSpec& spec)
 
 double cachedWidth(const QString& text, const FontSpec& spec)
 {
-    static QHash<QString, double> cache;
+    thread_local QHash<QString, double> cache;
     const QString key = fontKey(spec) + QLatin1Char('\x1f') + text;
     auto it = cache.constFind(key);
     if (it != cache.constEnd())
         return *it;
-    if (cache.size() > 100000)
+    if (cache.size() > 20000)   // a long list brings new texts on every row: kept small
         cache.clear();
     const QFontMetricsF fm(metricsOf(spec).font, measureDevice());
     const double w = fm.horizontalAdvance(text);

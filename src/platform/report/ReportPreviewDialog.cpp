@@ -1,8 +1,10 @@
 #include "ReportPreviewDialog.h"
 
+#include "DialogRunner.h"
 #include "ReportOutput.h"
 #include "ReportPageView.h"
 #include "ReportService.h"
+#include "core/JobProgress.h"
 #include "core/Prompt.h"
 #include "core/SlotGuard.h"
 #include "ui_ReportPreviewDialog.h"
@@ -47,7 +49,7 @@ ReportPreviewDialog::ReportPreviewDialog(const report::RenderedReport& rendered,
                              QStringLiteral("150%"), QStringLiteral("200%")});
     connect(ui->zoomCombo, &QComboBox::currentIndexChanged, this, [this](int i) { guarded([&] { zoomChosen(i); }); });
     // Narrow paper (receipts) at its own size; page width would blow it up.
-    if (!m_report.pages.isEmpty() && m_report.pages.first().sizeMm.width() < 120)
+    if (m_report.pageCount() > 0 && m_report.page(0).sizeMm.width() < 120)
         ui->zoomCombo->setCurrentIndex(4);
 
     connect(ui->printButton, &QToolButton::clicked, this, &ReportPreviewDialog::printReport);
@@ -62,8 +64,8 @@ ReportPreviewDialog::ReportPreviewDialog(const report::RenderedReport& rendered,
     ui->warningList->addItems(m_report.warnings);
     ui->warningList->setVisible(!m_report.warnings.isEmpty());
 
-    ui->printButton->setEnabled(!m_report.pages.isEmpty());
-    ui->exportButton->setEnabled(!m_report.pages.isEmpty());
+    ui->printButton->setEnabled(m_report.pageCount() > 0);
+    ui->exportButton->setEnabled(m_report.pageCount() > 0);
     syncPageControls();
 
     // Lists and documents take most of the work area.
@@ -157,13 +159,13 @@ void ReportPreviewDialog::keyPressEvent(QKeyEvent* event)
 void ReportPreviewDialog::printReport()
 {
     guarded([&] {
-        if (m_report.pages.isEmpty())
+        if (m_report.pageCount() == 0 || !confirmCutShort(m_report))
             return;
         QPrinter printer(QPrinter::HighResolution);
         printer.setDocName(m_title);
         QPrintDialog dialog(&printer, this);
         dialog.setWindowTitle(QStringLiteral("打印"));
-        dialog.setMinMax(1, int(m_report.pages.size()));
+        dialog.setMinMax(1, m_report.pageCount());
         dialog.setOption(QAbstractPrintDialog::PrintPageRange);
         if (dialog.exec() != QDialog::Accepted)
             return;
@@ -175,29 +177,34 @@ void ReportPreviewDialog::printReport()
             from = to = currentPage() + 1;
         }
         QString error;
-        if (!report::printReport(m_report, printer, &error, from, to))
+        bool ok = false;
+        const bool finished = report::DialogRunner::current().runJob(
+            QStringLiteral("打印"),
+            [&](JobProgress& progress) { ok = report::printReport(m_report, printer, &error, from, to, &progress); },
+            this);
+        if (finished && !ok)
             Prompt::current().error(error);
     });
 }
 
 void ReportPreviewDialog::exportPdf()
 {
-    guarded([&] { exportRenderedReport(m_report, ReportFileKind::Pdf, m_title); });
+    guarded([&] { exportRenderedReport(m_report, ReportFileKind::Pdf, m_title, this); });
 }
 
 void ReportPreviewDialog::exportExcel()
 {
-    guarded([&] { exportRenderedReport(m_report, ReportFileKind::Excel, m_title); });
+    guarded([&] { exportRenderedReport(m_report, ReportFileKind::Excel, m_title, this); });
 }
 
 void ReportPreviewDialog::exportJpeg()
 {
-    guarded([&] { exportRenderedReport(m_report, ReportFileKind::Jpeg, m_title); });
+    guarded([&] { exportRenderedReport(m_report, ReportFileKind::Jpeg, m_title, this); });
 }
 
 void ReportPreviewDialog::exportRtf()
 {
-    guarded([&] { exportRenderedReport(m_report, ReportFileKind::Rtf, m_title); });
+    guarded([&] { exportRenderedReport(m_report, ReportFileKind::Rtf, m_title, this); });
 }
 
 bool ReportPreviewDialog::eventFilter(QObject* watched, QEvent* event)

@@ -2,6 +2,7 @@
 #include "ReportModel.h"
 #include "core/ReportData.h"
 
+class JobProgress;
 class QWidget;
 
 // Files the preview and the forms' export commands write.
@@ -29,10 +30,25 @@ public:
     static bool render(const QString& templateFile, const QList<ReportDataset>& datasets,
                        const ReportVariables& variables, report::RenderedReport* out, QString* error);
 
+    // A long printout: rows read through their sources and pages packed as they are laid out,
+    // on the calling thread (a worker), with progress and cancel. Variables as given (call
+    // withDefaults before, on the window's thread).
+    static bool renderPages(const QString& templateFile, const QList<ReportDataset>& datasets,
+                            const ReportVariables& variables, JobProgress& progress, report::RenderedReport* out,
+                            QString* error);
+    // Bounds of a long printout; the preview says when one cut it short, and printing asks first.
+    static constexpr int LongMaxPages = 10000;
+    static constexpr qint64 LongMaxRows = 2000000;
+
     // The shop's name for "公司名称" when the caller gave none.
     static ReportVariables withDefaults(const ReportVariables& variables);
 };
 
-// Asks for the target file (through Prompt) and writes the rendered report; failures are
-// shown. False when cancelled or failed.
-bool exportRenderedReport(const report::RenderedReport& report, ReportFileKind kind, const QString& baseName);
+// Asks for the target file (through Prompt) and writes the rendered report behind a progress
+// dialog; failures are shown. False when cancelled or failed.
+bool exportRenderedReport(const report::RenderedReport& report, ReportFileKind kind, const QString& baseName,
+                          QWidget* parent = nullptr);
+
+// Before a report cut short by a bound is printed or exported: says so and asks whether to go
+// on with the pages there are. True when it was not cut short.
+bool confirmCutShort(const report::RenderedReport& report);
