@@ -11,46 +11,102 @@ cmake_minimum_required(VERSION 3.25)
 set(_subsystems documents masterdata sales purchasing stock repairs finance)
 list(JOIN _subsystems "|" _sub_alt)
 
-# Includes that break a rule and are known; each line is "file -> include". Remove a line as soon
-# as its include is gone: a stale line fails the check as well.
-set(_known)
+# The ledgers several documents write through (stock, money, points): they serve the documents and
+# include none of the subsystems that make them, stock/ included (it also holds transfers,
+# stocktakes and the opening stock) except the stock ledger itself.
+set(_ledger_files "^src/(stock/StockLedger\\.|finance/|masterdata/Points(Rule)?\\.)")
+set(_document_code "^(documents|sales|purchasing|repairs|stock)/")
+set(_ledger_code "^stock/StockLedger\\.h$")
+
+# Includes that break a rule and are known; each line is "file -> include" and must stay true:
+# remove a line as soon as its include is gone or no longer breaks a rule (a stale line fails the
+# check as well).
+set(_known
+  # sales and purchasing include each other: the sale posting closes customer orders, the
+  # purchase draft and the orders reuse the sale's line entry and submission, the purchase
+  # forms the sale's forms.
+  "src/purchasing/Order.cpp -> sales/SaleDraft.h"
+  "src/purchasing/Order.cpp -> sales/SaleLineEntry.h"
+  "src/purchasing/PurchaseDraft.cpp -> sales/SaleSubmit.h"
+  "src/purchasing/forms/gsth_xz_frm.cpp -> sales/forms/SerialPicker.h"
+  "src/purchasing/forms/gsthxg_frm.cpp -> sales/forms/SerialPicker.h"
+  "src/purchasing/forms/jinhuo_ts_frm.h -> sales/forms/xs_ts_frm.h"
+  "src/purchasing/forms/jinhuo_xs_frm.cpp -> sales/forms/SaleFormParts.h"
+  "src/purchasing/forms/khyd_ck_frm.cpp -> sales/forms/xs_xs_frm.h"
+  "src/purchasing/forms/khyd_xz_frm.cpp -> sales/forms/lssj_frm.h"
+  "src/sales/SalePosting.cpp -> purchasing/Order.h"
+)
 
 set(_faults)
 set(_used)
 file(GLOB_RECURSE _files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/src/*.h ${SOURCE_DIR}/src/*.cpp)
+
+# Every include as "file|include as written|include from src/" (an include without a folder lies
+# beside the file), and which subsystems include which ("from>to").
+set(_includes)
+set(_arrows)
 foreach(_file IN LISTS _files)
   file(STRINGS ${SOURCE_DIR}/${_file} _lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  get_filename_component(_dir ${_file} DIRECTORY)
+  string(REGEX REPLACE "^src/?" "" _dir "${_dir}")
+  string(REGEX REPLACE "^src/([^/]+)/.*" "\\1" _from "${_file}")
+  foreach(_line IN LISTS _lines)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" _inc "${_line}")
+    set(_target "${_inc}")
+    if(NOT _inc MATCHES "/")
+      set(_target "${_dir}/${_inc}")
+    endif()
+    list(APPEND _includes "${_file}|${_inc}|${_target}")
+    string(REGEX REPLACE "^([^/]+)/.*" "\\1" _to "${_target}")
+    if(_from IN_LIST _subsystems AND _to IN_LIST _subsystems AND NOT _from STREQUAL _to)
+      list(APPEND _arrows "${_from}>${_to}")
+    endif()
+  endforeach()
+endforeach()
+
+foreach(_include IN LISTS _includes)
+  string(REPLACE "|" ";" _parts "${_include}")
+  list(GET _parts 0 _file)
+  list(GET _parts 1 _inc)
+  list(GET _parts 2 _target)
   # The file's place: platform, report engine, core (GUI-free or forms), other subsystem.
   set(_gui_free TRUE)
   if(_file MATCHES "/forms/" OR _file MATCHES "^src/platform/report/")
     set(_gui_free FALSE)
   endif()
-  foreach(_line IN LISTS _lines)
-    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" _inc "${_line}")
-    set(_why)
-    if(_file MATCHES "^src/platform/" AND (_inc MATCHES "(^|/)forms/" OR _inc MATCHES "^(${_sub_alt})/"))
-      set(_why "the platform layers and the report engine include no form and no subsystem")
-    elseif(_file MATCHES "^src/platform/[^/]+$" AND _inc MATCHES "^(core|platform/report)/")
-      set(_why "the platform stand-ins include nothing above them")
-    elseif(_file MATCHES "^src/core/" AND _inc MATCHES "^(${_sub_alt})/")
-      set(_why "the core knows no subsystem")
-    elseif(_gui_free AND (_inc MATCHES "(^|/)forms/" OR _inc MATCHES "^platform/report/"))
-      set(_why "GUI-free code includes no form and no report engine")
+  string(REGEX REPLACE "^src/([^/]+)/.*" "\\1" _from "${_file}")
+  string(REGEX REPLACE "^([^/]+)/.*" "\\1" _to "${_target}")
+  set(_why)
+  if(_file MATCHES "^src/platform/" AND (_inc MATCHES "(^|/)forms/" OR _inc MATCHES "^(${_sub_alt})/"))
+    set(_why "the platform layers and the report engine include no form and no subsystem")
+  elseif(_file MATCHES "^src/platform/[^/]+$" AND _inc MATCHES "^(core|platform/report)/")
+    set(_why "the platform stand-ins include nothing above them")
+  elseif(_file MATCHES "^src/core/" AND _inc MATCHES "^(${_sub_alt})/")
+    set(_why "the core knows no subsystem")
+  elseif(_gui_free AND (_inc MATCHES "(^|/)forms/" OR _inc MATCHES "^platform/report/"))
+    set(_why "GUI-free code includes no form and no report engine")
+  elseif(_file MATCHES "^src/documents/" AND NOT _target MATCHES "^(core|platform|finance|documents)/")
+    set(_why "the documents include only the core, the platform and the money ledger")
+  elseif(_file MATCHES "${_ledger_files}" AND _target MATCHES "${_document_code}"
+         AND NOT _target MATCHES "${_ledger_code}")
+    set(_why "a ledger includes no subsystem that makes documents")
+  elseif(_from IN_LIST _subsystems AND _to IN_LIST _subsystems AND NOT _from STREQUAL _to
+         AND "${_to}>${_from}" IN_LIST _arrows)
+    set(_why "${_from} and ${_to} include each other")
+  endif()
+  if(_why)
+    set(_entry "${_file} -> ${_inc}")
+    if(_entry IN_LIST _known)
+      list(APPEND _used "${_entry}")
+    else()
+      list(APPEND _faults "${_entry}: ${_why}")
     endif()
-    if(_why)
-      set(_entry "${_file} -> ${_inc}")
-      if(_entry IN_LIST _known)
-        list(APPEND _used "${_entry}")
-      else()
-        list(APPEND _faults "${_entry}: ${_why}")
-      endif()
-    endif()
-  endforeach()
+  endif()
 endforeach()
 
 foreach(_entry IN LISTS _known)
   if(NOT _entry IN_LIST _used)
-    list(APPEND _faults "${_entry}: no longer there, remove it from the known includes in LayerCheck.cmake")
+    list(APPEND _faults "${_entry}: gone or no longer against a rule, remove it from the known includes in LayerCheck.cmake")
   endif()
 endforeach()
 
