@@ -6,7 +6,7 @@
 #include "masterdata/FloorSet.h"
 #include "masterdata/ProductQueries.h"
 #include "masterdata/ProductService.h"
-#include "support/TestEnv.h"
+#include "support/DbFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,9 +17,6 @@
 using namespace ProductService;
 
 namespace {
-void exec(const QString& sql, const QVariantList& binds = {}) { Sql::exec(dm().db(), sql, binds); }
-QVariant cell(const QString& sql, const QVariantList& binds = {}) { return Sql::scalar(dm().db(), sql, binds); }
-
 QVariantMap row(const QString& sql, const QVariantList& binds = {})
 {
     QVariantMap r;
@@ -59,9 +56,8 @@ Texts fullTexts()
 }
 }
 
-class TestProductService : public QObject {
+class TestProductService : public DbFixture {
     Q_OBJECT
-    std::unique_ptr<TestEnv> env;
 
     void warehouses()
     {
@@ -69,12 +65,6 @@ class TestProductService : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        env = std::make_unique<TestEnv>();
-        QVERIFY(env->started());
-    }
-    void cleanup() { env.reset(); }
 
     void conversions_data()
     {

@@ -3,7 +3,7 @@
 #include "core/Tdm.h"
 #include "masterdata/Points.h"
 #include "masterdata/Reminders.h"
-#include "support/TestEnv.h"
+#include "support/DbFixture.h"
 
 #include <QTest>
 
@@ -33,17 +33,10 @@ QStringList rows(const CrmListing& l)
 }
 }
 
-class TestReminders : public QObject {
+class TestReminders : public DbFixture {
     Q_OBJECT
-    std::unique_ptr<TestEnv> env;
 
 private slots:
-    void init()
-    {
-        env = std::make_unique<TestEnv>();
-        QVERIFY(env->started());
-    }
-    void cleanup() { env.reset(); }
 
     void weekdays()
     {
