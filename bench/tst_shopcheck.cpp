@@ -7,7 +7,6 @@
 #include "core/Tdm.h"
 #include "support/DbFixture.h"
 
-#include <QSqlQuery>
 #include <QTest>
 
 namespace {
@@ -55,7 +54,7 @@ private slots:
         QVERIFY(count("th") > 0);
         QVERIFY(count("gsth") > 0);
         QVERIFY(Sql::scalar(dm().db(), QStringLiteral("SELECT count(*) FROM spch WHERE sl = 0")).toInt() > 0);
-        const QString first = dump();
+        const QStringList first = dump();
         env.reset();   // one data module at a time
         env = std::make_unique<TestEnv>();
         ShopGenerator::generate(tinyShop());

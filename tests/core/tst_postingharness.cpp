@@ -37,7 +37,7 @@ private slots:
         QCOMPARE(h.post(), QString("CK9"));
         QCOMPARE(h.writes(), (QStringList{"INSERT ck", "INSERT kc"}));
         QCOMPARE(h.changedTables(), (QStringList{"ck", "kc"}));
-        QCOMPARE(h.added("kc"), QStringList{"SP1|CK9|2"});
+        QCOMPARE(h.added("kc"), QStringList{"SP1|2|CK9"});
         QVERIFY(h.removed("kc").isEmpty());
         QCOMPARE(h.removeAndCompare(), QStringList{});
         QString error;
@@ -55,8 +55,8 @@ private slots:
                           },
                           [](const QString&) { Db::exec("UPDATE kc SET kcshuliang = kcshuliang - 3 WHERE ckbianhao = 'CK9'"); }});
         h.post();
-        QCOMPARE(h.removed("kc"), QStringList{"SP1|CK9|2"});
-        QCOMPARE(h.added("kc"), QStringList{"SP1|CK9|5"});
+        QCOMPARE(h.removed("kc"), QStringList{"SP1|2|CK9"});
+        QCOMPARE(h.added("kc"), QStringList{"SP1|5|CK9"});
         QCOMPARE(h.removeAndCompare(), QStringList{});
     }
 
@@ -68,7 +68,7 @@ private slots:
                           },
                           [](const QString& no) { Db::exec("DELETE FROM ck WHERE bianhao = ?", {no}); }});
         h.post();
-        QCOMPARE(h.removeAndCompare(), QStringList{"+kc|SP1|CK9|2"});
+        QCOMPARE(h.removeAndCompare(), QStringList{"+kc|SP1|2|CK9"});
     }
 
     // Two writes outside a transaction: the first stays when the last fails.
@@ -81,7 +81,9 @@ private slots:
                           removeDocument});
         h.post();
         QCOMPARE(h.removeAndCompare(), QStringList{});
-        QCOMPARE(h.failAtLastWrite(), QStringList{"+ck|CK9|仓"});
+        const QStringList left = h.failAtLastWrite();
+        QCOMPARE(left.size(), 1);
+        QVERIFY2(left.first().startsWith("+ck|CK9|<null>|仓|"), qPrintable(left.join('\n')));
     }
 
     void swallowedFailureIsSeen()

@@ -43,7 +43,6 @@ class TestCategories : public DbFixture {
     }
 
 private slots:
-
     void add()
     {
         const int counter = cell(QStringLiteral("SELECT COUNT(*) FROM tceshi")).toInt();

@@ -48,7 +48,6 @@ class TestCrm : public DbFixture {
     Q_OBJECT
 
 private slots:
-
     // Every column a descriptor names exists in its table.
     void descriptorsMatchSchema()
     {

@@ -27,7 +27,6 @@ class TestMemberLevels : public DbFixture {
     Q_OBJECT
 
 private slots:
-
     void levelCheck_data()
     {
         QTest::addColumn<QString>("existing");

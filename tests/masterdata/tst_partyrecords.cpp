@@ -62,7 +62,6 @@ class TestPartyRecords : public DbFixture {
     Q_OBJECT
 
 private slots:
-
     // New codes: prefix and shared counter, with the run's branch code in front except for branches.
     void codes_data()
     {

@@ -38,7 +38,6 @@ class TestProductImport : public DbFixture {
     Q_OBJECT
 
 private slots:
-
     void cellText_data()
     {
         QTest::addColumn<QVariant>("cell");

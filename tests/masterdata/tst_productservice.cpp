@@ -65,7 +65,6 @@ class TestProductService : public DbFixture {
     }
 
 private slots:
-
     void conversions_data()
     {
         QTest::addColumn<QString>("column");

@@ -28,13 +28,13 @@ public:
         for (const QString& table : tables)
             for (const QString& kind : kWriteKinds) {
                 exec(QStringLiteral("CREATE TEMP TRIGGER %1 AFTER %2 ON main.\"%3\" BEGIN "
-                                    "INSERT INTO temp.txl_harness_writes (tbl, kind) VALUES ('%3', '%2'); END")
+                                    "INSERT INTO txl_harness_writes (tbl, kind) VALUES ('%3', '%2'); END")
                          .arg(triggerName(kind, table), kind, table));
                 m_triggers << triggerName(kind, table);
             }
         if (!failTable.isEmpty()) {
             exec(QStringLiteral("CREATE TEMP TRIGGER txl_harness_fail BEFORE %1 ON main.\"%2\" "
-                                "WHEN (SELECT count(*) FROM temp.txl_harness_writes WHERE tbl = '%2' AND kind = '%1') = %3 "
+                                "WHEN (SELECT count(*) FROM txl_harness_writes WHERE tbl = '%2' AND kind = '%1') = %3 "
                                 "BEGIN SELECT RAISE(ABORT, 'failure injected at the last write'); END")
                      .arg(failKind, failTable)
                      .arg(failBefore));
