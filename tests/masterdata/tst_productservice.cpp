@@ -28,17 +28,11 @@ QVariantMap row(const QString& sql, const QVariantList& binds = {})
 }
 
 // Every table the product service writes, as text, to tell "nothing changed".
-QString snapshot()
+QStringList snapshot()
 {
-    QString out;
-    for (const char* t : {"sp", "kc", "myole", "dbsp", "tceshi"}) {
-        QSqlQuery q = Sql::query(dm().db(), QStringLiteral("SELECT * FROM %1 ORDER BY 1, 2").arg(QLatin1String(t)));
-        while (q.next()) {
-            for (int i = 0; i < q.record().count(); ++i)
-                out += q.value(i).toString() + QLatin1Char('|');
-            out += QLatin1Char('\n');
-        }
-    }
+    QStringList out;
+    for (const char* t : {"sp", "kc", "myole", "dbsp", "tceshi"})
+        out << Db::tableDump(QLatin1String(t));
     return out;
 }
 
@@ -207,7 +201,7 @@ private slots:
         Draft d;
         d.texts = fullTexts();
         d.texts[column] = value;
-        const QString before = snapshot();
+        const QStringList before = snapshot();
         QCOMPARE(save(Dialog::Full, Mode::Add, {}, d).refusal, refusal);
         if (!refusal.isEmpty())
             QCOMPARE(snapshot(), before);
@@ -223,7 +217,7 @@ private slots:
         d.pictureAction = PictureAction::Set;
         d.picture = Picture{kJpeg, QStringLiteral(".jpg")};
         exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON myole BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
-        const QString before = snapshot();
+        const QStringList before = snapshot();
         QVERIFY_THROWS_EXCEPTION(std::exception, save(Dialog::Full, Mode::Add, {}, d));
         QCOMPARE(snapshot(), before);
 
@@ -272,7 +266,7 @@ private slots:
         QCOMPARE(cell(QStringLiteral("SELECT COUNT(*) FROM sp WHERE bianhao = 'SPZ'")).toInt(), 1);
 
         exec(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON sp BEGIN SELECT RAISE(ABORT, 'locked'); END"));
-        const QString before = snapshot();
+        const QStringList before = snapshot();
         QVERIFY_THROWS_EXCEPTION(std::exception, ProductService::remove(QStringLiteral("SPK")));
         QCOMPARE(snapshot(), before);
         exec(QStringLiteral("DROP TRIGGER refuse"));
