@@ -45,7 +45,9 @@ public:
     QStringList removeAndCompare();
 
     // From the state before the post (call after removeAndCompare()), posts again with the last
-    // write of the first post failing. Returns what is wrong: "post did not fail" or the
+    // write of the first post failing. (An upsert fires the insert trigger also when it turns
+    // into an update, so after an upsert into the same table the failure may come a write
+    // earlier; it still lands inside the post.) Returns what is wrong: "post did not fail" or the
     // differences from the state before (empty: the post failed and changed nothing). The
     // failure's text goes to *error.
     QStringList failAtLastWrite(QString* error = nullptr);
