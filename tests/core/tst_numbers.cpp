@@ -3,17 +3,15 @@
 #include "core/Numbers.h"
 #include "core/Sql.h"
 #include "core/Transaction.h"
-#include "support/TestEnv.h"
+#include "support/DbFixture.h"
 
 #include <QtTest>
 
 #include <functional>
 
-class NumbersTest : public QObject {
+class NumbersTest : public DbFixture {
     Q_OBJECT
 private slots:
-    void init();
-    void cleanup();
     void oneCounterServesEveryKind();
     void failedDrawGivesNoNumber();
     void inUseProbes_data();
@@ -23,17 +21,7 @@ private slots:
     void unknownColumnsAreRefused_data();
     void unknownColumnsAreRefused();
 
-private:
-    std::unique_ptr<TestEnv> env;
 };
-
-void NumbersTest::init()
-{
-    env = std::make_unique<TestEnv>();
-    QVERIFY(env->started());
-}
-
-void NumbersTest::cleanup() { env.reset(); }
 
 void NumbersTest::oneCounterServesEveryKind()
 {
