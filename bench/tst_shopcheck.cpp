@@ -5,9 +5,8 @@
 #include "ShopGenerator.h"
 #include "core/Sql.h"
 #include "core/Tdm.h"
-#include "support/TestEnv.h"
+#include "support/DbFixture.h"
 
-#include <QSqlQuery>
 #include <QTest>
 
 namespace {
@@ -19,37 +18,28 @@ ShopSize tinyShop()
     return s;
 }
 
-void exec(const QString& sql) { Sql::exec(dm().db(), sql); }
-
 // Every row of the tables the documents write, in order: two shops with the same dump are equal.
-QString dump()
+QStringList dump()
 {
-    QString out;
+    QStringList out;
     for (const char* t : {"sp", "khinfo", "gscc", "gsccmx", "kc", "spch", "yewuzhu", "yewuc", "th", "thc", "jh", "jhc",
-                          "gsth", "gsthc", "khhk", "gyhk", "jfmx"}) {
-        QSqlQuery q = Sql::query(dm().db(), QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(QLatin1String(t)));
-        while (q.next())
-            for (int i = 0; q.value(i).isValid(); ++i)
-                out += q.value(i).toString() + QLatin1Char('|');
-    }
+                          "gsth", "gsthc", "khhk", "gyhk", "jfmx"})
+        out << Db::tableDump(QLatin1String(t));
     return out;
 }
 }
 
-class TestShopCheck : public QObject {
+class TestShopCheck : public DbFixture {
     Q_OBJECT
-    std::unique_ptr<TestEnv> env;
 
     QStringList problems() { return ShopCheck::problems(dm().db(), ShopFolder::readOpenings(env->root())); }
 
 private slots:
     void init()
     {
-        env = std::make_unique<TestEnv>();
-        QVERIFY(env->started());
+        QVERIFY(openShop());
         ShopGenerator::generate(tinyShop());
     }
-    void cleanup() { env.reset(); }
 
     void generatedShopIsSoundAndRepeatable()
     {
@@ -64,7 +54,7 @@ private slots:
         QVERIFY(count("th") > 0);
         QVERIFY(count("gsth") > 0);
         QVERIFY(Sql::scalar(dm().db(), QStringLiteral("SELECT count(*) FROM spch WHERE sl = 0")).toInt() > 0);
-        const QString first = dump();
+        const QStringList first = dump();
         env.reset();   // one data module at a time
         env = std::make_unique<TestEnv>();
         ShopGenerator::generate(tinyShop());

@@ -2,7 +2,9 @@
 # Builds into build/ (BUILD_DIR overrides); configures only the first time or when TXL_WERROR
 # asks for another setting (later changes of the CMake files reconfigure by themselves).
 # Arguments name the targets to build (default: everything).
-#   TXL_WERROR=ON|OFF  warnings as errors (unset: keep the build folder's setting, OFF at first)
+#   TXL_WERROR=ON|OFF  warnings as errors (unset: keep the build folder's setting, OFF at first).
+#                      Switching recompiles nothing, except, when warnings become errors, the
+#                      objects that warned before.
 #   JOBS=n             parallel jobs (default: all cores)
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -7,7 +7,8 @@ cd "$(dirname "$0")/.."
 SHOP="${1:-shop}"
 scripts/install-deps.sh
 # Only what the program needs (txl_program: the programs and the files made at build time),
-# and never stopped by a warning of a newer compiler.
+# and never stopped by a warning of a newer compiler (switching the setting recompiles nothing, so
+# a build made by scripts/test.sh is reused as it is).
 TXL_WERROR=OFF scripts/build.sh txl_program
 BUILD_DIR="${BUILD_DIR:-build}"
 mkdir -p "$SHOP"
@@ -19,7 +20,13 @@ mkdir -p "$SHOP"
     [ -e "$SHOP/$f" ] || cp "resources/$f" "$SHOP/$f"
   done
 [ -d "$BUILD_DIR/program" ] && cp -rf "$BUILD_DIR/program/." "$SHOP/"   # files made at build time
-cp -f "$BUILD_DIR/bin/txl" "$SHOP/"
+# The program and its libraries (bin/lib/, found beside the program); install replaces each file
+# rather than writing into it, so a program still running keeps the files it started with.
+install -m 0755 "$BUILD_DIR/bin/txl" "$SHOP/txl"
+if compgen -G "$BUILD_DIR/bin/lib/*.so*" >/dev/null; then
+  install -d "$SHOP/lib"
+  install -m 0644 "$BUILD_DIR"/bin/lib/*.so* "$SHOP/lib/"
+fi
 mkdir -p "$SHOP/code" "$SHOP/databak"
 [ -f "$SHOP/txl.db" ] || "$BUILD_DIR/bin/txl-initdb" "$SHOP/txl.db"
 exec "$SHOP/txl"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with warnings as errors (CI runs this), and runs the whole
-# test suite headless.
+# Installs what is missing, builds with warnings as errors (CI runs this), runs the whole test
+# suite headless, the GUI-free tests under the sanitizers, the fuzzers, the benchmark and the
+# fault loops briefly.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -8,8 +9,17 @@ TXL_WERROR=ON scripts/build.sh
 BUILD_DIR="${BUILD_DIR:-build}"
 cd "$BUILD_DIR"
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)"
-# Each fuzzer a few seconds on its seeds and kept inputs (a longer run: scripts/fuzz-<name>.sh <seconds>).
 cd - >/dev/null
+# The GUI-free tests once more under the address and undefined-behaviour sanitizers, in a build
+# folder of their own (only those tests and the libraries they link; -O1 with line tables keeps
+# it quick).
+ASAN_DIR="${ASAN_BUILD_DIR:-build-asan}"
+[ -f "$ASAN_DIR/build.ninja" ] || cmake -S . -B "$ASAN_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DTXL_SANITIZE=ON >/dev/null
+cmake --build "$ASAN_DIR" -j"${JOBS:-$(nproc)}" --target txl_gui_free_tests
+QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir "$ASAN_DIR" -L gui-free --output-on-failure -j"$(nproc)"
+# Each fuzzer a few seconds on its seeds and kept inputs (a longer run: scripts/fuzz-<name>.sh <seconds>).
 scripts/fuzz-all.sh "${FUZZ_SECONDS:-5}"
 # The benchmark once on a small shop (fails only when the program fails, never on a figure) and
 # a short fault loop.

@@ -3,29 +3,19 @@
 #include "core/Numbers.h"
 #include "core/Sql.h"
 #include "core/Transaction.h"
-#include "support/TestEnv.h"
+#include "support/DbFixture.h"
 
 #include <QtTest>
 
-class NumbersTest : public QObject {
+#include <functional>
+
+class NumbersTest : public DbFixture {
     Q_OBJECT
 private slots:
-    void init();
-    void cleanup();
     void oneCounterServesEveryKind();
     void failedDrawGivesNoNumber();
 
-private:
-    std::unique_ptr<TestEnv> env;
 };
-
-void NumbersTest::init()
-{
-    env = std::make_unique<TestEnv>();
-    QVERIFY(env->started());
-}
-
-void NumbersTest::cleanup() { env.reset(); }
 
 void NumbersTest::oneCounterServesEveryKind()
 {

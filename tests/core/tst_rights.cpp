@@ -2,15 +2,14 @@
 #include "core/Prompt.h"
 #include "core/Rights.h"
 #include "core/Sql.h"
-#include "support/TestEnv.h"
+#include "support/DbFixture.h"
 
 #include <QtTest>
 
-class RightsTest : public QObject {
+class RightsTest : public DbFixture {
     Q_OBJECT
 private slots:
     void init();
-    void cleanup();
     void onlyASwitchedOffRowRefuses();
     void firstRowOfADuplicateKeyDecides();
     void missingKeyIsRefusedWithAMessage_data();
@@ -31,23 +30,19 @@ private:
         return Sql::scalar(env->data().db(), "SELECT max(id) FROM pass").toInt();
     }
 
-    std::unique_ptr<TestEnv> env;
     int customers = 0;
     int deleteSale = 0;
 };
 
 void RightsTest::init()
 {
-    env = std::make_unique<TestEnv>();
-    QVERIFY(env->started());
+    QVERIFY(openShop());
     // the check itself is under test here, not the rights tree a new database is seeded with
     Sql::exec(env->data().db(), "DELETE FROM pass");
     Sql::exec(env->data().db(), "DELETE FROM logpass");
     customers = addRight("kh_jiben_frm");
     deleteSale = addRight("xs_xsckdelete_frm");
 }
-
-void RightsTest::cleanup() { env.reset(); }
 
 void RightsTest::onlyASwitchedOffRowRefuses()
 {

@@ -4,15 +4,13 @@
 #include "core/SharedRoutines.h"
 #include "core/Sql.h"
 #include "core/Transaction.h"
-#include "support/TestEnv.h"
+#include "support/DbFixture.h"
 
 #include <QtTest>
 
-class RoutinesTest : public QObject {
+class RoutinesTest : public DbFixture {
     Q_OBJECT
 private slots:
-    void init();
-    void cleanup();
     void movingAverage_data();
     void movingAverage();
     void movingAverageSequenceOfReceipts();
@@ -34,17 +32,7 @@ private:
         Sql::exec(env->data().db(), "INSERT INTO kc (spbianhao, ckbianhao, kcshuliang) VALUES (?, ?, ?)",
                   {product, warehouse, qty});
     }
-
-    std::unique_ptr<TestEnv> env;
 };
-
-void RoutinesTest::init()
-{
-    env = std::make_unique<TestEnv>();
-    QVERIFY(env->started());
-}
-
-void RoutinesTest::cleanup() { env.reset(); }
 
 void RoutinesTest::movingAverage_data()
 {

@@ -3,14 +3,13 @@
 #include "core/Tdm.h"
 #include "masterdata/Category.h"
 #include "masterdata/ProductQueries.h"
-#include "support/TestEnv.h"
+#include "support/DbFixture.h"
 
 #include <QSqlQuery>
 #include <QTest>
 
 namespace {
-void exec(const QString& sql, const QVariantList& binds = {}) { Sql::exec(dm().db(), sql, binds); }
-QVariant cell(const QString& sql, const QVariantList& binds = {}) { return Sql::scalar(dm().db(), sql, binds); }
+using Db::exec;
 void category(const QString& key, const QString& parent, const QString& name)
 {
     exec(QStringLiteral("INSERT INTO spfl (keyid, parentid, CataName) VALUES (?, ?, ?)"), {key, parent, name});
@@ -29,9 +28,8 @@ QStringList codesOf(const ProductSet& set)
 }
 }
 
-class TestCategories : public QObject {
+class TestCategories : public DbFixture {
     Q_OBJECT
-    std::unique_ptr<TestEnv> env;
 
     // 手机 (S1) > 诺基亚 (S12) > 直板 (S15), 翻盖 (S16); 手机 > 三星 (S9); 配件 (S2)
     void tree()
@@ -45,13 +43,6 @@ class TestCategories : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        env = std::make_unique<TestEnv>();
-        QVERIFY(env->started());
-    }
-    void cleanup() { env.reset(); }
-
     void add()
     {
         const int counter = cell(QStringLiteral("SELECT COUNT(*) FROM tceshi")).toInt();

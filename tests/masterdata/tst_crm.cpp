@@ -3,7 +3,7 @@
 #include "core/Sql.h"
 #include "core/Tdm.h"
 #include "masterdata/CrmRecords.h"
-#include "support/TestEnv.h"
+#include "support/DbFixture.h"
 
 #include <QFile>
 #include <QTest>
@@ -14,7 +14,7 @@ using namespace CrmRecords;
 Q_DECLARE_METATYPE(CrmRecords::Kind)
 
 namespace {
-QVariant cell(const QString& sql, const QVariantList& binds = {}) { return Sql::scalar(dm().db(), sql, binds); }
+using Db::cell;
 
 // A value for every field of a kind, as the dialog hands it over.
 Record filled(const Descriptor& d)
@@ -44,18 +44,10 @@ QList<qint64> ids(const CrmListing& l)
 int count(const Descriptor& d) { return cell(QString("SELECT count(*) FROM %1").arg(d.table)).toInt(); }
 }
 
-class TestCrm : public QObject {
+class TestCrm : public DbFixture {
     Q_OBJECT
-    std::unique_ptr<TestEnv> env;
 
 private slots:
-    void init()
-    {
-        env = std::make_unique<TestEnv>();
-        QVERIFY(env->started());
-    }
-    void cleanup() { env.reset(); }
-
     // Every column a descriptor names exists in its table.
     void descriptorsMatchSchema()
     {

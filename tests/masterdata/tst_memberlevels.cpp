@@ -4,15 +4,13 @@
 #include "masterdata/CustomerRules.h"
 #include "masterdata/DiscountSchemes.h"
 #include "masterdata/MemberLevels.h"
-#include "support/TestEnv.h"
+#include "support/DbFixture.h"
 
 #include <QTest>
 
 using MemberLevels::Level;
 
 namespace {
-QVariant cell(const QString& sql, const QVariantList& binds = {}) { return Sql::scalar(dm().db(), sql, binds); }
-
 // "普通:0:100 银卡:100:500" -> levels in that (table) order.
 QList<Level> levels(const QString& spec)
 {
@@ -25,18 +23,10 @@ QList<Level> levels(const QString& spec)
 }
 }
 
-class TestMemberLevels : public QObject {
+class TestMemberLevels : public DbFixture {
     Q_OBJECT
-    std::unique_ptr<TestEnv> env;
 
 private slots:
-    void init()
-    {
-        env = std::make_unique<TestEnv>();
-        QVERIFY(env->started());
-    }
-    void cleanup() { env.reset(); }
-
     void levelCheck_data()
     {
         QTest::addColumn<QString>("existing");

@@ -6,7 +6,7 @@
 #include "masterdata/DefaultParties.h"
 #include "masterdata/MasterRecords.h"
 #include "masterdata/PartyKinds.h"
-#include "support/TestEnv.h"
+#include "support/DbFixture.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -34,8 +34,6 @@ QString add(PartyKind kind, const Rec& values)
         qWarning("refused: %s", qPrintable(s.refusal));
     return s.code;
 }
-QVariant cell(const QString& sql, const QVariantList& binds = {}) { return Sql::scalar(dm().db(), sql, binds); }
-void exec(const QString& sql, const QVariantList& binds = {}) { Sql::exec(dm().db(), sql, binds); }
 
 const Rec kWarehouse{{"mingcheng", "总仓"}};
 const Rec kCustomer{{"mingcheng", "张三"}, {"zhengjianlx", "零售客户"}, {"kehulx", "本地"}};
@@ -60,18 +58,10 @@ const Rec& minimal(PartyKind k)
 
 Q_DECLARE_METATYPE(PartyKind)
 
-class TestPartyRecords : public QObject {
+class TestPartyRecords : public DbFixture {
     Q_OBJECT
-    std::unique_ptr<TestEnv> env;
 
 private slots:
-    void init()
-    {
-        env = std::make_unique<TestEnv>();
-        QVERIFY(env->started());
-    }
-    void cleanup() { env.reset(); }
-
     // New codes: prefix and shared counter, with the run's branch code in front except for branches.
     void codes_data()
     {

@@ -3,10 +3,12 @@
 #include "core/Money.h"
 #include "core/Sql.h"
 #include "core/Tdm.h"
+#include "core/Transaction.h"
 #include "masterdata/Points.h"
 #include "masterdata/PointsLedger.h"
 #include "masterdata/PointsRule.h"
-#include "support/TestEnv.h"
+#include "support/DbFixture.h"
+#include "support/PostingHarness.h"
 
 #include <QTest>
 
@@ -14,8 +16,8 @@ using namespace Points;
 using namespace PointsLedger;
 
 namespace {
-QVariant cell(const QString& sql, const QVariantList& binds = {}) { return Sql::scalar(dm().db(), sql, binds); }
-void exec(const QString& sql, const QVariantList& binds = {}) { Sql::exec(dm().db(), sql, binds); }
+using Db::cell;
+using Db::exec;
 
 void addCustomer(const QString& code, const QString& name, const QVariant& points, const QString& card = {})
 {
@@ -38,18 +40,15 @@ Document doc(const QString& points, Direction d = Direction::Increase)
 }
 }
 
-class TestPoints : public QObject {
+class TestPoints : public DbFixture {
     Q_OBJECT
-    std::unique_ptr<TestEnv> env;
 
 private slots:
     void init()
     {
-        env = std::make_unique<TestEnv>();
-        QVERIFY(env->started());
+        QVERIFY(openShop());
         exec("INSERT INTO yewuyuan (bianhao, mingcheng) VALUES ('YWY1', '王五')");
     }
-    void cleanup() { env.reset(); }
 
     // One document: the exact ledger row and the customer's points after it.
     void document_data()
@@ -184,6 +183,45 @@ private slots:
         QCOMPARE(removeDocument("XS12"), 0);
         QCOMPARE(ledgerRows(), 2);
         QCOMPARE(pointsOfCustomer("KH1").toDouble(), 27.0);
+    }
+
+    // A document's bookings through the posting harness: the exact rows, a removal that leaves
+    // every table as before (points with decimals taken back to the very value), and a failure at
+    // the last write that leaves nothing.
+    void documentBookingsAllOrNothing()
+    {
+        addCustomer("KH1", "张三", 0.1);
+        addCustomer("KH2", "李四", 5.0);
+        const auto booking = [](const QString& customer, double points) {
+            Booking b;
+            b.customerCode = customer;
+            b.salespersonCode = "YWY1";
+            b.date = QDate(2024, 1, 2);
+            b.points = points;
+            b.reason = "销售";
+            b.direction = points < 0 ? "减少" : "增加";
+            b.documentNo = "XS12";
+            return b;
+        };
+        PostingHarness h({[&] {
+                              Transaction t(dm().db());
+                              book(booking("KH1", 0.2));
+                              book(booking("KH2", -0.35));
+                              t.commit();
+                              return QStringLiteral("XS12");
+                          },
+                          [](const QString& no) {
+                              Transaction t(dm().db());
+                              removeDocument(no);
+                              t.commit();
+                          }});
+        h.post();
+        QCOMPARE(h.changedTables(), (QStringList{"jfmx", "khinfo"}));
+        QCOMPARE(rows("SELECT khbianhao, jf, zj, djh FROM jfmx ORDER BY rowid"),
+                 (QStringList{"KH1|0.2|增加|XS12", "KH2|-0.35|减少|XS12"}));
+        QCOMPARE(rows("SELECT bianhao, jifen FROM khinfo ORDER BY bianhao"), (QStringList{"KH1|0.3", "KH2|4.65"}));
+        QCOMPARE(h.removeAndCompare(), QStringList{});
+        QCOMPARE(h.failAtLastWrite(), QStringList{});
     }
 
     // Card search: exact match with quotes and wildcards, first customer in table order, no

@@ -4,7 +4,7 @@
 #include "core/Sql.h"
 #include "core/Tdm.h"
 #include "masterdata/ProductCallers.h"
-#include "support/TestEnv.h"
+#include "support/DbFixture.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -13,8 +13,6 @@
 using namespace ProductCallers;
 
 namespace {
-void exec(const QString& sql) { Sql::exec(dm().db(), sql); }
-
 // A caller as the picker sees it: party edits, lines with their serials, a serial set.
 class FakeCaller : public ProductPickerCaller {
 public:
@@ -103,15 +101,13 @@ QStringList codesOf(const ProductSet& set)
 
 Q_DECLARE_METATYPE(ProductCallers::Chosen)
 
-class TestProductCallers : public QObject {
+class TestProductCallers : public DbFixture {
     Q_OBJECT
-    std::unique_ptr<TestEnv> env;
 
 private slots:
     void init()
     {
-        env = std::make_unique<TestEnv>();
-        QVERIFY(env->started());
+        QVERIFY(openShop());
         // SVC service; STK in stock in CK1 (never split, marked "否"); ZERO a stock row of 0;
         // OTH only in CK2; BND a bundle; DET a detail product of a split; KBK stock-tracked value
         // "捆绑商品"; on loan to KH1: STK (2) and ZERO (settled, 0)
@@ -123,7 +119,6 @@ private slots:
                             "('OTH', 'CK2', 3), ('BND', 'CK1', 2), ('DET', 'CK1', 4), ('KBK', 'CK1', 1)"));
         exec(QStringLiteral("INSERT INTO jiehuo (khbianhao, spbianhao, shuliang) VALUES ('KH1', 'STK', 2), ('KH1', 'ZERO', 0)"));
     }
-    void cleanup() { env.reset(); }
 
     void setUp_data()
     {

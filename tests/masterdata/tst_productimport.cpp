@@ -5,7 +5,7 @@
 #include "core/Tdm.h"
 #include "masterdata/ProductImport.h"
 #include "platform/AppPaths.h"
-#include "support/TestEnv.h"
+#include "support/DbFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,8 +17,6 @@
 
 namespace {
 QString fixture(const QString& name) { return TestEnv::sourceDir() + QStringLiteral("/tests/data/import/") + name; }
-QVariant cell(const QString& sql, const QVariantList& binds = {}) { return Sql::scalar(dm().db(), sql, binds); }
-void exec(const QString& sql) { Sql::exec(dm().db(), sql); }
 
 QList<QVariantMap> products()
 {
@@ -36,18 +34,10 @@ QList<QVariantMap> products()
 QStringList copies() { return QDir(AppPaths::root()).entryList({QStringLiteral("*.xls")}, QDir::Files); }
 }
 
-class TestProductImport : public QObject {
+class TestProductImport : public DbFixture {
     Q_OBJECT
-    std::unique_ptr<TestEnv> env;
 
 private slots:
-    void init()
-    {
-        env = std::make_unique<TestEnv>();
-        QVERIFY(env->started());
-    }
-    void cleanup() { env.reset(); }
-
     void cellText_data()
     {
         QTest::addColumn<QVariant>("cell");

@@ -6,7 +6,7 @@
 #include "masterdata/FloorSet.h"
 #include "masterdata/ProductQueries.h"
 #include "masterdata/ProductService.h"
-#include "support/TestEnv.h"
+#include "support/DbFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,9 +17,6 @@
 using namespace ProductService;
 
 namespace {
-void exec(const QString& sql, const QVariantList& binds = {}) { Sql::exec(dm().db(), sql, binds); }
-QVariant cell(const QString& sql, const QVariantList& binds = {}) { return Sql::scalar(dm().db(), sql, binds); }
-
 QVariantMap row(const QString& sql, const QVariantList& binds = {})
 {
     QVariantMap r;
@@ -31,17 +28,11 @@ QVariantMap row(const QString& sql, const QVariantList& binds = {})
 }
 
 // Every table the product service writes, as text, to tell "nothing changed".
-QString snapshot()
+QStringList snapshot()
 {
-    QString out;
-    for (const char* t : {"sp", "kc", "myole", "dbsp", "tceshi"}) {
-        QSqlQuery q = Sql::query(dm().db(), QStringLiteral("SELECT * FROM %1 ORDER BY 1, 2").arg(QLatin1String(t)));
-        while (q.next()) {
-            for (int i = 0; i < q.record().count(); ++i)
-                out += q.value(i).toString() + QLatin1Char('|');
-            out += QLatin1Char('\n');
-        }
-    }
+    QStringList out;
+    for (const char* t : {"sp", "kc", "myole", "dbsp", "tceshi"})
+        out << Db::tableDump(QLatin1String(t));
     return out;
 }
 
@@ -59,9 +50,8 @@ Texts fullTexts()
 }
 }
 
-class TestProductService : public QObject {
+class TestProductService : public DbFixture {
     Q_OBJECT
-    std::unique_ptr<TestEnv> env;
 
     void warehouses()
     {
@@ -69,13 +59,6 @@ class TestProductService : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        env = std::make_unique<TestEnv>();
-        QVERIFY(env->started());
-    }
-    void cleanup() { env.reset(); }
-
     void conversions_data()
     {
         QTest::addColumn<QString>("column");
@@ -219,7 +202,7 @@ private slots:
         Draft d;
         d.texts = fullTexts();
         d.texts[column] = value;
-        const QString before = snapshot();
+        const QStringList before = snapshot();
         QCOMPARE(save(Dialog::Full, Mode::Add, {}, d).refusal, refusal);
         if (!refusal.isEmpty())
             QCOMPARE(snapshot(), before);
@@ -235,7 +218,7 @@ private slots:
         d.pictureAction = PictureAction::Set;
         d.picture = Picture{kJpeg, QStringLiteral(".jpg")};
         exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON myole BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
-        const QString before = snapshot();
+        const QStringList before = snapshot();
         QVERIFY_THROWS_EXCEPTION(std::exception, save(Dialog::Full, Mode::Add, {}, d));
         QCOMPARE(snapshot(), before);
 
@@ -284,7 +267,7 @@ private slots:
         QCOMPARE(cell(QStringLiteral("SELECT COUNT(*) FROM sp WHERE bianhao = 'SPZ'")).toInt(), 1);
 
         exec(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON sp BEGIN SELECT RAISE(ABORT, 'locked'); END"));
-        const QString before = snapshot();
+        const QStringList before = snapshot();
         QVERIFY_THROWS_EXCEPTION(std::exception, ProductService::remove(QStringLiteral("SPK")));
         QCOMPARE(snapshot(), before);
         exec(QStringLiteral("DROP TRIGGER refuse"));

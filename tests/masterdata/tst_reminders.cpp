@@ -3,7 +3,7 @@
 #include "core/Tdm.h"
 #include "masterdata/Points.h"
 #include "masterdata/Reminders.h"
-#include "support/TestEnv.h"
+#include "support/DbFixture.h"
 
 #include <QTest>
 
@@ -23,7 +23,7 @@ Reminder reminder(const QString& title, Kind kind)
 }
 
 // Titles and display texts of a listing, in key order.
-QStringList rows(const CrmListing& l)
+QStringList listed(const CrmListing& l)
 {
     QStringList out;
     QSqlQuery q = Sql::query(dm().db(), l.sql + " ORDER BY id", l.binds);
@@ -33,18 +33,10 @@ QStringList rows(const CrmListing& l)
 }
 }
 
-class TestReminders : public QObject {
+class TestReminders : public DbFixture {
     Q_OBJECT
-    std::unique_ptr<TestEnv> env;
 
 private slots:
-    void init()
-    {
-        env = std::make_unique<TestEnv>();
-        QVERIFY(env->started());
-    }
-    void cleanup() { env.reset(); }
-
     void weekdays()
     {
         QCOMPARE(weekdayDigit(QDate(2024, 5, 6)), QString("1"));   // Monday
@@ -92,7 +84,7 @@ private slots:
         Reminder last = reminder("三十一号", Kind::Monthly);
         last.dayOfMonth = 31;
         QCOMPARE(save(last), QString());
-        QCOMPARE(rows(dueOn(day)), expected);
+        QCOMPARE(listed(dueOn(day)), expected);
     }
 
     void allAndStoredRow()
@@ -104,7 +96,7 @@ private slots:
         fifth.dayOfMonth = 5;
         QCOMPARE(save(fifth), QString());
         QCOMPARE(save(reminder("一次", Kind::Once)), QString());
-        QCOMPARE(rows(all()), QStringList({"周二五=每周52提醒", "五号=每月5号提醒", "一次=一次提醒：日期2024-05-07"}));
+        QCOMPARE(listed(all()), QStringList({"周二五=每周52提醒", "五号=每月5号提醒", "一次=一次提醒：日期2024-05-07"}));
 
         QSqlQuery q = Sql::query(dm().db(), "SELECT hymc, hycard, context, riqi, qtriqi, fs FROM ohterhytixing WHERE content = '一次'");
         QVERIFY(q.next());
@@ -118,7 +110,7 @@ private slots:
 
         const qint64 id = Sql::scalar(dm().db(), "SELECT id FROM ohterhytixing WHERE content = '五号'").toLongLong();
         remove(id);
-        QCOMPARE(rows(all()).size(), 2);
+        QCOMPARE(listed(all()).size(), 2);
     }
 
     void refusals()

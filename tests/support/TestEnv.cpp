@@ -8,12 +8,35 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <sqlite3.h>
+
+namespace {
+// Every connection the tests open (the program's code opens several: the shop, the file checks,
+// backups) writes without waiting for the disk: a test's folder is thrown away, so the syncs that
+// keep a shop's file whole through a power cut only cost time here. The program's own settings
+// stay as they are; this runs in the test processes only.
+int writeWithoutSync(sqlite3* db, char**, const sqlite3_api_routines*)
+{
+    sqlite3_exec(db, "PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
+    return SQLITE_OK;
+}
+
+void skipDiskSyncs()
+{
+    static const bool once = [] {
+        sqlite3_auto_extension(reinterpret_cast<void (*)()>(&writeWithoutSync));
+        return true;
+    }();
+    Q_UNUSED(once);
+}
+}
 
 TestEnv::TestEnv(bool withDatabase, bool withIni)
 {
     // Passwords set through the program are hashed with few iterations here; the shipped count
     // only costs time (hashes made under any count verify alike).
     PasswordHash::setIterations(1000);
+    skipDiskSyncs();
     AppPaths::setRoot(m_dir.path());
     QDir(m_dir.path()).mkpath(QStringLiteral("data"));
     QDir(m_dir.path()).mkpath(QStringLiteral("code"));

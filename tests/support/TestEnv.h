@@ -5,7 +5,8 @@
 #include <memory>
 
 // A temporary program folder with a fresh shop database (made by the schema code),
-// the default settings file, and a started data module.
+// the default settings file, and a started data module. From the first TestEnv on, the process's
+// database connections write without syncing to the disk (test folders are thrown away).
 class TestEnv {
 public:
     explicit TestEnv(bool withDatabase = true, bool withIni = true);
