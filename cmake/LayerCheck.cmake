@@ -13,10 +13,10 @@ list(JOIN _subsystems "|" _sub_alt)
 
 # The ledgers several documents write through (stock, money, points): they serve the documents and
 # include none of the subsystems that make them, stock/ included (it also holds transfers,
-# stocktakes and the opening stock) except the stock ledger itself.
-set(_ledger_files "^src/(stock/StockLedger\\.|finance/|masterdata/PointsLedger\\.)")
+# stocktakes and the opening stock) except the stock and loan ledgers and the serial-list rule.
+set(_ledger_files "^src/(stock/(StockLedger|LoanLedger|SerialList)\\.|finance/|masterdata/PointsLedger\\.)")
 set(_document_code "^(documents|sales|purchasing|repairs|stock)/")
-set(_ledger_code "^stock/StockLedger\\.h$")
+set(_ledger_code "^stock/(StockLedger|LoanLedger|SerialList)\\.h$")
 
 # Includes that break a rule and are known (none today); each line is "file -> include" and must stay true:
 # remove a line as soon as its include is gone or no longer breaks a rule (a stale line fails the
