@@ -83,7 +83,7 @@ void addPartyRow(Party party, const PartyRow& r)
                   + QStringLiteral(" (riqi, khbianhao, ywy, leixing, jine, caozuo, beizhu, zhanghao) "
                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
               {DateUtil::toDb(r.date), r.partyCode, r.salesperson, r.operation, twoDecimals(r.amount), r.documentNo,
-               r.documentKind, r.account.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(r.account)});
+               r.documentKind, r.account.isEmpty() ? QVariant() : QVariant(r.account)});
     t.commit();
 }
 
