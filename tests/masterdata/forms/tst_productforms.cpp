@@ -258,12 +258,23 @@ private slots:
         list.addCategory();
         QCOMPARE(prompt.lastText(), QStringLiteral("不能在叶子节点添加分类"));
 
+        // a cancelled name dialog stores nothing but has used up one number of the counter
+        const int drawn = count("SELECT count(*) FROM tceshi");
+        const int categories = count("SELECT count(*) FROM spfl");
+        ModalRunner::setScript([](QWidget*) { return int(QDialog::Rejected); });
+        list.tv->setCurrentItem(list.tv->topLevelItem(0));
+        list.addCategory();
+        QCOMPARE(count("SELECT count(*) FROM tceshi"), drawn + 1);
+        QCOMPARE(count("SELECT count(*) FROM spfl"), categories);
+
+        // the row keeps the trimmed name under the root (parent ''), the node shows it as typed
         ModalRunner::setScript(nameDialog(" 平板's "));
         list.tv->setCurrentItem(list.tv->topLevelItem(0));
         list.addCategory();
         QVERIFY(prompt.saw(QStringLiteral("分类名称不能为空！")));
-        QCOMPARE(count("SELECT count(*) FROM spfl WHERE CataName = '平板''s' AND COALESCE(parentid, '') = ''"), 1);
-        QVERIFY(nodeNamed(list.tv, "平板's"));
+        QCOMPARE(count("SELECT count(*) FROM spfl WHERE CataName = '平板''s' AND parentid IS ''"), 1);
+        QCOMPARE(count("SELECT count(*) FROM tceshi"), drawn + 2);
+        QVERIFY(nodeNamed(list.tv, " 平板's "));
 
         ModalRunner::setScript(nameDialog("苹果 iOS"));
         list.tv->setCurrentItem(nodeNamed(list.tv, "苹果"));
@@ -281,11 +292,11 @@ private slots:
             list.deleteCategory();
             QCOMPARE(prompt.lastText(), refusal);
         }
-        list.tv->setCurrentItem(nodeNamed(list.tv, "平板's"));
+        list.tv->setCurrentItem(nodeNamed(list.tv, " 平板's "));
         list.deleteCategory();
         QCOMPARE(prompt.lastText(), QStringLiteral("删除分类，成功!"));
         QCOMPARE(count("SELECT count(*) FROM spfl"), 4);
-        QVERIFY(!nodeNamed(list.tv, "平板's"));
+        QVERIFY(!nodeNamed(list.tv, " 平板's "));
 
         // the picker: the root and a parent refused, a leaf chosen
         Th_sp_fenlei picker;
