@@ -57,13 +57,19 @@ struct Shop {
     Shop()
     {
         Sql::exec(dm().db(), "INSERT INTO ck (bianhao, mingcheng) VALUES ('CK1', '总仓'), ('CK2', '门店')");
-        phones = Category::add({}, "手机").key;
-        apple = Category::add(phones, "苹果").key;
-        android = Category::add(phones, "安卓").key;
-        cases = Category::add({}, "配件").key;
+        phones = category({}, "手机");
+        apple = category(phones, "苹果");
+        android = category(phones, "安卓");
+        cases = category({}, "配件");
         iphone = product("iPhone 15", apple, "苹果");
         pixel = product("Pixel_8 100%", android, "安卓");
         cover = product("保护壳 \"透明\"", cases, "配件");
+    }
+    static QString category(const QString& parent, const QString& name)
+    {
+        const QString key = Category::newKey();
+        Category::add(key, parent, name);
+        return key;
     }
     static QString product(const QString& name, const QString& key, const QString& category)
     {
