@@ -113,9 +113,9 @@ void addJournalRow(const JournalRow& r)
     const QSqlDatabase db = dm().db();
     Transaction t(db);
     Sql::exec(db,
-              QStringLiteral("INSERT INTO gsccmx (kahao, jine, mx, ywybianhao, khmc, khbianhao, gl, lsh, rq) "
-                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-              {r.account, twoDecimals(r.amount), r.text, r.salesperson, r.partyName, r.partyCode, r.source,
+              QStringLiteral("INSERT INTO gsccmx (kahao, jine, mx, ywybianhao, khmc, gl, lsh, rq) "
+                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+              {r.account, twoDecimals(r.amount), r.text, r.salesperson, r.partyName, r.source,
                r.documentNo, DateUtil::toDb(r.date)});
     t.commit();
 }

@@ -199,7 +199,8 @@ private slots:
         const QVariantMap copy = ProductService::load(copied);
         QCOMPARE(copy.value("mingcheng").toString(), QStringLiteral("iPhone 16 \"Pro\""));
         QCOMPARE(copy.value("lsjia").toDouble(), 6999.5);
-        QCOMPARE(copy.value("tiaoxingma").toString(), QString());
+        QCOMPARE(scalar("SELECT typeof(tiaoxingma) || tiaoxingma FROM sp WHERE bianhao = ?", {copied}).toString(),
+                 QStringLiteral("text"));
 
         // delete: a stock row blocks; the copy goes after the question
         ModalRunner::clearScript();
@@ -234,7 +235,7 @@ private slots:
         QCOMPARE(d.result(), int(QDialog::Accepted));
         const QVariantMap row = ProductService::load(d.code());
         QCOMPARE(row.value("sfjkc").toString(), QStringLiteral("捆绑商品"));
-        QCOMPARE(row.value("spfl").toString(), QString());
+        QVERIFY(scalar("SELECT spfl IS NULL FROM sp WHERE bianhao = ?", {d.code()}).toBool());
         QCOMPARE(row.value("leixing").toString(), QStringLiteral("号码"));
     }
 
