@@ -54,6 +54,24 @@ constexpr int kSpColumnsEnd = 4;      // sp columns
 constexpr int kLineColumnsEnd = 9;    // thc / yewuc columns
 constexpr int kAllColumnsEnd = 11;    // myole, jfmx
 
+// Text columns every writer fills, with empty text when there is nothing to say; earlier builds
+// left NULL in some rows. Columns that a writer may leave unset (sp.spfl of a product from the
+// quick dialog, gsccmx.khbianhao) are not listed.
+struct TextColumn {
+    const char* table;
+    const char* column;
+};
+const TextColumn kEmptyTexts[] = {
+    {"yewuzhu", "zddanjuhao"}, {"yewuzhu", "beizhu"},  {"yewuzhu", "yddh"},   {"yewuzhu", "sfshangchuan"},
+    {"yewuc", "ch1"},          {"yewuc", "zdyms"},     {"th", "zddanjuhao"},  {"th", "beizhu"},
+    {"thc", "ch1"},            {"thc", "zdyms"},       {"jh", "zddanjuhao"},  {"jh", "beizhu"},
+    {"jhc", "ch1"},            {"gsth", "zddanjuhao"}, {"gsth", "beizhu"},    {"gsthc", "ch1"},
+    {"jfmx", "djh"},           {"spfl", "parentid"},   {"sp", "zbianhao"},    {"sp", "mingcheng"},
+    {"sp", "pinyin"},          {"sp", "danwei"},       {"sp", "xinghao"},     {"sp", "yanse"},
+    {"sp", "guige"},           {"sp", "miaoshu"},      {"sp", "tiaoxingma"},  {"sp", "scchangjia"},
+    {"sp", "candi"},           {"sp", "leixing"},      {"sp", "mc"},
+};
+
 bool isAddedColumn(const QString& table, const QString& column)
 {
     for (const AddedColumn& c : kAddedColumns)
@@ -117,6 +135,7 @@ void SchemaUpgrade::run(const LogSink& sink)
         if (categoriesCreated)
             convertCategories();
         fixSalesHeaderColumns();
+        fillEmptyTexts();
         addRights(false);
         seedReceiptLayout();
         createIndexes();
@@ -235,9 +254,15 @@ void SchemaUpgrade::convertCategories()
 
 void SchemaUpgrade::fixSalesHeaderColumns()
 {
-    // The money and text types of these two columns are part of the current schema already.
+    // The money type of this column is part of the current schema already.
     Sql::exec(m_db, QStringLiteral("UPDATE yewuzhu SET djzhuangtai = 0 WHERE djzhuangtai IS NULL"));
-    Sql::exec(m_db, QStringLiteral("UPDATE yewuzhu SET sfshangchuan = '' WHERE sfshangchuan IS NULL"));
+}
+
+void SchemaUpgrade::fillEmptyTexts()
+{
+    for (const TextColumn& c : kEmptyTexts)
+        Sql::exec(m_db, QStringLiteral("UPDATE %1 SET %2 = '' WHERE %2 IS NULL")
+                            .arg(QLatin1String(c.table), QLatin1String(c.column)));
 }
 
 void SchemaUpgrade::seedReceiptLayout()

@@ -42,6 +42,7 @@ private:
     void addRights(bool byKey);
     void convertCategories();
     void fixSalesHeaderColumns();
+    void fillEmptyTexts();
     void seedReceiptLayout();
     void createIndexes();
     void writeSettings();

@@ -32,8 +32,10 @@ QSqlQuery query(const QSqlDatabase& db, const QString& sql, const QVariantList& 
     q.setForwardOnly(true);
     if (!q.prepare(sql))
         fail(db, q);
+    // Text is always bound as text: a null QString (an edit nobody filled) stores '' like an
+    // empty one. NULL is bound only from a QVariant that holds no value at all (QVariant()).
     for (const QVariant& v : binds)
-        q.addBindValue(v);
+        q.addBindValue(v.typeId() == QMetaType::QString && v.toString().isNull() ? QVariant(QStringLiteral("")) : v);
     if (!q.exec())
         fail(db, q);
     return q;

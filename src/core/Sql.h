@@ -6,6 +6,8 @@
 #include <QVariantList>
 
 // Statements with bound values only. Every function throws DbError when the statement fails.
+// A QString is bound as text even when it is null, so an empty text is stored as ''; a column
+// is set to NULL only by binding QVariant().
 namespace Sql {
 // Runs a statement and returns the query positioned before its first row.
 QSqlQuery query(const QSqlDatabase& db, const QString& sql, const QVariantList& binds = {});

@@ -47,11 +47,6 @@ QString storedForm(const QString& password)
 {
     return password.isEmpty() ? QStringLiteral("") : PasswordHash::hash(password);
 }
-
-QVariant codeOrNull(const QString& code)
-{
-    return code.trimmed().isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(code.trimmed());
-}
 }
 
 QList<LoginUser> users()
@@ -83,7 +78,7 @@ int addUser(const QString& name, const QString& password, const QString& memo, c
     if (nameTaken(name, 0))
         throw AppError(kDuplicate);
     QSqlQuery q = Sql::query(db, QStringLiteral("INSERT INTO log (name, password, memo, ywybianhao) VALUES (?, ?, ?, ?)"),
-                             {name, storedForm(password), memo, codeOrNull(salespersonCode)});
+                             {name, storedForm(password), memo, salespersonCode.trimmed()});
     const int id = q.lastInsertId().toInt();
     q.finish();
     t.commit();
@@ -101,11 +96,11 @@ void modifyUser(int id, const QString& name, const QString& newPassword, const Q
     int changed = 0;
     if (newPassword.isEmpty()) {
         changed = Sql::exec(db, QStringLiteral("UPDATE log SET name = ?, memo = ?, ywybianhao = ? WHERE id = ?"),
-                            {name, memo, codeOrNull(salespersonCode), id});
+                            {name, memo, salespersonCode.trimmed(), id});
     } else {
         changed = Sql::exec(db,
                             QStringLiteral("UPDATE log SET name = ?, memo = ?, ywybianhao = ?, password = ? WHERE id = ?"),
-                            {name, memo, codeOrNull(salespersonCode), PasswordHash::hash(newPassword), id});
+                            {name, memo, salespersonCode.trimmed(), PasswordHash::hash(newPassword), id});
     }
     if (changed != 1)
         throw AppError(QStringLiteral("该登陆用户已不存在"));

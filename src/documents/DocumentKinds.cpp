@@ -80,8 +80,7 @@ const DocumentMoney::Kind& supplierReturnMoney()
         .texts = {QStringLiteral("公司退货"), QStringLiteral("公司优惠退货"), QStringLiteral("供货商欠款退货"),
                   QStringLiteral("供货商结余退货")},
         .kindWord = QStringLiteral("公司退货"),
-        .source = QStringLiteral("gsth"),
-        .journalNamesPartyCode = false};
+        .source = QStringLiteral("gsth")};
     return k;
 }
 

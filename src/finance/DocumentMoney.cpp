@@ -43,8 +43,6 @@ void settle(const Kind& k, const Document& d)
                                           : k.texts.arrears;
     journal.salesperson = d.salesperson;
     journal.partyName = d.partyName;
-    if (k.journalNamesPartyCode)
-        journal.partyCode = d.partyCode;
     journal.source = k.source;
     journal.documentNo = d.number;
     journal.date = d.date;

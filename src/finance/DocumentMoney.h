@@ -36,7 +36,6 @@ struct Kind {
     JournalTexts texts;
     QString kindWord;   // beizhu of the party ledger row
     QString source;     // gl of the journal row
-    bool journalNamesPartyCode = true;   // the journal row's khbianhao
     JournalPlace journalPlace = JournalPlace::AfterBalanceRule;
 };
 

@@ -83,7 +83,7 @@ void addPartyRow(Party party, const PartyRow& r)
                   + QStringLiteral(" (riqi, khbianhao, ywy, leixing, jine, caozuo, beizhu, zhanghao) "
                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
               {DateUtil::toDb(r.date), r.partyCode, r.salesperson, r.operation, twoDecimals(r.amount), r.documentNo,
-               r.documentKind, r.account.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(r.account)});
+               r.documentKind, r.account.isEmpty() ? QVariant() : QVariant(r.account)});
     t.commit();
 }
 
@@ -113,9 +113,9 @@ void addJournalRow(const JournalRow& r)
     const QSqlDatabase db = dm().db();
     Transaction t(db);
     Sql::exec(db,
-              QStringLiteral("INSERT INTO gsccmx (kahao, jine, mx, ywybianhao, khmc, khbianhao, gl, lsh, rq) "
-                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-              {r.account, twoDecimals(r.amount), r.text, r.salesperson, r.partyName, r.partyCode, r.source,
+              QStringLiteral("INSERT INTO gsccmx (kahao, jine, mx, ywybianhao, khmc, gl, lsh, rq) "
+                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+              {r.account, twoDecimals(r.amount), r.text, r.salesperson, r.partyName, r.source,
                r.documentNo, DateUtil::toDb(r.date)});
     t.commit();
 }

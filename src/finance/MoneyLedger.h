@@ -63,14 +63,13 @@ bool addArrearsRow(Party party, const PartyRow& templ, Money arrears);
 // Removes the party ledger rows of a document (by caozuo). Returns the rows removed.
 int removePartyRows(Party party, const QString& documentNo);
 
-// One row of the company account journal gsccmx.
+// One row of the company account journal gsccmx. Its khbianhao is filled by no writer.
 struct JournalRow {
     QString account;         // kahao: the company account code
     Money amount;            // jine, stored with two decimals
     QString text;            // mx: "销售", "客户欠款销售", ...
     QString salesperson;     // ywybianhao
     QString partyName;       // khmc: the party's name as shown on the document
-    QString partyCode;       // khbianhao
     QString source;          // gl: the source table word ("yewuzhu" for a sale, "th" ...)
     QString documentNo;      // lsh
     QDate date;              // rq

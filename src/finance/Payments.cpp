@@ -20,7 +20,7 @@ MoneyLedger::JournalRow journalRow(const Payment& p, const QString& text, Money 
 {
     // No source document: gl and lsh empty, so the journal view opens nothing for the row.
     const QString none = QStringLiteral("");
-    return {p.account, signedAmount, text, p.salesperson, p.partyName, none, none, none, p.date};
+    return {p.account, signedAmount, text, p.salesperson, p.partyName, none, none, p.date};
 }
 } // namespace
 

@@ -49,23 +49,18 @@ QString addRefusal(const QString& parentKey)
     return {};
 }
 
-Added add(const QString& parentKey, const QString& name)
+QString newKey() { return NextRecordCode(QStringLiteral("S")); }
+
+QString add(const QString& key, const QString& parentKey, const QString& name)
 {
-    Added a;
-    a.refusal = nameRefusal(name);
-    if (a.refusal.isEmpty())
-        a.refusal = addRefusal(parentKey);
-    if (!a.ok())
-        return a;
-    const QSqlDatabase db = dm().db();
-    Transaction t(db);
-    // The key is drawn only now, so a cancelled dialog uses up no number.
-    const QString key = NextRecordCode(QStringLiteral("S"));
-    Sql::exec(db, QStringLiteral("INSERT INTO spfl (keyid, parentid, CataName) VALUES (?, ?, ?)"),
+    QString refusal = nameRefusal(name);
+    if (refusal.isEmpty())
+        refusal = addRefusal(parentKey);
+    if (!refusal.isEmpty())
+        return refusal;
+    Sql::exec(dm().db(), QStringLiteral("INSERT INTO spfl (keyid, parentid, CataName) VALUES (?, ?, ?)"),
               {key, parentKey, name.trimmed()});
-    t.commit();
-    a.key = key;
-    return a;
+    return {};
 }
 
 QString rename(const QString& key, const QString& name)

@@ -27,13 +27,12 @@ QString nameRefusal(const QString& name);
 
 // Adding below parentKey (empty: below the root). The refusal for a parent that holds products.
 QString addRefusal(const QString& parentKey);
-struct Added {
-    QString refusal;
-    QString key;     // the new key ("S" + shared counter), empty when refused
-    bool ok() const { return refusal.isEmpty(); }
-};
-// Stores the trimmed name under a new key. Throws DbError.
-Added add(const QString& parentKey, const QString& name);
+// A new key: "S" + the shared counter. The add draws it before the name dialog opens, so a
+// cancelled dialog uses up that number.
+QString newKey();
+// Stores the trimmed name under key (from newKey()). Returns a refusal, empty on success.
+// Throws DbError.
+QString add(const QString& key, const QString& parentKey, const QString& name);
 
 // Renames a category and rewrites the name copy of its products (sp.leixing) in one
 // transaction; the name is stored as typed. Returns a refusal, empty on success. Throws DbError.

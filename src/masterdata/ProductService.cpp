@@ -5,6 +5,7 @@
 #include "core/Money.h"
 #include "core/NumberText.h"
 #include "core/Numbers.h"
+#include "core/Quantity.h"
 #include "core/SharedRoutines.h"
 #include "core/Sql.h"
 #include "core/Tdm.h"
@@ -195,7 +196,8 @@ Saved save(Dialog dialog, Mode mode, const QString& code, const Draft& draft)
         for (const OpeningStock& o : draft.opening) {
             if (o.text.trimmed().isEmpty())
                 continue;
-            const double quantity = number(o.text).value_or(0.0);
+            // The same two decimals as the opening-stock form, so both paths store one value.
+            const double quantity = Quantity::stored(number(o.text).value_or(0.0), Quantity::OpeningPlaces);
             Sql::exec(db, QStringLiteral("INSERT INTO kc (spbianhao, ckbianhao, kcshuliang) VALUES (?, ?, ?)"),
                       {out.code, o.warehouseCode, quantity});
             bundle.count += quantity;

@@ -36,6 +36,7 @@ private slots:
     void transactionCommitAndRollback();
     void innerFailureUndoesEverything();
     void boundValuesAreNeverSql();
+    void textIsBoundAsTextNullOnlyOnPurpose();
     void slotGuardTurnsErrorsIntoMessages();
     void callerOrders();
 };
@@ -299,6 +300,26 @@ void FoundationTest::boundValuesAreNeverSql()
                          {Sql::containsPattern("%")}).toInt(), 1);
     QCOMPARE(Sql::scalar(db, "select count(*) from tceshi where t like ? escape '\\'",
                          {Sql::containsPattern("_")}).toInt(), 0);
+}
+
+// A null QString (an edit nobody filled) is stored as empty text; only QVariant() stores NULL.
+void FoundationTest::textIsBoundAsTextNullOnlyOnPurpose()
+{
+    TestEnv env;
+    auto db = env.data().db();
+    const QList<std::pair<QVariant, QString>> cases{
+        {QString(), "text"},
+        {QStringLiteral(""), "text"},
+        {QVariant(QMetaType(QMetaType::QString)), "text"},
+        {QVariant(), "null"},
+        {QVariant(QMetaType(QMetaType::Double)), "null"},
+    };
+    for (const auto& [value, type] : cases) {
+        Sql::exec(db, "delete from tceshi");
+        Sql::exec(db, "insert into tceshi(t) values (?)", {value});
+        QCOMPARE(Sql::scalar(db, "select typeof(t) from tceshi").toString(), type);
+    }
+    QVERIFY(Sql::exists(db, "select 1 from tceshi where ? = ''", {QString()}));
 }
 
 void FoundationTest::slotGuardTurnsErrorsIntoMessages()

@@ -140,6 +140,16 @@ void UpgradeTest::olderDatabaseIsBroughtToTheCurrentSchema()
                                             "WHERE liushuihao = 'XS8'")).toString(),
              QStringLiteral("3.0/已还"));
 
+    // texts that every writer fills are empty text instead of NULL; a column left unset stays NULL
+    for (const auto& [table, column] : QList<std::pair<QString, QString>>{
+             {"yewuzhu", "zddanjuhao"}, {"yewuzhu", "beizhu"}, {"yewuzhu", "yddh"}, {"yewuc", "ch1"},
+             {"yewuc", "zdyms"}, {"thc", "ch1"}, {"thc", "zdyms"}, {"sp", "mc"}, {"sp", "tiaoxingma"},
+             {"sp", "leixing"}})
+        QVERIFY2(Sql::scalar(db, QStringLiteral("SELECT count(*) FROM %1 WHERE typeof(%2) <> 'text'").arg(table, column))
+                         .toInt() == 0,
+                 qPrintable(table + QLatin1Char('.') + column));
+    QCOMPARE(Sql::scalar(db, QStringLiteral("SELECT count(*) FROM spfl WHERE parentid IS ''")).toInt(), 2);
+
     // rights rows below their folders, key kept in beizhu
     QSqlQuery rights = Sql::query(db, QStringLiteral("SELECT pid, name, beizhu FROM pass WHERE compass IN "
                                                      "('jf_xs_frm','jf_ck_frm','tj_yybb_frm','kcjine',"
@@ -179,7 +189,10 @@ void UpgradeTest::secondRunOnlyLogsStartAndEnd()
 void UpgradeTest::typesAreNotConvertedWhenCategoriesExisted()
 {
     QSqlDatabase db = fresh();
-    Sql::exec(db, QStringLiteral("INSERT INTO sp (bianhao, mingcheng, leixing) VALUES ('SP1', '甲', '手机')"));
+    // a product as the writers store it: every text column filled, the category key unset
+    Sql::exec(db, QStringLiteral("INSERT INTO sp (bianhao, mingcheng, leixing, zbianhao, pinyin, danwei, xinghao, yanse, "
+                                 "guige, miaoshu, tiaoxingma, scchangjia, candi, mc) "
+                                 "VALUES ('SP1', '甲', '手机', '', '', '', '', '', '', '', '', '', '', '')"));
     const QString before = snapshot(db);
     SchemaUpgrade upgrade;
     upgrade.run();

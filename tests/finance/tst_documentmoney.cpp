@@ -167,11 +167,12 @@ private slots:
             QVERIFY(!r.next());
         }
         r.finish();
-        QSqlQuery j = Sql::query(dm().db(), "SELECT jine, mx, khbianhao, gl, lsh FROM gsccmx");
+        // the journal row names no party code: khbianhao is left unset
+        QSqlQuery j = Sql::query(dm().db(), "SELECT jine, mx, typeof(khbianhao), gl, lsh FROM gsccmx");
         QVERIFY(j.next());
         QCOMPARE(j.value(0).toDouble(), account - 500);
         QCOMPARE(j.value(1).toString(), text);
-        QCOMPARE(j.value(2).toString(), code(party));
+        QCOMPARE(j.value(2).toString(), QString("null"));
         QCOMPARE(j.value(3).toString() + j.value(4).toString(), QString("srcD1"));
         QVERIFY(!j.next());
         j.finish();

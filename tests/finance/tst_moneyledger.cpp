@@ -192,13 +192,12 @@ private slots:
         r.text = SaleArrearsText;
         r.salesperson = "YWY1";
         r.partyName = "张三";
-        r.partyCode = "KH1";
         r.source = "yewuzhu";
         r.documentNo = "XS12";
         r.date = QDate(2024, 5, 7);
         addJournalRow(r);
-        QCOMPARE(rowOf("SELECT kahao, jine, mx, ywybianhao, khmc, khbianhao, gl, lsh, rq FROM gsccmx"),
-                 QStringList({"ZH1", "90", "客户欠款销售", "YWY1", "张三", "KH1", "yewuzhu", "XS12", "2024-05-07"}));
+        QCOMPARE(rowOf("SELECT kahao, jine, mx, ywybianhao, khmc, typeof(khbianhao), gl, lsh, rq FROM gsccmx"),
+                 QStringList({"ZH1", "90", "客户欠款销售", "YWY1", "张三", "null", "yewuzhu", "XS12", "2024-05-07"}));
 
         addToAccount("zh1", money("0.1"));
         addToAccount("ZH1", money("0.2"));

@@ -43,23 +43,25 @@ class TestCategories : public DbFixture {
     }
 
 private slots:
+    // The key comes from the shared counter; the row keeps the trimmed name, a top-level
+    // category an empty parent ('' as text, never NULL).
     void add()
     {
         const int counter = cell(QStringLiteral("SELECT COUNT(*) FROM tceshi")).toInt();
-        const Category::Added top = Category::add(QString(), QStringLiteral("  手机  "));
-        QVERIFY(top.ok());
-        QVERIFY(top.key.startsWith(QLatin1Char('S')));
-        QCOMPARE(cell(QStringLiteral("SELECT parentid FROM spfl WHERE keyid = ?"), {top.key}).toString(), QString());
-        QCOMPARE(cell(QStringLiteral("SELECT CataName FROM spfl WHERE keyid = ?"), {top.key}).toString(), QStringLiteral("手机"));
+        const QString top = Category::newKey();
+        QVERIFY(top.startsWith(QLatin1Char('S')));
+        QCOMPARE(Category::add(top, QString(), QStringLiteral("  手机  ")), QString());
+        QCOMPARE(cell(QStringLiteral("SELECT typeof(parentid) || ':' || parentid FROM spfl WHERE keyid = ?"), {top}).toString(),
+                 QStringLiteral("text:"));
+        QCOMPARE(cell(QStringLiteral("SELECT CataName FROM spfl WHERE keyid = ?"), {top}).toString(), QStringLiteral("手机"));
         // an empty category may receive sub-categories; one that holds products may not
-        const Category::Added sub = Category::add(top.key, QStringLiteral("诺基亚"));
-        QVERIFY(sub.ok());
-        product(QStringLiteral("SP1"), sub.key);
-        const Category::Added refused = Category::add(sub.key, QStringLiteral("直板"));
-        QCOMPARE(refused.refusal, QStringLiteral("不能在叶子节点添加分类"));
-        QCOMPARE(Category::add(top.key, QStringLiteral("   ")).refusal, QStringLiteral("分类名称不能为空！"));
-        // only the two stored categories drew numbers
-        QCOMPARE(cell(QStringLiteral("SELECT COUNT(*) FROM tceshi")).toInt(), counter + 2);
+        const QString sub = Category::newKey();
+        QCOMPARE(Category::add(sub, top, QStringLiteral("诺基亚")), QString());
+        product(QStringLiteral("SP1"), sub);
+        QCOMPARE(Category::add(Category::newKey(), sub, QStringLiteral("直板")), QStringLiteral("不能在叶子节点添加分类"));
+        QCOMPARE(Category::add(Category::newKey(), top, QStringLiteral("   ")), QStringLiteral("分类名称不能为空！"));
+        // every drawn key used up a number, stored or not
+        QCOMPARE(cell(QStringLiteral("SELECT COUNT(*) FROM tceshi")).toInt(), counter + 4);
         QCOMPARE(cell(QStringLiteral("SELECT COUNT(*) FROM spfl")).toInt(), 2);
     }
 

@@ -78,7 +78,7 @@ private slots:
         QVERIFY2(r.ok(), qPrintable(r.refusal));
         QCOMPARE(r.points, jf);
 
-        QSqlQuery q = Sql::query(dm().db(), "SELECT khbianhao, ywybianhao, rq, jf, shiyou, bz, zj, djh FROM jfmx");
+        QSqlQuery q = Sql::query(dm().db(), "SELECT khbianhao, ywybianhao, rq, jf, shiyou, bz, zj, typeof(djh) || ':' || djh FROM jfmx");
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toString(), QString("KH1"));
         QCOMPARE(q.value(1).toString(), QString("YWY1"));
@@ -87,7 +87,7 @@ private slots:
         QCOMPARE(q.value(4).toString(), QString("生日赠送"));
         QCOMPARE(q.value(5).toString(), QString("备注'%_"));
         QCOMPARE(q.value(6).toString(), decrease ? QString("减少") : QString("增加"));
-        QCOMPARE(q.value(7).toString(), QString(""));
+        QCOMPARE(q.value(7).toString(), QString("text:"));
         QVERIFY(!q.next());
         q.finish();
         QVERIFY(Money::fromVariant(pointsOfCustomer("KH1")) == Money::fromDouble(after));

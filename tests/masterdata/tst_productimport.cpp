@@ -220,8 +220,12 @@ private slots:
             QCOMPARE(row.value("sfkb").toString(), QStringLiteral("否"));
             QCOMPARE(row.value("sfts").toString(), QStringLiteral("否"));
             QCOMPARE(row.value("cfptsp").toString(), QStringLiteral("否"));
-            QCOMPARE(row.value("mc").toString(), QString());
         }
+        // mc, unmapped text fields and empty mapped cells are empty text, never NULL
+        for (const QString& f : ProductImport::fields() + QStringList{"mc"})
+            if (!ProductImport::isNumberField(f))
+                QVERIFY2(cell(QStringLiteral("SELECT count(*) FROM sp WHERE typeof(%1) <> 'text'").arg(f)).toInt() == 0,
+                         qPrintable(f));
         // consecutive numbers of the shared counter
         const int first = p.at(0).value("bianhao").toString().mid(2).toInt();
         QCOMPARE(p.at(2).value("bianhao").toString(), QStringLiteral("SP%1").arg(first + 2));

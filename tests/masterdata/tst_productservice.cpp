@@ -164,18 +164,22 @@ private slots:
         c.texts = copyTextsOf(original);
         QVERIFY(!c.texts.contains(QStringLiteral("tiaoxingma")));
         c.texts["sfkb"] = QStringLiteral("是");
-        c.opening = {{"CK1", "总仓", ""}, {"CK2", "门店", "2"}, {"CK3", "三号", "1.5"}};
+        // typed opening stock keeps two decimals, as the opening-stock form stores it
+        c.opening = {{"CK1", "总仓", ""}, {"CK2", "门店", "2"}, {"CK3", "三号", "1.239"}};
         exec(QStringLiteral("INSERT INTO ck (bianhao, mingcheng) VALUES ('CK3', '三号')"));
         const Saved copy = save(Dialog::Full, Mode::Add, {}, c);
         QVERIFY(copy.ok());
         QVERIFY(copy.code != original);
-        QCOMPARE(cell(QStringLiteral("SELECT tiaoxingma FROM sp WHERE bianhao = ?"), {copy.code}).toString(), QString());
+        QCOMPARE(cell(QStringLiteral("SELECT typeof(tiaoxingma) || tiaoxingma FROM sp WHERE bianhao = ?"), {copy.code}).toString(),
+                 QStringLiteral("text"));
         QCOMPARE(cell(QStringLiteral("SELECT mingcheng FROM sp WHERE bianhao = ?"), {copy.code}).toString(), QStringLiteral("诺基亚 N95"));
         QCOMPARE(cell(QStringLiteral("SELECT spfl FROM sp WHERE bianhao = ?"), {copy.code}).toString(), QStringLiteral("S15"));
         QVERIFY(!hasPicture(copy.code));
         QVERIFY(copy.bundle);
         QCOMPARE(copy.bundle->productCode, copy.code);
-        QCOMPARE(copy.bundle->count, 3.5);
+        QCOMPARE(cell(QStringLiteral("SELECT kcshuliang FROM kc WHERE spbianhao = ? AND ckbianhao = 'CK3'"), {copy.code}).toDouble(),
+                 1.24);
+        QCOMPARE(copy.bundle->count, 3.24);
         QCOMPARE(copy.bundle->warehouseCode, QStringLiteral("CK2"));
         QCOMPARE(copy.bundle->warehouseName, QStringLiteral("门店"));
     }

@@ -97,6 +97,18 @@ private slots:
     }
     void cleanup() { env.reset(); }
 
+    // Optional texts left empty are stored as empty text, never NULL.
+    void emptyTextsStoredAsText()
+    {
+        PurchaseDraft d = draft(m(100));
+        d.header.paperNumber = QString();
+        d.header.remark = QString();
+        PurchasePosting::post(d);
+        QCOMPARE(cell("SELECT typeof(zddanjuhao) || typeof(beizhu) FROM jh").toString(), QString("texttext"));
+        QCOMPARE(cell("SELECT count(*) FROM jhc WHERE typeof(ch1) <> 'text'").toInt(), 0);
+        QCOMPARE(cell("SELECT typeof(khbianhao) FROM gsccmx").toString(), QString("null"));
+    }
+
     // Supplier balances, journal, ledger, account and header by how the bill is settled.
     void postMoney_data()
     {

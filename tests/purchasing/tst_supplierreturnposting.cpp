@@ -86,6 +86,18 @@ private slots:
     }
     void cleanup() { env.reset(); }
 
+    // Optional texts left empty are stored as empty text, never NULL.
+    void emptyTextsStoredAsText()
+    {
+        SupplierReturnDraft d = draft(units(100));
+        d.header.paperNumber = QString();
+        d.header.remark = QString();
+        SupplierReturnPosting::post(d);
+        QCOMPARE(cell("SELECT typeof(zddanjuhao) || typeof(beizhu) FROM gsth").toString(), QString("texttext"));
+        QCOMPARE(cell("SELECT count(*) FROM gsthc WHERE typeof(ch1) <> 'text'").toInt(), 0);
+        QCOMPARE(cell("SELECT typeof(khbianhao) FROM gsccmx").toString(), QString("null"));
+    }
+
     void scanRefusesWithTheTextsAndChangesNothing_data()
     {
         QTest::addColumn<QString>("warehouse");

@@ -107,6 +107,18 @@ private slots:
     }
     void cleanup() { env.reset(); }
 
+    // Optional texts left empty are stored as empty text, never NULL.
+    void emptyTextsStoredAsText()
+    {
+        ReturnDraft d = draft(units(100));
+        d.header.paperNumber = QString();
+        d.header.remark = QString();
+        ReturnPosting::post(d);
+        QCOMPARE(cell("SELECT typeof(zddanjuhao) || typeof(beizhu) FROM th").toString(), QString("texttext"));
+        QCOMPARE(cell("SELECT count(*) FROM thc WHERE typeof(zdyms) <> 'text' OR typeof(ch1) <> 'text'").toInt(), 0);
+        QCOMPARE(cell("SELECT typeof(khbianhao) FROM gsccmx").toString(), QString("null"));
+    }
+
     // Balances, journal and ledger rows (and their order) by how the refund settles; the same
     // three lines every time.
     void postWritesEveryTable_data()

@@ -103,6 +103,22 @@ private slots:
     }
     void cleanup() { env.reset(); }
 
+    // Optional texts left empty are stored as empty text; columns no step sets stay NULL.
+    void emptyTextsStoredAsText()
+    {
+        SaleDraft d = draft(units(70));
+        d.header.paperNumber = QString();
+        d.header.remark = QString();
+        d.header.orderNumber = QString();
+        const QString no = SalePosting::post(d);
+        QCOMPARE(cell("SELECT typeof(zddanjuhao) || typeof(beizhu) || typeof(yddh) || typeof(sfshangchuan) "
+                      "FROM yewuzhu WHERE liushuihao = ?", {no}).toString(),
+                 QString("texttexttexttext"));
+        QCOMPARE(cell("SELECT count(*) FROM yewuc WHERE typeof(ch1) = 'text' AND typeof(zdyms) = 'text'").toInt(), 3);
+        QCOMPARE(cell("SELECT typeof(khbianhao) FROM gsccmx").toString(), QString("null"));
+        QCOMPARE(cell("SELECT typeof(zhanghao) FROM khhk").toString(), QString("null"));
+    }
+
     // Balances, journal and ledger rows by how the sale was settled; the same lines every time.
     void postWritesEveryTable_data()
     {
@@ -159,11 +175,11 @@ private slots:
         QSqlQuery h = Sql::query(dm().db(),
             "SELECT fdbianhao, zddanjuhao, riqi, khbianhao, ckbianhao, jbywybianhao, zjine, zhekou, yfjine, "
             "sfjine, qkjine, zshuliang, qita, beizhu, gscc, chae, zdyouhui, sfpf, jifen, djzhuangtai, "
-            "sfshangchuan FROM yewuzhu WHERE liushuihao = ?", {no});
+            "typeof(sfshangchuan) || ':' || sfshangchuan FROM yewuzhu WHERE liushuihao = ?", {no});
         QVERIFY(h.next());
         const QVariantList expected{"FD1", "Z-9", "2024-05-07", "KH1", "CK1", "YWY1", 100.0, zk, Money::fromDouble(100.0 * zk).toDouble(),
                                     paid, qkjine, 3.0, other, "备注'", "ZH1", chae, zdyouhui, "零售", 7.0,
-                                    qkjine, ""};
+                                    qkjine, "text:"};
         for (int i = 0; i < expected.size(); ++i)
             QCOMPARE(h.value(i).toString(), expected[i].toString());
         QCOMPARE(count("yewuzhu"), 1);

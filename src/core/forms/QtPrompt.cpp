@@ -6,13 +6,26 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 
 namespace {
 QWidget* parentWidget() { return QApplication::activeWindow(); }
 
+// A window title holds one line: a caption written over several lines gives its first line to
+// the title and shows the others under the text, so none of it is drawn as boxes or lost.
+void setCaption(QMessageBox& mb, const QString& caption)
+{
+    static const QRegularExpression lineBreak(QStringLiteral("\\r\\n|\\r|\\n"));
+    const QStringList lines = caption.split(lineBreak);
+    mb.setWindowTitle(lines.constFirst());
+    if (lines.size() > 1)
+        mb.setInformativeText(lines.mid(1).join(QLatin1Char('\n')));
+}
+
 void box(QMessageBox::Icon icon, const QString& text, const QString& caption)
 {
-    QMessageBox mb(icon, caption, text, QMessageBox::Ok, parentWidget());
+    QMessageBox mb(icon, QString(), text, QMessageBox::Ok, parentWidget());
+    setCaption(mb, caption);
     mb.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
     mb.exec();
 }
@@ -24,7 +37,8 @@ void QtPrompt::error(const QString& text, const QString& caption) { box(QMessage
 
 Prompt::Answer QtPrompt::question(const QString& text, const QString& caption, Buttons buttons)
 {
-    QMessageBox mb(QMessageBox::Question, caption, text, QMessageBox::NoButton, parentWidget());
+    QMessageBox mb(QMessageBox::Question, QString(), text, QMessageBox::NoButton, parentWidget());
+    setCaption(mb, caption);
     QAbstractButton* ok = nullptr;
     QAbstractButton* yes = nullptr;
     QAbstractButton* no = nullptr;

@@ -457,15 +457,17 @@ void Tsp_jiben_frm::addCategory()
         Prompt::show(refusal);
         return;
     }
+    // The key is drawn before the dialog opens: a cancelled dialog uses up its number.
+    const QString key = Category::newKey();
     const auto name = Tspfl_frm::ask(QStringLiteral("产品分类"), node->text(0), false);
     if (!name)
         return;
-    const Category::Added added = Category::add(parentKey, *name);
-    if (!added.ok()) {
-        Prompt::show(added.refusal);
+    if (const QString refused = Category::add(key, parentKey, *name); !refused.isEmpty()) {
+        Prompt::show(refused);
         return;
     }
-    tv->addNode(node, name->trimmed(), new TTreeData(added.key, parentKey, QString()));
+    // The row keeps the trimmed name; the node shows it as typed until the tree is loaded again.
+    tv->addNode(node, *name, new TTreeData(key, parentKey, QString()));
     node->setExpanded(true);
 }
 

@@ -17,6 +17,7 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -29,7 +30,9 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QStatusBar>
+#include <QTextBrowser>
 #include <QUrl>
+#include <QVBoxLayout>
 
 // ---------------------------------------------------------------- PicturePanel
 
@@ -525,6 +528,23 @@ void TMainjc_frm::runEntry(const QString& id)
 void TMainjc_frm::relogin() { Navigation::relogin(this); }
 
 namespace Navigation {
+QDialog* helpViewer(const QString& path)
+{
+    auto* d = new QDialog;
+    d->setObjectName(QStringLiteral("help_view"));
+    d->setWindowTitle(QStringLiteral("使用说明"));
+    auto* page = new QTextBrowser(d);
+    page->setObjectName(QStringLiteral("WebBrowser1"));
+    page->setOpenExternalLinks(false);   // links within the help only, never to the network
+    page->setSource(QUrl::fromLocalFile(path));
+    auto* layout = new QVBoxLayout(d);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(page);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    d->resize(screen.width() * 6 / 10, screen.height() * 8 / 10);
+    return d;
+}
+
 void run(const NavEntry& entry, const FormCatalog::ActionContext& context)
 {
     switch (entry.kind) {
@@ -542,9 +562,11 @@ void run(const NavEntry& entry, const FormCatalog::ActionContext& context)
         // A missing help file is reported; the hidden video entry stays silent.
         const bool help = entry.kind == NavEntry::Kind::HelpFile;
         const QString path = AppPaths::file(help ? QStringLiteral("help.htm") : QStringLiteral("zysp.exe"));
-        if (QFileInfo(path).isFile())
-            QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-        else if (help)
+        if (QFileInfo(path).isFile()) {
+            // Without a program for the page, the help is shown in a viewer of our own.
+            if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)) && help)
+                ModalRunner::run(helpViewer(path));
+        } else if (help)
             Prompt::current().warning(QStringLiteral("找不到使用说明：程序文件夹中没有 help.htm 文件。"));
         break;
     }

@@ -154,6 +154,8 @@ private:
     bool m_resourcesLoaded = false;
 };
 
+class QDialog;
+
 namespace Navigation {
 // Runs an entry for any window that offers the program's forms (the main window and the other
 // navigation shells): the form after its rights check, a flow with the window's context, the
@@ -161,4 +163,7 @@ namespace Navigation {
 void run(const NavEntry& entry, const FormCatalog::ActionContext& context);
 // The login dialog again; a failed or cancelled login ends the program.
 void relogin(QWidget* parent);
+// The help page shown in a viewer of the program's own (object name help_view), for a system
+// without a program that opens it.
+QDialog* helpViewer(const QString& path);
 }

@@ -140,10 +140,15 @@ private slots:
         exec("INSERT INTO kc (spbianhao, ckbianhao, kcshuliang) VALUES ('P1', 'CK1', 5), ('P0', 'CK1', 0), "
              "('P2', 'CK2', 3), ('B1', 'CK1', 2)");
         // phones > (smart: P1, P2; basic: P0); services: S1; the bundle has no category
-        const QString phones = Category::add({}, QStringLiteral("手机")).key;
-        const QString smart = Category::add(phones, QStringLiteral("智能机")).key;
-        const QString basic = Category::add(phones, QStringLiteral("老人机")).key;
-        const QString services = Category::add({}, QStringLiteral("服务")).key;
+        const auto category = [](const QString& parent, const QString& name) {
+            const QString key = Category::newKey();
+            Category::add(key, parent, name);
+            return key;
+        };
+        const QString phones = category({}, QStringLiteral("手机"));
+        const QString smart = category(phones, QStringLiteral("智能机"));
+        const QString basic = category(phones, QStringLiteral("老人机"));
+        const QString services = category({}, QStringLiteral("服务"));
         Sql::exec(dm().db(), "UPDATE sp SET spfl = ? WHERE bianhao IN ('P1', 'P2')", {smart});
         Sql::exec(dm().db(), "UPDATE sp SET spfl = ? WHERE bianhao = 'P0'", {basic});
         Sql::exec(dm().db(), "UPDATE sp SET spfl = ? WHERE bianhao = 'S1'", {services});

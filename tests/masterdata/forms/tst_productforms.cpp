@@ -57,13 +57,19 @@ struct Shop {
     Shop()
     {
         Sql::exec(dm().db(), "INSERT INTO ck (bianhao, mingcheng) VALUES ('CK1', '总仓'), ('CK2', '门店')");
-        phones = Category::add({}, "手机").key;
-        apple = Category::add(phones, "苹果").key;
-        android = Category::add(phones, "安卓").key;
-        cases = Category::add({}, "配件").key;
+        phones = category({}, "手机");
+        apple = category(phones, "苹果");
+        android = category(phones, "安卓");
+        cases = category({}, "配件");
         iphone = product("iPhone 15", apple, "苹果");
         pixel = product("Pixel_8 100%", android, "安卓");
         cover = product("保护壳 \"透明\"", cases, "配件");
+    }
+    static QString category(const QString& parent, const QString& name)
+    {
+        const QString key = Category::newKey();
+        Category::add(key, parent, name);
+        return key;
     }
     static QString product(const QString& name, const QString& key, const QString& category)
     {
@@ -193,7 +199,8 @@ private slots:
         const QVariantMap copy = ProductService::load(copied);
         QCOMPARE(copy.value("mingcheng").toString(), QStringLiteral("iPhone 16 \"Pro\""));
         QCOMPARE(copy.value("lsjia").toDouble(), 6999.5);
-        QCOMPARE(copy.value("tiaoxingma").toString(), QString());
+        QCOMPARE(scalar("SELECT typeof(tiaoxingma) || tiaoxingma FROM sp WHERE bianhao = ?", {copied}).toString(),
+                 QStringLiteral("text"));
 
         // delete: a stock row blocks; the copy goes after the question
         ModalRunner::clearScript();
@@ -228,7 +235,7 @@ private slots:
         QCOMPARE(d.result(), int(QDialog::Accepted));
         const QVariantMap row = ProductService::load(d.code());
         QCOMPARE(row.value("sfjkc").toString(), QStringLiteral("捆绑商品"));
-        QCOMPARE(row.value("spfl").toString(), QString());
+        QVERIFY(scalar("SELECT spfl IS NULL FROM sp WHERE bianhao = ?", {d.code()}).toBool());
         QCOMPARE(row.value("leixing").toString(), QStringLiteral("号码"));
     }
 
@@ -258,12 +265,23 @@ private slots:
         list.addCategory();
         QCOMPARE(prompt.lastText(), QStringLiteral("不能在叶子节点添加分类"));
 
+        // a cancelled name dialog stores nothing but has used up one number of the counter
+        const int drawn = count("SELECT count(*) FROM tceshi");
+        const int categories = count("SELECT count(*) FROM spfl");
+        ModalRunner::setScript([](QWidget*) { return int(QDialog::Rejected); });
+        list.tv->setCurrentItem(list.tv->topLevelItem(0));
+        list.addCategory();
+        QCOMPARE(count("SELECT count(*) FROM tceshi"), drawn + 1);
+        QCOMPARE(count("SELECT count(*) FROM spfl"), categories);
+
+        // the row keeps the trimmed name under the root (parent ''), the node shows it as typed
         ModalRunner::setScript(nameDialog(" 平板's "));
         list.tv->setCurrentItem(list.tv->topLevelItem(0));
         list.addCategory();
         QVERIFY(prompt.saw(QStringLiteral("分类名称不能为空！")));
-        QCOMPARE(count("SELECT count(*) FROM spfl WHERE CataName = '平板''s' AND COALESCE(parentid, '') = ''"), 1);
-        QVERIFY(nodeNamed(list.tv, "平板's"));
+        QCOMPARE(count("SELECT count(*) FROM spfl WHERE CataName = '平板''s' AND parentid IS ''"), 1);
+        QCOMPARE(count("SELECT count(*) FROM tceshi"), drawn + 2);
+        QVERIFY(nodeNamed(list.tv, " 平板's "));
 
         ModalRunner::setScript(nameDialog("苹果 iOS"));
         list.tv->setCurrentItem(nodeNamed(list.tv, "苹果"));
@@ -281,11 +299,11 @@ private slots:
             list.deleteCategory();
             QCOMPARE(prompt.lastText(), refusal);
         }
-        list.tv->setCurrentItem(nodeNamed(list.tv, "平板's"));
+        list.tv->setCurrentItem(nodeNamed(list.tv, " 平板's "));
         list.deleteCategory();
         QCOMPARE(prompt.lastText(), QStringLiteral("删除分类，成功!"));
         QCOMPARE(count("SELECT count(*) FROM spfl"), 4);
-        QVERIFY(!nodeNamed(list.tv, "平板's"));
+        QVERIFY(!nodeNamed(list.tv, " 平板's "));
 
         // the picker: the root and a parent refused, a leaf chosen
         Th_sp_fenlei picker;

@@ -1,6 +1,8 @@
 // The program's shell: resource libraries, start-up order, the main window's navigation with
 // its rights refusals and disabled entries, the shop dialog, skins and the connection dialog.
 #include "core/AppError.h"
+#include "core/Backup.h"
+#include "core/forms/QtPrompt.h"
 #include "core/Prompt.h"
 #include "core/Sql.h"
 #include "shell/forms/Company_frm.h"
@@ -20,8 +22,11 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
+#include <QTimer>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QTextBrowser>
 #include <QUrl>
 #include <QtTest>
 
@@ -135,10 +140,12 @@ private slots:
     void entriesWithoutTheirFormStayDisabled();
     void hiddenEntriesStayHidden();
     void helpOpensTheShippedFileOrSaysItIsMissing();
+    void helpWithoutAProgramShowsInTheOwnViewer();
     void leftBarSwitchesPages();
     void agentDialogByF7AndStatusPane();
     void serialButtonTakesTheSettingsWord();
     void exitBackupMayKeepTheWindowOpen();
+    void exitQuestionCaptionKeepsItsSecondLine();
     void clearingFlowsRunFromMenuAndHotSpot();
 
     void shopDialogRequiresNameAndKeepsOneRow();
@@ -551,6 +558,27 @@ void ShellTest::helpOpensTheShippedFileOrSaysItIsMissing()
     QCOMPARE(opened.urls, QList<QUrl>{QUrl::fromLocalFile(env.path(QStringLiteral("help.htm")))});
 }
 
+void ShellTest::helpWithoutAProgramShowsInTheOwnViewer()
+{
+    ShellEnv env;
+    dm().CurrentUserId = 2;
+    ScriptedPrompt prompt;
+    QVERIFY(QFile::copy(TestEnv::sourceDir() + QStringLiteral("/resources/help.htm"), env.path(QStringLiteral("help.htm"))));
+    QString title, shown;
+    ModalRunner::setScript([&](QWidget* w) {
+        title = w->windowTitle();
+        if (auto* page = w->findChild<QTextBrowser*>(QStringLiteral("WebBrowser1")))
+            shown = page->toPlainText();
+        return int(QDialog::Rejected);
+    });
+    TMainjc_frm w;
+    w.actionOf(QStringLiteral("N_help"))->trigger();   // the offscreen platform opens no URL
+    QCOMPARE(ModalRunner::opened(), QStringList{QStringLiteral("help_view")});
+    QCOMPARE(title, QStringLiteral("使用说明"));
+    QVERIFY(shown.contains(QStringLiteral("使用说明")));
+    QVERIFY(prompt.calls.isEmpty());
+}
+
 void ShellTest::leftBarSwitchesPages()
 {
     ShellEnv env;
@@ -613,6 +641,28 @@ void ShellTest::exitBackupMayKeepTheWindowOpen()
     allowClose = true;
     QVERIFY(w.close());
     QCOMPARE(asked, 2);
+}
+
+// The exit question's caption is written over two lines: the title takes the first, the box
+// shows the second, and no line break reaches the title.
+void ShellTest::exitQuestionCaptionKeepsItsSecondLine()
+{
+    ShellEnv env;
+    QtPrompt boxes;
+    Prompt::install(&boxes);
+    QString title, informative;
+    QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            title = box->windowTitle();
+            informative = box->informativeText();
+            box->reject();
+        }
+    });
+    const bool mayClose = Backup::confirmExit({});
+    Prompt::install(nullptr);
+    QVERIFY(!mayClose);   // closing the box is Cancel: the program stays
+    QCOMPARE(title, QStringLiteral("提示"));
+    QCOMPARE(informative, QStringLiteral("备份在安装目录下的code文件夹下"));
 }
 
 void ShellTest::clearingFlowsRunFromMenuAndHotSpot()
