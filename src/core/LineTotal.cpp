@@ -9,8 +9,10 @@ Money of(const QString& price, const QString& discount, const QString& quantity)
     const Money p = TypedNumber::amount(price);
     const double q = TypedNumber::number(quantity);
     const double d = TypedNumber::number(discount);
-    return (p * q) * d;
+    return of(p, q, d);
 }
+
+Money of(Money price, double quantity, double discount) { return (price * quantity) * discount; }
 
 QString text(const QString& price, const QString& discount, const QString& quantity)
 {

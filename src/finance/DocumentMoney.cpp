@@ -103,4 +103,11 @@ void reverse(const Kind& k, const Settled& s)
     MoneyLedger::removePartyRows(k.party, s.number);
     MoneyLedger::removeJournalRows(k.source, s.number);
 }
+
+QString accountNote(MoneyLedger::Party party, Sign sign, const QString& account, Money paid, Money otherCharges)
+{
+    const bool in = flowsIn(party, sign);
+    return QStringLiteral("账号") + account + (in ? QStringLiteral("加上了") : QStringLiteral("减去了"))
+           + (in ? paid - otherCharges : paid + otherCharges).toString();
+}
 }

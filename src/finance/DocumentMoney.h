@@ -87,4 +87,9 @@ Settled settledFrom(const QSqlQuery& header, const QString& number);
 // The exact inverse of settle(): balances back and netted, account back, the document's party
 // ledger and journal rows removed.
 void reverse(const Kind& kind, const Settled& s);
+
+// What settling a document did to its account, as the entry form's status bar tells it:
+// "账号<account>加上了<paid - other charges>" where the money flows in, else
+// "账号<account>减去了<paid + other charges>".
+QString accountNote(MoneyLedger::Party party, Sign sign, const QString& account, Money paid, Money otherCharges);
 }

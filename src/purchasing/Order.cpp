@@ -1,5 +1,6 @@
 #include "Order.h"
 
+#include "finance/DocumentTotals.h"
 #include "core/AppError.h"
 #include "core/PartyTier.h"
 #include "core/Quantity.h"
@@ -29,21 +30,9 @@ QString lineTable(OrderKind kind) { return QString::fromLatin1(orderDescriptor(k
 QString partyTable(OrderKind kind) { return QString::fromLatin1(orderDescriptor(kind).partyTable); }
 }
 
-Money OrderDraft::linesTotal() const
-{
-    Money sum;
-    for (const OrderLine& l : lines)
-        sum += l.subtotal;
-    return sum;
-}
+Money OrderDraft::linesTotal() const { return DocumentTotals::linesTotal(lines); }
 
-double OrderDraft::totalQuantity() const
-{
-    double sum = 0;
-    for (const OrderLine& l : lines)
-        sum += l.quantity;
-    return sum;
-}
+double OrderDraft::totalQuantity() const { return DocumentTotals::totalQuantity(lines); }
 
 bool OrderDraft::complete() const
 {
@@ -57,7 +46,7 @@ namespace OrderBook {
 
 long long wholeOf(double quantity) { return Quantity::whole(quantity); }
 
-double discountOf(const QString& text) { return quantityOf(text, 1); }
+double discountOf(const QString& text) { return DocumentTotals::discountOf(text); }
 
 double quantityOf(const QString& text, double otherwise)
 {
@@ -77,13 +66,15 @@ Money amountOf(const QString& text, const QString& caption)
     return {};
 }
 
-Money orderTotal(Money linesTotal, const QString& discountText) { return linesTotal * discountOf(discountText); }
-
-QString saveRefusal(OrderKind kind, const OrderDraft& draft)
+Money orderTotal(Money linesTotal, const QString& discountText)
 {
-    const bool named = !draft.partyName.trimmed().isEmpty();
-    const bool chosen = named && !draft.partyCode.trimmed().isEmpty();
-    if (kind == OrderKind::Reservation ? !chosen : !named)
+    return linesTotal * DocumentTotals::discountOf(discountText);
+}
+
+QString saveRefusal(OrderKind, const OrderDraft& draft)
+{
+    // Only a chosen party counts, a typed name without a pick is none.
+    if (draft.partyName.trimmed().isEmpty() || draft.partyCode.trimmed().isEmpty())
         return QStringLiteral("请选择客户的名称");
     return {};
 }

@@ -75,8 +75,7 @@ double quantityOf(const QString& text, double otherwise);
 // The order total: lines total x the order discount text.
 Money orderTotal(Money linesTotal, const QString& discountText);
 
-// Why the draft cannot be saved (empty when it can): a reservation needs a chosen customer,
-// a purchase order a supplier name (a typed name without a code is kept).
+// Why the draft cannot be saved (empty when it can): a chosen customer or supplier, code and name.
 QString saveRefusal(OrderKind kind, const OrderDraft& draft);
 
 // Writes the order in one transaction: the header inserted or updated by number, the lines

@@ -1,6 +1,8 @@
 #include "PurchaseDraft.h"
 
 #include "SerialMemo.h"
+#include "documents/DocumentKinds.h"
+#include "core/AppError.h"
 #include "core/Sql.h"
 #include "core/Tdm.h"
 #include "finance/DocumentTotals.h"
@@ -42,17 +44,6 @@ void setPromptMode(int mode)
 bool shouldPromptPayment(const QString& dueText, const QString& paidText)
 {
     return SaleSubmit::shouldPromptPayment(promptMode(), dueText, paidText);
-}
-
-std::optional<Money> amountOf(const QString& text)
-{
-    if (const auto m = Money::parse(text))
-        return m;
-    bool isNumber = false;
-    text.trimmed().toDouble(&isNumber);
-    if (isNumber)
-        return std::nullopt;   // a number, but no amount of money
-    return Money();
 }
 
 QList<HistoricPrice> historicPrices(const QString& productCode, const QString& supplierCode)
@@ -230,56 +221,116 @@ void PurchaseDraft::prefillFromOrder(const QString& warehouseCode, const QString
 
 QList<QVariantMap> PurchaseDraft::documentLines() const { return DocumentTotals::toMaps(lines); }
 
-void PurchaseDraft::appendLine(const QVariantMap& line)
+void PurchaseDraft::addLine(PurchaseLine line)
 {
-    PurchaseLine l = PurchaseLine::fromMap(line);
-    l.warehouseCode = m_warehouse;
-    lines.append(l);
+    line.warehouseCode = m_warehouse;
+    lines.append(line);
     recomputeDue();
+}
+
+void PurchaseDraft::appendLine(const QVariantMap& line) { addLine(PurchaseLine::fromMap(line)); }
+
+namespace {
+// The header fields of 进货单.fr3: the jh columns, then the names of warehouse, supplier and
+// salesperson and the account's type and number.
+const QStringList& purchaseHeaderFields()
+{
+    static const QStringList fields{
+        QStringLiteral("fdbianhao"), QStringLiteral("liushuihao"), QStringLiteral("zddanjuhao"), QStringLiteral("riqi"),
+        QStringLiteral("khbianhao"), QStringLiteral("ckbianhao"),  QStringLiteral("jbywybianhao"), QStringLiteral("zshuliang"),
+        QStringLiteral("zjine"),     QStringLiteral("zhekou"),     QStringLiteral("yfjine"),     QStringLiteral("sfjine"),
+        QStringLiteral("qkjine"),    QStringLiteral("zdyouhui"),   QStringLiteral("chae"),       QStringLiteral("gscc"),
+        QStringLiteral("qita"),      QStringLiteral("beizhu"),     QStringLiteral("czck"),       QStringLiteral("czkh"),
+        QStringLiteral("czywy"),     QStringLiteral("czzh1"),      QStringLiteral("czzh2")};
+    return fields;
+}
+const int StoredHeaderFields = 18;   // the jh columns among them
+
+// The line fields: the jhc columns, then the product's.
+const QStringList& purchaseLineFields()
+{
+    static const QStringList fields{
+        QStringLiteral("liushuihao"), QStringLiteral("spbianhao"), QStringLiteral("ckbianhao"), QStringLiteral("jinjia"),
+        QStringLiteral("zhekou"),     QStringLiteral("shuliang"),  QStringLiteral("xjjine"),    QStringLiteral("ch1"),
+        QStringLiteral("spmingcheng"), QStringLiteral("spguige"),  QStringLiteral("spyanse"),   QStringLiteral("spxinghao"),
+        QStringLiteral("sptiaoma"),   QStringLiteral("spdanwei"),  QStringLiteral("zbianhao")};
+    return fields;
+}
+const int StoredLineFields = 8;
+
+QVariantList productFieldsOf(const QString& productCode)
+{
+    QSqlQuery q = Sql::query(dm().db(),
+                             QStringLiteral("SELECT mingcheng, guige, yanse, xinghao, tiaoxingma, danwei, zbianhao "
+                                            "FROM sp WHERE bianhao = ?"),
+                             {productCode});
+    const bool found = q.next();
+    QVariantList out;
+    for (int i = 0; i < 7; ++i)
+        out << (found ? q.value(i) : QVariant());
+    return out;
+}
+
+QVariantList accountFieldsOf(const QString& accountCode)
+{
+    QSqlQuery a = Sql::query(dm().db(), QStringLiteral("SELECT leixing, kahao FROM gscc WHERE bianhao = ?"), {accountCode});
+    if (!a.next())
+        return {QVariant(), QVariant()};
+    return {a.value(0), a.value(1)};
+}
+
+QString nameOf(const char* table, const QVariant& code)
+{
+    return Sql::scalar(dm().db(), QStringLiteral("SELECT mingcheng FROM %1 WHERE bianhao = ?").arg(QLatin1String(table)),
+                       {code})
+        .toString();
+}
 }
 
 ReportPayload PurchaseDraft::printout(const QString& number) const
 {
     const auto& h = header;
     const Money total = linesTotal();
-    ReportDataset head{ReportNames::Header,
-                       {QStringLiteral("fdbianhao"), QStringLiteral("liushuihao"), QStringLiteral("zddanjuhao"),
-                        QStringLiteral("riqi"), QStringLiteral("khbianhao"), QStringLiteral("ckbianhao"),
-                        QStringLiteral("jbywybianhao"), QStringLiteral("zshuliang"), QStringLiteral("zjine"),
-                        QStringLiteral("zhekou"), QStringLiteral("yfjine"), QStringLiteral("sfjine"),
-                        QStringLiteral("qkjine"), QStringLiteral("zdyouhui"), QStringLiteral("chae"),
-                        QStringLiteral("gscc"), QStringLiteral("qita"), QStringLiteral("beizhu"),
-                        QStringLiteral("czck"), QStringLiteral("czkh"), QStringLiteral("czywy"),
-                        QStringLiteral("czzh1"), QStringLiteral("czzh2")},
-                       {}};
-    QSqlQuery a = Sql::query(dm().db(), QStringLiteral("SELECT leixing, kahao FROM gscc WHERE bianhao = ?"),
-                             {h.accountCode});
-    const bool hasAccount = a.next();
-    head.rows.append({h.branchCode, number, h.paperNumber, h.date, h.supplierCode, m_warehouse, h.salespersonCode,
-                      totalQuantity(), total.toDouble(), h.discount, h.due.toDouble(), h.paid.toDouble(),
-                      arrears().toDouble(), discountAmount().toDouble(),
-                      PurchaseRules::moneyCase(h.arrearsAreDiscount, arrears()).chae, h.accountCode,
-                      h.otherCharges.toDouble(), h.remark, h.warehouseName, h.supplierName, h.salespersonName,
-                      hasAccount ? a.value(0) : QVariant(), hasAccount ? a.value(1) : QVariant()});
+    ReportDataset head{ReportNames::Header, purchaseHeaderFields(), {}};
+    head.rows.append(QVariantList{h.branchCode, number, h.paperNumber, h.date, h.supplierCode, m_warehouse,
+                                  h.salespersonCode, totalQuantity(), total.toDouble(), h.discount, h.due.toDouble(),
+                                  h.paid.toDouble(), arrears().toDouble(), discountAmount().toDouble(),
+                                  PurchaseRules::moneyCase(h.arrearsAreDiscount, arrears()).chae, h.accountCode,
+                                  h.otherCharges.toDouble(), h.remark, h.warehouseName, h.supplierName,
+                                  h.salespersonName}
+                     + accountFieldsOf(h.accountCode));
 
-    ReportDataset rows{ReportNames::Lines,
-                       {QStringLiteral("liushuihao"), QStringLiteral("spbianhao"), QStringLiteral("ckbianhao"),
-                        QStringLiteral("jinjia"), QStringLiteral("zhekou"), QStringLiteral("shuliang"),
-                        QStringLiteral("xjjine"), QStringLiteral("ch1"), QStringLiteral("spmingcheng"),
-                        QStringLiteral("spguige"), QStringLiteral("spyanse"), QStringLiteral("spxinghao"),
-                        QStringLiteral("sptiaoma"), QStringLiteral("spdanwei"), QStringLiteral("zbianhao")},
-                       {}};
-    for (const PurchaseLine& l : lines) {
-        QSqlQuery q = Sql::query(dm().db(),
-                                 QStringLiteral("SELECT mingcheng, guige, yanse, xinghao, tiaoxingma, danwei, zbianhao "
-                                                "FROM sp WHERE bianhao = ?"),
-                                 {l.productCode});
-        const bool found = q.next();
-        QVariantList r{number, l.productCode, l.warehouseCode, l.price.toDouble(), l.discount, l.quantity,
-                       l.subtotal.toDouble(), l.serials};
-        for (int i = 0; i < 7; ++i)
-            r << (found ? q.value(i) : QVariant());
-        rows.rows.append(r);
-    }
+    ReportDataset rows{ReportNames::Lines, purchaseLineFields(), {}};
+    for (const PurchaseLine& l : lines)
+        rows.rows.append(QVariantList{number, l.productCode, l.warehouseCode, l.price.toDouble(), l.discount, l.quantity,
+                                      l.subtotal.toDouble(), l.serials}
+                         + productFieldsOf(l.productCode));
     return {{head, rows}, documentReportVariables(h.paid, h.due)};
+}
+
+ReportPayload storedPurchasePrintout(const QString& number)
+{
+    const Documents::Stored s = Documents::load(Documents::of(Documents::KindId::Purchase), number);
+    if (!s.found())
+        throw AppError(QStringLiteral("单据%1不存在").arg(number));
+    const QVariantMap& h = s.header;
+    ReportDataset head{ReportNames::Header, purchaseHeaderFields(), {}};
+    QVariantList row;
+    for (const QString& field : purchaseHeaderFields().mid(0, StoredHeaderFields))
+        row << (field == QLatin1String("riqi") ? QVariant(QDate::fromString(h.value(field).toString().left(10), Qt::ISODate))
+                                               : h.value(field));
+    row << nameOf("ck", h.value(QStringLiteral("ckbianhao"))) << nameOf("gy", h.value(QStringLiteral("khbianhao")))
+        << nameOf("yewuyuan", h.value(QStringLiteral("jbywybianhao")));
+    head.rows.append(row + accountFieldsOf(h.value(QStringLiteral("gscc")).toString()));
+
+    ReportDataset rows{ReportNames::Lines, purchaseLineFields(), {}};
+    for (const QVariantMap& l : s.lines) {
+        QVariantList line;
+        for (const QString& field : purchaseLineFields().mid(0, StoredLineFields))
+            line << l.value(field);
+        rows.rows.append(line + productFieldsOf(l.value(QStringLiteral("spbianhao")).toString()));
+    }
+    return {{head, rows},
+            documentReportVariables(Money::fromVariant(h.value(QStringLiteral("sfjine"))),
+                                    Money::fromVariant(h.value(QStringLiteral("yfjine"))))};
 }

@@ -46,9 +46,6 @@ PurchaseMoneyCase moneyCase(bool arrearsAreDiscount, Money arrears);
 bool shouldPromptPayment(const QString& dueText, const QString& paidText);
 int promptMode();
 void setPromptMode(int mode);
-// An amount edit's text: unreadable (letters, "-") counts as 0; nothing when the text is a
-// number beyond the money range (the caller refuses it).
-std::optional<Money> amountOf(const QString& text);
 
 // One distinct price paid to a supplier for a product on stored purchases.
 struct HistoricPrice {
@@ -143,6 +140,8 @@ public:
     int priceTier() const override { return 0; }
     QString salespersonCode() const override { return header.salespersonCode; }
     QList<QVariantMap> documentLines() const override;
+    // A line of the document's warehouse (a line dialog's).
+    void addLine(PurchaseLine line);
     void appendLine(const QVariantMap& line) override;
 
     // The printed purchase: header "frxDBDatasetz" with the names of warehouse, supplier,
@@ -155,3 +154,8 @@ private:
     QList<PurchaseSerial> m_serials;
     QString m_posted;
 };
+
+// The print of a stored purchase (进货单.fr3), read through its kind's reader: the print after the
+// save, the same datasets and variables as the draft's printout. An unknown number is refused.
+ReportPayload storedPurchasePrintout(const QString& number);
+

@@ -70,17 +70,15 @@ QList<StockLedger::SerialUnit> ReturnDraft::candidates(const QString& productCod
     return out;
 }
 
-ReportPayload returnNote(const ReturnDraft& draft, const QString& number)
+namespace {
+// The delivery note's layout with the return's words: no sale mode, the salesperson's name as
+// czywy, every line "客户退货" with the return's date.
+ReportPayload asReturnNote(ReportPayload p, const QDate& date)
 {
-    // The delivery note's fields, with the return's words: no sale mode, the salesperson's
-    // name as czywy, and the kept discount of a ticked box counted from the lines' total.
-    ReportPayload p = SaleSubmit::deliveryNote(draft, number);
-    const auto& h = draft.header;
     for (ReportDataset& set : p.datasets) {
         if (set.name == ReportNames::Header) {
             const int mode = set.fieldIndex(QStringLiteral("sfpf"));
             set.fields[set.fieldIndex(QStringLiteral("czywymc"))] = QStringLiteral("czywy");
-            set.rows[0][set.fieldIndex(QStringLiteral("zdyouhui"))] = draft.discountAmount().toDouble();
             set.fields.removeAt(mode);
             set.rows[0].removeAt(mode);
         } else {
@@ -89,8 +87,22 @@ ReportPayload returnNote(const ReturnDraft& draft, const QString& number)
                 row[mode] = QStringLiteral("客户退货");
             set.fields << QStringLiteral("thrq");
             for (QVariantList& row : set.rows)
-                row << h.date;
+                row << date;
         }
     }
     return p;
+}
+}
+
+ReportPayload returnNote(const ReturnDraft& draft, const QString& number)
+{
+    return asReturnNote(SaleSubmit::deliveryNote(draft, number), draft.header.date);
+}
+
+ReportPayload storedReturnNote(const QString& number)
+{
+    ReportPayload p = SaleSubmit::storedDeliveryNote(number, Documents::KindId::CustomerReturn);
+    const ReportDataset& head = p.datasets.first();
+    const QDate date = head.rows.at(0).at(head.fieldIndex(QStringLiteral("riqi"))).toDate();
+    return asReturnNote(std::move(p), date);
 }

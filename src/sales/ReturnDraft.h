@@ -28,3 +28,5 @@ public:
 // names czkhmc, czckmc, czywy), lines "frxDBDatasetc" with the product fields, and the
 // variables of the delivery note. number is the stored number.
 ReportPayload returnNote(const ReturnDraft& draft, const QString& number);
+// The same read from the stored return through its kind's reader: the print after the save.
+ReportPayload storedReturnNote(const QString& number);

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/Money.h"
 #include "core/ReportData.h"
+#include "documents/DocumentKinds.h"
 
 #include <QString>
 
@@ -19,4 +20,8 @@ bool shouldPromptPayment(const QString& dueText, const QString& paidText);
 // fields, and the report variables (field captions, amounts in words). number is the stored
 // number (the draft's may be empty).
 ReportPayload deliveryNote(const SaleDraft& draft, const QString& number);
+// The delivery note of a stored sale (or of a document of the same layout, the customer return),
+// read through its kind's reader: the print after the save. The same datasets and variables; an
+// unknown number is refused.
+ReportPayload storedDeliveryNote(const QString& number, Documents::KindId kind = Documents::KindId::Sale);
 }

@@ -184,9 +184,11 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(AppError, OrderBook::save(OrderKind::Reservation, r));
         QCOMPARE(cell("SELECT count(*) FROM khyd").toInt(), 0);
 
-        // The purchase order keeps a typed supplier name with an empty code.
+        // The purchase order, too: a typed supplier name without a code is no supplier.
         OrderDraft p = draft(OrderKind::Purchase);
         p.partyCode.clear();
+        QCOMPARE(OrderBook::saveRefusal(OrderKind::Purchase, p), QString("请选择客户的名称"));
+        p.partyCode = "GY1";
         QCOMPARE(OrderBook::saveRefusal(OrderKind::Purchase, p), QString());
         p.partyName = "  ";
         QCOMPARE(OrderBook::saveRefusal(OrderKind::Purchase, p), QString("请选择客户的名称"));

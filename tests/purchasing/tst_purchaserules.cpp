@@ -109,31 +109,6 @@ private slots:
         QCOMPARE(PurchaseRules::shouldPromptPayment(due, paid), prompt);
     }
 
-    // Unreadable amounts count as 0; a number beyond the money range is refused (nothing).
-    void amountEdits_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("refused");
-        QTest::addColumn<double>("value");
-        QTest::newRow("plain") << " 12.5 " << false << 12.5;
-        QTest::newRow("letters") << "abc" << false << 0.0;
-        QTest::newRow("minus alone") << "-" << false << 0.0;
-        QTest::newRow("empty") << "" << false << 0.0;
-        QTest::newRow("huge exponent") << "1e308" << true << 0.0;
-        QTest::newRow("beyond the range") << "123456789012345678" << true << 0.0;
-        QTest::newRow("negative") << "-3" << false << -3.0;
-    }
-    void amountEdits()
-    {
-        QFETCH(QString, text);
-        QFETCH(bool, refused);
-        QFETCH(double, value);
-        const auto a = PurchaseRules::amountOf(text);
-        QCOMPARE(!a.has_value(), refused);
-        if (a)
-            QCOMPARE(*a, Money::fromDouble(value));
-    }
-
     // The print variables: field captions and the amounts in words; a negative amount leaves
     // its words empty.
     void printVariables()

@@ -5,9 +5,12 @@
 #include "core/Tdm.h"
 #include "sales/SaleDraft.h"
 #include "sales/SalePosting.h"
+#include "sales/SaleSubmit.h"
+#include "sales/SamePayload.h"
 #include "sales/SaleTables.h"
 #include "support/TestEnv.h"
 
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
 #include <cmath>
@@ -252,6 +255,59 @@ private slots:
         QCOMPARE(count("jfmx"), rows);
         QCOMPARE(cell("SELECT jifen FROM khinfo").toDouble(), jifen);
     }
+
+    // The delivery note printed from the draft shows the header the posting stores: points by
+    // the rule in force, the discount given away, the difference word, the arrears.
+    void deliveryNoteEqualsStoredHeader_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<double>("paid");
+        QTest::addColumn<double>("discount");
+        QTest::addColumn<bool>("box");
+        for (const char* mode : {"sp", "ze", "bj", "xx"}) {
+            QTest::addRow("%s, paid in full", mode) << mode << 100.0 << 1.0 << false;
+            QTest::addRow("%s, arrears", mode) << mode << 70.0 << 1.0 << false;
+            QTest::addRow("%s, difference a discount", mode) << mode << 70.0 << 1.0 << true;
+            QTest::addRow("%s, zk 0.9 and the box", mode) << mode << 80.0 << 0.9 << true;
+            QTest::addRow("%s, zk 0.9, overpaid", mode) << mode << 95.0 << 0.9 << false;
+        }
+    }
+    void deliveryNoteEqualsStoredHeader()
+    {
+        QFETCH(QString, mode);
+        QFETCH(double, paid);
+        QFETCH(double, discount);
+        QFETCH(bool, box);
+        setPointsMode(mode, "30");
+        exec("INSERT INTO ck (bianhao, mingcheng) VALUES ('CK1', '一号仓')");
+        SaleDraft d = draft(units(paid), units(3), discount, box);
+        d.header.warehouseName = "一号仓";   // the names as the header edits show the chosen records
+        d.header.salespersonName = "王五";
+        const QString no = SalePosting::post(d);
+        const ReportDataset head = SaleSubmit::deliveryNote(d, no).datasets.at(0);
+        QCOMPARE(head.rows.size(), 1);
+        QSqlQuery q = Sql::query(dm().db(), "SELECT * FROM yewuzhu WHERE liushuihao = ?", {no});
+        QVERIFY(q.next());
+        for (const char* field : {"liushuihao", "zjine", "zhekou", "yfjine", "sfjine", "qkjine", "zshuliang", "qita",
+                                  "chae", "zdyouhui", "sfpf", "jifen", "khbianhao", "gscc"}) {
+            const QVariant stored = q.value(field);
+            const QVariant printed = head.rows.at(0).at(head.fieldIndex(field));
+            QVERIFY2(stored.isNull() == printed.isNull(), field);
+            if (stored.typeId() == QMetaType::Double || stored.typeId() == QMetaType::LongLong)
+                QVERIFY2(qFuzzyCompare(1 + stored.toDouble(), 1 + printed.toDouble()),
+                         qPrintable(QString("%1: %2 / %3").arg(field, stored.toString(), printed.toString())));
+            else
+                QVERIFY2(stored.toString() == printed.toString(),
+                         qPrintable(QString("%1: %2 / %3").arg(field, stored.toString(), printed.toString())));
+        }
+
+        // The print after the save reads the stored sale: the same datasets and variables as
+        // the draft's print.
+        const QString difference = payloadDifference(SaleSubmit::deliveryNote(d, no), SaleSubmit::storedDeliveryNote(no));
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
+    void storedDeliveryNoteOfNoSale() { QVERIFY_THROWS_EXCEPTION(AppError, SaleSubmit::storedDeliveryNote("XS-NONE")); }
 
     // Deleting a posted sale leaves every table as before, whatever the settlement and rule.
     void postThenDeleteRestores_data()

@@ -70,6 +70,11 @@ bool Tb_xz_frm::recalcTotal()
     return guarded([&] { totalEdit->setText(LineTotal::text(priceEdit->text(), discountEdit->text(), quantityEdit->text())); });
 }
 
+Money Tb_xz_frm::lineTotal() const
+{
+    return LineTotal::of(priceEdit->text(), discountEdit->text(), quantityEdit->text());
+}
+
 void Tb_xz_frm::takeQuantity(int count)
 {
     quantityEdit->setText(QString::number(count));

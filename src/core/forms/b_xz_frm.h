@@ -1,4 +1,6 @@
 #pragma once
+#include "core/Money.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -40,6 +42,8 @@ public:
     // Recomputes the total from the three fields (core/LineTotal). A quantity or discount that
     // is no number is reported and the total keeps its value; returns false then.
     bool recalcTotal();
+    // The line's total from price, discount and quantity (once recalcTotal accepted them).
+    Money lineTotal() const;
     // A count of chosen serials becomes the quantity, and the total follows.
     void takeQuantity(int count);
 

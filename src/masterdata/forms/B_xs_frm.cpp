@@ -36,6 +36,9 @@ TB_xs_frm::TB_xs_frm(QWidget* parent) : QDialog(parent), ui(new Ui::B_xs_frm)
     branchLabel = ui->RzLabel2;
     scanEdit = ui->tiaoxingma;
     ck = ui->ck;
+    ck1 = ui->ck1;
+    ck1->hide();
+    ui->RzLabelCk1->hide();
     ghshang = ui->ghshang;
     bianhao = ui->bianhao;
     zbianhao = ui->zbianhao;
@@ -51,7 +54,7 @@ TB_xs_frm::TB_xs_frm(QWidget* parent) : QDialog(parent), ui(new Ui::B_xs_frm)
     dateEdit->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     dateEdit->setCalendarPopup(true);
     // Party edits are filled by their pickers, never typed into.
-    for (PartyEdit* e : {ck, ywy, gscc}) {
+    for (PartyEdit* e : {ck, ck1, ywy, gscc}) {
         e->setReadOnly(true);
         e->installEventFilter(this);
     }
@@ -65,14 +68,26 @@ TB_xs_frm::TB_xs_frm(QWidget* parent) : QDialog(parent), ui(new Ui::B_xs_frm)
     saveLayoutAction = lines->addPopupAction(QStringLiteral("N3"), QStringLiteral("保存布局"), [this] { saveLayout(); });
     connect(lines->rows(), &RowsModel::totalsChanged, this, [this] { guarded([&] { linesChanged(); }); });
 
+    // Typing over the party forgets the chosen record: only a pick chooses one.
+    connect(ghshang, &QLineEdit::textEdited, this, [this] { ghshang->clearCode(); });
     // Every change of the warehouse, typed or written by creation or a picker.
     connect(ck, &QLineEdit::textChanged, this, [this] { guarded([&] { warehouseChanged(); }); });
     connect(okButton, &QPushButton::clicked, this, [this] { guarded([&] { confirm(); }); });
     connect(cancelButton, &QPushButton::clicked, this, [this] { guarded([&] { cancel(); }); });
-    new FormActivation(this, [this] { guarded([&] { FormActivate(); }); });
+    m_activation = new FormActivation(this, [this] { guarded([&] { FormActivate(); }); });
 }
 
-TB_xs_frm::~TB_xs_frm() { delete ui; }
+TB_xs_frm::~TB_xs_frm()
+{
+    // The descendant is gone by now, but the window still hides below (QDialog's destructor) and
+    // the focused edit then ends its editing: nothing of this form may answer any more.
+    for (QObject* child : findChildren<QObject*>())
+        QObject::disconnect(child, nullptr, this, nullptr);
+    removeEventFilter(m_activation);
+    delete m_activation;
+    m_activation = nullptr;
+    delete ui;
+}
 
 void TB_xs_frm::setBannerTitle(const QString& title) { bannerTitle->setText(title); }
 
@@ -120,6 +135,8 @@ bool TB_xs_frm::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         if (watched == ck)
             guarded([&] { ckClick(); });
+        else if (watched == ck1)
+            guarded([&] { ck1Click(); });
         else if (watched == ywy)
             guarded([&] { ywyClick(); });
         else if (watched == gscc)
@@ -194,7 +211,26 @@ bool TB_xs_frm::ckKeyDown(int key)
     return true;
 }
 
-void TB_xs_frm::ckClick() { FormCatalog::open(QStringLiteral("ck_jiben_frm")); }
+void TB_xs_frm::ckClick()
+{
+    m_warehouseSide = 0;
+    FormCatalog::open(QStringLiteral("ck_jiben_frm"));
+}
+
+void TB_xs_frm::ck1Click()
+{
+    m_warehouseSide = 1;
+    FormCatalog::open(QStringLiteral("ck_jiben_frm"));
+}
+
+void TB_xs_frm::showSecondWarehouse(const QString& caption)
+{
+    ui->RzLabelCk1->setText(caption);
+    ui->RzLabelCk1->show();
+    ck1->show();
+}
+
+int TB_xs_frm::pickerMode(PartyKind kind) const { return kind == PartyKind::Warehouse ? m_warehouseSide : 0; }
 void TB_xs_frm::ywyClick() { FormCatalog::open(QStringLiteral("ywy_jiben_frm1")); }
 void TB_xs_frm::gsccClick() { FormCatalog::open(QStringLiteral("gscc_jiben_frm")); }
 
@@ -236,8 +272,10 @@ void TB_xs_frm::cancel() { reject(); }
 
 PartyEdit* TB_xs_frm::partyEdit(const QString& name) const
 {
-    if (name == QLatin1String("ck"))
+    if (name == QLatin1String("ck") || name == QLatin1String("ck0"))
         return ck;
+    if (name == QLatin1String("ck1"))
+        return ck1;
     if (name == QLatin1String("ghshang"))
         return ghshang;
     if (name == QLatin1String("ywy"))
@@ -254,6 +292,13 @@ void TB_xs_frm::setParty(PartyKind, const QString& edit, const QString& code, co
         return;
     e->setParty(code, name, extra.priceTier.value_or(e == ghshang ? 0 : e->tier()));
     partyExtraWritten(edit, extra);
+}
+
+TB_xs_frm::ChosenParty TB_xs_frm::chosen(const PartyEdit* edit)
+{
+    if (!edit || !edit->hasParty())
+        return {};
+    return {edit->code(), edit->text()};
 }
 
 QString TB_xs_frm::partyCode(const QString& edit) const

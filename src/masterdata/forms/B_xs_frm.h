@@ -45,7 +45,9 @@ public:
     QLabel* bannerTitle;
     QLabel* branchLabel;         // RzLabel2: text = branch name, tool tip = branch code
     QLineEdit* scanEdit;         // tiaoxingma, after RzLabel4 "条形码："
-    PartyEdit* ck;               // warehouse
+    PartyEdit* ck;               // warehouse (also answers the pickers as ck0, the source side)
+    PartyEdit* ck1;              // the second warehouse (a transfer's target), after RzLabelCk1; hidden
+                                 // unless the form asks for it (showSecondWarehouse)
     PartyEdit* ghshang;          // "供货商：" (the customer on the sales side, with its price tier)
     QLineEdit* bianhao;          // "编号："
     QLineEdit* zbianhao;         // "自编号："
@@ -66,6 +68,9 @@ public:
     void setBannerTitle(const QString& title);
     void setCaptionOf(const QString& controlName, const QString& caption);
     void setFooterContent(QWidget* content);   // placed between the lines and the buttons
+    // Shows the second warehouse edit under that caption; the warehouse picker then writes into
+    // the edit last clicked (pickerMode: 0 ck, 1 ck1).
+    void showSecondWarehouse(const QString& caption);
 
     // --- lines ---
     RowsModel* lineRows() const;
@@ -78,6 +83,7 @@ public:
     void setParty(PartyKind kind, const QString& edit, const QString& code, const QString& name,
                   const PartyExtra& extra) override;
     QString partyCode(const QString& edit) const override;
+    int pickerMode(PartyKind kind) const override;
 
     // --- ProductPickerCaller ---
     int lineCount() const override;
@@ -104,6 +110,13 @@ public:
 
     // The party edit of that object name (ck, ghshang, ywy, gscc), or nullptr.
     PartyEdit* partyEdit(const QString& name) const;
+
+    // A party edit as every document's header reads it: the chosen record's code and name; a
+    // name typed without a pick is no party (both empty).
+    struct ChosenParty {
+        QString code, name;
+    };
+    static ChosenParty chosen(const PartyEdit* edit);
     void ensureCreated();   // runs FormCreate once
 
 protected:
@@ -114,6 +127,7 @@ protected:
     virtual void FormShow();       // the date := now
     virtual void FormActivate();   // restore the lines' layout (section = object name)
     virtual void ckClick();        // warehouse picker
+    virtual void ck1Click();       // warehouse picker for the second warehouse
     virtual bool ckKeyDown(int key);   // Up / Down through the default warehouses; true swallows
     virtual void ywyClick();       // salesperson picker
     virtual void gsccClick();      // account picker
@@ -173,6 +187,8 @@ private:
     void showDefaultWarehouse(int index);
 
     Ui::B_xs_frm* ui;
+    QObject* m_activation = nullptr;
+    int m_warehouseSide = 0;   // the warehouse edit the picker writes into: 0 ck, 1 ck1
     bool m_created = false;
     QList<DefaultParties::Ref> m_defaultWarehouses;
     int m_defaultIndex = -1;

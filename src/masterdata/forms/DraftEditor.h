@@ -2,54 +2,100 @@
 #include "B_xs_frm.h"
 #include "EntryFooter.h"
 
+#include "core/Numbers.h"
 #include "core/forms/DataGrid.h"
 #include "core/forms/PartyEdit.h"
 #include "core/forms/RowsModel.h"
+#include "documents/DocumentKinds.h"
+#include "finance/DocumentMoney.h"
+#include "masterdata/DraftHolder.h"
 
 #include <QLabel>
 #include <QLineEdit>
 
+#include <concepts>
+#include <functional>
 #include <optional>
 
-// A document-entry form that edits a draft value (sale, customer return, purchase, supplier
-// return): the header edits are read into the draft (syncHeader), the grid mirrors the draft's
-// lines, line dialogs edit the draft in place and call draftLinesEdited, and the money footer
-// (setFooterEdits) follows every change. Nothing reaches the database before "确定".
+// A draft with money: due from the lines and the discount, arrears from due and paid.
+template <class Draft>
+concept MoneyDraft = requires(Draft& d) {
+    d.recomputeDue();
+    { d.arrears() } -> std::convertible_to<Money>;
+    d.header.due;
+    d.header.paid;
+    d.header.otherCharges;
+};
+
+// What a document form tells its base: the kind of document it edits (number prefix, print
+// template and print-mode key, how its money moves: Documents::of(kind)) and its posting.
+template <class Draft>
+struct EntryTraits {
+    Documents::KindId kind;
+    std::function<QString(const Draft&)> post;   // the posting: the stored number; throws AppError
+};
+
+// A document-entry form that edits a draft value: the header edits are read into the draft
+// (syncHeader), the grid mirrors the draft's lines, line dialogs edit the draft in place
+// (DraftHolder) and call draftLinesEdited. A draft with money (MoneyDraft) may have a money
+// footer (setFooterEdits) that follows every change; a document without money has none.
+// "确定" is the base's: the draft's refusal, the footer amounts' refusal, beforePost, the post by
+// the traits, the posted mark (no second post), the account note, "添加成功", the print by the
+// print mode and the reset for the next document. Nothing reaches the database before "确定".
 //
 // Draft offers setWarehouse(code, name), appendLine(QVariantMap), removeLine(int) -> bool,
-// recomputeDue(), arrears(), documentLines(), header.due and lines[i].productCode.
-// The footer controls zk, yfjine, sfjine, qita, arrearsLabel and discountBox are the Edits'
-// (object names as in the descendant's .ui).
+// saveRefusal(), documentLines(), header and lines[i].productCode; a MoneyDraft also
+// recomputeDue(), arrears(), header.due / paid / otherCharges.
 template <class Draft>
-class TDraftEditor : public TB_xs_frm, public EntryFooter::Edits {
+class TDraftEditor : public TB_xs_frm, public EntryFooter::Edits, public DraftHolder<Draft> {
 public:
     void recomputeTotals()   // due from the lines and zk, then the arrears
     {
         syncHeader();
-        editedDraft().recomputeDue();
-        yfjine->setText(QString::number(editedDraft().header.due.toDouble()));
-        recomputeArrears();
+        if constexpr (MoneyDraft<Draft>) {
+            if (!yfjine)
+                return;
+            editedDraft().recomputeDue();
+            yfjine->setText(QString::number(editedDraft().header.due.toDouble()));
+            recomputeArrears();
+        }
     }
     void recomputeArrears()
     {
         syncHeader();
-        const auto arrears = editedDraft().arrears();
-        arrearsLabel->setText(zeroArrearsText && arrears.isZero() ? *zeroArrearsText : arrears.toString());
+        if constexpr (MoneyDraft<Draft>) {
+            if (!arrearsLabel)
+                return;
+            const auto arrears = editedDraft().arrears();
+            arrearsLabel->setText(zeroArrearsText && arrears.isZero() ? *zeroArrearsText : arrears.toString());
+        }
     }
 
-    // The line under the grid's cursor as an index of the draft's lines; -1 for none.
-    int currentDraftLine() const
+    // DraftHolder: the draft with the header as the edits show it; the line under the grid's
+    // cursor as an index of the draft's lines (-1 for none).
+    Draft& draft() override
+    {
+        syncHeader();
+        return editedDraft();
+    }
+    int currentDraftLine() const override
     {
         const int shown = currentLine();
         return shown < 0 || shown >= lineRows()->rowCount() ? -1 : lineRows()->sourceRow(shown);
     }
     // After a line dialog changed the draft: grid and totals follow, the cursor stays on the line.
-    void draftLinesEdited()
+    void draftLinesEdited() override
     {
         const int line = currentDraftLine();
         showLines();
         if (line >= 0 && line < lineRows()->rowCount())
             grid->selectRow(line);
+        recomputeTotals();
+    }
+    // After a line dialog added a line: grid and totals follow, the cursor on the new line.
+    void draftLineAdded() override
+    {
+        showLines();
         recomputeTotals();
     }
 
@@ -73,12 +119,16 @@ public:
 protected:
     using TB_xs_frm::TB_xs_frm;
 
+    void setTraits(EntryTraits<Draft> traits) { m_traits = std::move(traits); }
+    const Documents::Kind& kind() const { return Documents::of(m_traits.kind); }
     void setFooterEdits(const EntryFooter::Edits& edits)
     {
+        static_assert(MoneyDraft<Draft>, "a money footer needs a draft with money");
         static_cast<EntryFooter::Edits&>(*this) = edits;
         connectTo(this, [this] { recomputeTotals(); }, [this] { recomputeArrears(); });
     }
     const EntryFooter::Edits& footerEdits() const { return *this; }
+    bool hasFooter() const { return yfjine != nullptr; }
 
     virtual Draft& editedDraft() = 0;
     virtual const Draft& editedDraft() const = 0;
@@ -94,6 +144,63 @@ protected:
         return EntryFooter::withProductFields(d.documentLines(), codes);
     }
 
+    // --- the save's hooks ---
+    // Before the post, after the refusals (the payment prompt); false stops quietly.
+    virtual bool beforePost() { return true; }
+    // The draft was stored under number (before the note, the message and the print).
+    virtual void draftPosted(const QString& number) { Q_UNUSED(number); }
+    // What the print after the save shows.
+    virtual ReportPayload printout(const QString& number) = 0;
+    // Whether the form closes after a save (a document converted from an order).
+    virtual bool closesAfterSave() const { return false; }
+    // The next document's draft (replacing the posted one) and what the form clears besides the
+    // number, the remark and the footer amounts.
+    virtual void startNextDraft() = 0;
+
+    void confirm() override
+    {
+        if (m_posted)
+            return;   // written already; the reset follows
+        syncHeader();
+        const bool closes = closesAfterSave();
+        EntryFooter::Save save;
+        save.refusal = [this] { return editedDraft().saveRefusal(); };
+        save.amounts = hasFooter() ? &footerEdits() : nullptr;
+        save.beforePost = [this] {
+            if (!beforePost())
+                return false;
+            syncHeader();
+            return true;
+        };
+        save.post = [this] { return m_traits.post(editedDraft()); };
+        save.markPosted = [this](const QString& number) {
+            m_posted = true;
+            draftPosted(number);
+        };
+        save.statusPane = statusNotePane;
+        save.statusNote = [this] { return accountNote(); };
+        save.printKey = kind().printModeKey;
+        save.templateName = kind().printTemplate;
+        save.printout = [this](const QString& number) { return printout(number); };
+        save.reset = [this] { resetForNext(); };
+        if (!save.run(this).isEmpty() && closes)
+            accept();   // the order is delivered; back to the order list
+    }
+
+    // The next document: a fresh draft in the same warehouse, a fresh number, no remark, the
+    // footer cleared. Warehouse, party, salesperson, account and the difference box stay.
+    void resetForNext()
+    {
+        startNextDraft();
+        editedDraft().setWarehouse(ck->code(), ck->text());
+        m_posted = false;
+        bianhao->setText(NextBillNo(kind().prefix));
+        bz->clear();
+        if (hasFooter())
+            clearAmounts(resetArrearsText);
+        showLines();
+    }
+
     void showLines()
     {
         const QList<QVariantMap> rows = draftRows();
@@ -102,6 +209,13 @@ protected:
         m_showingLines = false;
         if (!rows.isEmpty())
             grid->selectRow(lineRows()->rowCount() - 1);
+    }
+
+    // Every show draws a number; a form closed unsaved leaves a gap.
+    void FormShow() override
+    {
+        TB_xs_frm::FormShow();
+        bianhao->setText(NextBillNo(kind().prefix));
     }
 
     void warehouseChanged() override
@@ -118,9 +232,28 @@ protected:
             recomputeTotals();
     }
 
+    // The status pane the account note goes to after a save.
+    QLabel* statusNotePane = nullptr;
     // The arrears label's text for no arrears; unset: the amount as money.
     std::optional<QString> zeroArrearsText;
+    // The arrears label after the reset.
+    QString resetArrearsText = QStringLiteral("0");
 
 private:
+    QString accountNote() const
+    {
+        if constexpr (MoneyDraft<Draft>) {
+            const DocumentMoney::Kind* money = kind().money;
+            if (!money)
+                return {};
+            const auto& h = editedDraft().header;
+            return DocumentMoney::accountNote(money->party, money->sign, gscc->text(), h.paid, h.otherCharges);
+        } else {
+            return {};
+        }
+    }
+
+    EntryTraits<Draft> m_traits;
+    bool m_posted = false;   // the draft on the form has been written; no second post
     bool m_showingLines = false;
 };

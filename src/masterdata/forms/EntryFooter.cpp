@@ -7,6 +7,7 @@
 #include "core/Sql.h"
 #include "core/Tdm.h"
 #include "core/forms/PrintMode.h"
+#include "masterdata/EntryAmounts.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -61,9 +62,17 @@ void Edits::clearAmounts(const QString& arrearsText) const
     arrearsLabel->setText(arrearsText);
 }
 
-QString accountNote(const QString& account, const QString& verb, const QString& amount)
+QString Edits::amountRefusal() const
 {
-    return QStringLiteral("账号") + account + verb + amount;
+    // The caption is the label the form shows left of the edit (<edit>Label in the .ui files).
+    const auto caption = [](const QLineEdit* edit, const QString& otherwise) {
+        const QWidget* parent = edit->parentWidget();
+        const auto* label = parent ? parent->findChild<QLabel*>(edit->objectName() + QStringLiteral("Label")) : nullptr;
+        return label ? label->text() : otherwise;
+    };
+    return EntryAmounts::firstRefusal({{caption(yfjine, QStringLiteral("应付金额")), yfjine->text()},
+                                       {caption(sfjine, QStringLiteral("实付金额")), sfjine->text()},
+                                       {caption(qita, QStringLiteral("其它费用")), qita->text()}});
 }
 
 void showSaveFailure(const QString& reason) { Prompt::current().warning(QStringLiteral("保存失败：") + reason); }
@@ -74,7 +83,18 @@ QString Save::run(QWidget* parent) const
         Prompt::show(r);
         return {};
     }
+    const auto amountsRefused = [this] {
+        const QString r = amounts ? amounts->amountRefusal() : QString();
+        if (!r.isEmpty())
+            Prompt::show(r);
+        return !r.isEmpty();
+    };
+    if (amountsRefused())
+        return {};
     if (beforePost && !beforePost())
+        return {};
+    // The payment prompt may have written the amounts.
+    if (beforePost && amountsRefused())
         return {};
     QString number;
     try {
@@ -85,7 +105,8 @@ QString Save::run(QWidget* parent) const
         return {};
     }
     markPosted(number);
-    statusPane->setText(statusNote());
+    if (statusPane)
+        statusPane->setText(statusNote());
     Prompt::show(QStringLiteral("添加成功"));
     try {
         PrintMode::afterSave(printKey, templateName, [&] { return printout(number); }, parent);

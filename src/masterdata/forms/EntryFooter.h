@@ -38,10 +38,11 @@ struct Edits {
     void connectTo(QObject* form, const std::function<void()>& totals, const std::function<void()>& arrears) const;
     // The next document: discount 1, no amounts, other charges 0, the arrears label as given.
     void clearAmounts(const QString& arrearsText) const;
+    // The first of due, paid and other charges that is no amount (EntryAmounts), as the save's
+    // refusal under the caption its form shows; empty when all read.
+    QString amountRefusal() const;
 };
 
-// "账号<account><verb><amount>": what the save did to the account, for the status bar.
-QString accountNote(const QString& account, const QString& verb, const QString& amount);
 // The message of a post that failed: nothing was written.
 void showSaveFailure(const QString& reason);
 
@@ -51,6 +52,7 @@ void showSaveFailure(const QString& reason);
 // stored) and the reset for the next document.
 struct Save {
     std::function<QString()> refusal;
+    const Edits* amounts = nullptr;                   // optional; checked after refusal and beforePost
     std::function<bool()> beforePost;                 // optional; false stops quietly
     std::function<QString()> post;                    // the number; throws AppError
     std::function<void(const QString& number)> markPosted;

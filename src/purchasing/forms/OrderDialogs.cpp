@@ -1,6 +1,7 @@
 #include "OrderDialogs.h"
 
 #include "OrderForm.h"
+#include "core/LineTotal.h"
 #include "core/AppError.h"
 #include "core/FormRegistry.h"
 #include "core/Prompt.h"
@@ -52,7 +53,7 @@ void TOrderLineDialog::confirm()
                 {QStringLiteral("danjia"), price.toDouble()},
                 {QStringLiteral("zhekou"), discount},
                 {QStringLiteral("shuliang"), quantity},
-                {QStringLiteral("xjjine"), ((price * quantity) * discount).toDouble()},
+                {QStringLiteral("xjjine"), LineTotal::of(price, quantity, discount).toDouble()},
                 {QStringLiteral("khbianhao"), m_entry->partyCode()},
                 {QStringLiteral("sdsl"), 0.0}};
     } catch (const AppError& e) {
@@ -127,7 +128,7 @@ void TOrderLineEdit::confirm()
                 {QStringLiteral("shuliang"), quantity},
                 {QStringLiteral("zhekou"), discount},
                 {QStringLiteral("sdsl"), OrderBook::quantityOf(sdsl->text(), 0)},
-                {QStringLiteral("xjjine"), ((price * quantity) * discount).toDouble()}};
+                {QStringLiteral("xjjine"), LineTotal::of(price, quantity, discount).toDouble()}};
     } catch (const AppError& e) {
         Prompt::show(e.message());
         return;

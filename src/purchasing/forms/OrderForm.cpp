@@ -1,6 +1,7 @@
 #include "OrderForm.h"
 
 #include "OrderLists.h"
+#include "masterdata/EntryAmounts.h"
 #include "core/AppError.h"
 #include "core/FieldCaptions.h"
 #include "core/FormRegistry.h"
@@ -193,10 +194,11 @@ OrderDraft TOrderForm::draft() const
     d.paperNumber = zbianhao->text().trimmed();
     d.date = dateEdit->date();
     d.pickupDate = pickupDate->date();
-    d.partyCode = ghshang->code();
-    d.partyName = ghshang->text().trimmed();
+    const auto party = chosen(ghshang);
+    d.partyCode = party.code;
+    d.partyName = party.name.trimmed();
     d.discount = OrderBook::discountOf(zhekou->text());
-    d.prepaid = OrderBook::amountOf(sfjine->text(), QStringLiteral("预付款"));
+    d.prepaid = EntryAmounts::shown(sfjine->text());
     d.remark = beizhu->toPlainText();
     for (const QVariantMap& m : lineRows()->allRows()) {
         OrderLine l;
@@ -224,14 +226,10 @@ void TOrderForm::linesChanged() { recomputeTotal(); }
 
 void TOrderForm::confirm()
 {
-    OrderDraft d;
-    try {
-        d = draft();
-    } catch (const AppError& e) {
-        Prompt::show(e.message());
-        return;
-    }
-    const QString refusal = OrderBook::saveRefusal(m_kind, d);
+    const OrderDraft d = draft();
+    QString refusal = OrderBook::saveRefusal(m_kind, d);
+    if (refusal.isEmpty())
+        refusal = EntryAmounts::firstRefusal({{QStringLiteral("预付款"), sfjine->text()}});
     if (!refusal.isEmpty()) {
         Prompt::show(refusal);
         return;

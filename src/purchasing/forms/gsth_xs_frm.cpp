@@ -3,6 +3,7 @@
 #include "gsthxg_frm.h"
 #include "PurchaseFormParts.h"
 
+#include "finance/DocumentMoney.h"
 #include "core/AppError.h"
 #include "core/FieldCaptions.h"
 #include "core/FormRegistry.h"
@@ -31,12 +32,6 @@
 #include <QSqlQuery>
 #include <QStatusBar>
 
-namespace {
-const QString kTemplate = QStringLiteral("进货退货单.fr3");
-const QString kPrintKey = QStringLiteral("gsth_xs_pas");
-const QString kPrefix = QStringLiteral("GSTH");
-}
-
 Tgsth_xs_frm::Tgsth_xs_frm(QWidget* parent) : TDraftEditor<SupplierReturnDraft>(parent), ui(new Ui::gsth_xs_frm)
 {
     setObjectName(QStringLiteral("gsth_xs_frm"));
@@ -50,11 +45,13 @@ Tgsth_xs_frm::Tgsth_xs_frm(QWidget* parent) : TDraftEditor<SupplierReturnDraft>(
     setFooterContent(footer);
     setFooterEdits({ui->zk, ui->yfjine, ui->sfjine, ui->qita, ui->RzLabel14, ui->RzCheckBox1});
     zeroArrearsText = QStringLiteral("0");
+    setTraits({.kind = Documents::KindId::SupplierReturn, .post = [](const SupplierReturnDraft& d) { return SupplierReturnPosting::post(d); }});
 
     statusPane1 = new QLabel(this);
     statusPane1->setObjectName(QStringLiteral("RzStatusPane1"));
     statusPane1->setMinimumWidth(240);
     statusBar->addWidget(statusPane1, 1);
+    statusNotePane = statusPane1;
 
     bz->setMaxLength(SupplierReturnDraft::RemarkLength);   // gsth.beizhu holds 50 characters
 
@@ -70,7 +67,7 @@ Tgsth_xs_frm::Tgsth_xs_frm(QWidget* parent) : TDraftEditor<SupplierReturnDraft>(
 
     setLineButtons(ui->RzBitBtn3, ui->RzBitBtn4);
     connect(ui->RzLabel18, &QPushButton::clicked, this,
-            guardedSlot([] { PrintMode::openOptions(kPrintKey, QStringLiteral("公司退货打印选项")); }));
+            guardedSlot([this] { PrintMode::openOptions(kind().printModeKey, QStringLiteral("公司退货打印选项")); }));
 }
 
 GridColumns Tgsth_xs_frm::lineColumns()
@@ -89,24 +86,11 @@ GridColumns Tgsth_xs_frm::lineColumns()
 
 Tgsth_xs_frm::~Tgsth_xs_frm() { delete ui; }
 
-SupplierReturnDraft& Tgsth_xs_frm::draft()
-{
-    syncHeader();
-    return m_draft;
-}
-
 void Tgsth_xs_frm::FormCreate()
 {
     TB_xs_frm::FormCreate();
     setCaptionOf(QStringLiteral("tiaoxingma"), FieldCaptions::serialWord() + QStringLiteral("："));
     presetCurrentSalesperson();
-}
-
-void Tgsth_xs_frm::FormShow()
-{
-    TB_xs_frm::FormShow();
-    // Every show draws a number; a form closed unsaved leaves a gap.
-    bianhao->setText(NextBillNo(kPrefix));
 }
 
 void Tgsth_xs_frm::syncHeader()
@@ -160,39 +144,10 @@ bool Tgsth_xs_frm::eventFilter(QObject* watched, QEvent* event)
     return TB_xs_frm::eventFilter(watched, event);
 }
 
-void Tgsth_xs_frm::confirm()
-{
-    if (m_posted)
-        return;   // written already; the reset follows
-    syncHeader();
-    EntryFooter::Save save;
-    save.refusal = [this] {
-        const QString refusal = m_draft.saveRefusal();
-        return refusal.isEmpty() ? PurchaseFormParts::amountRefusal(footerEdits()) : refusal;
-    };
-    save.post = [this] { return SupplierReturnPosting::post(m_draft); };
-    save.markPosted = [this](const QString&) { m_posted = true; };
-    save.statusPane = statusPane1;
-    save.statusNote = [this] {
-        const auto& h = m_draft.header;
-        return EntryFooter::accountNote(gscc->text(), QStringLiteral("加上了"), (h.paid - h.otherCharges).toString());
-    };
-    save.printKey = kPrintKey;
-    save.templateName = kTemplate;
-    save.printout = [](const QString& number) { return SupplierReturnQueries::returnNote(number); };
-    save.reset = [this] { resetForNext(); };
-    save.run(this);
-}
+ReportPayload Tgsth_xs_frm::printout(const QString& number) { return SupplierReturnQueries::returnNote(number); }
 
-void Tgsth_xs_frm::resetForNext()
+void Tgsth_xs_frm::startNextDraft()
 {
-    // Warehouse, supplier, salesperson, account, own number and the check box stay.
     m_draft = SupplierReturnDraft();
-    m_draft.setWarehouse(ck->code(), ck->text());
-    m_posted = false;
-    bianhao->setText(NextBillNo(kPrefix));
-    bz->clear();
-    clearAmounts(QStringLiteral("0"));
     dateEdit->setDate(QDate::currentDate());
-    showLines();
 }

@@ -24,8 +24,6 @@ public:
     // arrearsLabel (RzLabel14 after "此单欠款：") and discountBox (RzCheckBox1 "欠款为优惠").
     QLabel* statusPane1;      // RzStatusPane1, the left status pane
 
-    // The draft with the header as the edits show it; the line dialogs edit it in place.
-    SupplierReturnDraft& draft();
 
     void scan();               // Enter in the scan edit
     using Editor = Tb_xg_frm::Editor;
@@ -37,18 +35,17 @@ public:
 
 protected:
     void FormCreate() override;
-    void FormShow() override;
-    void confirm() override;
     SupplierReturnDraft& editedDraft() override { return m_draft; }
     const SupplierReturnDraft& editedDraft() const override { return m_draft; }
     void syncHeader() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     QString pickerWarehouseRefusal() const override { return QStringLiteral("请您先填写仓库信息"); }
 
+    ReportPayload printout(const QString& number) override;
+    void startNextDraft() override;
+
 private:
-    void resetForNext();
 
     Ui::gsth_xs_frm* ui;
     SupplierReturnDraft m_draft;
-    bool m_posted = false;     // written; the reset follows, no second post
 };

@@ -1,6 +1,7 @@
 #include "gsth_xz_frm.h"
 
-#include "gsth_xs_frm.h"
+#include "masterdata/DraftHolder.h"
+#include "purchasing/SupplierReturnDraft.h"
 #include "core/FormRegistry.h"
 #include "core/Sql.h"
 #include "core/Tdm.h"
@@ -28,7 +29,7 @@ Tgsth_xz_frm::Tgsth_xz_frm(QWidget* parent) : Tb_xz_frm(parent)
 
     connect(serials, &SerialPicker::chosenCountChanged, this, &Tgsth_xz_frm::takeQuantity);
 
-    m_form = qobject_cast<Tgsth_xs_frm*>(FormRegistry::find(QStringLiteral("gsth_xs_frm")));
+    m_form = draftHolderOf<SupplierReturnDraft>(FormRegistry::find(QStringLiteral("gsth_xs_frm")));
     const QString code = Tsp_jiben_frm1::currentProduct().value(QStringLiteral("bianhao")).toString();
     if (!code.isEmpty())
         load(code);
@@ -64,7 +65,7 @@ void Tgsth_xz_frm::confirm()
     line.quantity = quantityEdit->text().trimmed().toDouble(&ok);
     if (!ok)
         line.quantity = 1;
-    line.subtotal = Money::fromText(totalEdit->text().trimmed());
+    line.subtotal = lineTotal();
     line.avgPrice = m_avgPrice;
     // The chosen units, as the candidates gave them; only units still free are taken.
     const QList<StockLedger::SerialUnit> free = draft.candidates(m_product);
@@ -74,6 +75,6 @@ void Tgsth_xz_frm::confirm()
             if (u.rowId == chosen.rowId)
                 units << u;
     draft.addLine(line, units);
-    m_form->draftLinesEdited();
+    m_form->draftLineAdded();
     accept();
 }

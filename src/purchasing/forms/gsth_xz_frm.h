@@ -3,7 +3,8 @@
 #include "core/Money.h"
 
 class SerialPicker;
-class Tgsth_xs_frm;
+class SupplierReturnDraft;
+template <class Draft> class DraftHolder;
 
 // "公司退货选择": opened by the product picker for its current product while the return form is
 // open. It proposes the product's purchase price and offers the product's units in stock in the
@@ -23,7 +24,7 @@ protected:
     void confirm() override;
 
 private:
-    Tgsth_xs_frm* m_form = nullptr;
+    DraftHolder<SupplierReturnDraft>* m_form = nullptr;   // the return form
     QString m_product;
     Money m_avgPrice;
 };

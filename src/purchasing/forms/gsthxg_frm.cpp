@@ -31,7 +31,7 @@ Tgsthxg_frm::Tgsthxg_frm(QWidget* parent) : Tb_xg_frm(QStringLiteral("-----å…¬å
     enterMovesOnExcept(serials->entry);
     connect(serials, &SerialPicker::chosenCountChanged, this, [this](int n) { shuliang->setText(QString::number(n)); });
 
-    m_form = qobject_cast<Tgsth_xs_frm*>(FormRegistry::find(QStringLiteral("gsth_xs_frm")));
+    m_form = draftHolderOf<SupplierReturnDraft>(FormRegistry::find(QStringLiteral("gsth_xs_frm")));
     if (!m_form)
         return;
     const SupplierReturnDraft& draft = m_form->draft();

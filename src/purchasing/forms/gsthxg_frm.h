@@ -1,6 +1,7 @@
 #pragma once
-#include "gsth_xs_frm.h"
 #include "core/forms/b_xg_frm.h"
+#include "masterdata/DraftHolder.h"
+#include "purchasing/SupplierReturnDraft.h"
 
 class QFrame;
 class SerialPicker;
@@ -22,6 +23,6 @@ protected:
     void editorShown(Editor editor) override;
 
 private:
-    Tgsth_xs_frm* m_form = nullptr;
+    DraftHolder<SupplierReturnDraft>* m_form = nullptr;   // the return form
     int m_row = -1;
 };

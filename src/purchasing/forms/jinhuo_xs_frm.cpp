@@ -5,6 +5,7 @@
 #include "PurchaseFormParts.h"
 #include "sales/forms/SaleFormParts.h"
 
+#include "finance/DocumentMoney.h"
 #include "core/AppError.h"
 #include "core/FieldCaptions.h"
 #include "core/FormRegistry.h"
@@ -36,11 +37,6 @@
 #include <QSqlQuery>
 #include <QStatusBar>
 
-namespace {
-const QString kTemplate = QStringLiteral("进货单.fr3");
-const QString kPrintKey = QStringLiteral("jinhuo_xs_pas");
-}
-
 Tjinhuo_xs_frm::Tjinhuo_xs_frm(QWidget* parent) : TDraftEditor<PurchaseDraft>(parent), ui(new Ui::jinhuo_xs_frm)
 {
     setObjectName(QStringLiteral("jinhuo_xs_frm"));
@@ -55,10 +51,12 @@ Tjinhuo_xs_frm::Tjinhuo_xs_frm(QWidget* parent) : TDraftEditor<PurchaseDraft>(pa
     setFooterEdits({ui->zk, ui->yfjine, ui->sfjine, ui->qita, ui->RzLabel14, ui->RzCheckBox1});
     zeroArrearsText = QStringLiteral("0");
     prepaidLabel = ui->RzLabel21;
+    setTraits({.kind = Documents::KindId::Purchase, .post = [](const PurchaseDraft& d) { return PurchasePosting::post(d); }});
 
     statusPane1 = new QLabel(this);
     statusPane1->setObjectName(QStringLiteral("RzStatusPane1"));
     statusBar->addWidget(statusPane1, 1);
+    statusNotePane = statusPane1;
 
     bz->setMaxLength(200);
     // A purchase takes its serials only through the line dialogs.
@@ -107,18 +105,12 @@ Tjinhuo_xs_frm::Tjinhuo_xs_frm(QWidget* parent) : TDraftEditor<PurchaseDraft>(pa
 
     setLineButtons(ui->RzBitBtn3, ui->RzBitBtn4);
     connect(ui->RzLabel18, &QPushButton::clicked, this,
-            guardedSlot([] { PrintMode::openOptions(kPrintKey, QStringLiteral("进货单打印选项")); }));
+            guardedSlot([this] { PrintMode::openOptions(kind().printModeKey, QStringLiteral("进货单打印选项")); }));
     connect(ui->RzLabel22, &QPushButton::clicked, this,
             guardedSlot([] { ModalRunner::run(new Tjinhuo_ts_frm(Tjinhuo_ts_frm::Page::Setting)); }));
 }
 
 Tjinhuo_xs_frm::~Tjinhuo_xs_frm() { delete ui; }
-
-PurchaseDraft& Tjinhuo_xs_frm::draft()
-{
-    syncHeader();
-    return m_draft;
-}
 
 void Tjinhuo_xs_frm::FormCreate()
 {
@@ -132,9 +124,7 @@ void Tjinhuo_xs_frm::FormCreate()
 
 void Tjinhuo_xs_frm::FormShow()
 {
-    TB_xs_frm::FormShow();
-    // Every show draws a number; a form closed unsaved leaves a gap.
-    bianhao->setText(NextBillNo(QStringLiteral("JH")));
+    TDraftEditor::FormShow();
     supplierFrame->hideFrame();
 }
 
@@ -165,7 +155,7 @@ void Tjinhuo_xs_frm::syncHeader()
 
 void Tjinhuo_xs_frm::modifyLine(Editor editor) { modifyCurrentLine<Tjinhuoxg_frm>(editor); }
 
-bool Tjinhuo_xs_frm::askPayment()
+bool Tjinhuo_xs_frm::beforePost()
 {
     if (!PurchaseRules::shouldPromptPayment(yfjine->text(), sfjine->text()))
         return true;
@@ -175,52 +165,16 @@ bool Tjinhuo_xs_frm::askPayment()
     return true;
 }
 
-void Tjinhuo_xs_frm::confirm()
-{
-    syncHeader();
-    std::optional<PurchaseDraft> posted;
-    EntryFooter::Save save;
-    save.refusal = [this] {
-        const QString refusal = m_draft.saveRefusal();
-        return refusal.isEmpty() ? PurchaseFormParts::amountRefusal(footerEdits()) : refusal;
-    };
-    save.beforePost = [this] {
-        if (!askPayment())
-            return false;
-        syncHeader();
-        const QString refusal = PurchaseFormParts::amountRefusal(footerEdits());
-        if (!refusal.isEmpty())
-            Prompt::show(refusal);
-        return refusal.isEmpty();
-    };
-    save.post = [this] { return PurchasePosting::post(m_draft); };
-    save.markPosted = [this, &posted](const QString& number) {
-        m_draft.markPosted(number);
-        posted = m_draft;
-    };
-    save.statusPane = statusPane1;
-    save.statusNote = [this, &posted] {
-        return EntryFooter::accountNote(gscc->text(), QStringLiteral("减去了"),
-                                        (posted->header.paid + posted->header.otherCharges).toString());
-    };
-    save.printKey = kPrintKey;
-    save.templateName = kTemplate;
-    save.printout = [&posted](const QString& number) { return posted->printout(number); };
-    save.reset = [this] { resetForNext(); };
-    if (!save.run(this).isEmpty() && !posted->header.sourceOrder.isEmpty())
-        accept();   // the order is delivered; back to the order list
-}
+void Tjinhuo_xs_frm::draftPosted(const QString& number) { m_draft.markPosted(number); }
 
-void Tjinhuo_xs_frm::resetForNext()
+ReportPayload Tjinhuo_xs_frm::printout(const QString& number) { return storedPurchasePrintout(number); }
+
+bool Tjinhuo_xs_frm::closesAfterSave() const { return !m_draft.header.sourceOrder.isEmpty(); }
+
+void Tjinhuo_xs_frm::startNextDraft()
 {
-    // Warehouse, supplier, salesperson, account, own number and the check box stay.
     m_draft = PurchaseDraft();
-    m_draft.setWarehouse(ck->code(), ck->text());
-    bianhao->setText(NextBillNo(QStringLiteral("JH")));
-    bz->clear();
-    clearAmounts(QStringLiteral("0"));
     prepaidLabel->clear();
     prepaidLabel->hide();
     dateEdit->setDate(QDate::currentDate());
-    showLines();
 }

@@ -23,8 +23,6 @@ public:
     QLabel* statusPane1;      // RzStatusPane1
     TFrame1* supplierFrame;   // Frame11
 
-    // The draft with the header as the edits show it; the line dialogs edit it in place.
-    PurchaseDraft& draft();
     // Filled from a purchase order before the form is shown: the chosen warehouse (first: it
     // drops the lines), the order's supplier and lines, its prepayment and number. The save
     // then delivers the order's lines and closes the form.
@@ -40,15 +38,17 @@ public:
 protected:
     void FormCreate() override;
     void FormShow() override;
-    void confirm() override;
+    bool beforePost() override;   // the payment prompt
+    void draftPosted(const QString& number) override;
+    ReportPayload printout(const QString& number) override;
+    bool closesAfterSave() const override;
+    void startNextDraft() override;
     PurchaseDraft& editedDraft() override { return m_draft; }
     const PurchaseDraft& editedDraft() const override { return m_draft; }
     void syncHeader() override;
     QString pickerWarehouseRefusal() const override { return QStringLiteral("请您先填写仓库信息"); }
 
 private:
-    void resetForNext();
-    bool askPayment();
 
     Ui::jinhuo_xs_frm* ui;
     PurchaseDraft m_draft;

@@ -1,7 +1,8 @@
 #include "jinhuo_xz_frm.h"
 
 #include "SerialMemoEdit.h"
-#include "jinhuo_xs_frm.h"
+#include "masterdata/DraftHolder.h"
+#include "purchasing/PurchaseDraft.h"
 #include "lsjj_frm.h"
 #include "core/FieldCaptions.h"
 #include "core/FormRegistry.h"
@@ -43,7 +44,7 @@ Tjinhuo_xz_frm::Tjinhuo_xz_frm(QWidget* parent) : Tb_xz_frm(parent)
     });
     connect(historyButton, &QPushButton::clicked, this, &Tjinhuo_xz_frm::showHistory);
 
-    m_form = qobject_cast<Tjinhuo_xs_frm*>(FormRegistry::find(QStringLiteral("jinhuo_xs_frm")));
+    m_form = draftHolderOf<PurchaseDraft>(FormRegistry::find(QStringLiteral("jinhuo_xs_frm")));
     const QString code = Tsp_jiben_frm1::currentProduct().value(QStringLiteral("bianhao")).toString();
     if (!code.isEmpty())
         load(code);
@@ -89,9 +90,10 @@ void Tjinhuo_xz_frm::confirm()
     line.price = Money::fromText(priceEdit->text());
     line.discount = PurchaseDraft::discountOf(discountEdit->text());
     line.quantity = quantityEdit->text().trimmed().toDouble();
-    line.subtotal = Money::fromText(totalEdit->text());
+    line.subtotal = lineTotal();
     line.serials = SerialMemo::join(*serials);
     draft.addSerials(m_product, *serials);
-    m_form->appendLine(line.toMap());
+    draft.addLine(line);
+    m_form->draftLineAdded();
     accept();
 }

@@ -3,7 +3,8 @@
 
 class QLabel;
 class SerialMemoEdit;
-class Tjinhuo_xs_frm;
+class PurchaseDraft;
+template <class Draft> class DraftHolder;
 
 // "进货选择：": the purchase line dialog, opened by the product picker for its current product.
 // Price (the product's purchase price), discount, quantity and the serials of one new line; on
@@ -25,6 +26,6 @@ protected:
     void confirm() override;
 
 private:
-    Tjinhuo_xs_frm* m_form = nullptr;
+    DraftHolder<PurchaseDraft>* m_form = nullptr;   // the purchase form
     QString m_product;
 };

@@ -33,7 +33,7 @@ Tjinhuoxg_frm::Tjinhuoxg_frm(QWidget* parent) : Tb_xg_frm(QStringLiteral("-----è
     setSerialContent(serialContent);
     connect(memo, &SerialMemoEdit::checked, this, [this](int n) { shuliang->setText(QString::number(n)); });
 
-    m_form = qobject_cast<Tjinhuo_xs_frm*>(FormRegistry::find(QStringLiteral("jinhuo_xs_frm")));
+    m_form = draftHolderOf<PurchaseDraft>(FormRegistry::find(QStringLiteral("jinhuo_xs_frm")));
     if (!m_form)
         return;
     const PurchaseDraft& draft = m_form->draft();

@@ -1,6 +1,7 @@
 #pragma once
-#include "jinhuo_xs_frm.h"
 #include "core/forms/b_xg_frm.h"
+#include "masterdata/DraftHolder.h"
+#include "purchasing/PurchaseDraft.h"
 
 #include <QStringList>
 
@@ -22,6 +23,6 @@ public:
     void confirm() override;   // "确定"
 
 private:
-    Tjinhuo_xs_frm* m_form = nullptr;
+    DraftHolder<PurchaseDraft>* m_form = nullptr;   // the purchase form
     int m_row = -1;
 };

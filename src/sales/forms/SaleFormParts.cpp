@@ -7,10 +7,9 @@
 #include "core/forms/DataGrid.h"
 #include "core/forms/ModalRunner.h"
 #include "core/forms/PartyEdit.h"
+#include "masterdata/EntryAmounts.h"
 #include "masterdata/forms/B_xs_frm.h"
 #include "masterdata/forms/EntryFooter.h"
-
-#include <QCheckBox>
 
 #include <QCheckBox>
 #include <QDateTimeEdit>
@@ -74,17 +73,20 @@ void readHeader(SaleDraft::Header& h, const TB_xs_frm& f, const AmountEdits& a)
     h.paperNumber = f.zbianhao->text().trimmed();
     h.date = f.dateEdit->date();
     h.warehouseName = f.ck->text();
-    h.customerCode = f.ghshang->code();
-    h.customerName = f.ghshang->text();
+    const auto customer = TB_xs_frm::chosen(f.ghshang);
+    h.customerCode = customer.code;
+    h.customerName = customer.name;
     h.tier = f.ghshang->tier();
-    h.salespersonCode = f.ywy->code();
-    h.salespersonName = f.ywy->text();
-    h.accountCode = f.gscc->code();
-    h.accountName = f.gscc->text();
+    const auto salesperson = TB_xs_frm::chosen(f.ywy);
+    h.salespersonCode = salesperson.code;
+    h.salespersonName = salesperson.name;
+    const auto account = TB_xs_frm::chosen(f.gscc);
+    h.accountCode = account.code;
+    h.accountName = account.name;
     h.discount = SaleDraft::discountOf(a.zk->text());
-    h.due = Money::fromText(a.yfjine->text());
-    h.paid = Money::fromText(a.sfjine->text());
-    h.otherCharges = Money::fromText(a.qita->text());
+    h.due = EntryAmounts::shown(a.yfjine->text());
+    h.paid = EntryAmounts::shown(a.sfjine->text());
+    h.otherCharges = EntryAmounts::shown(a.qita->text());
     h.remark = f.bz->text();
     h.differenceIsDiscount = a.discountBox->isChecked();
 }

@@ -4,6 +4,7 @@
 #include "khth_mxbz_frm.h"
 #include "khthxg_frm.h"
 
+#include "finance/DocumentMoney.h"
 #include "core/AppError.h"
 #include "core/FieldCaptions.h"
 #include "core/FormRegistry.h"
@@ -24,12 +25,6 @@
 #include <QPushButton>
 #include <QStatusBar>
 
-namespace {
-const QString kTemplate = QStringLiteral("提货退货单.fr3");
-const QString kPrintKey = QStringLiteral("khth_xs_pas");
-const QString kPrefix = QStringLiteral("KHTH");
-}
-
 Tkhth_xs_frm::Tkhth_xs_frm(QWidget* parent) : TDraftEntry_frm(parent), ui(new Ui::khth_xs_frm)
 {
     setObjectName(QStringLiteral("khth_xs_frm"));
@@ -49,6 +44,9 @@ Tkhth_xs_frm::Tkhth_xs_frm(QWidget* parent) : TDraftEntry_frm(parent), ui(new Ui
     statusPane2->setObjectName(QStringLiteral("RzStatusPane2"));
     statusBar->addWidget(statusPane1, 1);
     statusBar->addWidget(statusPane2);
+    statusNotePane = statusPane1;
+    resetArrearsText.clear();
+    setTraits({.kind = Documents::KindId::CustomerReturn, .post = [this](const SaleDraft&) { return ReturnPosting::post(m_draft); }});
 
     lines->setColumns(EntryFooter::productColumns() + GridColumns{
         GridColumn(QStringLiteral("danjia"), QStringLiteral("单价")),
@@ -69,7 +67,7 @@ Tkhth_xs_frm::Tkhth_xs_frm(QWidget* parent) : TDraftEntry_frm(parent), ui(new Ui
 
     setLineButtons(ui->RzBitBtn3, ui->RzBitBtn4);
     connect(ui->RzLabel18, &QPushButton::clicked, this,
-            guardedSlot([] { PrintMode::openOptions(kPrintKey, QStringLiteral("客户退货打印选项")); }));
+            guardedSlot([this] { PrintMode::openOptions(kind().printModeKey, QStringLiteral("客户退货打印选项")); }));
 }
 
 Tkhth_xs_frm::~Tkhth_xs_frm() { delete ui; }
@@ -78,13 +76,6 @@ ReturnDraft& Tkhth_xs_frm::draft()
 {
     syncHeader();
     return m_draft;
-}
-
-void Tkhth_xs_frm::FormShow()
-{
-    TDraftEntry_frm::FormShow();
-    // Every show draws a number; a form closed unsaved leaves a gap.
-    bianhao->setText(NextBillNo(kPrefix));
 }
 
 void Tkhth_xs_frm::FormActivate()
@@ -102,40 +93,9 @@ bool Tkhth_xs_frm::eventFilter(QObject* watched, QEvent* event)
     return TDraftEntry_frm::eventFilter(watched, event);
 }
 
-void Tkhth_xs_frm::confirm()
-{
-    syncHeader();
-    ReturnDraft posted;
-    EntryFooter::Save save;
-    save.refusal = [this] { return m_draft.saveRefusal(); };
-    save.post = [this] { return ReturnPosting::post(m_draft); };
-    // The posted draft leaves the form before anything else can run (prompts, print preview):
-    // a second "确定" meanwhile finds no lines and posts nothing.
-    save.markPosted = [this, &posted](const QString&) {
-        posted = m_draft;
-        resetForNext();
-    };
-    save.statusPane = statusPane1;
-    save.statusNote = [this, &posted] {
-        return EntryFooter::accountNote(gscc->text(), QStringLiteral("减去了"),
-                                        (posted.header.paid + posted.header.otherCharges).toString());
-    };
-    save.printKey = kPrintKey;
-    save.templateName = kTemplate;
-    save.printout = [&posted](const QString& number) { return returnNote(posted, number); };
-    save.run(this);
-}
+ReportPayload Tkhth_xs_frm::printout(const QString& number) { return storedReturnNote(number); }
 
-void Tkhth_xs_frm::resetForNext()
-{
-    // Warehouse, customer, salesperson, account, the user's own number and the box stay.
-    m_draft = ReturnDraft();
-    m_draft.setWarehouse(ck->code(), ck->text());
-    bianhao->setText(NextBillNo(kPrefix));
-    bz->clear();
-    clearAmounts(QString());
-    showLines();
-}
+void Tkhth_xs_frm::startNextDraft() { m_draft = ReturnDraft(); }
 
 void Tkhth_xs_frm::modifyLine(Txiaoshouxg_frm::Editor editor) { modifyCurrentLine<Tkhthxg_frm>(editor); }
 

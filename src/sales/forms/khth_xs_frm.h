@@ -21,7 +21,7 @@ public:
     QLabel* statusPane2;        // RzStatusPane2 "隐藏列"
 
     // The draft with the header as the edits show it.
-    ReturnDraft& draft();
+    ReturnDraft& draft() override;
 
     // 修改单价 / 修改数量 / 修改折扣: the modify dialog on the current line; nothing without lines.
     void modifyLine(Txiaoshouxg_frm::Editor editor);
@@ -31,15 +31,14 @@ public:
     std::optional<QString> saleMode() const override { return std::nullopt; }
 
 protected:
-    void FormShow() override;
     void FormActivate() override;
-    void confirm() override;
+    ReportPayload printout(const QString& number) override;
+    void startNextDraft() override;
     SaleDraft& editedDraft() override { return m_draft; }
     const SaleDraft& editedDraft() const override { return m_draft; }
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void resetForNext();
 
     Ui::khth_xs_frm* ui;
     ReturnDraft m_draft;

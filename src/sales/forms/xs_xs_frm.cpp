@@ -4,6 +4,7 @@
 #include "xs_mxbz_frm.h"
 #include "xs_ts_frm.h"
 
+#include "finance/DocumentMoney.h"
 #include "core/AppError.h"
 #include "core/FormRegistry.h"
 #include "core/FieldCaptions.h"
@@ -31,11 +32,6 @@
 #include <QPushButton>
 #include <QStatusBar>
 
-namespace {
-const QString kTemplate = QStringLiteral("提货单.fr3");
-const QString kPrintKey = QStringLiteral("xs_xs_pas");
-}
-
 Txs_xs_frm::Txs_xs_frm(QWidget* parent) : TDraftEntry_frm(parent), ui(new Ui::xs_xs_frm)
 {
     setObjectName(QStringLiteral("xs_xs_frm"));
@@ -57,6 +53,8 @@ Txs_xs_frm::Txs_xs_frm(QWidget* parent) : TDraftEntry_frm(parent), ui(new Ui::xs
     statusPane2->setObjectName(QStringLiteral("RzStatusPane2"));
     statusBar->addWidget(statusPane1, 1);
     statusBar->addWidget(statusPane2);
+    statusNotePane = statusPane1;
+    setTraits({.kind = Documents::KindId::Sale, .post = [](const SaleDraft& d) { return SalePosting::post(d); }});
 
     lines->setColumns(SaleFormParts::lineColumns());
 
@@ -82,18 +80,12 @@ Txs_xs_frm::Txs_xs_frm(QWidget* parent) : TDraftEntry_frm(parent), ui(new Ui::xs
     setLineButtons(ui->RzBitBtn3, ui->RzBitBtn4);
     connect(ui->RzBitBtn5, &QPushButton::clicked, this, guardedSlot([this] { printDraft(); }));
     connect(ui->RzLabel18, &QPushButton::clicked, this,
-            guardedSlot([] { PrintMode::openOptions(kPrintKey, QStringLiteral("销售单打印选项")); }));
+            guardedSlot([this] { PrintMode::openOptions(kind().printModeKey, QStringLiteral("销售单打印选项")); }));
     connect(ui->RzLabel22, &QPushButton::clicked, this,
             guardedSlot([] { ModalRunner::run(new Txs_ts_frm(Txs_ts_frm::Page::Setting)); }));
 }
 
 Txs_xs_frm::~Txs_xs_frm() { delete ui; }
-
-SaleDraft& Txs_xs_frm::draft()
-{
-    syncHeader();
-    return m_draft;
-}
 
 void Txs_xs_frm::FormCreate()
 {
@@ -108,8 +100,6 @@ void Txs_xs_frm::FormCreate()
 void Txs_xs_frm::FormShow()
 {
     TDraftEntry_frm::FormShow();
-    // Every show draws a number; a form closed unsaved leaves a gap.
-    bianhao->setText(NextBillNo(QStringLiteral("XS")));
     customerFrame->hideFrame();
 }
 
@@ -150,7 +140,7 @@ bool Txs_xs_frm::eventFilter(QObject* watched, QEvent* event)
         guarded([&] {
             syncHeader();
             const ReportPayload payload = SaleSubmit::deliveryNote(m_draft, m_draft.header.number);
-            ReportHost::current().designReport(kTemplate, payload.datasets, payload.variables, this);
+            ReportHost::current().designReport(kind().printTemplate, payload.datasets, payload.variables, this);
         });
         return true;
     } else if ((watched == saleModeLabel || watched == statusPane2)
@@ -164,7 +154,7 @@ bool Txs_xs_frm::eventFilter(QObject* watched, QEvent* event)
     return TDraftEntry_frm::eventFilter(watched, event);
 }
 
-bool Txs_xs_frm::askPayment()
+bool Txs_xs_frm::beforePost()
 {
     if (!SaleSubmit::shouldPromptPayment(yfjine->text(), sfjine->text()))
         return true;
@@ -174,57 +164,26 @@ bool Txs_xs_frm::askPayment()
     return true;
 }
 
-void Txs_xs_frm::confirm()
-{
-    if (m_posted)
-        return;   // written already; the reset follows
-    syncHeader();
-    const QString order = m_draft.header.orderNumber;
-    EntryFooter::Save save;
-    save.refusal = [this] { return m_draft.saveRefusal(); };
-    save.beforePost = [this] {
-        if (!askPayment())
-            return false;
-        syncHeader();
-        return true;
-    };
-    save.post = [this] { return SalePosting::post(m_draft); };
-    save.markPosted = [this](const QString&) { m_posted = true; };
-    save.statusPane = statusPane1;
-    save.statusNote = [this] {
-        return EntryFooter::accountNote(gscc->text(), QStringLiteral("加上了"),
-                                        (m_draft.header.paid - m_draft.header.otherCharges).toString());
-    };
-    save.printKey = kPrintKey;
-    save.templateName = kTemplate;
-    save.printout = [this](const QString& number) { return SaleSubmit::deliveryNote(m_draft, number); };
-    save.reset = [this] { resetForNext(); };
-    if (!save.run(this).isEmpty() && !order.isEmpty())
-        accept();   // the order is delivered; back to the order list
-}
+ReportPayload Txs_xs_frm::printout(const QString& number) { return SaleSubmit::storedDeliveryNote(number); }
 
-void Txs_xs_frm::resetForNext()
+bool Txs_xs_frm::closesAfterSave() const { return !m_draft.header.orderNumber.isEmpty(); }
+
+void Txs_xs_frm::startNextDraft()
 {
-    // Warehouse, customer, salesperson, account, sale mode and the discount box stay.
+    // The sale mode stays with the form.
     const QString mode = m_draft.header.saleMode;
     m_draft = SaleDraft();
     m_draft.header.saleMode = mode;
-    m_draft.setWarehouse(ck->code(), ck->text());
-    m_posted = false;
-    bianhao->setText(NextBillNo(QStringLiteral("XS")));
     zbianhao->clear();
-    bz->clear();
-    clearAmounts(QStringLiteral("0"));
     prepaidLabel->clear();
     prepaidLabel->hide();
-    showLines();
 }
 
 void Txs_xs_frm::printDraft()
 {
     syncHeader();
     const ReportPayload payload = SaleSubmit::deliveryNote(m_draft, m_draft.header.number);
-    ReportHost::current().previewReport(kTemplate, payload.datasets, payload.variables, this);
+    ReportHost::current().previewReport(kind().printTemplate, payload.datasets, payload.variables, this);
 }
 
 void Txs_xs_frm::modifyLine(Txiaoshouxg_frm::Editor editor) { modifyCurrentLine<Txiaoshouxg_frm>(editor); }

@@ -26,9 +26,6 @@ public:
     QLabel* statusPane2;      // RzStatusPane2: the sale mode
     Tkh_frame_frm* customerFrame;   // kh_frame_frm1
 
-    // The draft with the header as the edits show it. Line dialogs mark the serials they take here.
-    SaleDraft& draft();
-
     // The customer order conversion, before the form is shown: the chosen warehouse, the order's
     // customer and lines, the order's prepayment for "预付款：" and the order number. A save then
     // delivers the order's lines and closes the form.
@@ -52,19 +49,19 @@ protected:
     void FormCreate() override;
     void FormShow() override;
     void FormActivate() override;
-    void confirm() override;
+    bool beforePost() override;   // the payment prompt
+    ReportPayload printout(const QString& number) override;
+    bool closesAfterSave() const override;
+    void startNextDraft() override;
     SaleDraft& editedDraft() override { return m_draft; }
     const SaleDraft& editedDraft() const override { return m_draft; }
     bool eventFilter(QObject* watched, QEvent* event) override;
     void partyExtraWritten(const QString& edit, const PartyExtra& extra) override;
 
 private:
-    void resetForNext();
-    bool askPayment();
 
     Ui::xs_xs_frm* ui;
     QAction* m_saleModeAction = nullptr;   // N5 "单据类型"
     SaleDraft m_draft;
-    bool m_posted = false;     // the draft on the form has been written; no second post
     QString m_memberLevel;     // of the customer, as the customer picker wrote it
 };

@@ -115,7 +115,7 @@ void Txs_xz_frm::confirm()
     line.price = price;
     line.discount = discount;
     line.quantity = quantity;
-    line.subtotal = Money::fromText(totalEdit->text().trimmed());
+    line.subtotal = lineTotal();
     line.avgPrice = m_product->avgPrice;
     line.saleMode = m_entry->saleMode().value_or(QString());
     line.serials = texts.join(QLatin1Char('\r'));

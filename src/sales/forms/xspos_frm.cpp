@@ -5,6 +5,8 @@
 #include "xs_postj_frm.h"
 #include "xspos_modify_frm.h"
 
+#include "finance/DocumentMoney.h"
+#include "core/LineTotal.h"
 #include "core/AppError.h"
 #include "core/CashDrawer.h"
 #include "core/FieldCaptions.h"
@@ -271,7 +273,7 @@ void Txs_xspos_frm::changeLineValue(bool price)
         line.price = Money::fromDouble(value);
     else
         line.discount = value;
-    line.subtotal = line.price * (line.quantity * line.discount);
+    line.subtotal = LineTotal::of(line.price, line.quantity, line.discount);
     m_draft.lines[i] = line;
     showLines();
     grid->selectRow(shown);
@@ -319,8 +321,8 @@ void Txs_xspos_frm::checkout()
         EntryFooter::showSaveFailure(e.message());
         return;
     }
-    statusPanes[0]->setText(EntryFooter::accountNote(gscc->text(), QStringLiteral("加上了"),
-                                                     (m_draft.header.paid - m_draft.header.otherCharges).toString()));
+    statusPanes[0]->setText(DocumentMoney::accountNote(MoneyLedger::Party::Customer, DocumentMoney::Sign::SaleLike,
+                                                       gscc->text(), m_draft.header.paid, m_draft.header.otherCharges));
     // Posted: whatever the receipt does, these lines are never checked out again.
     bool reset = false;
     try {

@@ -12,6 +12,7 @@
 #include "core/forms/RowsModel.h"
 #include "core/forms/plmDBTreeView.h"
 #include "masterdata/Category.h"
+#include "masterdata/PartyCallers.h"
 #include "masterdata/forms/B_xs_frm.h"
 #include "masterdata/forms/sp_jiben_frm1.h"
 #include "masterdata/forms/spcz_caozuo_frm.h"
@@ -179,6 +180,36 @@ private slots:
         QCOMPARE(doc.warehouseName(), QStringLiteral("门店"));
         QCOMPARE(doc.lineCount(), 0);
         QCOMPARE(doc.serials.value("A1"), 1);
+    }
+
+    // The second warehouse edit stays hidden until a form asks for it; the warehouse picker then
+    // writes into the edit last clicked, through the caller rows of the transfer (ck0 / ck1).
+    void secondWarehouse()
+    {
+        ScriptedPrompt prompt;
+        TestDocument doc(QStringLiteral("diaoboz_frm"));
+        FormRegistration open(&doc);
+        doc.show();
+        QVERIFY(!doc.ck1->isVisible());
+        doc.showSecondWarehouse(QStringLiteral("调入仓库："));
+        QVERIFY(doc.ck1->isVisible());
+        QCOMPARE(doc.findChild<QLabel*>("RzLabelCk1")->text(), QStringLiteral("调入仓库："));
+
+        ModalRunner::setScript([](QWidget*) { return int(QDialog::Rejected); });
+        QTest::mouseClick(doc.ck1, Qt::LeftButton);
+        QCOMPARE(doc.pickerMode(PartyKind::Warehouse), 1);
+        PartyCallers::Applied a = PartyCallers::apply(PartyKind::Warehouse, PartyCallers::warehouse(), "CK1", "总仓");
+        QCOMPARE(a.refusal, QStringLiteral("调出仓库 和调入仓库不能是同一个仓库"));
+        a = PartyCallers::apply(PartyKind::Warehouse, PartyCallers::warehouse(), "CK2", "门店");
+        QVERIFY(a.written);
+        QCOMPARE(doc.ck1->code(), QStringLiteral("CK2"));
+        QCOMPARE(doc.ck->code(), QStringLiteral("CK1"));
+
+        QTest::mouseClick(doc.ck, Qt::LeftButton);
+        QCOMPARE(doc.pickerMode(PartyKind::Warehouse), 0);
+        QVERIFY(PartyCallers::apply(PartyKind::Warehouse, PartyCallers::warehouse(), "CK3", "二仓").written);
+        QCOMPARE(doc.ck->code(), QStringLiteral("CK3"));
+        QCOMPARE(doc.ck1->code(), QStringLiteral("CK2"));
     }
 
     // The product set of each caller on the fixture: the sales desk offers service goods and

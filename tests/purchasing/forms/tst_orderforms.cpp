@@ -237,10 +237,12 @@ private slots:
         QCOMPARE(cell("SELECT count(*) FROM khyd").toInt(), 0);
 
         r.setParty(PartyKind::Customer, "ghshang", "KH2", "李四", {});
-        r.sfjine->setText("123456789012345678");
-        r.okButton->click();
-        QVERIFY(prompt.lastText().contains("超出"));
-        QCOMPARE(cell("SELECT count(*) FROM khyd").toInt(), 0);
+        for (const char* amount : {"123456789012345678", "abc"}) {
+            r.sfjine->setText(amount);
+            r.okButton->click();
+            QCOMPARE(prompt.lastText(), QString("预付款“%1”不是有效的金额").arg(amount));
+            QCOMPARE(cell("SELECT count(*) FROM khyd").toInt(), 0);
+        }
 
         // A failed write shows the reason; the retry writes the order once.
         r.sfjine->setText("5");
@@ -254,13 +256,20 @@ private slots:
         QCOMPARE(cell("SELECT count(*) FROM khyd").toInt(), 1);
         QCOMPARE(cell("SELECT count(*) FROM khydc").toInt(), 1);
 
-        // The purchase order keeps a typed supplier with an empty code.
+        // The purchase order, too, needs a chosen supplier: typing over a chosen one forgets it.
         Tgs_yuding_frm p;
         FormRegistration reg2(&p);
         p.show();
-        p.ghshang->setText("路边供货商");
+        p.setParty(PartyKind::Supplier, "ghshang", "GY1", "华强供货", {});
+        p.ghshang->selectAll();
+        QTest::keyClicks(p.ghshang, "zz");
+        QVERIFY(!p.ghshang->hasParty());
         p.okButton->click();
-        QCOMPARE(cell("SELECT khbianhao FROM gsydjh").toString(), QString(""));
+        QCOMPARE(prompt.lastText(), QString("请选择客户的名称"));
+        QCOMPARE(cell("SELECT count(*) FROM gsydjh").toInt(), 0);
+        p.setParty(PartyKind::Supplier, "ghshang", "GY1", "华强供货", {});
+        p.okButton->click();
+        QCOMPARE(cell("SELECT khbianhao FROM gsydjh").toString(), QString("GY1"));
         QCOMPARE(cell("SELECT sfdh FROM gsydjh").toString(), QString("是"));   // no lines
     }
 

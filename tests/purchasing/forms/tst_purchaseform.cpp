@@ -10,6 +10,8 @@
 #include "core/forms/FormCatalog.h"
 #include "core/forms/ModalRunner.h"
 #include "core/forms/PartyEdit.h"
+#include "core/forms/RecordingReportHost.h"
+#include "sales/SamePayload.h"
 #include "masterdata/ProductCallers.h"
 #include "purchasing/forms/SerialMemoEdit.h"
 #include "purchasing/forms/jinhuo_ts_frm.h"
@@ -234,9 +236,18 @@ private slots:
         form->recomputeArrears();
         QCOMPARE(form->arrearsLabel->text(), QString("10.00"));
         const QString number = form->bianhao->text();
+        const PurchaseDraft draft = form->draft();
+        RecordingReportHost host;
+        dm().settings().writeInteger("printshow", "jinhuo_xs_pas", 1);   // print at once
         form->okButton->click();
         QVERIFY2(prompt.saw("添加成功"), qPrintable(prompt.texts().join('/')));
         QCOMPARE(cell("SELECT liushuihao FROM jh").toString(), number);
+        // Printed from the stored purchase: the same as the draft's print.
+        QCOMPARE(host.calls.size(), 1);
+        QCOMPARE(host.calls.first().templateFile, QString("进货单.fr3"));
+        const QString difference =
+            payloadDifference(draft.printout(number), {host.calls.first().datasets, host.calls.first().variables});
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
         QCOMPARE(cell("SELECT yucunje FROM gy WHERE bianhao = 'G1'").toDouble(), 10.0);
         QCOMPARE(cell("SELECT jine FROM gscc WHERE bianhao = 'ZH1'").toDouble(), 945.0);
         QCOMPARE(count("spch"), 3);
@@ -260,7 +271,8 @@ private slots:
         QTest::addColumn<QString>("change");
         QTest::addColumn<QString>("message");
         QTest::newRow("supplier typed, none chosen") << "supplier" << "请选择供货商名称";
-        QTest::newRow("paid beyond the money range") << "paid" << "金额超出范围：1e308";
+        QTest::newRow("paid beyond the money range") << "paid:1e308" << "实付金额“1e308”不是有效的金额";
+        QTest::newRow("paid unreadable") << "paid:abc" << "实付金额“abc”不是有效的金额";
         QTest::newRow("payment prompt cancelled") << "prompt" << "";
     }
     void saveRefusals()
@@ -274,8 +286,8 @@ private slots:
             QTest::keyClicks(form->ghshang, "zzz");   // no supplier matches: none chosen
             QVERIFY(!form->ghshang->hasParty());
         }
-        else if (change == "paid")
-            form->sfjine->setText("1e308");
+        else if (change.startsWith("paid:"))
+            form->sfjine->setText(change.mid(5));
         else {
             dm().settings().writeInteger("jinhuo_ts_pas", "ts", 0);
             ModalRunner::clearOpened();

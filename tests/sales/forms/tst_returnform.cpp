@@ -11,6 +11,7 @@
 #include "core/forms/ModalRunner.h"
 #include "core/forms/PartyEdit.h"
 #include "core/forms/RecordingReportHost.h"
+#include "sales/SamePayload.h"
 #include "sales/forms/SerialPicker.h"
 #include "sales/forms/khth_mxbz_frm.h"
 #include "sales/forms/khth_xs_frm.h"
@@ -136,6 +137,7 @@ private slots:
         form->recomputeArrears();
         QCOMPARE(form->arrearsLabel->text(), QStringLiteral("20.00"));
         const QString number = form->bianhao->text();
+        const ReturnDraft posted = form->draft();
         form->okButton->click();
         QVERIFY2(prompt.saw(QStringLiteral("添加成功")), qPrintable(prompt.texts().join('/')));
         QCOMPARE(form->statusPane1->text(), QStringLiteral("账号现金减去了65.00"));
@@ -154,6 +156,9 @@ private slots:
         QCOMPARE(call.dataset("frxDBDatasetz")->value(0, "czkhmc").toString(), QStringLiteral("张三"));
         QCOMPARE(call.dataset("frxDBDatasetc")->rowCount(), 2);
         QCOMPARE(call.variables.value("兑付金额大写").toString(), QStringLiteral("陆拾零元零角零分"));
+        // Printed from the stored return: the same as the draft's note.
+        const QString difference = payloadDifference(returnNote(posted, number), {call.datasets, call.variables});
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
 
         // Reset: new number, no lines, defaults back; parties and the user's number kept.
         QVERIFY(form->bianhao->text() != number);

@@ -178,6 +178,42 @@ private slots:
         QCOMPARE(count("yewuc"), 1);
     }
 
+    // An amount that is no amount of money is refused as at the purchase and the order, never
+    // read as 0; a typed customer without a pick is no customer.
+    void footerRefusals_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("paid unreadable") << "sfjine" << "abc" << "实收金额“abc”不是有效的金额";
+        QTest::newRow("paid beyond the range") << "sfjine" << "123456789012345678"
+                                               << "实收金额“123456789012345678”不是有效的金额";
+        QTest::newRow("other charges unreadable") << "qita" << "5元" << "其它费用“5元”不是有效的金额";
+        QTest::newRow("customer typed over") << "ghshang" << "zz" << "请选择客户的名称";
+    }
+    void footerRefusals()
+    {
+        QFETCH(QString, edit);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        ScriptedPrompt prompt;
+        scan(QStringLiteral("SN-A"));
+        auto* e = form->findChild<QLineEdit*>(edit);
+        QVERIFY(e);
+        if (edit == "ghshang") {
+            e->selectAll();
+            QTest::keyClicks(e, text);
+        } else {
+            e->setText(text);
+        }
+        const QStringList before = saleRows();
+        form->okButton->click();
+        QCOMPARE(prompt.lastText(), message);
+        QVERIFY(!prompt.saw(QStringLiteral("添加成功")));
+        QCOMPARE(saleRows(), before);
+        QCOMPARE(form->lineCount(), 1);
+    }
+
     void warehouseChangeDropsLinesAndMarks()
     {
         ScriptedPrompt prompt;

@@ -1,0 +1,29 @@
+#include "EntryAmounts.h"
+
+namespace EntryAmounts {
+
+std::optional<Money> read(const QString& text)
+{
+    if (text.trimmed().isEmpty())
+        return Money();
+    return Money::parse(text);
+}
+
+Money shown(const QString& text) { return read(text).value_or(Money()); }
+
+QString refusal(const QString& caption, const QString& text)
+{
+    QString name = caption.trimmed();
+    if (name.endsWith(QStringLiteral("：")) || name.endsWith(QLatin1Char(':')))
+        name.chop(1);
+    return QStringLiteral("%1“%2”不是有效的金额").arg(name, text.trimmed());
+}
+
+QString firstRefusal(const QList<std::pair<QString, QString>>& amounts)
+{
+    for (const auto& [caption, text] : amounts)
+        if (!read(text))
+            return refusal(caption, text);
+    return {};
+}
+}

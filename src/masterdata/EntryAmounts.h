@@ -1,0 +1,24 @@
+#pragma once
+#include "core/Money.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+#include <utility>
+
+// The money amounts typed into a document's footer (due, paid, other charges, a prepayment),
+// read one way for every document: a blank edit is 0, anything Money::parse does not take
+// (letters, a currency sign, beyond the range money can hold) is no amount and refuses the save.
+namespace EntryAmounts {
+
+std::optional<Money> read(const QString& text);
+// read(), 0 for no amount: for figures shown while typing (the arrears); the save refuses first.
+Money shown(const QString& text);
+
+// "<caption>“<text>”不是有效的金额" (caption without its colon).
+QString refusal(const QString& caption, const QString& text);
+
+// The refusal of the first (caption, text) that is no amount; empty when every one reads.
+QString firstRefusal(const QList<std::pair<QString, QString>>& amounts);
+}
