@@ -40,6 +40,8 @@ public:
     QString source() const { return m_source; }
     QString sourceName() const { return m_sourceName; }
     void setSource(const QString& code, const QString& name = {});
+    // The entry form's name for the source (its first warehouse edit).
+    void setWarehouse(const QString& code, const QString& name = {}) { setSource(code, name); }
     // The target warehouse; the lines keep theirs (they take the header's at the save).
     QString target() const { return m_target; }
     QString targetName() const { return m_targetName; }
