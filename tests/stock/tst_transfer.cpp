@@ -111,7 +111,7 @@ private slots:
 
     // Header, lines, both stock rows (missing ones created with the signed quantity) and the
     // units' warehouse; sl unchanged, nothing in any money table, no party.
-    void postWritesExactRowsAndNoMoney()
+    void postWritesExactRows_noMoneyNoParty()
     {
         const QStringList money = tableRows(kMoneyTables);
         TransferDraft d = draft("CK1", "CK3");
@@ -260,6 +260,7 @@ private slots:
         QTest::newRow("percent") << "CK1" << "A-%" << "仓库中没有此串号商品";
         QTest::newRow("underscore") << "CK1" << "A_1" << "仓库中没有此串号商品";
         QTest::newRow("pasted lines") << "CK1" << "A-1\nA-3" << "仓库中没有此串号商品";
+        QTest::newRow("over 200 characters") << "CK1" << QString(201, 'A') << "仓库中没有此串号商品";
         QTest::newRow("blank") << "CK1" << "  " << "";
     }
     void scanRefusals()
