@@ -3,6 +3,7 @@
 #include "core/Sql.h"
 #include "core/Tdm.h"
 #include "core/ReportData.h"
+#include "masterdata/ProductKind.h"
 #include "sales/SaleLineEntry.h"
 #include "sales/SaleSubmit.h"
 
@@ -27,15 +28,12 @@ SaleDraft::ScanResult ReturnDraft::scan(const QString& text, bool)
     if (isTaken(unit->rowId))
         return refused(serial + QStringLiteral("串号已经在刚才写过，不能够保存"));
 
-    QSqlQuery sp = Sql::query(dm().db(), QStringLiteral("SELECT sfkb, sfjkc FROM sp WHERE bianhao = ?"),
-                              {unit->productCode});
-    if (sp.next()) {
-        if (sp.value(0).toString() == QStringLiteral("是"))
+    if (const auto kind = ProductKind::read(unit->productCode)) {
+        if (*kind == ProductKind::Kind::Bundle)
             return refused(QStringLiteral("不能选择是捆绑商品的类型"));
-        if (sp.value(1).toString() == QStringLiteral("否"))
+        if (*kind == ProductKind::Kind::Service)
             return refused(QStringLiteral("服务类型的商品不能入库"));
     }
-    sp.finish();
 
     SaleLine line;
     line.productCode = unit->productCode;

@@ -238,8 +238,10 @@ QString SaleDraft::saveRefusal() const
 
 QList<QVariantMap> SaleDraft::documentLines() const { return DocumentTotals::toMaps(lines); }
 
-void SaleDraft::appendLine(const QVariantMap& line)
+void SaleDraft::addLine(const SaleLine& line)
 {
-    lines.append(SaleLine::fromMap(line));
+    lines.append(line);
     recomputeDue();
 }
+
+void SaleDraft::appendLine(const QVariantMap& line) { addLine(SaleLine::fromMap(line)); }

@@ -127,6 +127,8 @@ public:
     QString salespersonCode() const override { return header.salespersonCode; }
     std::optional<QString> saleMode() const override { return header.saleMode; }
     QList<QVariantMap> documentLines() const override;
+    // A line as a line dialog made it.
+    void addLine(const SaleLine& line);
     void appendLine(const QVariantMap& line) override;
 
 private:

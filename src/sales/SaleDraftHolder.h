@@ -13,6 +13,8 @@ public:
     virtual int currentDraftLine() const = 0;
     // A dialog changed lines of the draft in place: show them and recompute the totals.
     virtual void draftLinesEdited() = 0;
+    // A dialog added a line to the draft: show it and recompute the totals.
+    virtual void draftLineAdded() = 0;
     // The member level of the customer (for the member discount); empty when none.
     virtual QString memberLevel() const { return {}; }
 };

@@ -244,7 +244,14 @@ void TOrderForm::confirm()
     yfjine->setText(d.due.toString());
     if (isNewOrder())
         PrintMode::afterSave(QString::fromLatin1(printKey()), QString::fromUtf8(printTemplate()),
-                             [&] { return OrderBook::printPayload(d); }, this);
+                             [&] {
+                                 // What was stored, read back.
+                                 const auto stored = OrderBook::load(m_kind, d.number);
+                                 if (!stored)
+                                     throw AppError(QStringLiteral("单据%1不存在").arg(d.number));
+                                 return OrderBook::printPayload(*stored);
+                             },
+                             this);
     if (auto* list = dynamic_cast<TOrderList*>(FormRegistry::find(QString::fromLatin1(orderDescriptor(m_kind).listName))))
         list->refresh();
     Prompt::show(QStringLiteral("已经保存成功"));

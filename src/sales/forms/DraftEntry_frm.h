@@ -16,6 +16,7 @@ public:
     SaleDraft& saleDraft() override;
     int currentDraftLine() const override { return TDraftEditor::currentDraftLine(); }
     void draftLinesEdited() override { TDraftEditor::draftLinesEdited(); }
+    void draftLineAdded() override { TDraftEditor::draftLineAdded(); }
 
 protected:
     explicit TDraftEntry_frm(QWidget* parent = nullptr);

@@ -121,6 +121,7 @@ void Txs_xz_frm::confirm()
     line.serials = texts.join(QLatin1Char('\r'));
     line.commission = m_product->commission;
     line.unitPoints = m_product->unitPoints;
-    m_entry->appendLine(line.toMap());
+    m_holder->saleDraft().addLine(line);
+    m_holder->draftLineAdded();
     accept();
 }

@@ -50,6 +50,7 @@ public:
     SaleDraft& saleDraft() override { return draft; }
     int currentDraftLine() const override { return current; }
     void draftLinesEdited() override { ++edits; }
+    void draftLineAdded() override { TB_xs_frm::appendLine(draft.documentLines().constLast()); }
     QString memberLevel() const override { return level; }
 };
 
