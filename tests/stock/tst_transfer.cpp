@@ -5,6 +5,7 @@
 #include "core/Numbers.h"
 #include "core/Sql.h"
 #include "core/Tdm.h"
+#include "documents/InUse.h"
 #include "stock/StockLedger.h"
 #include "stock/TransferDraft.h"
 #include "stock/TransferPosting.h"
@@ -371,6 +372,15 @@ private slots:
         const QString no = TransferPosting::post(draft());
         QCOMPARE(rows("SELECT zshuliang FROM diaoboz WHERE liushuihao = ?", {no}), QStringList{"0"});
         QCOMPARE(count("diaoboc"), 0);
+    }
+    // Both warehouses and the salesperson of a stored transfer are in use, also without lines
+    // and stock rows (a warehouse used only by transfers cannot be deleted).
+    void transferHoldsItsCodesInUse()
+    {
+        QVERIFY(!Documents::codeInUse(Documents::Master::Warehouse, "CK3"));
+        TransferPosting::post(draft("CK2", "CK3"));
+        QVERIFY(Documents::codeInUse(Documents::Master::Warehouse, "ck3"));
+        QVERIFY(Documents::codeInUse(Documents::Master::Salesperson, "Y1"));
     }
     void lineQuantityAndSerialCountNotCompared()
     {
