@@ -16,6 +16,8 @@
 #include "sales/SaleDraft.h"
 #include "sales/SalePosting.h"
 #include "stock/StockLedger.h"
+#include "stock/TransferDraft.h"
+#include "stock/TransferPosting.h"
 
 #include <QHash>
 #include <QSqlError>
@@ -36,6 +38,7 @@ ShopSize ShopSize::scaled(double f) const
     s.purchases = sc(purchases);
     s.supplierReturns = sc(supplierReturns);
     s.customerReturns = sc(customerReturns);
+    s.transfers = sc(transfers);
     return s;
 }
 
@@ -44,8 +47,8 @@ QString ShopSize::key() const
     return QStringLiteral("shop-p%1-g%2-c%3-w%4-u%5-x%6-l%7-j%8-r%9")
                .arg(products).arg(suppliers).arg(customers).arg(warehouses).arg(serials).arg(sales)
                .arg(saleLines).arg(purchases).arg(supplierReturns)
-        + QStringLiteral("-t%1-y%2-e%3-a%4-s%5-v%6")
-              .arg(customerReturns).arg(years).arg(lastDay.toString(QStringLiteral("yyyyMMdd"))).arg(accounts * 100 + salespeople)
+        + QStringLiteral("-t%1-d%2-y%3-e%4-a%5-s%6-v%7")
+              .arg(customerReturns).arg(transfers).arg(years).arg(lastDay.toString(QStringLiteral("yyyyMMdd"))).arg(accounts * 100 + salespeople)
               .arg(seed).arg(Schema::CurrentVersion);
 }
 
@@ -104,6 +107,7 @@ private:
     void sale(const QDate& day);
     void supplierReturn(const QDate& day);
     void customerReturn(const QDate& day);
+    void transfer(const QDate& day);
     void step(const QString& what, int done, int total)
     {
         if (progress)
@@ -123,7 +127,7 @@ private:
     QVector<QString> customerNames, supplierNames;
     qint64 serialCounter = 0;
     QVector<SoldUnit> sold;                            // units sold, latest last
-    int saleNo = 0, purchaseNo = 0, returnNo = 0, customerReturnNo = 0;
+    int saleNo = 0, purchaseNo = 0, returnNo = 0, customerReturnNo = 0, transferNo = 0;
     int linesLeft = 0;
 };
 
@@ -478,6 +482,58 @@ void Generator::customerReturn(const QDate& day)
     pool.append(s.unit);
 }
 
+// Phones moved from one warehouse to another: one to three lines of one to three units each.
+void Generator::transfer(const QDate& day)
+{
+    if (size.warehouses < 2)
+        return;
+    const int from = rnd.below(size.warehouses);
+    const int to = (from + 1 + rnd.below(size.warehouses - 1)) % size.warehouses;
+    TransferDraft d;
+    d.setSource(warehouseCode(from), QStringLiteral("%1号仓").arg(from + 1));
+    d.setTarget(warehouseCode(to), QStringLiteral("%1号仓").arg(to + 1));
+    d.header.date = day;
+    d.header.salespersonCode = salespersonCode(rnd.below(size.salespeople));
+    struct Moved {
+        int product;
+        QVector<Unit> units;
+    };
+    QVector<Moved> moved;
+    for (int n = rnd.between(1, 3), tries = 0; n > 0 && tries < 10 && !phonesIn[from].isEmpty(); ++tries) {
+        const int p = phonesIn[from][rnd.below(phonesIn[from].size())];
+        QVector<Unit>& pool = units[stockKey(p, from)];
+        if (pool.isEmpty())
+            continue;
+        Moved m{p, {}};
+        QList<StockLedger::SerialUnit> taken;
+        for (int k = std::min<int>(pool.size(), rnd.between(1, 3)); k > 0; --k) {
+            const Unit u = pool.last();
+            pool.removeLast();
+            StockLedger::SerialUnit su;
+            su.rowId = u.rowId;
+            su.productCode = products[p].code;
+            su.warehouseCode = d.source();
+            su.serial = u.serial;
+            su.inStock = true;
+            taken << su;
+            m.units << u;
+        }
+        d.addLine(products[p].code, taken.size(), taken);
+        moved << m;
+        --n;
+    }
+    if (d.lines.isEmpty())
+        return;
+    ++transferNo;
+    TransferPosting::post(d);
+    for (const Moved& m : moved) {
+        QVector<Unit>& pool = units[stockKey(m.product, to)];
+        if (pool.isEmpty())
+            phonesIn[to].append(m.product);
+        pool += m.units;
+    }
+}
+
 void Generator::run()
 {
     masterData();
@@ -506,6 +562,11 @@ void Generator::run()
         }
         while (customerReturnNo < dueBy(size.customerReturns, d) && !sold.isEmpty()) {
             customerReturn(day);
+            ++inBatch;
+        }
+        // Transfers; one that finds no unit in its source is skipped.
+        for (int r = transferNo, due = dueBy(size.transfers, d); r < due; ++r) {
+            transfer(day);
             ++inBatch;
         }
         // Big transactions: one commit for many documents, each posting a savepoint inside.

@@ -20,6 +20,7 @@ struct ShopSize {
     int purchases = 50000;
     int supplierReturns = 500;
     int customerReturns = 2000;
+    int transfers = 750;          // a few a week between the warehouses
     int years = 5;
     quint64 seed = 1;
     QDate lastDay = QDate(2025, 12, 31);

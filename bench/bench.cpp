@@ -37,6 +37,8 @@
 #include "sales/SaleDraft.h"
 #include "sales/forms/DraftEntry_frm.h"
 #include "sales/SalePosting.h"
+#include "stock/TransferDraft.h"
+#include "stock/TransferPosting.h"
 
 #include <QApplication>
 #include <QDataStream>
@@ -48,9 +50,11 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
@@ -334,6 +338,107 @@ Row postRow(ShopRandom& rnd, int runs, const QDate& day)
     return r;
 }
 
+// A transfer of `count` serial units in stock in one warehouse to the next one, a line per
+// product; empty lines when the warehouse has too few units.
+TransferDraft transferSample(ShopRandom& rnd, int count, const QDate& day)
+{
+    const QSqlDatabase db = dm().db();
+    const int warehouses = std::max(2, Sql::scalar(db, QStringLiteral("SELECT count(*) FROM ck")).toInt());
+    const int from = rnd.below(warehouses);
+    TransferDraft d;
+    d.setSource(ShopGenerator::warehouseCode(from));
+    d.setTarget(ShopGenerator::warehouseCode((from + 1) % warehouses));
+    d.header.date = day;
+    const qint64 top = Sql::scalar(db, QStringLiteral("SELECT COALESCE(max(rowid), 0) FROM spch")).toLongLong();
+    QSqlQuery q = Sql::query(db, QStringLiteral(
+        "SELECT rowid, spbianhao, ckbianhao, ch1 FROM spch WHERE rowid >= ? AND sl = 1 AND ckbianhao = ? "
+        "ORDER BY rowid LIMIT ?"),
+        {qint64(rnd.next() % quint64(std::max<qint64>(1, top - 8000))), d.source(), count});
+    QMap<QString, QList<StockLedger::SerialUnit>> byProduct;
+    int found = 0;
+    while (q.next()) {
+        StockLedger::SerialUnit u;
+        u.rowId = q.value(0).toLongLong();
+        u.productCode = q.value(1).toString();
+        u.warehouseCode = q.value(2).toString();
+        u.serial = q.value(3).toString();
+        u.inStock = true;
+        byProduct[u.productCode] << u;
+        ++found;
+    }
+    if (found < count)
+        return d;
+    for (auto it = byProduct.cbegin(); it != byProduct.cend(); ++it)
+        d.addLine(it.key(), it->size(), *it);
+    return d;
+}
+
+// Posting a transfer of 10 serial units through TransferPosting beside the same rows written by
+// prepared statements in one transaction.
+Row transferPostRow(ShopRandom& rnd, int runs, const QDate& day)
+{
+    Row r{QStringLiteral("post a transfer of 10 serial units"), QStringLiteral("<= 2x bare SQL")};
+    r.goal = Row::Goal::Ratio;
+    r.limit = 2;
+    QList<TransferDraft> drafts;
+    QSet<qint64> used;
+    for (int tries = 0; drafts.size() < 2 * runs && tries < 50 * runs; ++tries) {
+        const TransferDraft d = transferSample(rnd, 10, day);
+        const QList<qint64> units = d.usedUnits();
+        if (units.isEmpty() || std::any_of(units.cbegin(), units.cend(), [&](qint64 u) { return used.contains(u); }))
+            continue;
+        used.unite(QSet<qint64>(units.cbegin(), units.cend()));
+        drafts << d;
+    }
+    if (drafts.size() < 2 * runs) {
+        r.note = QStringLiteral("not measured: too few units in stock");
+        return r;
+    }
+    int n = 0;
+    r.ms = timed(runs, [&] { TransferPosting::post(drafts[n++]); });
+
+    QSqlDatabase db = dm().db();
+    const auto prep = [&](const char* sql) {
+        QSqlQuery q(db);
+        q.prepare(QString::fromLatin1(sql));
+        return q;
+    };
+    const auto run = [](QSqlQuery& q, const QVariantList& v) {
+        for (int i = 0; i < v.size(); ++i)
+            q.bindValue(i, v[i]);
+        if (!q.exec())
+            throw AppError(q.lastError().text());
+        return q.numRowsAffected();
+    };
+    QSqlQuery header = prep("INSERT INTO diaoboz (liushuihao, zddanjuhao, riqi, jbywybianhao, zshuliang, beizhu, ckbianhao0, "
+                            "ckbianhao1) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+    QSqlQuery line = prep("INSERT INTO diaoboc (liushuihao, spbianhao, ckbianhao0, ckbianhao1, shuliang, ywybianhao, ch1) "
+                          "VALUES (?, ?, ?, ?, ?, ?, ?)");
+    QSqlQuery kc = prep("INSERT INTO kc (spbianhao, kcshuliang, ckbianhao) VALUES (?, round(?, 4), ?) ON CONFLICT (spbianhao, ckbianhao) "
+                        "DO UPDATE SET kcshuliang = round(kcshuliang + excluded.kcshuliang, 4)");
+    QSqlQuery unit = prep("UPDATE spch SET ckbianhao = ? WHERE rowid = ? AND sl = 1 AND ckbianhao = ? AND spbianhao = ?");
+    r.bare = timed(runs, [&] {
+        const TransferDraft& d = drafts[n++];
+        const QString number = QStringLiteral("BAREDB%1").arg(n);
+        if (!db.transaction())
+            throw AppError(db.lastError().text());
+        run(header, {number, QString(), d.header.date.toString(Qt::ISODate), QString(), d.totalQuantity(), QString(),
+                     d.source(), d.target()});
+        for (const TransferLine& l : d.lines) {
+            run(line, {number, l.productCode, d.source(), d.target(), l.quantity, QString(), l.storedSerials()});
+            run(kc, {l.productCode, -l.quantity, d.source()});
+            run(kc, {l.productCode, l.quantity, d.target()});
+            for (qint64 u : l.units)
+                if (run(unit, {d.target(), u, d.source(), l.productCode}) != 1)
+                    throw AppError(QStringLiteral("a unit left its warehouse"));
+        }
+        if (!db.commit())
+            throw AppError(db.lastError().text());
+    });
+    return r;
+}
+
+
 // Opens a list form and shows its first screen: a document list with the shop's latest year, or
 // with "全部" (every document) when all is set.
 void showFirstScreen(QWidget* w, const QDate& lastDay, bool all)
@@ -419,6 +524,17 @@ Row listRow(const QString& form, const QString& caption, const QDate& lastDay, i
     }
     r.bare = timed(runs, [&] { bare->run(); });
     return r;
+}
+
+QList<Row> transferRows(ShopRandom& rnd, int runs, const QDate& lastDay, const std::function<bool(const QString&)>& wanted)
+{
+    QList<Row> rows;
+    if (wanted(QStringLiteral("post a transfer of 10 serial units")))
+        rows << transferPostRow(rnd, runs, lastDay);
+    const QString list = QStringLiteral("Tdiaoboz_ck_frm (transfers, a year)");
+    if (wanted(QStringLiteral("first screen of ") + list))
+        rows << listRow(QStringLiteral("diaoboz_ck_frm"), list, lastDay, runs);
+    return rows;
 }
 
 // --- first open in a fresh process (child) ---
@@ -950,6 +1066,7 @@ int runBench(QApplication&, const ShopCli::Options& o)
     for (const auto& [form, caption] : lists)
         if (wanted(QStringLiteral("first screen of ") + QString::fromUtf8(caption)))
             rows << listRow(QString::fromUtf8(form), QString::fromUtf8(caption), o.size.lastDay, runs);
+    rows << transferRows(rnd, runs, o.size.lastDay, wanted);
     rows << listFigures(work.path(), o.size.lastDay, runs, wanted);
     if (wanted(QStringLiteral("post a sale while another desk backs up")))
         rows << postDuringBackupRow(work.path(), rnd, runs, o.size.lastDay);

@@ -109,6 +109,7 @@ Kind paying(KindId id, const char* name, const char* header, const char* lines, 
     k.headerCodes = kPayingHeaderCodes;
     k.lineCodes = movementLineCodes(money.party == MoneyLedger::Party::Customer ? Master::Customer : Master::Supplier);
     k.serialColumn = QStringLiteral("ch1");
+    k.serialTraceTab = true;
     k.movesStock = true;
     return k;
 }
@@ -171,7 +172,31 @@ QList<Kind> build()
     customerOrder.entryForm = QStringLiteral("kh_yuding_frm");
     customerOrder.listForm = QStringLiteral("khyd_ck_frm");
 
-    return {purchase, sale, supplierReturn, customerReturn, purchaseOrder, customerOrder};
+    // No money, no party; both warehouses hold their code in use, on the header (a transfer may
+    // have no lines) and on every line.
+    Kind transfer;
+    transfer.id = KindId::Transfer;
+    transfer.name = QStringLiteral("调拨单");
+    transfer.headerTable = QStringLiteral("diaoboz");
+    transfer.lineTable = QStringLiteral("diaoboc");
+    transfer.prefix = QStringLiteral("DB");
+    transfer.mayHaveNoLines = true;
+    transfer.headerCodes = {{Master::Warehouse, QStringLiteral("ckbianhao0")},
+                            {Master::Warehouse, QStringLiteral("ckbianhao1")},
+                            {Master::Salesperson, QStringLiteral("jbywybianhao")}};
+    transfer.lineCodes = {{Master::Product, QStringLiteral("spbianhao")},
+                          {Master::Warehouse, QStringLiteral("ckbianhao0")},
+                          {Master::Warehouse, QStringLiteral("ckbianhao1")},
+                          {Master::Salesperson, QStringLiteral("ywybianhao")}};
+    transfer.serialColumn = QStringLiteral("ch1");
+    transfer.movesStock = true;
+    transfer.printTemplate = QStringLiteral("调拨单.fr3");
+    transfer.printModeKey = QStringLiteral("diaoboz_pas");
+    transfer.entryForm = QStringLiteral("diaoboz_frm");
+    transfer.listForm = QStringLiteral("diaoboz_ck_frm");
+    transfer.viewForm = QStringLiteral("diaoboz_xx_frm");
+
+    return {purchase, sale, supplierReturn, customerReturn, purchaseOrder, customerOrder, transfer};
 }
 
 const QList<Kind>& kinds()
@@ -209,8 +234,6 @@ const QList<OwnedElsewhere>& tablesOwnedElsewhere()
         {QStringLiteral("gyhk"), QStringLiteral("supplier ledger: rows under the number of a supplier's paying document")},
         {QStringLiteral("jfmx"), QStringLiteral("points ledger: rows under a document's number (pointsRows) "
                                                 "and the points documents, which have none")},
-        {QStringLiteral("diaoboz"), QStringLiteral("transfer headers: a kind to come (docs/architecture.md)")},
-        {QStringLiteral("diaoboc"), QStringLiteral("transfer lines: a kind to come (docs/architecture.md)")},
         {QStringLiteral("temp"), QStringLiteral("work table of the sales summary, filled and emptied by it")},
         {QStringLiteral("tempjh"), QStringLiteral("work table of the purchase summary, filled and emptied by it")},
     };

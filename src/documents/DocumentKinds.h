@@ -19,6 +19,7 @@ enum class KindId {
     SupplierReturn,   // 退货给供货商 gsth / gsthc
     PurchaseOrder,    // 公司预定 gsydjh / gsydc
     CustomerOrder,    // 客户预定 khyd / khydc
+    Transfer,         // 调拨单 diaoboz / diaoboc
 };
 
 // A master record whose code a document may hold.
@@ -50,6 +51,9 @@ struct Kind {
     QList<CodeColumn> headerCodes;
     QList<CodeColumn> lineCodes;
     QString serialColumn;      // the line column listing the units moved (line breaks); empty: none
+    // The serial trace shows a tab of its lines (a kind with a serial column and a party; the
+    // transfer's units are found where they lie, its lines name no party).
+    bool serialTraceTab = false;
     bool movesStock = false;   // its posting moves kc
     QString printTemplate;     // the document print ("提货单.fr3"); empty: none
     QString printModeKey;      // section printshow key of its entry form ("xs_xs_pas")
@@ -60,7 +64,7 @@ struct Kind {
 };
 
 // Every kind, in the order the goods flow (the serial trace shows its tabs in this order):
-// purchase, sale, return to a supplier, customer return, purchase order, customer order.
+// purchase, sale, return to a supplier, customer return, purchase order, customer order, transfer.
 const QList<const Kind*>& all();
 const Kind& of(KindId id);
 

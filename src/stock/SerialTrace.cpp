@@ -14,7 +14,7 @@ const QList<Lines>& allLines()
     static const QList<Lines> traced = [] {
         QList<Lines> l;
         for (const Documents::Kind* k : Documents::all())
-            if (!k->serialColumn.isEmpty())
+            if (k->serialTraceTab)
                 l << k->id;
         return l;
     }();
@@ -26,7 +26,7 @@ Select lines(Lines kind, const QString& serial)
     // Table and column names come from the kind's descriptor only.
     using Documents::Master;
     const Documents::Kind& k = Documents::of(kind);
-    Q_ASSERT(!k.serialColumn.isEmpty());
+    Q_ASSERT(k.serialTraceTab);
     const bool supplierSide = !k.lineColumnOf(Master::Supplier).isEmpty();
     const Master party = supplierSide ? Master::Supplier : Master::Customer;
     Select s;

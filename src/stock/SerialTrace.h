@@ -9,8 +9,8 @@
 // and the unit's status, and the rename of a unit's serial.
 namespace SerialTrace {
 
-// The line tables the trace reads, one per kind of document whose lines carry serials
-// (Documents::Kind::serialColumn), in the kinds' order: purchase, sale, return to a supplier,
+// The line tables the trace reads, one per kind of document that has a tab there
+// (Documents::Kind::serialTraceTab), in the kinds' order: purchase, sale, return to a supplier,
 // customer return.
 using Lines = Documents::KindId;
 const QList<Lines>& allLines();

@@ -276,23 +276,35 @@ QList<qint64> unitsAsLeft(const QList<LineUnits>& lines, bool inStock, const QSt
     return ids;
 }
 
+int relocate(const QString& productCode, const QList<qint64>& rowIds, const QString& from, const QString& to)
+{
+    if (rowIds.isEmpty())
+        return 0;
+    const QSqlDatabase db = dm().db();
+    Transaction t(db);
+    int moved = 0;
+    for (const qint64 id : rowIds)
+        moved += Sql::exec(db,
+                           QStringLiteral("UPDATE spch SET ckbianhao = ? WHERE rowid = ? AND sl = 1 "
+                                          "AND ckbianhao = ? AND spbianhao = ?"),
+                           {to, id, from, productCode});
+    t.commit();
+    return moved;
+}
+
 void transfer(const QString& productCode, const QString& from, const QString& to, double quantity,
               const QList<qint64>& units)
 {
     if (from.compare(to, Qt::CaseInsensitive) == 0)
-        throw AppError(QStringLiteral("调出仓库和调入仓库不能是同一个仓库"));
+        throw AppError(QStringLiteral("调出仓库 和调入仓库不能是同一个仓库"));
     const QSqlDatabase db = dm().db();
     Transaction t(db);
     move(productCode, from, -quantity);
     move(productCode, to, quantity);
     for (const qint64 id : units) {
-        const int n = Sql::exec(db,
-                                QStringLiteral("UPDATE spch SET ckbianhao = ? WHERE rowid = ? AND sl = 1 "
-                                               "AND ckbianhao = ? AND spbianhao = ?"),
-                                {to, id, from, productCode});
-        if (n != 1) {
+        if (relocate(productCode, {id}, from, to) != 1) {
             const QString serial = Sql::scalar(db, QStringLiteral("SELECT ch1 FROM spch WHERE rowid = ?"), {id}).toString();
-            throw AppError(QStringLiteral("串号%1的商品已经不在调出仓库中").arg(serial));
+            throw AppError(QStringLiteral("串号%1已不在调出仓库的库存中").arg(serial));
         }
     }
     t.commit();

@@ -98,11 +98,17 @@ struct LineUnits {
 // units asks this before it writes anything.
 QList<qint64> unitsAsLeft(const QList<LineUnits>& lines, bool inStock, const QString& refusal);
 
+// Relocates units (rowids) of a product from one warehouse to another: a row's ckbianhao
+// changes only while the unit is in stock (sl = 1) in `from`; sl is not touched. Returns how
+// many moved, so fewer than asked means some unit is no longer there.
+int relocate(const QString& productCode, const QList<qint64>& rowIds, const QString& from, const QString& to);
+
 // The transfer of a product between two warehouses, in one call: its stock in `from` lowered
-// and in `to` raised by the quantity (missing rows created), and each unit (rowid) moved to
-// `to`. A unit that is not in stock in `from` (sold, lent, moved, unknown) refuses the whole
-// transfer with "串号<serial>的商品已经不在调出仓库中" and nothing is written; so do the same
-// warehouse twice ("调出仓库和调入仓库不能是同一个仓库") and the codes or quantity move() refuses.
+// and in `to` raised by the quantity (missing rows created), and each unit (rowid) relocated to
+// `to`. A unit that is not in stock in `from` (sold, lent, moved, another product, unknown)
+// refuses the whole transfer with "串号<serial>已不在调出仓库的库存中" and nothing is written;
+// so do the same warehouse twice ("调出仓库 和调入仓库不能是同一个仓库") and the codes or
+// quantity move() refuses.
 void transfer(const QString& productCode, const QString& from, const QString& to, double quantity,
               const QList<qint64>& units);
 }

@@ -8,7 +8,7 @@
 namespace UnitScan {
 
 Outcome takeFromWarehouse(const QString& serialText, const QString& warehouseCode,
-                          const std::function<bool(qint64)>& isTaken)
+                          const std::function<bool(qint64)>& isTaken, const QString& serviceRefusal)
 {
     Outcome out;
     out.serial = serialText.trimmed();
@@ -59,7 +59,7 @@ Outcome takeFromWarehouse(const QString& serialText, const QString& warehouseCod
         if (sp.value(0).toString() == QStringLiteral("是"))
             return refuse(QStringLiteral("不能选择是捆绑商品的类型"));
         if (sp.value(1).toString() == QStringLiteral("否"))
-            return refuse(QStringLiteral("服务类型的商品不能入库"));
+            return refuse(serviceRefusal);
     }
     return out;
 }

@@ -19,7 +19,9 @@ struct Outcome {
 // yet taken by the document, with the refusals in this order: "请您先填写仓库信息" (no
 // warehouse), "仓库中没有此串号商品", "<serial>串号已经在刚才写过，不能够保存" (its units in
 // stock are all on the document), "仓库中此串号商品已经销售出去", "不能选择是捆绑商品的类型",
-// "服务类型的商品不能入库". A blank serial gives an empty outcome with rowId -1 and no refusal.
+// and for a service the document's own refusal (by default "服务类型的商品不能入库"). A blank
+// serial gives an empty outcome with rowId -1 and no refusal.
 Outcome takeFromWarehouse(const QString& serial, const QString& warehouseCode,
-                          const std::function<bool(qint64)>& isTaken);
+                          const std::function<bool(qint64)>& isTaken,
+                          const QString& serviceRefusal = QStringLiteral("服务类型的商品不能入库"));
 }

@@ -101,8 +101,9 @@ private slots:
                     QVERIFY2(hasColumn(*lines, c.column), qPrintable(k->lineTable + "." + c.column));
                 QVERIFY(k->serialColumn.isEmpty() || hasColumn(*lines, k->serialColumn));
             }
-            // the serial trace reads product, warehouse, salesperson and party of such lines
-            if (!k->serialColumn.isEmpty()) {
+            // the serial trace reads product, warehouse, salesperson and party of its kinds' lines
+            QVERIFY(!k->serialTraceTab || !k->serialColumn.isEmpty());
+            if (k->serialTraceTab) {
                 QVERIFY(!k->lineColumnOf(Master::Product).isEmpty() && !k->lineColumnOf(Master::Warehouse).isEmpty()
                         && !k->lineColumnOf(Master::Salesperson).isEmpty());
                 QVERIFY(k->lineColumnOf(Master::Customer).isEmpty() != k->lineColumnOf(Master::Supplier).isEmpty());
@@ -114,7 +115,7 @@ private slots:
             QCOMPARE(k->journalSource, k->money ? k->money->source : QString());
             QVERIFY(!k->name.isEmpty() && !k->entryForm.isEmpty() && !k->listForm.isEmpty());
         }
-        QCOMPARE(all().size(), int(KindId::CustomerOrder) + 1);
+        QCOMPARE(all().size(), int(KindId::Transfer) + 1);
     }
 
     // Every clearing of business data takes every kind's documents and the rows kept under

@@ -255,9 +255,9 @@ private slots:
 
         const QStringList before = snapshot();
         for (const auto& [units, message] : QList<std::pair<QList<qint64>, QString>>{
-                 {{u1}, "串号T-1的商品已经不在调出仓库中"},        // already moved
-                 {{sold}, "串号T-3的商品已经不在调出仓库中"},      // sold
-                 {{other}, "串号T-4的商品已经不在调出仓库中"}}) {  // another product
+                 {{u1}, "串号T-1已不在调出仓库的库存中"},        // already moved
+                 {{sold}, "串号T-3已不在调出仓库的库存中"},      // sold
+                 {{other}, "串号T-4已不在调出仓库的库存中"}}) {  // another product
             QString error;
             try {
                 StockLedger::transfer("SP1", "CK1", "CK2", 1, units);

@@ -2,6 +2,10 @@
 
 #include "core/forms/FormCatalog.h"
 #include "core/forms/ModalRunner.h"
+#include "diaoboxg_frm.h"
+#include "diaoboz_ck_frm.h"
+#include "diaoboz_frm.h"
+#include "diaoboz_xx_frm.h"
 #include "kc_detail_frm.h"
 #include "kc_frm.h"
 #include "kc_spch_frm.h"
@@ -26,6 +30,11 @@ void registerStockForms(FormCatalog& catalog)
     catalog.add(QStringLiteral("kcpandian_frm"), [] { return new Tkcpandian_frm; });
     catalog.add(QStringLiteral("kcpd_frm"), [] { return new Tkcpd_frm; });
     catalog.add(QStringLiteral("warning_frm"), [] { return new Twarning_frm; });
+    // Transfers: the form with its line dialog, the list and the view.
+    catalog.add(QStringLiteral("diaoboz_frm"), [] { return new Tdiaoboz_frm; });
+    catalog.add(QStringLiteral("diaoboxg_frm"), [] { return new Tdiaoboxg_frm; });
+    catalog.add(QStringLiteral("diaoboz_ck_frm"), [] { return new Tdiaoboz_ck_frm; });
+    catalog.add(QStringLiteral("diaoboz_xx_frm"), [] { return new Tdiaoboz_xx_frm; });
 
     Tsp_jiben_frm::openOpeningStock() = [](const QString& productCode) {
         QWidget* w = FormCatalog::create(QStringLiteral("sp_chushikc_frm"));

@@ -36,6 +36,19 @@
 #include "purchasing/forms/SerialMemoEdit.h"
 #include "purchasing/forms/jinhuo_xs_frm.h"
 #include "purchasing/forms/jinhuo_xz_frm.h"
+#include "platform/report/ReportEngine.h"
+#include "platform/report/ReportOutput.h"
+#include "platform/report/TemplateReader.h"
+#include "stock/TransferQueries.h"
+#include "core/Sql.h"
+#include "core/Tdm.h"
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include "stock/forms/diaoboxg_frm.h"
+#include "stock/forms/diaoboz_ck_frm.h"
+#include "stock/forms/diaoboz_frm.h"
+#include "stock/forms/diaoboz_xx_frm.h"
+#include "masterdata/forms/sp_jiben_frm1.h"
 
 class ShellScreensTest : public QObject {
     Q_OBJECT
@@ -51,6 +64,7 @@ private slots:
     void stockView();
     void purchase();
     void ordersAndLists();
+    void transfers();
 
 private:
     QString shot(const QString& name) const { return m_dir + QLatin1Char('/') + name + QStringLiteral(".png"); }
@@ -643,6 +657,143 @@ void ShellScreensTest::ordersAndLists()
     ModalRunner::clearScript();
     qInfo() << "prompts:" << prompt.texts() << "opened:" << ModalRunner::opened();
     QCOMPARE(saved.size(), entries.size());
+}
+
+
+
+// Transfers from the main window's entries on 收支管理: the form with scanned lines and its
+// quantity footer, the line dialog with candidates, the print preview after the save, the list
+// and the view; the PDF pages of both templates beside them.
+void ShellScreensTest::transfers()
+{
+    ShellEnv env;
+    setShopName(QStringLiteral("城东手机店"));
+    dm().CurrentUserId = 2;
+    for (const char* sql :
+         {"INSERT INTO ck (bianhao, mingcheng, sfmr) VALUES ('CK1', '门店', '是'), ('CK2', '后仓', '否')",
+          "INSERT INTO yewuyuan (bianhao, mingcheng) VALUES ('YWY1', '王五')",
+          "INSERT INTO sp (bianhao, mingcheng, guige, xinghao, yanse, tiaoxingma, sfkb, sfjkc) VALUES "
+          "('P1', '星辰X5 手机 128G', '128G', 'X5', '黑色', '6901001', '否', '是'), "
+          "('P2', '蓝海 A3 手机 64G', '64G', 'A3', '白色', '6901002', '否', '是')",
+          "INSERT INTO spch (spbianhao, rq, sl, ckbianhao, ch1) VALUES ('P1', '2024-01-02', 1, 'CK1', '860000000000011'), "
+          "('P1', '2024-01-02', 1, 'CK1', '860000000000037'), ('P1', '2024-01-02', 1, 'CK1', '860000000000045'), "
+          "('P1', '2024-01-02', 1, 'CK1', '860000000000052'), ('P2', '2024-01-02', 1, 'CK1', '860000000000029')",
+          "INSERT INTO kc (spbianhao, kcshuliang, ckbianhao) VALUES ('P1', 4, 'CK1'), ('P2', 1, 'CK1')"})
+        dm().ExecTempSQL(QString::fromUtf8(sql));
+    dm().settings().writeInteger(QStringLiteral("printshow"), QStringLiteral("diaoboz_pas"), 1);
+    for (const QFileInfo& f : QDir(env.sourceDir() + QStringLiteral("/resources/report")).entryInfoList({QStringLiteral("*.fr3")}))
+        QFile::copy(f.filePath(), env.path(QStringLiteral("report/") + f.fileName()));
+    installReportHost();
+    ScriptedPrompt prompt;
+
+    TMainjc_frm w;
+    w.resize(1280, 800);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.showPage(5);
+
+    auto grab = [this](QWidget* form, const QString& name) {
+        form->resize(qMax(form->width(), 1000), qMax(form->height(), 600));
+        form->show();
+        if (!QTest::qWaitForWindowExposed(form))
+            return false;
+        QTest::qWait(150);
+        return form->grab().save(shot(name));
+    };
+    QStringList saved;
+    Tdiaoboz_frm* entry = nullptr;
+    ModalRunner::setScript([&](QWidget* form) -> int {
+        if (auto* f = qobject_cast<Tdiaoboz_frm*>(form)) {
+            entry = f;
+            f->show();
+            f->ck->setParty(QStringLiteral("CK1"), QStringLiteral("门店"));
+            f->ck1->setParty(QStringLiteral("CK2"), QStringLiteral("后仓"));
+            f->ywy->setParty(QStringLiteral("YWY1"), QStringLiteral("王五"));
+            f->bz->setText(QStringLiteral("补后仓展示机"));
+            for (const char* serial : {"860000000000011", "860000000000029"}) {
+                f->scanEdit->setText(QString::fromLatin1(serial));
+                QTest::keyClick(f->scanEdit, Qt::Key_Return);
+            }
+            // "增加商品": the picker on the phone, its line dialog with the candidates
+            f->addAction->trigger();
+            if (grab(f, QStringLiteral("transfer_form")))
+                saved << QStringLiteral("transfer_form");
+            f->okButton->click();   // the save opens the transfer's preview
+            entry = nullptr;
+            return QDialog::Rejected;
+        }
+        if (auto* picker = qobject_cast<Tsp_jiben_frm1*>(form)) {
+            picker->show();
+            picker->grid->locate(QStringLiteral("bianhao"), QStringLiteral("P1"));
+            picker->choose();
+            return QDialog::Accepted;
+        }
+        if (auto* dialog = qobject_cast<Tdiaoboxg_frm*>(form)) {
+            dialog->serials->entry->setText(QStringLiteral("860000000000037"));
+            QTest::keyClick(dialog->serials->entry, Qt::Key_Return);
+            if (grab(dialog, QStringLiteral("transfer_line_dialog")))
+                saved << QStringLiteral("transfer_line_dialog");
+            dialog->okButton->click();
+            return dialog->result();
+        }
+        if (auto* list = qobject_cast<Tdiaoboz_ck_frm*>(form)) {
+            list->showAllButton->click();
+            list->grid->selectRow(0);
+            if (grab(list, QStringLiteral("transfer_list")))
+                saved << QStringLiteral("transfer_list");
+            list->viewAction->trigger();
+            return QDialog::Rejected;
+        }
+        if (qobject_cast<Tdiaoboz_xx_frm*>(form)) {
+            if (grab(form, QStringLiteral("transfer_view")))
+                saved << QStringLiteral("transfer_view");
+            return QDialog::Rejected;
+        }
+        if (qobject_cast<QDialog*>(form)) {
+            if (grab(form, QStringLiteral("transfer_print_preview")))
+                saved << QStringLiteral("transfer_print_preview");
+            return QDialog::Accepted;
+        }
+        return QDialog::Rejected;
+    });
+    QAbstractButton* entryButton = w.buttonOf(QStringLiteral("p5_diaoboz_frm"));
+    QAbstractButton* listButton = w.buttonOf(QStringLiteral("p5_diaoboz_ck_frm"));
+    QVERIFY(entryButton && listButton && entryButton->isEnabled() && listButton->isEnabled());
+    entryButton->click();
+    listButton->click();
+    ModalRunner::clearScript();
+    qInfo() << "prompts:" << prompt.texts() << "opened:" << ModalRunner::opened();
+
+    // Both templates as PDF pages, filled from the stored transfer and the list's rows.
+    const QString number = Sql::scalar(dm().db(), QStringLiteral("SELECT liushuihao FROM diaoboz")).toString();
+    const TransferQueries::Select all = TransferQueries::listTransfers({}, true);
+    ReportDataset rows{QStringLiteral("frxDBDataset1"), {}, {}};
+    QSqlQuery q = Sql::query(dm().db(), all.sql, all.binds);
+    for (int i = 0; i < q.record().count(); ++i)
+        rows.fields << q.record().fieldName(i);
+    while (q.next()) {
+        QVariantList r;
+        for (int i = 0; i < rows.fields.size(); ++i)
+            r << q.value(i);
+        rows.rows << r;
+    }
+    const ReportPayload note = TransferQueries::transferNote(number);
+    const std::pair<QString, ReportPayload> pdfs[] = {
+        {QStringLiteral("调拨单"), note},
+        {QStringLiteral("调拨单列表列表"), ReportPayload{{rows}, standardReportVariables(true, {}, {})}},
+    };
+    for (const auto& [name, payload] : pdfs) {
+        report::ReportTemplate tpl;
+        QString error;
+        QVERIFY2(report::readTemplateFile(env.sourceDir() + QStringLiteral("/resources/report/") + name + QStringLiteral(".fr3"),
+                                          &tpl, &error), qPrintable(error));
+        const report::RenderedReport r = report::renderReport(tpl, payload.datasets, payload.variables);
+        QVERIFY2(report::writePdf(r, m_dir + QLatin1Char('/') + name + QStringLiteral(".pdf"), &error), qPrintable(error));
+        saved << name + QStringLiteral(".pdf");
+    }
+    qInfo() << "saved:" << saved;
+    QVERIFY(saved.contains(QStringLiteral("transfer_form")) && saved.contains(QStringLiteral("transfer_list"))
+            && saved.contains(QStringLiteral("transfer_view")));
 }
 
 QTEST_MAIN(ShellScreensTest)

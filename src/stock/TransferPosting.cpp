@@ -1,0 +1,106 @@
+#include "TransferPosting.h"
+
+#include "TransferDraft.h"
+#include "core/AppError.h"
+#include "core/DateUtil.h"
+#include "core/Quantity.h"
+#include "core/Sql.h"
+#include "core/Tdm.h"
+#include "documents/DocumentKinds.h"
+#include "stock/SerialList.h"
+#include "stock/StockLedger.h"
+
+#include <QSqlQuery>
+
+namespace TransferPosting {
+
+const DocumentPosting::Tables& tables()
+{
+    static const DocumentPosting::Tables t = [] {
+        const Documents::Kind& k = Documents::of(Documents::KindId::Transfer);
+        return DocumentPosting::Tables{k.prefix, k.headerTable, k.lineTable};
+    }();
+    return t;
+}
+
+QString draftRefusal(const TransferDraft& d)
+{
+    if (const QString refusal = d.saveRefusal(); !refusal.isEmpty())
+        return refusal;
+    for (const TransferLine& l : d.lines) {
+        if (const QString refusal = Quantity::refusal(l.quantity); !refusal.isEmpty())
+            return refusal;
+        // The serials written are the units that move: the delete moves back exactly these.
+        if (l.serials.size() != l.units.size())
+            return QStringLiteral("明细的串号和所选商品不一致");
+    }
+    return {};
+}
+
+QString post(const TransferDraft& draft)
+{
+    const TransferDraft d = draft;   // the snapshot this posting reads
+    const auto& h = d.header;
+    // The number shown is a preview: a fresh one is drawn inside the transaction.
+    return DocumentPosting::post(tables(), QString(), draftRefusal(d), [&](const QString& number) {
+        DocumentPosting::insert(tables().headerTable, {
+            {QStringLiteral("liushuihao"), number},
+            {QStringLiteral("zddanjuhao"), h.paperNumber},
+            {QStringLiteral("riqi"), DateUtil::toDb(h.date)},
+            {QStringLiteral("jbywybianhao"), h.salespersonCode},
+            {QStringLiteral("zshuliang"), Quantity::stored(d.totalQuantity())},
+            {QStringLiteral("beizhu"), h.remark},
+            {QStringLiteral("ckbianhao0"), d.source()},
+            {QStringLiteral("ckbianhao1"), d.target()},
+        });
+        for (const TransferLine& l : d.lines) {
+            DocumentPosting::insert(tables().lineTable, {
+                {QStringLiteral("liushuihao"), number},
+                {QStringLiteral("spbianhao"), l.productCode},
+                {QStringLiteral("ckbianhao0"), d.source()},
+                {QStringLiteral("ckbianhao1"), d.target()},
+                {QStringLiteral("shuliang"), l.quantity},
+                {QStringLiteral("ywybianhao"), h.salespersonCode},
+                {QStringLiteral("ch1"), l.storedSerials()},
+            });
+            StockLedger::transfer(l.productCode, d.source(), d.target(), l.quantity, l.units);
+        }
+    });
+}
+
+void remove(const QString& number)
+{
+    const QSqlDatabase db = dm().db();
+    DocumentPosting::remove(tables(), number, [&] {
+        struct Stored {
+            QString product, source, target;
+            double quantity = 0;
+            QStringList serials;
+        };
+        QList<Stored> lines;
+        QSqlQuery q = Sql::query(db,
+            QStringLiteral("SELECT spbianhao, ckbianhao0, ckbianhao1, shuliang, ch1 FROM diaoboc "
+                           "WHERE liushuihao = ? ORDER BY rowid"),
+            {number});
+        while (q.next())
+            lines.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toDouble(),
+                          SerialList::split(q.value(4).toString())});
+        q.finish();
+
+        // Every unit must still be in stock in the target (none listed twice), checked before
+        // anything is written.
+        QList<StockLedger::LineUnits> asMoved;
+        for (const Stored& l : lines)
+            asMoved.append({l.product, l.target, l.serials});
+        const QList<qint64> units = StockLedger::unitsAsLeft(
+            asMoved, true, QStringLiteral("%1串号已有后续业务，不能删除此调拨单"));
+
+        qsizetype from = 0;
+        for (const Stored& l : lines) {
+            StockLedger::transfer(l.product, l.target, l.source, l.quantity, units.mid(from, l.serials.size()));
+            from += l.serials.size();
+        }
+    });
+}
+
+} // namespace TransferPosting
