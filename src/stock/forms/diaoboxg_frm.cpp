@@ -5,7 +5,7 @@
 #include "core/SlotGuard.h"
 #include "masterdata/DraftHolder.h"
 #include "masterdata/forms/sp_jiben_frm1.h"
-#include "sales/forms/SerialPicker.h"
+#include "documents/forms/SerialPicker.h"
 #include "stock/TransferDraft.h"
 
 #include <QHBoxLayout>

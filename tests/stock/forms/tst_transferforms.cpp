@@ -14,7 +14,7 @@
 #include "masterdata/PartyCallers.h"
 #include "masterdata/forms/ck_jiben_frm.h"
 #include "masterdata/forms/sp_jiben_frm1.h"
-#include "sales/forms/SerialPicker.h"
+#include "documents/forms/SerialPicker.h"
 #include "stock/TransferPosting.h"
 #include "stock/forms/diaoboxg_frm.h"
 #include "stock/forms/diaoboz_ck_frm.h"
