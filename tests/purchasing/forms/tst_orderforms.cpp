@@ -347,6 +347,7 @@ private slots:
         QCOMPARE(form.draft().lines.at(1).delivered, 2.0);
         QCOMPARE(form.draft().lines.at(1).discount, 0.0);
         QCOMPARE(form.draft().lines.at(1).subtotal, Money());
+        shoot(&form, "reservation_loaded.png");
         form.setParty(PartyKind::Customer, "ghshang", "KH2", "李四", {});
         form.okButton->click();
         QCOMPARE(form.result(), int(QDialog::Accepted));
