@@ -157,6 +157,16 @@ private slots:
         QVERIFY(form->draft().takenUnits().isEmpty());
     }
 
+    // The due shown (and read back as the draft's due) keeps every digit of a large sale.
+    void largeDueKeepsEveryDigit()
+    {
+        ScriptedPrompt prompt;
+        exec("UPDATE sp SET lsjia = 12345.67");
+        scan(QStringLiteral("SN-A"));
+        QCOMPARE(form->yfjine->text(), QStringLiteral("12345.67"));
+        QCOMPARE(form->draft().header.due, Money::fromDouble(12345.67));
+    }
+
     // The discount factor takes a number only; what it refuses leaves the figure as it was.
     void discountEditTakesNumbersOnly()
     {
