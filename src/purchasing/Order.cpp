@@ -42,6 +42,62 @@ bool OrderDraft::complete() const
     return true;
 }
 
+QVariantMap OrderLine::row() const
+{
+    return {{QStringLiteral("spbianhao"), productCode},
+            {QStringLiteral("danjia"), price.toDouble()},
+            {QStringLiteral("zhekou"), discount},
+            {QStringLiteral("shuliang"), quantity},
+            {QStringLiteral("xjjine"), subtotal.toDouble()},
+            {QStringLiteral("sdsl"), delivered}};
+}
+
+OrderLine OrderLine::withRow(const QVariantMap& row) const
+{
+    OrderLine line = *this;
+    const auto has = [&row](const char* key) { return row.contains(QString::fromLatin1(key)); };
+    const auto at = [&row](const char* key) { return row.value(QString::fromLatin1(key)); };
+    if (has("spbianhao"))
+        line.productCode = at("spbianhao").toString();
+    if (has("danjia"))
+        line.price = Money::fromVariant(at("danjia"));
+    if (has("zhekou"))
+        line.discount = at("zhekou").toDouble();
+    if (has("shuliang"))
+        line.quantity = at("shuliang").toDouble();
+    if (has("xjjine"))
+        line.subtotal = Money::fromVariant(at("xjjine"));
+    if (has("sdsl"))
+        line.delivered = at("sdsl").toDouble();
+    return line;
+}
+
+QString OrderDraft::saveRefusal() const
+{
+    // Only a chosen party counts, a typed name without a pick is none.
+    if (partyName.trimmed().isEmpty() || partyCode.trimmed().isEmpty())
+        return QStringLiteral("请选择客户的名称");
+    return {};
+}
+
+void OrderDraft::appendLine(const QVariantMap& row) { lines.append(OrderLine().withRow(row)); }
+
+bool OrderDraft::removeLine(int index)
+{
+    if (index < 0 || index >= lines.size())
+        return false;
+    lines.removeAt(index);
+    return true;
+}
+
+QList<QVariantMap> OrderDraft::documentLines() const
+{
+    QList<QVariantMap> rows;
+    for (const OrderLine& l : lines)
+        rows.append(l.row());
+    return rows;
+}
+
 namespace OrderBook {
 
 long long wholeOf(double quantity) { return Quantity::whole(quantity); }
@@ -71,15 +127,9 @@ Money orderTotal(Money linesTotal, const QString& discountText)
     return linesTotal * DocumentTotals::discountOf(discountText);
 }
 
-QString saveRefusal(OrderKind, const OrderDraft& draft)
-{
-    // Only a chosen party counts, a typed name without a pick is none.
-    if (draft.partyName.trimmed().isEmpty() || draft.partyCode.trimmed().isEmpty())
-        return QStringLiteral("请选择客户的名称");
-    return {};
-}
+QString saveRefusal(OrderKind, const OrderDraft& draft) { return draft.saveRefusal(); }
 
-void save(OrderKind kind, const OrderDraft& d)
+QString save(OrderKind kind, const OrderDraft& d)
 {
     const QString refusal = saveRefusal(kind, d);
     if (!refusal.isEmpty())
@@ -116,6 +166,7 @@ void save(OrderKind kind, const OrderDraft& d)
             {number, l.productCode, l.price.toDb(), l.discount, l.quantity, l.subtotal.toDb(), l.delivered,
              d.partyCode});
     t.commit();
+    return number;
 }
 
 QList<OrderLine> storedLines(OrderKind kind, const QString& number)

@@ -38,6 +38,11 @@ struct OrderLine {
     double quantity = 1;    // shuliang
     Money subtotal;         // xjjine
     double delivered = 0;   // sdsl: received (purchase order) or delivered (reservation) so far
+
+    // The line as a row of the form's grid (the column names above).
+    QVariantMap row() const;
+    // The line with what a dialog's row carries; what the row does not carry stays.
+    OrderLine withRow(const QVariantMap& row) const;
 };
 
 // An order as its form edits it; nothing reaches the database before OrderBook::save.
@@ -60,6 +65,14 @@ struct OrderDraft {
     // sfdh: complete when no line has fewer delivered than ordered, both counted in whole
     // numbers (rounded half away from zero); an order without lines is complete.
     bool complete() const;
+
+    // Why the draft cannot be saved (empty when it can): a chosen customer or supplier.
+    QString saveRefusal() const;
+    // The lines as the form edits them: a line dialog's row appended, a line removed (false for
+    // no such line), every line as a row.
+    void appendLine(const QVariantMap& row);
+    bool removeLine(int index);
+    QList<QVariantMap> documentLines() const;
 };
 
 namespace OrderBook {
@@ -80,8 +93,9 @@ QString saveRefusal(OrderKind kind, const OrderDraft& draft);
 
 // Writes the order in one transaction: the header inserted or updated by number, the lines
 // replaced by the draft's (number and party code from the header), sums and sfdh recomputed.
-// Writes nothing but the order's own tables. Throws AppError / DbError with the reason.
-void save(OrderKind kind, const OrderDraft& draft);
+// Writes nothing but the order's own tables and returns the stored number. Throws AppError /
+// DbError with the reason; the draft is only read.
+QString save(OrderKind kind, const OrderDraft& draft);
 std::optional<OrderDraft> load(OrderKind kind, const QString& number);
 // Lines and header in one transaction.
 void remove(OrderKind kind, const QString& number);

@@ -27,12 +27,18 @@ concept MoneyDraft = requires(Draft& d) {
     d.header.otherCharges;
 };
 
+// A draft bound to a warehouse: another warehouse drops its lines. An order has none.
+template <class Draft>
+concept WarehouseDraft = requires(Draft& d, const QString& code) { d.setWarehouse(code, code); };
+
 // What a document form tells its base: the kind of document it edits (number prefix, print
 // template and print-mode key, how its money moves: Documents::of(kind)) and its posting.
 template <class Draft>
 struct EntryTraits {
     Documents::KindId kind;
-    std::function<QString(const Draft&)> post;   // the posting: the stored number; throws AppError
+    // The write: a posting service's post, or the save of a document that is saved rather than
+    // posted (an order). Returns the stored number; throws AppError with the reason.
+    std::function<QString(const Draft&)> post;
 };
 
 // A document-entry form that edits a draft value: the header edits are read into the draft
@@ -43,7 +49,7 @@ struct EntryTraits {
 // the traits, the posted mark (no second post), the account note, "添加成功", the print by the
 // print mode and the reset for the next document. Nothing reaches the database before "确定".
 //
-// Draft offers setWarehouse(code, name), appendLine(QVariantMap), removeLine(int) -> bool,
+// Draft offers setWarehouse(code, name) (WarehouseDraft, optional), appendLine(QVariantMap), removeLine(int) -> bool,
 // saveRefusal(), documentLines(), header and lines[i].productCode; a MoneyDraft also
 // recomputeDue(), arrears(), header.due / paid / otherCharges.
 template <class Draft>
@@ -56,7 +62,8 @@ public:
             if (!yfjine)
                 return;
             editedDraft().recomputeDue();
-            yfjine->setText(QString::number(editedDraft().header.due.toDouble()));
+            // All significant digits: the due is read back from this edit.
+            yfjine->setText(QString::number(editedDraft().header.due.toDouble(), 'g', 15));
             recomputeArrears();
         }
     }
@@ -156,6 +163,12 @@ protected:
     // The next document's draft (replacing the posted one) and what the form clears besides the
     // number, the remark and the footer amounts.
     virtual void startNextDraft() = 0;
+    // What follows the commit in place of "添加成功", the print by the print mode and the reset,
+    // for a form with its own sequence (the till's receipt; an order's print before its own
+    // message). It runs after the posted mark and the account note, cannot undo the document,
+    // reports what fails and starts the next document itself (closesAfterSave still closes).
+    // Empty: the standard sequence.
+    virtual std::function<void(const QString& number)> commitFollowUp() { return {}; }
 
     void confirm() override
     {
@@ -183,6 +196,7 @@ protected:
         save.templateName = kind().printTemplate;
         save.printout = [this](const QString& number) { return printout(number); };
         save.reset = [this] { resetForNext(); };
+        save.followUp = commitFollowUp();
         if (!save.run(this).isEmpty() && closes)
             accept();   // the order is delivered; back to the order list
     }
@@ -192,7 +206,8 @@ protected:
     void resetForNext()
     {
         startNextDraft();
-        editedDraft().setWarehouse(ck->code(), ck->text());
+        if constexpr (WarehouseDraft<Draft>)
+            editedDraft().setWarehouse(ck->code(), ck->text());
         m_posted = false;
         bianhao->setText(NextBillNo(kind().prefix));
         bz->clear();
@@ -221,10 +236,12 @@ protected:
     void warehouseChanged() override
     {
         // Another warehouse drops every line and what its lines took.
-        editedDraft().setWarehouse(QString(), QString());
-        editedDraft().setWarehouse(ck->code(), ck->text());
-        showLines();
-        recomputeTotals();
+        if constexpr (WarehouseDraft<Draft>) {
+            editedDraft().setWarehouse(QString(), QString());
+            editedDraft().setWarehouse(ck->code(), ck->text());
+            showLines();
+            recomputeTotals();
+        }
     }
     void linesChanged() override
     {

@@ -107,6 +107,14 @@ QString Save::run(QWidget* parent) const
     markPosted(number);
     if (statusPane)
         statusPane->setText(statusNote());
+    if (followUp) {
+        try {
+            followUp(number);
+        } catch (const AppError& e) {
+            Prompt::current().warning(e.message());
+        }
+        return number;
+    }
     Prompt::show(QStringLiteral("添加成功"));
     try {
         PrintMode::afterSave(printKey, templateName, [&] { return printout(number); }, parent);

@@ -62,6 +62,10 @@ struct Save {
     QString templateName;
     std::function<ReportPayload(const QString& number)> printout;
     std::function<void()> reset;                      // optional
+    // Optional: what follows the commit in place of "添加成功", the print and the reset (the
+    // till's receipt, an order's print before its own message). The document is stored: a
+    // failure there only reports, it never undoes the post.
+    std::function<void(const QString& number)> followUp;
 
     // The stored number, or an empty text when nothing was posted.
     QString run(QWidget* parent) const;

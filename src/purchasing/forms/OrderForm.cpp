@@ -10,6 +10,7 @@
 #include "core/SlotGuard.h"
 #include "core/Tdm.h"
 #include "core/forms/DataGrid.h"
+#include "core/forms/DecimalValidator.h"
 #include "core/forms/FormCatalog.h"
 #include "core/forms/PartyEdit.h"
 #include "core/forms/PrintMode.h"
@@ -28,10 +29,17 @@
 
 namespace {
 QString number(double v) { return QString::number(v, 'g', 15); }
+
+Documents::KindId documentKind(OrderKind kind)
+{
+    return kind == OrderKind::Purchase ? Documents::KindId::PurchaseOrder : Documents::KindId::CustomerOrder;
+}
 }
 
-TOrderForm::TOrderForm(OrderKind kind, QWidget* parent) : TB_xs_frm(parent), m_kind(kind)
+TOrderForm::TOrderForm(OrderKind kind, QWidget* parent) : TDraftEditor<OrderDraft>(parent), m_kind(kind)
 {
+    // An order is saved, not posted: the write is the order book's.
+    setTraits({.kind = documentKind(kind), .post = [kind](const OrderDraft& d) { return OrderBook::save(kind, d); }});
     const bool purchase = kind == OrderKind::Purchase;
     setObjectName(QString::fromLatin1(orderDescriptor(kind).formName));
     setWindowTitle(purchase ? QStringLiteral("公司预定") : QStringLiteral("客户预定"));
@@ -73,11 +81,13 @@ TOrderForm::TOrderForm(OrderKind kind, QWidget* parent) : TB_xs_frm(parent), m_k
     pickupDate->setCalendarPopup(true);
     zhekou = new QLineEdit(QStringLiteral("1"), footer);
     zhekou->setObjectName(QStringLiteral("zhekou"));
+    zhekou->setValidator(new DecimalValidator(zhekou, 4));
     yfjine = new QLineEdit(footer);
     yfjine->setObjectName(QStringLiteral("yfjine"));
     yfjine->setReadOnly(true);
     sfjine = new QLineEdit(footer);
     sfjine->setObjectName(QStringLiteral("sfjine"));
+    sfjine->setValidator(new DecimalValidator(sfjine));
     beizhu = new QPlainTextEdit(footer);
     beizhu->setObjectName(QStringLiteral("beizhu"));
     beizhu->setMaximumHeight(48);
@@ -117,7 +127,7 @@ TOrderForm::TOrderForm(OrderKind kind, QWidget* parent) : TB_xs_frm(parent), m_k
     connect(printButton, &QPushButton::clicked, this, slot([this] { print(); }));
     connect(designButton, &QPushButton::clicked, this, slot([this] { design(); }));
     connect(printOptionsButton, &QPushButton::clicked, this, slot([this] {
-                PrintMode::openOptions(QString::fromLatin1(printKey()), printOptionsTitle());
+                PrintMode::openOptions(this->kind().printModeKey, printOptionsTitle());
             }));
     connect(zhekou, &QLineEdit::editingFinished, this, slot([this] { recomputeTotal(); }));
 }
@@ -131,7 +141,7 @@ void TOrderForm::hideHeaderControl(const char* control, const char* label)
 
 void TOrderForm::FormCreate()
 {
-    TB_xs_frm::FormCreate();
+    TDraftEditor::FormCreate();
     ck->clearParty();
     gscc->clearParty();
 }
@@ -141,16 +151,18 @@ void TOrderForm::FormShow()
     printButton->setVisible(!isNewOrder());
     designButton->setVisible(!isNewOrder());
     printOptionsButton->setVisible(isNewOrder());
-    if (isNewOrder())
+    if (isNewOrder()) {
+        TDraftEditor::FormShow();   // the date and a fresh number
         startNewOrder();
-    else
-        loadOrder();
+    } else {
+        loadOrder();   // the order keeps its number: none is drawn
+    }
     grid->setColumnVisible(QStringLiteral("sdsl"), !isNewOrder());
 }
 
 void TOrderForm::FormActivate()
 {
-    TB_xs_frm::FormActivate();
+    TDraftEditor::FormActivate();
     grid->setColumnVisible(QStringLiteral("sdsl"), !isNewOrder());
 }
 
@@ -158,10 +170,8 @@ void TOrderForm::startNewOrder()
 {
     dateEdit->setDate(QDate::currentDate());
     pickupDate->setDate(QDate::currentDate());
-    // Every new order draws a number; one never saved leaves a gap.
-    bianhao->setText(NextBillNo(QString::fromLatin1(orderDescriptor(m_kind).prefix)));
-    const auto s = OrderQueries::lines(m_kind, QString());
-    lines->loadRows(s.sql, s.binds);
+    m_draft = OrderDraft();
+    showLines();
     recomputeTotal();
 }
 
@@ -172,8 +182,8 @@ void TOrderForm::loadOrder()
         Prompt::show(QStringLiteral("单据%1不存在").arg(EditBillNo));
         return;
     }
-    const auto s = OrderQueries::lines(m_kind, EditBillNo);
-    lines->loadRows(s.sql, s.binds);
+    m_draft = *d;
+    showLines();
     const int tier = m_kind == OrderKind::Reservation ? OrderBook::customerTier(d->partyCode) : 0;
     ghshang->setParty(d->partyCode, d->partyName, tier);
     bianhao->setText(d->number);
@@ -186,9 +196,9 @@ void TOrderForm::loadOrder()
     beizhu->setPlainText(d->remark);
 }
 
-OrderDraft TOrderForm::draft() const
+void TOrderForm::syncHeader()
 {
-    OrderDraft d;
+    OrderDraft& d = m_draft;
     d.branchCode = branchLabel->toolTip();
     d.number = bianhao->text().trimmed();
     d.paperNumber = zbianhao->text().trimmed();
@@ -200,84 +210,93 @@ OrderDraft TOrderForm::draft() const
     d.discount = OrderBook::discountOf(zhekou->text());
     d.prepaid = EntryAmounts::shown(sfjine->text());
     d.remark = beizhu->toPlainText();
-    for (const QVariantMap& m : lineRows()->allRows()) {
-        OrderLine l;
-        l.productCode = m.value(QStringLiteral("spbianhao")).toString();
-        l.price = Money::fromVariant(m.value(QStringLiteral("danjia")));
-        l.discount = m.value(QStringLiteral("zhekou")).toDouble();
-        l.quantity = m.value(QStringLiteral("shuliang")).toDouble();
-        l.subtotal = Money::fromVariant(m.value(QStringLiteral("xjjine")));
-        l.delivered = m.value(QStringLiteral("sdsl")).toDouble();
-        d.lines.append(l);
-    }
     d.due = OrderBook::orderTotal(d.linesTotal(), zhekou->text());
-    return d;
 }
 
-void TOrderForm::recomputeTotal()
+QList<QVariantMap> TOrderForm::draftRows() const
 {
-    Money total;
-    for (const QVariantMap& m : lineRows()->allRows())
-        total += Money::fromVariant(m.value(QStringLiteral("xjjine")));
-    yfjine->setText(OrderBook::orderTotal(total, zhekou->text()).toString());
+    // Each line with the product's fields the grid shows and the picker reads.
+    QList<QVariantMap> rows = m_draft.documentLines();
+    for (QVariantMap& row : rows)
+        row.insert(OrderBook::productFields(row.value(QStringLiteral("spbianhao")).toString()));
+    return rows;
 }
+
+void TOrderForm::recomputeTotal() { yfjine->setText(OrderBook::orderTotal(m_draft.linesTotal(), zhekou->text()).toString()); }
 
 void TOrderForm::linesChanged() { recomputeTotal(); }
 
-void TOrderForm::confirm()
+bool TOrderForm::beforePost()
 {
-    const OrderDraft d = draft();
-    QString refusal = OrderBook::saveRefusal(m_kind, d);
+    const QString refusal = EntryAmounts::firstRefusal({{QStringLiteral("预付款"), sfjine->text()}});
     if (refusal.isEmpty())
-        refusal = EntryAmounts::firstRefusal({{QStringLiteral("预付款"), sfjine->text()}});
-    if (!refusal.isEmpty()) {
-        Prompt::show(refusal);
-        return;
+        return true;
+    Prompt::show(refusal);
+    return false;
+}
+
+ReportPayload TOrderForm::printout(const QString& number)
+{
+    // What was stored, read back.
+    const auto stored = OrderBook::load(m_kind, number);
+    if (!stored)
+        throw AppError(QStringLiteral("单据%1不存在").arg(number));
+    return OrderBook::printPayload(*stored);
+}
+
+std::function<void(const QString&)> TOrderForm::commitFollowUp()
+{
+    return [this](const QString& number) { saved(number); };
+}
+
+// After the save: the stored total, a new order's print by the print mode, the open list
+// re-read, "已经保存成功", then the next order (a loaded one closes: closesAfterSave).
+void TOrderForm::saved(const QString& number)
+{
+    yfjine->setText(m_draft.due.toString());
+    if (isNewOrder()) {
+        try {
+            PrintMode::afterSave(kind().printModeKey, kind().printTemplate, [&] { return printout(number); }, this);
+        } catch (const AppError& e) {
+            // The order is stored; the form still starts the next one.
+            Prompt::current().warning(e.message());
+        }
     }
-    try {
-        OrderBook::save(m_kind, d);
-    } catch (const AppError& e) {
-        // Nothing was written; the edits stay for a retry.
-        Prompt::current().warning(QStringLiteral("保存失败：") + e.message());
-        return;
-    }
-    yfjine->setText(d.due.toString());
-    if (isNewOrder())
-        PrintMode::afterSave(QString::fromLatin1(printKey()), QString::fromUtf8(printTemplate()),
-                             [&] {
-                                 // What was stored, read back.
-                                 const auto stored = OrderBook::load(m_kind, d.number);
-                                 if (!stored)
-                                     throw AppError(QStringLiteral("单据%1不存在").arg(d.number));
-                                 return OrderBook::printPayload(*stored);
-                             },
-                             this);
     if (auto* list = dynamic_cast<TOrderList*>(FormRegistry::find(QString::fromLatin1(orderDescriptor(m_kind).listName))))
         list->refresh();
     Prompt::show(QStringLiteral("已经保存成功"));
-    if (!isNewOrder()) {
-        accept();
+    if (!isNewOrder())
         return;
-    }
+    resetForNext();
+    recomputeTotal();
+}
+
+void TOrderForm::startNextDraft()
+{
+    // No party, no lines, today's dates, discount 1; the base draws the number.
+    m_draft = OrderDraft();
     ghshang->clearParty();
     zbianhao->clear();
     sfjine->clear();
     yfjine->clear();
     beizhu->clear();
     zhekou->setText(QStringLiteral("1"));
-    startNewOrder();
+    dateEdit->setDate(QDate::currentDate());
+    pickupDate->setDate(QDate::currentDate());
 }
 
 void TOrderForm::print()
 {
-    ReportPayload p = OrderBook::printPayload(draft());
-    ReportHost::current().previewReport(QString::fromUtf8(printTemplate()), p.datasets, p.variables, this);
+    syncHeader();
+    ReportPayload p = OrderBook::printPayload(m_draft);
+    ReportHost::current().previewReport(kind().printTemplate, p.datasets, p.variables, this);
 }
 
 void TOrderForm::design()
 {
-    ReportPayload p = OrderBook::printPayload(draft());
-    ReportHost::current().designReport(QString::fromUtf8(printTemplate()), p.datasets, p.variables, this);
+    syncHeader();
+    ReportPayload p = OrderBook::printPayload(m_draft);
+    ReportHost::current().designReport(kind().printTemplate, p.datasets, p.variables, this);
 }
 
 void TOrderForm::modifyLine()
@@ -290,26 +309,17 @@ void TOrderForm::modifyLine()
 
 QVariantMap TOrderForm::currentLineValues() const
 {
-    const int row = currentLine();
-    if (row < 0 || row >= lineRows()->rowCount())
-        return {};
-    return lineRows()->record(row);
+    const int line = currentDraftLine();
+    return line < 0 || line >= m_draft.lines.size() ? QVariantMap() : m_draft.lines.at(line).row();
 }
 
 void TOrderForm::replaceCurrentLine(const QVariantMap& line)
 {
-    const int row = currentLine();
-    if (row < 0 || row >= lineRows()->rowCount())
+    const int i = currentDraftLine();
+    if (i < 0 || i >= m_draft.lines.size())
         return;
-    lineRows()->updateRow(row, line);
-    recomputeTotal();
-}
-
-void TOrderForm::appendLine(const QVariantMap& line)
-{
-    QVariantMap m = line;
-    m.insert(OrderBook::productFields(m.value(QStringLiteral("spbianhao")).toString()));
-    TB_xs_frm::appendLine(m);
+    m_draft.lines[i] = m_draft.lines.at(i).withRow(line);
+    draftLinesEdited();
 }
 
 QList<QAction*> TOrderForm::pickerPopupActions() { return {deleteAction, modifyAction}; }
@@ -324,5 +334,5 @@ bool TOrderForm::eventFilter(QObject* watched, QEvent* event)
         });
         return false;
     }
-    return TB_xs_frm::eventFilter(watched, event);
+    return TDraftEditor::eventFilter(watched, event);
 }

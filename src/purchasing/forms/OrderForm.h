@@ -1,22 +1,24 @@
 #pragma once
-#include "masterdata/forms/B_xs_frm.h"
+#include "masterdata/forms/DraftEditor.h"
 #include "purchasing/Order.h"
 
 class QDateEdit;
 class QPlainTextEdit;
 
 // The one design of the two order forms (purchase order, customer reservation) on the
-// document-entry base: party, dates, number, lines with price, discount, quantity and the
-// delivered quantity, order discount, total, prepayment and remark. Nothing but the order's own
-// tables is written. A new order (EditBillNo empty) stays open for the next one after its save;
-// a loaded one closes.
-class TOrderForm : public TB_xs_frm {
+// entry-form contract: an editor of an OrderDraft (party, dates, number, lines with price,
+// discount, quantity and the delivered quantity, order discount, total, prepayment and remark)
+// whose "确定" is the base's save with OrderBook::save as the write. Nothing but the order's own
+// tables is written. A new order (EditBillNo empty) prints what was stored and stays open for
+// the next one with a fresh number; a loaded one closes after its save.
+class TOrderForm : public TDraftEditor<OrderDraft> {
     Q_OBJECT
 public:
     explicit TOrderForm(OrderKind kind, QWidget* parent = nullptr);
 
     QString EditBillNo;               // the order to modify; empty for a new one
 
+    // The order's own footer (the base's money footer stays unset: an order settles nothing).
     QDateEdit* pickupDate;            // DateTimePicker2 "预定取货日期："
     QLineEdit* zhekou;                // "预定折扣："
     QLineEdit* yfjine;                // "预定总额：", read-only
@@ -29,40 +31,45 @@ public:
     QPushButton* deleteLineButton;    // RzBitBtn6 "删除商品"
     QAction* modifyAction;            // N4 "修改"
 
-    OrderKind kind() const { return m_kind; }
+    OrderKind orderKind() const { return m_kind; }
     bool isNewOrder() const { return EditBillNo.isEmpty(); }
-    // The order as shown (header edits and lines); amounts beyond the money range throw.
-    OrderDraft draft() const;
     void recomputeTotal();            // 预定总额 := lines total x 预定折扣
     void modifyLine();                // "修改": the modify dialog on the current line
     void print();                     // "打印"
     void design();                    // "打印设置"
-    // The modify dialog writes the current line through this.
+    // The modify dialog reads and writes the current line through these (grid column names).
     QVariantMap currentLineValues() const;
     void replaceCurrentLine(const QVariantMap& line);
 
-    // DocumentEntry: the dialog's line gets its product fields here.
-    void appendLine(const QVariantMap& line) override;
     QList<QAction*> pickerPopupActions() override;
 
 protected:
     void FormCreate() override;
     void FormShow() override;
     void FormActivate() override;
-    void confirm() override;
     void linesChanged() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     QString pickerWarehouseRefusal() const override { return {}; }
 
-    virtual const char* printKey() const = 0;
-    virtual const char* printTemplate() const = 0;
+    OrderDraft& editedDraft() override { return m_draft; }
+    const OrderDraft& editedDraft() const override { return m_draft; }
+    void syncHeader() override;
+    QList<QVariantMap> draftRows() const override;
+    bool beforePost() override;   // the prepayment's refusal
+    ReportPayload printout(const QString& number) override;
+    bool closesAfterSave() const override { return !isNewOrder(); }
+    void startNextDraft() override;
+    std::function<void(const QString& number)> commitFollowUp() override;
+
     virtual QString printOptionsTitle() const = 0;
     virtual const char* modifyDialog() const = 0;
 
 private:
     void startNewOrder();
     void loadOrder();
+    void saved(const QString& number);
     void hideHeaderControl(const char* control, const char* label);
 
     OrderKind m_kind;
+    OrderDraft m_draft;
 };

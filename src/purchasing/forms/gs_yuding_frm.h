@@ -8,8 +8,6 @@ public:
     explicit Tgs_yuding_frm(QWidget* parent = nullptr) : TOrderForm(OrderKind::Purchase, parent) {}
 
 protected:
-    const char* printKey() const override { return "gs_yuding_pas"; }
-    const char* printTemplate() const override { return "预定进货单.fr3"; }
     QString printOptionsTitle() const override { return QStringLiteral("公司预定单打印选项"); }
     const char* modifyDialog() const override { return "gsyd_xg_frm"; }
 };

@@ -8,8 +8,6 @@ public:
     explicit Tkh_yuding_frm(QWidget* parent = nullptr) : TOrderForm(OrderKind::Reservation, parent) {}
 
 protected:
-    const char* printKey() const override { return "kh_yuding_pas"; }
-    const char* printTemplate() const override { return "客户预定.fr3"; }
     QString printOptionsTitle() const override { return QStringLiteral("客户预定单打印选项"); }
     const char* modifyDialog() const override { return "khyd_xg_frm"; }
 };

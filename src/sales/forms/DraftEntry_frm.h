@@ -3,7 +3,7 @@
 #include "sales/SaleDraft.h"
 #include "sales/SaleDraftHolder.h"
 
-// What the sales desk and the customer return share on top of TDraftEditor: a form that edits
+// What the sales desk, the customer return and the POS till share on top of TDraftEditor: a form that edits
 // a SaleDraft (or a draft derived from it). The scan field's Enter scans, the grid shows the
 // sales line columns' rows (SaleFormParts), line dialogs reach the draft as a SaleDraftHolder.
 // A descendant names its footer edits (setFooterEdits) and hands over its draft (editedDraft).

@@ -5,7 +5,6 @@
 #include "xs_postj_frm.h"
 #include "xspos_modify_frm.h"
 
-#include "finance/DocumentMoney.h"
 #include "core/LineTotal.h"
 #include "core/AppError.h"
 #include "core/CashDrawer.h"
@@ -21,8 +20,8 @@
 #include "core/forms/PartyEdit.h"
 #include "core/forms/ReportHost.h"
 #include "core/forms/RowsModel.h"
+#include "core/forms/DecimalValidator.h"
 #include "core/forms/kh_frame_frm.h"
-#include "masterdata/forms/EntryFooter.h"
 #include "sales/SalePosting.h"
 #include "sales/SaleSubmit.h"
 #include "sales/pos/PosLayout.h"
@@ -42,12 +41,10 @@
 #include <QStringDecoder>
 
 namespace {
-const QString kTemplate = QStringLiteral("提货单.fr3");
-
 QString savedNote(const QString& number) { return QStringLiteral("\n销售单%1已保存。").arg(number); }
 }
 
-Txs_xspos_frm::Txs_xspos_frm(QWidget* parent) : TB_xs_frm(parent)
+Txs_xspos_frm::Txs_xspos_frm(QWidget* parent) : TDraftEntry_frm(parent)
 {
     setObjectName(QStringLiteral("xs_xspos_frm"));
     setWindowTitle(QStringLiteral("销售单"));
@@ -61,24 +58,25 @@ Txs_xspos_frm::Txs_xspos_frm(QWidget* parent) : TB_xs_frm(parent)
     auto* strip = new QVBoxLayout(footer);
     strip->setContentsMargins(0, 0, 0, 0);
     auto* row = new QHBoxLayout;
-    auto makeEdit = [&](const char* name, const QString& text) {
+    auto makeEdit = [&](const char* name, const QString& text, int decimals) {
         auto* e = new QLineEdit(text, footer);
         e->setObjectName(QString::fromLatin1(name));
+        e->setValidator(new DecimalValidator(e, decimals));
         return e;
     };
-    zk = makeEdit("zk", QStringLiteral("1"));
-    zk->setMaximumWidth(80);
-    qita = makeEdit("qita", QStringLiteral("0"));
-    yfjine = makeEdit("yfjine", QString());
-    sfjine = makeEdit("sfjine", QString());
-    discountBox = new QCheckBox(QStringLiteral("差额为优惠"), footer);
-    discountBox->setObjectName(QStringLiteral("RzCheckBox1"));
-    arrearsLabel = new QLabel(QStringLiteral("0"), footer);
-    arrearsLabel->setObjectName(QStringLiteral("RzLabel14"));
-    for (QWidget* w : std::initializer_list<QWidget*>{qita, yfjine, sfjine, discountBox, arrearsLabel})
+    auto* discount = makeEdit("zk", QStringLiteral("1"), 4);
+    discount->setMaximumWidth(80);
+    auto* other = makeEdit("qita", QStringLiteral("0"), 2);
+    auto* due = makeEdit("yfjine", QString(), 2);
+    auto* paid = makeEdit("sfjine", QString(), 2);
+    auto* differenceBox = new QCheckBox(QStringLiteral("差额为优惠"), footer);
+    differenceBox->setObjectName(QStringLiteral("RzCheckBox1"));
+    auto* arrears = new QLabel(QStringLiteral("0"), footer);
+    arrears->setObjectName(QStringLiteral("RzLabel14"));
+    for (QWidget* w : std::initializer_list<QWidget*>{other, due, paid, differenceBox, arrears})
         w->hide();
     row->addWidget(new QLabel(QStringLiteral("折扣："), footer));
-    row->addWidget(zk);
+    row->addWidget(discount);
     row->addStretch();
     strip->addLayout(row);
 
@@ -110,6 +108,11 @@ Txs_xspos_frm::Txs_xspos_frm(QWidget* parent) : TB_xs_frm(parent)
     statusPanes[0]->setText(QStringLiteral("其它费用为公司支出的其它费用"));
     statusPanes[1]->setText(QStringLiteral("零售"));
     statusPanes[2]->setText(QStringLiteral("隐藏列"));
+    statusNotePane = statusPanes[0];
+    resetArrearsText = QString();
+    setFooterEdits({discount, due, paid, other, arrears, differenceBox});
+    setTraits({.kind = Documents::KindId::Sale,
+               .post = [](const SaleDraft& d) { return SalePosting::postWithFreshNumber(d); }});
 
     lines->setColumns(SaleFormParts::lineColumns());
     grid->setFooterVisible(true);
@@ -127,20 +130,14 @@ Txs_xspos_frm::Txs_xspos_frm(QWidget* parent) : TB_xs_frm(parent)
     customerFrame->setObjectName(QStringLiteral("kh_frame_frm1"));
     customerFrame->attach(ghshang);
     customerFrame->hideFrame();
-
-    scanEdit->installEventFilter(this);
-    // Every footer change recomputes the totals.
-    connectTo(this, [this] { recomputeTotals(); }, [this] { recomputeTotals(); });
 }
 
 void Txs_xspos_frm::FormCreate()
 {
-    TB_xs_frm::FormCreate();
+    TDraftEntry_frm::FormCreate();
     const QString mode = dm().settings().readString(QStringLiteral("xs"), QStringLiteral("xs"), QStringLiteral("零售"));
     statusPanes[1]->setText(mode);
     m_draft.header.saleMode = mode;
-    setCaptionOf(QStringLiteral("tiaoxingma"), FieldCaptions::serialWord() + QStringLiteral("："));
-    presetCurrentSalesperson();
     // The first customer serves walk-in sales, at retail prices whatever its class.
     if (const auto customer = PosTill::defaultCustomer())
         ghshang->setParty(customer->code, customer->name, 0);
@@ -149,59 +146,21 @@ void Txs_xspos_frm::FormCreate()
 
 void Txs_xspos_frm::FormShow()
 {
-    TB_xs_frm::FormShow();
-    // Every show draws a number; the posting draws its own.
-    bianhao->setText(NextBillNo(QStringLiteral("XS")));
+    // Every show draws a number (the base's); the posting draws its own.
+    TDraftEntry_frm::FormShow();
     customerFrame->hideFrame();
     scanEdit->setFocus();
 }
 
 void Txs_xspos_frm::FormActivate()
 {
-    TB_xs_frm::FormActivate();
+    TDraftEntry_frm::FormActivate();
     SaleFormParts::showPointsColumn(*grid);
-}
-
-void Txs_xspos_frm::syncHeader()
-{
-    SaleFormParts::readHeader(m_draft.header, *this, {zk, yfjine, sfjine, qita, discountBox});
-}
-
-void Txs_xspos_frm::showLines()
-{
-    lineRows()->setRows(SaleFormParts::lineRows(m_draft));
-    if (!m_draft.lines.isEmpty())
-        grid->selectRow(lineRows()->rowCount() - 1);
-}
-
-void Txs_xspos_frm::recomputeTotals()
-{
-    syncHeader();
-    m_draft.recomputeDue();
-    yfjine->setText(PosTill::generalText(m_draft.header.due.toDouble()));
-    syncHeader();
-    arrearsLabel->setText(m_draft.arrears().toString());
-}
-
-void Txs_xspos_frm::warehouseChanged()
-{
-    // Another warehouse drops every line and every serial mark.
-    m_draft.setWarehouse(QString(), QString());
-    m_draft.setWarehouse(ck->code(), ck->text());
-    showLines();
-    recomputeTotals();
-}
-
-void Txs_xspos_frm::removeLine(int row)
-{
-    if (!m_draft.removeLine(row))
-        return;
-    showLines();
 }
 
 void Txs_xspos_frm::partyExtraWritten(const QString& edit, const PartyExtra& extra)
 {
-    TB_xs_frm::partyExtraWritten(edit, extra);
+    TDraftEntry_frm::partyExtraWritten(edit, extra);
     if (edit == QLatin1String("ghshang"))
         statusPanes[4]->setText(extra.member && extra.member->isMember ? extra.member->level : QString());
 }
@@ -286,14 +245,8 @@ void Txs_xspos_frm::toggleSaleMode()
     showLines();
 }
 
-void Txs_xspos_frm::checkout()
+bool Txs_xspos_frm::beforePost()
 {
-    syncHeader();
-    const QString refusal = m_draft.saveRefusal();
-    if (!refusal.isEmpty()) {
-        Prompt::show(refusal);
-        return;
-    }
     m_checkoutLine.clear();
     auto* dialog = new Txs_postj_frm;
     dialog->setAmount(PosTill::generalText((m_draft.linesTotal() * m_draft.header.discount).toDouble()));
@@ -306,45 +259,46 @@ void Txs_xspos_frm::checkout()
     });
     ModalRunner::run(dialog);
     if (!taken)
-        return;
+        return false;
     yfjine->setText(taken->due);
     sfjine->setText(taken->paid);
-    syncHeader();
-    arrearsLabel->setText(m_draft.arrears().toString());
+    recomputeArrears();
     m_checkoutLine = PosTill::checkoutLine(zk->text(), taken->paid, taken->tendered, taken->change);
+    return true;
+}
 
-    // The posting reads a snapshot; a failure leaves lines, marks and the number as they are.
-    QString number;
-    try {
-        number = SalePosting::postWithFreshNumber(m_draft);
-    } catch (const AppError& e) {
-        EntryFooter::showSaveFailure(e.message());
-        return;
-    }
-    statusPanes[0]->setText(DocumentMoney::accountNote(MoneyLedger::Party::Customer, DocumentMoney::Sign::SaleLike,
-                                                       gscc->text(), m_draft.header.paid, m_draft.header.otherCharges));
+// The delivery note of the stored sale; the till itself prints a receipt (commitFollowUp).
+ReportPayload Txs_xspos_frm::printout(const QString& number) { return SaleSubmit::storedDeliveryNote(number); }
+
+std::function<void(const QString&)> Txs_xspos_frm::commitFollowUp()
+{
+    return [this](const QString& number) { receipt(number); };
+}
+
+void Txs_xspos_frm::receipt(const QString& number)
+{
     // Posted: whatever the receipt does, these lines are never checked out again.
     bool reset = false;
     try {
         printReceipt(number, ywy->code());
     } catch (...) {
-        resetTill();
+        resetForNext();
         reset = true;
         Prompt::current().error(QStringLiteral("小票打印失败。") + savedNote(number));
     }
     if (!reset && !m_draft.lines.isEmpty())
-        resetTill();
+        resetForNext();
 }
 
 void Txs_xspos_frm::printReceipt(const QString& number, const QString& salesperson)
 {
     const PosLayout::Settings s = PosLayout::Settings::read(dm().settings());
     if (!s.printReceipts) {
-        resetTill();
+        resetForNext();
         return;
     }
     if (s.printer.trimmed().isEmpty()) {
-        resetTill();
+        resetForNext();
         Prompt::current().warning(QStringLiteral("没有选择打印机，不能打印，请选择小票打印机!") + savedNote(number));
         return;
     }
@@ -360,13 +314,13 @@ void Txs_xspos_frm::printReceipt(const QString& number, const QString& salespers
         d.foot = s.foot;
         receipt = ReceiptBuilder::text(ReceiptBuilder::build(PosLayout::load(), d));
     } catch (const AppError& e) {
-        resetTill();
+        resetForNext();
         Prompt::current().error(e.message() + savedNote(number));
         return;
     }
     QStringDecoder decode("GBK");
     Prompt::show(decode.decode(receipt));
-    resetTill();
+    resetForNext();
     try {
         ReceiptBuilder::print(s.printer.trimmed(), receipt);
     } catch (const AppError& e) {
@@ -374,19 +328,14 @@ void Txs_xspos_frm::printReceipt(const QString& number, const QString& salespers
     }
 }
 
-void Txs_xspos_frm::resetTill()
+void Txs_xspos_frm::startNextDraft()
 {
     // Warehouse, customer and tier, salesperson, account, own number and sale mode stay.
     const QString mode = m_draft.header.saleMode;
     m_draft = SaleDraft();
     m_draft.header.saleMode = mode;
-    m_draft.setWarehouse(ck->code(), ck->text());
     dateEdit->setDateTime(QDateTime::currentDateTime());
-    bianhao->setText(NextBillNo(QStringLiteral("XS")));
-    bz->clear();
-    clearAmounts(QString());
     customerFrame->hideFrame();
-    showLines();
 }
 
 bool Txs_xspos_frm::scanKey(int key, const QString& text)
@@ -449,7 +398,7 @@ bool Txs_xspos_frm::eventFilter(QObject* watched, QEvent* event)
         guarded([&] {
             syncHeader();
             const ReportPayload payload = SaleSubmit::deliveryNote(m_draft, m_draft.header.number);
-            ReportHost::current().designReport(kTemplate, payload.datasets, payload.variables, this);
+            ReportHost::current().designReport(kind().printTemplate, payload.datasets, payload.variables, this);
         });
         return true;
     } else if (watched == statusPanes[1] && event->type() == QEvent::MouseButtonDblClick) {
@@ -459,5 +408,5 @@ bool Txs_xspos_frm::eventFilter(QObject* watched, QEvent* event)
         grid->hideSelectedColumn();
         return true;
     }
-    return TB_xs_frm::eventFilter(watched, event);
+    return TDraftEntry_frm::eventFilter(watched, event);
 }

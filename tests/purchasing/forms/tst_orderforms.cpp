@@ -32,8 +32,11 @@
 #include "support/TestEnv.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDateEdit>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -247,10 +250,18 @@ private slots:
         // A failed write shows the reason; the retry writes the order once.
         r.sfjine->setText("5");
         addLine(OrderKind::Reservation, "P1", "1");
+        const OrderDraft kept = r.draft();
         exec("CREATE TEMP TRIGGER fail BEFORE INSERT ON khydc BEGIN SELECT RAISE(ABORT, 'disk full'); END");
         r.okButton->click();
         QVERIFY(prompt.lastText().startsWith("保存失败"));
         QCOMPARE(cell("SELECT count(*) FROM khyd").toInt(), 0);
+        // The draft stays as it was for the retry: number, party, prepayment and lines.
+        const OrderDraft after = r.draft();
+        QCOMPARE(after.number, kept.number);
+        QCOMPARE(after.partyCode, QString("KH2"));
+        QCOMPARE(after.prepaid, Money::fromDouble(5));
+        QCOMPARE(after.documentLines(), kept.documentLines());
+        QCOMPARE(after.lines.size(), 1);
         exec("DROP TRIGGER fail");
         r.okButton->click();
         QCOMPARE(cell("SELECT count(*) FROM khyd").toInt(), 1);
@@ -271,6 +282,36 @@ private slots:
         p.okButton->click();
         QCOMPARE(cell("SELECT khbianhao FROM gsydjh").toString(), QString("GY1"));
         QCOMPARE(cell("SELECT sfdh FROM gsydjh").toString(), QString("是"));   // no lines
+    }
+
+    // The order's own number edits take numbers within their decimals only, as typed keys.
+    void numberEdits_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("prepayment, two decimals") << "sfjine" << "12.345" << "12.34";
+        QTest::newRow("prepayment, a unit") << "sfjine" << "5元" << "5";
+        QTest::newRow("discount, four decimals") << "zhekou" << "0.85555" << "0.8555";
+        QTest::newRow("discount, full-width") << "zhekou" << "０．９" << "0.9";
+    }
+    void numberEdits()
+    {
+        QFETCH(QString, edit);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        ScriptedPrompt prompt;
+        Tkh_yuding_frm r;
+        FormRegistration reg(&r);
+        r.show();
+        auto* e = r.findChild<QLineEdit*>(edit);
+        QVERIFY(e);
+        e->clear();
+        for (const QChar c : typed) {   // keys with their text, as an input method types
+            QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(e, &key);
+        }
+        QCOMPARE(e->text(), shown);
     }
 
     // A loaded order: the modify dialog reads unreadable texts as 0, the party change reaches
@@ -302,6 +343,11 @@ private slots:
             edit.sdsl->setText("2");
             edit.okButton->click();
         }
+        // The dialog changed the draft's line, not only the grid.
+        QCOMPARE(form.draft().lines.at(1).delivered, 2.0);
+        QCOMPARE(form.draft().lines.at(1).discount, 0.0);
+        QCOMPARE(form.draft().lines.at(1).subtotal, Money());
+        shoot(&form, "reservation_loaded.png");
         form.setParty(PartyKind::Customer, "ghshang", "KH2", "李四", {});
         form.okButton->click();
         QCOMPARE(form.result(), int(QDialog::Accepted));

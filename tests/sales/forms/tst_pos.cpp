@@ -28,6 +28,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -156,6 +157,28 @@ private slots:
         QVERIFY(form->draft().takenUnits().isEmpty());
     }
 
+    // The due shown (and read back as the draft's due) keeps every digit of a large sale.
+    void largeDueKeepsEveryDigit()
+    {
+        ScriptedPrompt prompt;
+        exec("UPDATE sp SET lsjia = 12345.67");
+        scan(QStringLiteral("SN-A"));
+        QCOMPARE(form->yfjine->text(), QStringLiteral("12345.67"));
+        QCOMPARE(form->draft().header.due, Money::fromDouble(12345.67));
+    }
+
+    // The discount factor takes a number only; what it refuses leaves the figure as it was.
+    void discountEditTakesNumbersOnly()
+    {
+        ScriptedPrompt prompt;
+        form->zk->clear();
+        for (const QChar c : QStringLiteral("0.9折")) {   // keys with their text, as an input method types
+            QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(form->zk, &key);
+        }
+        QCOMPARE(form->zk->text(), QStringLiteral("0.9"));
+    }
+
     void priceAndDiscountInput_data()
     {
         QTest::addColumn<int>("key");
@@ -282,6 +305,14 @@ private slots:
         const QStringList before = saleRows();
         const QString shown = form->bianhao->text();
         const int counter = cell("SELECT count(*) FROM tceshi").toInt();
+        const QList<QVariantMap> draftLines = form->draft().documentLines();
+
+        // A checkout dialog closed without paying posts nothing and leaves the draft.
+        ModalRunner::setScript([](QWidget*) { return int(QDialog::Rejected); });
+        QTest::keyClick(form->scanEdit, Qt::Key_A);
+        QCOMPARE(saleRows(), before);
+        QCOMPARE(form->draft().documentLines(), draftLines);
+
         exec("CREATE TEMP TRIGGER fail_lines BEFORE INSERT ON yewuc BEGIN SELECT RAISE(ABORT, 'forced'); END");
         scriptCheckout(QStringLiteral("80"));
         QTest::keyClick(form->scanEdit, Qt::Key_A);
@@ -290,6 +321,7 @@ private slots:
         QCOMPARE(cell("SELECT count(*) FROM tceshi").toInt(), counter);
         QCOMPARE(form->lineCount(), 2);
         QCOMPARE(form->draft().takenUnits().size(), 2);
+        QCOMPARE(form->draft().documentLines(), draftLines);
         QCOMPARE(form->bianhao->text(), shown);
 
         exec("DROP TRIGGER fail_lines");
