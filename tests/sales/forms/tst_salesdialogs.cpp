@@ -7,7 +7,7 @@
 #include "core/forms/PartyEdit.h"
 #include "masterdata/forms/B_xs_frm.h"
 #include "sales/SaleDraftHolder.h"
-#include "sales/forms/SalesForms2.h"
+#include "sales/forms/SalesDialogs.h"
 #include "documents/forms/SerialPicker.h"
 #include "sales/forms/lssj_frm.h"
 #include "sales/forms/xiaoshouxg_frm.h"

@@ -13,7 +13,7 @@
 #include "masterdata/forms/MasterdataForms.h"
 #include "sales/SaleDraft.h"
 #include "sales/SalePosting.h"
-#include "sales/forms/SalesForms3.h"
+#include "sales/forms/SalesLists.h"
 #include "sales/forms/xs_ck_frm.h"
 #include "sales/forms/xs_ckxx_frm.h"
 #include "sales/SaleTables.h"

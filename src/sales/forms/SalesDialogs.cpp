@@ -1,4 +1,4 @@
-#include "SalesForms2.h"
+#include "SalesDialogs.h"
 
 #include "lssj_frm.h"
 #include "xiaoshouxg_frm.h"

@@ -1,4 +1,4 @@
-#include "SalesForms3.h"
+#include "SalesLists.h"
 
 #include "core/forms/FormCatalog.h"
 #include "xs_ck_frm.h"
