@@ -4,8 +4,8 @@
 
 #include "DataGrid.h"
 #include "QuickFilter.h"
-#include "RowsModel.h"
-#include "SqlListModel.h"
+#include "core/RowsModel.h"
+#include "core/SqlListModel.h"
 #include "core/AppError.h"
 #include "core/FieldCaptions.h"
 #include "core/SlotGuard.h"

@@ -3,7 +3,7 @@
 
 #include "DataGrid.h"
 #include "PartyEdit.h"
-#include "SqlListModel.h"
+#include "core/SqlListModel.h"
 #include "core/PartyTier.h"
 #include "core/SlotGuard.h"
 #include "core/Tdm.h"

@@ -13,7 +13,7 @@
 #include "core/forms/FormCatalog.h"
 #include "core/forms/FormLook.h"
 #include "core/forms/PartyEdit.h"
-#include "core/forms/RowsModel.h"
+#include "core/RowsModel.h"
 
 #include <QAction>
 #include <QDateTime>

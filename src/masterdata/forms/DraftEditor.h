@@ -5,7 +5,7 @@
 #include "core/Numbers.h"
 #include "core/forms/DataGrid.h"
 #include "core/forms/PartyEdit.h"
-#include "core/forms/RowsModel.h"
+#include "core/RowsModel.h"
 #include "documents/DocumentKinds.h"
 #include "finance/DocumentMoney.h"
 #include "masterdata/DraftHolder.h"

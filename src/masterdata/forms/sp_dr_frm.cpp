@@ -6,7 +6,7 @@
 #include "core/SlotGuard.h"
 #include "core/Sql.h"
 #include "core/Tdm.h"
-#include "core/forms/RowsModel.h"
+#include "core/RowsModel.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -10,7 +10,7 @@
 #include "core/Tdm.h"
 #include "core/forms/DataGrid.h"
 #include "core/forms/FormCatalog.h"
-#include "core/forms/RowsModel.h"
+#include "core/RowsModel.h"
 #include "core/forms/plmDBTreeView.h"
 
 #include <QAction>

@@ -15,7 +15,7 @@
 #include "core/forms/PartyEdit.h"
 #include "core/forms/PrintMode.h"
 #include "core/forms/ReportHost.h"
-#include "core/forms/RowsModel.h"
+#include "core/RowsModel.h"
 
 #include <QAction>
 #include <QDateEdit>

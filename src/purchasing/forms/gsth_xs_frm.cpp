@@ -16,7 +16,7 @@
 #include "core/forms/ModalRunner.h"
 #include "core/forms/PartyEdit.h"
 #include "core/forms/PrintMode.h"
-#include "core/forms/RowsModel.h"
+#include "core/RowsModel.h"
 #include "masterdata/ProductCallers.h"
 #include "purchasing/PurchaseDraft.h"
 #include "purchasing/SupplierReturnPosting.h"

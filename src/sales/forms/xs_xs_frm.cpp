@@ -18,7 +18,7 @@
 #include "core/forms/PartyEdit.h"
 #include "core/forms/PrintMode.h"
 #include "core/forms/ReportHost.h"
-#include "core/forms/RowsModel.h"
+#include "core/RowsModel.h"
 #include "core/forms/kh_frame_frm.h"
 #include "masterdata/ProductCallers.h"
 #include "sales/SalePosting.h"

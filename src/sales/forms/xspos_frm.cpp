@@ -19,7 +19,7 @@
 #include "core/forms/ModalRunner.h"
 #include "core/forms/PartyEdit.h"
 #include "core/forms/ReportHost.h"
-#include "core/forms/RowsModel.h"
+#include "core/RowsModel.h"
 #include "core/forms/DecimalValidator.h"
 #include "core/forms/kh_frame_frm.h"
 #include "sales/SalePosting.h"

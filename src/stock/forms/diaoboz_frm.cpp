@@ -9,7 +9,7 @@
 #include "core/forms/ModalRunner.h"
 #include "core/forms/PartyEdit.h"
 #include "core/forms/PrintMode.h"
-#include "core/forms/RowsModel.h"
+#include "core/RowsModel.h"
 #include "masterdata/forms/sp_jiben_frm1.h"
 #include "stock/TransferPosting.h"
 #include "stock/TransferQueries.h"

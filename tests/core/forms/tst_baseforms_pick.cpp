@@ -2,7 +2,7 @@
 #include "core/forms/DataGrid.h"
 #include "core/forms/Frame1.h"
 #include "core/forms/PartyEdit.h"
-#include "core/forms/SqlListModel.h"
+#include "core/SqlListModel.h"
 #include "core/forms/kh_frame_frm.h"
 #include "support/TestEnv.h"
 

@@ -4,7 +4,7 @@
 #include "core/forms/B_jiben_frm.h"
 #include "core/forms/DataGrid.h"
 #include "core/forms/ModalRunner.h"
-#include "core/forms/SqlListModel.h"
+#include "core/SqlListModel.h"
 #include "core/forms/zd_caozuo_frm.h"
 #include "support/CaptionAreas.h"
 #include "support/TestEnv.h"

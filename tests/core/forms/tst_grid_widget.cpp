@@ -3,8 +3,8 @@
 #include "core/Transaction.h"
 #include "core/forms/DataGrid.h"
 #include "core/forms/QuickFilter.h"
-#include "core/forms/RowsModel.h"
-#include "core/forms/SqlListModel.h"
+#include "core/RowsModel.h"
+#include "core/SqlListModel.h"
 #include "platform/IniFile.h"
 #include "support/TestEnv.h"
 

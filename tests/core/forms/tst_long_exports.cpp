@@ -5,11 +5,11 @@
 #include "core/Sql.h"
 #include "core/Transaction.h"
 #include "core/forms/DataGrid.h"
-#include "core/forms/GridExport.h"
+#include "core/GridExport.h"
 #include "core/forms/GridList.h"
 #include "core/forms/ModalRunner.h"
 #include "core/forms/ProgressRun.h"
-#include "core/forms/SqlListModel.h"
+#include "core/SqlListModel.h"
 #include "support/TestEnv.h"
 
 #include <QDialog>

@@ -9,7 +9,7 @@
 #include "core/forms/FormCatalog.h"
 #include "core/forms/ModalRunner.h"
 #include "core/forms/PartyEdit.h"
-#include "core/forms/RowsModel.h"
+#include "core/RowsModel.h"
 #include "core/forms/plmDBTreeView.h"
 #include "masterdata/Category.h"
 #include "masterdata/PartyCallers.h"

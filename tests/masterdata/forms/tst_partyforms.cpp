@@ -19,7 +19,7 @@
 #include "masterdata/forms/ywycz_caozuo_frm.h"
 #include "support/TestEnv.h"
 
-#include "core/forms/SqlListModel.h"
+#include "core/SqlListModel.h"
 
 #include <QApplication>
 #include <QBoxLayout>

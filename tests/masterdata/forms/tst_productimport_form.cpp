@@ -3,7 +3,7 @@
 #include "core/Prompt.h"
 #include "core/Sql.h"
 #include "core/forms/DataGrid.h"
-#include "core/forms/RowsModel.h"
+#include "core/RowsModel.h"
 #include "masterdata/forms/floor_set_frm.h"
 #include "masterdata/forms/sp_dr_frm.h"
 #include "platform/AppPaths.h"

@@ -12,7 +12,7 @@
 #include "core/forms/GridList.h"
 #include "core/forms/ModalRunner.h"
 #include "core/forms/PartyEdit.h"
-#include "core/forms/RowsModel.h"
+#include "core/RowsModel.h"
 #include "core/forms/RecordingReportHost.h"
 #include "platform/ReportTestData.h"
 #include "platform/report/ReportEngine.h"

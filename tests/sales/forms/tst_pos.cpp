@@ -11,7 +11,7 @@
 #include "core/forms/FormCatalog.h"
 #include "core/forms/ModalRunner.h"
 #include "core/forms/PartyEdit.h"
-#include "core/forms/RowsModel.h"
+#include "core/RowsModel.h"
 #include "platform/PortWriter.h"
 #include "platform/RawPrinter.h"
 #include "sales/SaleTables.h"

@@ -12,7 +12,7 @@
 #include "core/forms/ModalRunner.h"
 #include "core/forms/PartyEdit.h"
 #include "core/forms/RecordingReportHost.h"
-#include "core/forms/RowsModel.h"
+#include "core/RowsModel.h"
 #include "masterdata/forms/MasterdataForms.h"
 #include "platform/ReportTestData.h"
 #include "platform/report/ReportEngine.h"

@@ -10,7 +10,7 @@
 #include "core/forms/DataGrid.h"
 #include "core/forms/ModalRunner.h"
 #include "core/forms/PartyEdit.h"
-#include "core/forms/RowsModel.h"
+#include "core/RowsModel.h"
 #include "masterdata/ProductCallers.h"
 #include "sales/SaleSubmit.h"
 #include "documents/forms/SerialPicker.h"

@@ -22,7 +22,7 @@
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QCheckBox>
-#include "core/forms/RowsModel.h"
+#include "core/RowsModel.h"
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlRecord>

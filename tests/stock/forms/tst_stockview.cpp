@@ -13,7 +13,7 @@
 #include "core/forms/ModalRunner.h"
 #include "core/forms/RecordingReportHost.h"
 #include "core/forms/plmDBTreeView.h"
-#include "core/forms/SqlListModel.h"
+#include "core/SqlListModel.h"
 #include "purchasing/PurchaseViewOpeners.h"
 #include "stock/StockFixture.h"
 #include "stock/StockLedger.h"

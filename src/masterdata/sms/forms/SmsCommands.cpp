@@ -5,7 +5,7 @@
 #include "core/SlotGuard.h"
 #include "core/forms/B_jiben_frm.h"
 #include "core/forms/ModalRunner.h"
-#include "core/forms/SqlListModel.h"
+#include "core/SqlListModel.h"
 
 #include <QAction>
 #include <QPushButton>

@@ -3,7 +3,7 @@
 #include "core/Transaction.h"
 #include "core/forms/DataGrid.h"
 #include "core/forms/ModalRunner.h"
-#include "core/forms/SqlListModel.h"
+#include "core/SqlListModel.h"
 #include "masterdata/forms/kh_jiben_frm.h"
 #include "masterdata/sms/forms/SMSForm.h"
 #include "masterdata/sms/forms/SmsCommands.h"

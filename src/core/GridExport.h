@@ -8,7 +8,6 @@
 #include <optional>
 
 class JobProgress;
-class QWidget;
 
 // Export of a grid's rows: all rows of the list (search, filters and order applied), the
 // shown columns in their shown order with their titles, and the footer.
@@ -53,10 +52,5 @@ bool writeXlsx(const QString& path, const GridModel& model, const Options& optio
 bool writeText(const QString& path, const GridModel& model, const Options& options = {}, QString* error = nullptr);
 bool writeHtml(const QString& path, const GridModel& model, const Options& options = {}, QString* error = nullptr);
 
-// Asks for the file through Prompt (suggested name with the Excel suffix), writes it behind a
-// progress dialog with "取消" and reports a failure ("导出失败：..."). Returns true when the
-// file was written; cancel = false.
-bool exportInteractive(const GridModel& model, const Options& options = {}, const QString& suggestedName = {},
-                       QWidget* parent = nullptr);
 
 }
