@@ -1,5 +1,7 @@
 #include "EntryAmounts.h"
 
+#include "core/TypedNumber.h"
+
 namespace EntryAmounts {
 
 std::optional<Money> read(const QString& text)
@@ -10,6 +12,13 @@ std::optional<Money> read(const QString& text)
 }
 
 Money shown(const QString& text) { return read(text).value_or(Money()); }
+
+std::optional<double> discount(const QString& text)
+{
+    if (text.trimmed().isEmpty())
+        return 1.0;
+    return TypedNumber::parseQuantity(text);
+}
 
 QString refusal(const QString& caption, const QString& text)
 {

@@ -1,7 +1,9 @@
 #include "pos_set_frm.h"
 
+#include "core/TypedNumber.h"
 #include "core/SlotGuard.h"
 #include "core/Tdm.h"
+#include "core/TypedNumber.h"
 #include "platform/RawPrinter.h"
 
 #include <QCheckBox>
@@ -122,7 +124,7 @@ QList<ReceiptColumn> Tpos_set_frm::rows() const
     for (int r = 0; r < grid->rowCount(); ++r) {
         ReceiptColumn c;
         c.id = grid->item(r, Index)->data(Qt::UserRole).toLongLong();
-        c.colIndex = grid->item(r, Index)->text().trimmed().toDouble();
+        c.colIndex = TypedNumber::number(grid->item(r, Index)->text());   // no number: nothing is saved
         c.title = grid->item(r, Title) ? grid->item(r, Title)->text() : QString();
         c.field = static_cast<QComboBox*>(grid->cellWidget(r, Field))->currentText().trimmed();
         c.width = static_cast<QSpinBox*>(grid->cellWidget(r, Width))->value();

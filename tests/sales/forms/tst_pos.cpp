@@ -164,7 +164,8 @@ private slots:
         QTest::addColumn<double>("discount");
         QTest::addColumn<QString>("subtotal");
         QTest::newRow("price") << int(Qt::Key_P) << "35.5" << 35.5 << 1.0 << "35.50";
-        QTest::newRow("price no number") << int(Qt::Key_P) << "abc" << 1.0 << 1.0 << "1.00";
+        // No number: the dialog refuses it and stays open; the line keeps its figures.
+        QTest::newRow("price no number") << int(Qt::Key_P) << "abc" << 40.0 << 1.0 << "40.00";
         QTest::newRow("discount") << int(Qt::Key_E) << "0.9" << 40.0 << 0.9 << "36.00";
         QTest::newRow("discount no number") << int(Qt::Key_E) << "" << 40.0 << 1.0 << "40.00";
     }
