@@ -169,12 +169,13 @@ void Tpos_set_frm::confirm()
 {
     // A cell still being edited counts.
     grid->setCurrentIndex(QModelIndex());
+    const QList<ReceiptColumn> columns = rows();   // an index that is no number stops here, nothing written
     PosLayout::Settings s;
     s.head = title1->text();
     s.foot = end1->text();
     s.printer = printerBox->currentText().trimmed();
     s.printReceipts = printBox->isChecked();
     s.write(dm().settings());
-    PosLayout::save(rows(), m_removed);
+    PosLayout::save(columns, m_removed);
     accept();
 }

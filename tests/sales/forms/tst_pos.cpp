@@ -3,6 +3,7 @@
 // transaction (stored everywhere and printed on the receipt), a failed posting and its retry,
 // receipt failures after the commit, the drawer from the checkout, and the settings dialogs.
 #include "FormRegistration.h"
+#include "core/AppError.h"
 #include "core/CashDrawer.h"
 #include "core/Prompt.h"
 #include "core/Sql.h"
@@ -446,6 +447,13 @@ private slots:
         d.deleteRow();
         d.printerBox->setCurrentText(QStringLiteral("kitchen"));
         d.printBox->setChecked(true);
+        const QString index = d.grid->item(0, 0)->text();
+        d.grid->item(0, 0)->setText(QStringLiteral("1列"));
+        QVERIFY_THROWS_EXCEPTION(AppError, d.confirm());   // nothing written
+        QVERIFY(!PosLayout::Settings::read(dm().settings()).printReceipts);
+        QCOMPARE(PosLayout::load().size(), 5);
+        QCOMPARE(PosLayout::load().first().field, QStringLiteral("spmingcheng"));
+        d.grid->item(0, 0)->setText(index);
         d.confirm();
         const QList<ReceiptColumn> rows = PosLayout::load();
         QCOMPARE(rows.size(), 5);
