@@ -20,12 +20,24 @@ std::optional<double> discount(const QString& text)
     return TypedNumber::parseQuantity(text);
 }
 
-QString refusal(const QString& caption, const QString& text)
+namespace {
+QString withoutColon(const QString& caption)
 {
     QString name = caption.trimmed();
     if (name.endsWith(QStringLiteral("：")) || name.endsWith(QLatin1Char(':')))
         name.chop(1);
-    return QStringLiteral("%1“%2”不是有效的金额").arg(name, text.trimmed());
+    return name;
+}
+}
+
+QString refusal(const QString& caption, const QString& text)
+{
+    return QStringLiteral("%1“%2”不是有效的金额").arg(withoutColon(caption), text.trimmed());
+}
+
+QString discountRefusal(const QString& caption, const QString& text)
+{
+    return withoutColon(caption) + TypedNumber::refusal(text.trimmed());
 }
 
 QString firstRefusal(const QList<std::pair<QString, QString>>& amounts)

@@ -24,6 +24,9 @@ std::optional<double> discount(const QString& text);
 // "<caption>“<text>”不是有效的金额" (caption without its colon).
 QString refusal(const QString& caption, const QString& text);
 
+// "<caption>“<text>”不是有效的数值" (caption without its colon): a discount that is no number.
+QString discountRefusal(const QString& caption, const QString& text);
+
 // The refusal of the first (caption, text) that is no amount; empty when every one reads.
 QString firstRefusal(const QList<std::pair<QString, QString>>& amounts);
 }

@@ -34,6 +34,16 @@ private slots:
                                                             {QStringLiteral("实付金额："), text}});
         QCOMPARE(refusal, refused ? QStringLiteral("实付金额“%1”不是有效的金额").arg(text.trimmed()) : QString());
     }
+
+    // The document discount: blank is none (1), full-width digits read, anything else refuses.
+    void discount()
+    {
+        QCOMPARE(EntryAmounts::discount(" "), 1.0);
+        QCOMPARE(EntryAmounts::discount("０．８５"), 0.85);
+        for (const char* bad : {"9折", "0,85", "1e0", "-"})
+            QVERIFY2(!EntryAmounts::discount(QString::fromUtf8(bad)), bad);
+        QCOMPARE(EntryAmounts::discountRefusal("折扣：", " 9折 "), QStringLiteral("折扣“9折”不是有效的数值"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestEntryAmounts)

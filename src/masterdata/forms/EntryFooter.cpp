@@ -76,12 +76,8 @@ QString Edits::amountRefusal() const
         const auto* label = parent ? parent->findChild<QLabel*>(edit->objectName() + QStringLiteral("Label")) : nullptr;
         return label ? label->text() : otherwise;
     };
-    if (!EntryAmounts::discount(zk->text())) {
-        QString name = caption(zk, QStringLiteral("折扣")).trimmed();
-        if (name.endsWith(QStringLiteral("：")) || name.endsWith(QLatin1Char(':')))
-            name.chop(1);
-        return name + TypedNumber::refusal(zk->text().trimmed());
-    }
+    if (!EntryAmounts::discount(zk->text()))
+        return EntryAmounts::discountRefusal(caption(zk, QStringLiteral("折扣")), zk->text());
     return EntryAmounts::firstRefusal({{caption(yfjine, QStringLiteral("应付金额")), yfjine->text()},
                                        {caption(sfjine, QStringLiteral("实付金额")), sfjine->text()},
                                        {caption(qita, QStringLiteral("其它费用")), qita->text()}});

@@ -91,7 +91,7 @@ void Txs_ts_frm::accept()
         // What the footer takes back must read; a refused text keeps the prompt open.
         QString refusal;
         if (!EntryAmounts::discount(ui->zk->text()))
-            refusal = QStringLiteral("折扣") + TypedNumber::refusal(ui->zk->text().trimmed());
+            refusal = EntryAmounts::discountRefusal(ui->zkLabel->text(), ui->zk->text());
         else
             refusal = EntryAmounts::firstRefusal({{ui->yfjineLabel->text(), ui->yfjine->text()},
                                                   {ui->sfjineLabel->text(), ui->sfjine->text()}});
