@@ -2,6 +2,7 @@
 
 #include "finance/DocumentTotals.h"
 #include "core/AppError.h"
+#include "core/TypedNumber.h"
 #include "core/PartyTier.h"
 #include "core/Quantity.h"
 #include "core/Sql.h"
@@ -104,22 +105,22 @@ long long wholeOf(double quantity) { return Quantity::whole(quantity); }
 
 double discountOf(const QString& text) { return DocumentTotals::discountOf(text); }
 
-double quantityOf(const QString& text, double otherwise)
+double quantityOf(const QString& text, const QString& caption, double otherwise)
 {
-    bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
-    return ok && std::isfinite(v) ? v : otherwise;
+    if (text.trimmed().isEmpty())
+        return otherwise;
+    if (const auto q = TypedNumber::parseQuantity(text))
+        return *q;
+    throw AppError(caption + TypedNumber::refusal(text.trimmed()));
 }
 
 Money amountOf(const QString& text, const QString& caption)
 {
-    if (const auto m = Money::parse(text))
+    if (text.trimmed().isEmpty())
+        return {};
+    if (const auto m = TypedNumber::parseMoney(text))
         return *m;
-    bool ok = false;
-    text.trimmed().toDouble(&ok);
-    if (ok)
-        throw AppError(QStringLiteral("%1“%2”超出可以记录的金额范围").arg(caption, text.trimmed()));
-    return {};
+    throw AppError(caption + TypedNumber::refusal(text.trimmed()));
 }
 
 Money orderTotal(Money linesTotal, const QString& discountText)

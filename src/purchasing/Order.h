@@ -80,11 +80,13 @@ namespace OrderBook {
 // Whole number of a quantity, half away from zero (2.5 -> 3, -2.5 -> -3).
 long long wholeOf(double quantity);
 
-// Readers of the form's edits. A discount that is not a number counts as 1; an amount that is
-// not a number counts as 0, a number too large for money throws AppError.
+// Readers of the form's edits. A discount that is not a number counts as 1. An amount or a
+// quantity is read by the typed-number rule (core/TypedNumber): a blank amount is 0, a blank
+// quantity is otherwise; a text that is no number or beyond its range throws AppError
+// "<caption>“<text>”不是有效的数值" before anything changes.
 double discountOf(const QString& text);
 Money amountOf(const QString& text, const QString& caption);
-double quantityOf(const QString& text, double otherwise);
+double quantityOf(const QString& text, const QString& caption, double otherwise);
 // The order total: lines total x the order discount text.
 Money orderTotal(Money linesTotal, const QString& discountText);
 

@@ -214,10 +214,25 @@ private slots:
     {
         QCOMPARE(OrderBook::discountOf("abc"), 1.0);
         QCOMPARE(OrderBook::discountOf(" 0.85 "), 0.85);
-        QCOMPARE(OrderBook::quantityOf("x", 0), 0.0);
-        QCOMPARE(OrderBook::amountOf("abc", "预付款"), Money());
-        QCOMPARE(OrderBook::amountOf("12.345", "预付款"), Money::fromText("12.345"));
-        QVERIFY_THROWS_EXCEPTION(AppError, OrderBook::amountOf("123456789012345678", "预付款"));
+        // Typed amounts and quantities: blank is the default, no number is refused by name.
+        QCOMPARE(OrderBook::quantityOf(" ", "数量", 0), 0.0);
+        QCOMPARE(OrderBook::quantityOf("３", "数量", 0), 3.0);
+        QCOMPARE(OrderBook::amountOf("", "进价"), Money());
+        QCOMPARE(OrderBook::amountOf("12.345", "进价"), Money::fromText("12.345"));
+        QCOMPARE(OrderBook::amountOf("１００", "进价"), Money::fromText("100"));
+        const auto refusal = [](auto read) {
+            try {
+                read();
+            } catch (const AppError& e) {
+                return e.message();
+            }
+            return QString();
+        };
+        QCOMPARE(refusal([] { OrderBook::quantityOf("x", "数量", 0); }), QStringLiteral("数量“x”不是有效的数值"));
+        QCOMPARE(refusal([] { OrderBook::amountOf("1e3", "进价"); }), QStringLiteral("进价“1e3”不是有效的数值"));
+        QCOMPARE(refusal([] { OrderBook::amountOf("100元", "进价"); }), QStringLiteral("进价“100元”不是有效的数值"));
+        QCOMPARE(refusal([] { OrderBook::amountOf("123456789012345678", "进价"); }),
+                 QStringLiteral("进价“123456789012345678”不是有效的数值"));
         QCOMPARE(OrderBook::orderTotal(Money::fromText("110"), "abc"), Money::fromText("110"));
         QCOMPARE(OrderBook::orderTotal(Money::fromText("0.05"), "0.5"), Money::fromText("0.025"));
     }

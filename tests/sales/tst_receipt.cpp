@@ -216,16 +216,30 @@ private slots:
         QTest::addColumn<QString>("change");
         QTest::newRow("change") << "100" << "85.5" << "14.5";
         QTest::newRow("below paid") << "50" << "85.5" << "-35.5";
-        QTest::newRow("tendered no number") << "abc" << "10" << "-10";
-        QTest::newRow("paid no amount") << "100" << "x" << "100";
         QTest::newRow("even") << "0.3" << "0.3" << "0";
+        QTest::newRow("full-width") << "１００" << "８５．５" << "14.5";
+        QTest::newRow("tendered blank") << "" << "10" << "-10";
+        // Refused (empty change): never read as 0.
+        QTest::newRow("tendered no number") << "abc" << "10" << "";
+        QTest::newRow("tendered with unit") << "100元" << "10" << "";
+        QTest::newRow("paid no amount") << "100" << "x" << "";
+        QTest::newRow("grouping") << "1,000" << "10" << "";
     }
     void changeAndValueTexts()
     {
         QFETCH(QString, tendered);
         QFETCH(QString, paid);
         QFETCH(QString, change);
-        QCOMPARE(PosTill::changeText(tendered, paid), change);
+        if (change.isEmpty())
+            QVERIFY_THROWS_EXCEPTION(AppError, PosTill::changeText(tendered, paid));
+        else
+            QCOMPARE(PosTill::changeText(tendered, paid), change);
+    }
+
+    void valueOfTheValueDialog()
+    {
+        QCOMPARE(PosTill::valueOrOne(QStringLiteral("０．８")), 0.8);
+        QCOMPARE(PosTill::valueOrOne(QStringLiteral("1e3")), 1.0);
     }
 };
 

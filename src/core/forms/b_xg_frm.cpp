@@ -1,9 +1,12 @@
 #include "b_xg_frm.h"
 
+#include "DecimalValidator.h"
 #include "EnterAsTab.h"
 #include "core/AppError.h"
 #include "core/LineTotal.h"
 #include "core/Prompt.h"
+#include "core/SlotGuard.h"
+#include "core/TypedNumber.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -30,6 +33,7 @@ Tb_xg_frm::Tb_xg_frm(const QString& title, QWidget* parent) : QDialog(parent)
         m_labels[i]->setObjectName(QStringLiteral("RzLabel%1").arg(i + 1));
         edits[i] = new QLineEdit;
         edits[i]->setObjectName(QLatin1String(names[i]));
+        edits[i]->setValidator(new DecimalValidator(edits[i], 4, i == 0 ? TypedNumber::MaxMoneyDigits : TypedNumber::MaxQuantityDigits));
         fields->addRow(m_labels[i], edits[i]);
     }
     danjia = edits[0];
@@ -45,7 +49,7 @@ Tb_xg_frm::Tb_xg_frm(const QString& title, QWidget* parent) : QDialog(parent)
     buttons->addWidget(okButton);
     buttons->addWidget(cancelButton);
     m_layout->addLayout(buttons);
-    connect(okButton, &QPushButton::clicked, this, [this] { confirm(); });
+    connect(okButton, &QPushButton::clicked, this, [this] { guarded([&] { confirm(); }); });
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -101,5 +105,6 @@ std::optional<Money> Tb_xg_frm::checkedTotal() const
     }
 }
 
-double Tb_xg_frm::quantityValue() const { return shuliang->text().trimmed().toDouble(); }
-double Tb_xg_frm::discountValue() const { return zhekou->text().trimmed().toDouble(); }
+Money Tb_xg_frm::priceValue() const { return TypedNumber::amount(danjia->text()); }
+double Tb_xg_frm::quantityValue() const { return TypedNumber::number(shuliang->text()); }
+double Tb_xg_frm::discountValue() const { return TypedNumber::number(zhekou->text()); }

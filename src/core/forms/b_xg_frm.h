@@ -13,7 +13,8 @@ class QVBoxLayout;
 
 // Frame of the modify dialogs a document form opens on its current line: the opener picks one
 // editor (price, quantity or discount) and only that field shows; the quantity brings the
-// line's serials below (setSerialContent). On "确定" the derived dialog checks the numbers
+// line's serials below (setSerialContent). The three edits take typed numbers only
+// (DecimalValidator, 4 decimals, no sign). On "确定" the derived dialog checks the numbers
 // (checkedTotal) before it touches the line or its serials.
 class Tb_xg_frm : public QDialog {
     Q_OBJECT
@@ -42,15 +43,17 @@ protected:
     void showLine(const Money& price, double quantity, double discount);
     // The line total of the three edits; a text that is no number is reported and gives none.
     std::optional<Money> checkedTotal() const;
-    // Price, quantity, discount and total into a line with those members.
+    // Price, quantity, discount (core/TypedNumber, once checkedTotal took them) and total into
+    // a line with those members.
     template <class Line>
     void writeLine(Line& line, const Money& total) const
     {
-        line.price = Money::fromText(danjia->text());
+        line.price = priceValue();
         line.quantity = quantityValue();
         line.discount = discountValue();
         line.subtotal = total;
     }
+    Money priceValue() const;
     double quantityValue() const;
     double discountValue() const;
     Editor editor() const { return m_editor; }

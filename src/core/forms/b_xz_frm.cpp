@@ -4,7 +4,11 @@
 #include "DecimalValidator.h"
 #include "EnterAsTab.h"
 #include "FormLook.h"
+#include "core/AppError.h"
 #include "core/LineTotal.h"
+#include "core/NumberText.h"
+#include "core/Prompt.h"
+#include "core/TypedNumber.h"
 #include "core/SlotGuard.h"
 
 #include <QGraphicsDropShadowEffect>
@@ -75,10 +79,30 @@ Money Tb_xz_frm::lineTotal() const
     return LineTotal::of(priceEdit->text(), discountEdit->text(), quantityEdit->text());
 }
 
+std::optional<Tb_xz_frm::Figures> Tb_xz_frm::typedFigures()
+{
+    try {
+        Figures f;
+        f.price = TypedNumber::amount(priceEdit->text());
+        f.discount = TypedNumber::number(discountEdit->text());
+        f.quantity = TypedNumber::number(quantityEdit->text());
+        f.total = LineTotal::of(f.price, f.quantity, f.discount);
+        totalEdit->setText(NumberText::trimZeros(f.total.toString(4)));
+        return f;
+    } catch (const AppError& e) {
+        Prompt::show(e.message());
+        return std::nullopt;
+    }
+}
+
 void Tb_xz_frm::takeQuantity(int count)
 {
     quantityEdit->setText(QString::number(count));
-    recalcTotal();
+    // Quietly: a price or discount that is no number is named on leaving it and on "确定".
+    try {
+        totalEdit->setText(LineTotal::text(priceEdit->text(), discountEdit->text(), quantityEdit->text()));
+    } catch (const AppError&) {
+    }
 }
 
 QPushButton* Tb_xz_frm::addHistoryButton(QBoxLayout* layout)

@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <QString>
 
+#include <optional>
+
 class QFrame;
 class QBoxLayout;
 class QGridLayout;
@@ -15,7 +17,8 @@ namespace Ui { class b_xz_frm; }
 
 // Frame of the line-entry dialogs a document form opens to enter one line: unit price,
 // discount factor, quantity and the computed total. Leaving the price, discount or quantity
-// field recomputes the total; Enter in the four fields moves to the next one.
+// field recomputes the total; Enter in the four fields moves to the next one. The three take
+// typed numbers only (DecimalValidator, no sign).
 //
 // A derived dialog sets the header title (titleLabel), may add fields under the four with
 // setExtraContent() or fieldLayout(), and overrides confirm() ("确定").
@@ -44,7 +47,18 @@ public:
     bool recalcTotal();
     // The line's total from price, discount and quantity (once recalcTotal accepted them).
     Money lineTotal() const;
-    // A count of chosen serials becomes the quantity, and the total follows.
+    // The three fields read by the typed-number rule (core/TypedNumber: a blank price is 0, a
+    // blank quantity or discount is no number) and their total, which the total field shows.
+    struct Figures {
+        Money price;
+        double discount = 1;
+        double quantity = 0;
+        Money total;
+    };
+    // For "确定": a text that is no number is reported and gives nothing (the dialog stays open).
+    std::optional<Figures> typedFigures();
+    // A count of chosen serials becomes the quantity, and the total follows (unless the price or
+    // discount is no number: that is named on leaving its field and on "确定").
     void takeQuantity(int count);
 
 protected:

@@ -2,8 +2,11 @@
 #include "ui_xs_ts_frm.h"
 
 #include "core/Money.h"
+#include "core/Prompt.h"
 #include "core/Tdm.h"
-#include "finance/DocumentTotals.h"
+#include "core/TypedNumber.h"
+#include "core/forms/DecimalValidator.h"
+#include "documents/EntryAmounts.h"
 
 #include <QPushButton>
 
@@ -29,13 +32,23 @@ Txs_ts_frm::Txs_ts_frm(Page page, const QString& modeSection, QWidget* parent)
     else if (mode == 2)
         ui->never->setChecked(true);
 
+    // The same edits as the document footer's: typed numbers only, none signed.
+    ui->zk->setValidator(new DecimalValidator(ui->zk, 4, TypedNumber::MaxQuantityDigits));
+    for (QLineEdit* e : {ui->yfjine, ui->sfjine})
+        e->setValidator(new DecimalValidator(e, 4, TypedNumber::MaxMoneyDigits));
     connect(ui->zk, &QLineEdit::editingFinished, this, &Txs_ts_frm::discountLeft);
     connect(ui->yfjine, &QLineEdit::editingFinished, this, &Txs_ts_frm::recomputeArrears);
     connect(ui->sfjine, &QLineEdit::editingFinished, this, &Txs_ts_frm::recomputeArrears);
     connect(ui->RzCheckBox1, &QCheckBox::toggled, this, &Txs_ts_frm::recomputeArrears);
 }
 
-Txs_ts_frm::~Txs_ts_frm() { delete ui; }
+Txs_ts_frm::~Txs_ts_frm()
+{
+    // Closing hands the focus on: the edit it leaves must not recompute into a form half gone.
+    for (QObject* edit : {ui->zk, ui->yfjine, ui->sfjine})
+        edit->disconnect(this);
+    delete ui;
+}
 
 void Txs_ts_frm::setAmounts(const Amounts& a)
 {
@@ -56,7 +69,10 @@ QString Txs_ts_frm::arrearsText() const { return ui->RzLabel14->text(); }
 
 void Txs_ts_frm::discountLeft()
 {
-    const Money due = Money::fromDouble(Money::fromText(ui->zjine->text()).toDouble() * DocumentTotals::discountOf(ui->zk->text()));
+    const std::optional<double> discount = EntryAmounts::discount(ui->zk->text());
+    if (!discount)
+        return;   // "确定" refuses it
+    const Money due = EntryAmounts::shown(ui->zjine->text()) * *discount;
     ui->yfjine->setText(QString::number(due.toDouble()));
     recomputeArrears();
 }
@@ -66,11 +82,24 @@ void Txs_ts_frm::recomputeArrears()
     if (ui->RzCheckBox1->isChecked())
         ui->RzLabel14->setText(QStringLiteral("0"));
     else
-        ui->RzLabel14->setText((Money::fromText(ui->yfjine->text()) - Money::fromText(ui->sfjine->text())).toString());
+        ui->RzLabel14->setText((EntryAmounts::shown(ui->yfjine->text()) - EntryAmounts::shown(ui->sfjine->text())).toString());
 }
 
 void Txs_ts_frm::accept()
 {
+    if (m_page == Page::Prompt) {
+        // What the footer takes back must read; a refused text keeps the prompt open.
+        QString refusal;
+        if (!EntryAmounts::discount(ui->zk->text()))
+            refusal = EntryAmounts::discountRefusal(ui->zkLabel->text(), ui->zk->text());
+        else
+            refusal = EntryAmounts::firstRefusal({{ui->yfjineLabel->text(), ui->yfjine->text()},
+                                                  {ui->sfjineLabel->text(), ui->sfjine->text()}});
+        if (!refusal.isEmpty()) {
+            Prompt::show(refusal);
+            return;
+        }
+    }
     if (m_page == Page::Setting) {
         const int mode = ui->always->isChecked() ? 0 : ui->differ->isChecked() ? 1 : ui->never->isChecked() ? 2 : -1;
         if (mode >= 0)

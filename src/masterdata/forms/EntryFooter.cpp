@@ -6,8 +6,10 @@
 #include "core/SlotGuard.h"
 #include "core/Sql.h"
 #include "core/Tdm.h"
+#include "core/TypedNumber.h"
+#include "core/forms/DecimalValidator.h"
 #include "core/forms/PrintMode.h"
-#include "masterdata/EntryAmounts.h"
+#include "documents/EntryAmounts.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -46,6 +48,10 @@ QList<QVariantMap> withProductFields(QList<QVariantMap> rows, const QStringList&
 
 void Edits::connectTo(QObject* form, const std::function<void()>& totals, const std::function<void()>& arrears) const
 {
+    // The due amount is written as the lines give it, with up to the 4 decimals of money.
+    zk->setValidator(new DecimalValidator(zk, 4, TypedNumber::MaxQuantityDigits));
+    for (QLineEdit* e : {yfjine, sfjine, qita})
+        e->setValidator(new DecimalValidator(e, 4, TypedNumber::MaxMoneyDigits));
     auto slot = [](std::function<void()> fn) { return [fn] { guarded([&] { fn(); }); }; };
     QObject::connect(zk, &QLineEdit::editingFinished, form, slot(totals));
     QObject::connect(yfjine, &QLineEdit::editingFinished, form, slot(arrears));
@@ -70,6 +76,8 @@ QString Edits::amountRefusal() const
         const auto* label = parent ? parent->findChild<QLabel*>(edit->objectName() + QStringLiteral("Label")) : nullptr;
         return label ? label->text() : otherwise;
     };
+    if (!EntryAmounts::discount(zk->text()))
+        return EntryAmounts::discountRefusal(caption(zk, QStringLiteral("折扣")), zk->text());
     return EntryAmounts::firstRefusal({{caption(yfjine, QStringLiteral("应付金额")), yfjine->text()},
                                        {caption(sfjine, QStringLiteral("实付金额")), sfjine->text()},
                                        {caption(qita, QStringLiteral("其它费用")), qita->text()}});

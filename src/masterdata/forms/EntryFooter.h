@@ -34,12 +34,15 @@ struct Edits {
     QLabel* arrearsLabel = nullptr;
     QCheckBox* discountBox = nullptr;
 
-    // zk recomputes the totals; the due and paid amounts and the box recompute the arrears.
+    // Every edit takes typed numbers only (DecimalValidator: zk a factor, the others money with
+    // its 4 decimals, none signed); zk recomputes the totals; the due and paid amounts and the
+    // box recompute the arrears.
     void connectTo(QObject* form, const std::function<void()>& totals, const std::function<void()>& arrears) const;
     // The next document: discount 1, no amounts, other charges 0, the arrears label as given.
     void clearAmounts(const QString& arrearsText) const;
-    // The first of due, paid and other charges that is no amount (EntryAmounts), as the save's
-    // refusal under the caption its form shows; empty when all read.
+    // A discount that is no number, or the first of due, paid and other charges that is no
+    // amount (EntryAmounts), as the save's refusal under the caption its form shows; empty when
+    // all read.
     QString amountRefusal() const;
 };
 

@@ -6,6 +6,8 @@
 #include "core/FormRegistry.h"
 #include "core/Prompt.h"
 #include "core/SlotGuard.h"
+#include "core/TypedNumber.h"
+#include "core/forms/DecimalValidator.h"
 #include "core/forms/EnterAsTab.h"
 #include "core/forms/FormLook.h"
 #include "masterdata/DocumentEntry.h"
@@ -43,24 +45,18 @@ void TOrderLineDialog::confirm()
 {
     if (!m_entry || m_product.isEmpty())
         return;
-    QVariantMap line;
-    try {
-        const Money price = OrderBook::amountOf(priceEdit->text(), QStringLiteral("单价"));
-        const double discount = OrderBook::quantityOf(discountEdit->text(), 1);
-        const double quantity = OrderBook::quantityOf(quantityEdit->text(), 1);
-        line = {{QStringLiteral("liushuihao"), m_entry->documentNumber()},
-                {QStringLiteral("spbianhao"), m_product},
-                {QStringLiteral("danjia"), price.toDouble()},
-                {QStringLiteral("zhekou"), discount},
-                {QStringLiteral("shuliang"), quantity},
-                {QStringLiteral("xjjine"), LineTotal::of(price, quantity, discount).toDouble()},
-                {QStringLiteral("khbianhao"), m_entry->partyCode()},
-                {QStringLiteral("sdsl"), 0.0}};
-    } catch (const AppError& e) {
-        Prompt::show(e.message());
+    // A price, quantity or discount that is no number has been reported; the dialog stays open.
+    const std::optional<Figures> typed = typedFigures();
+    if (!typed)
         return;
-    }
-    m_entry->appendLine(line);
+    m_entry->appendLine({{QStringLiteral("liushuihao"), m_entry->documentNumber()},
+                         {QStringLiteral("spbianhao"), m_product},
+                         {QStringLiteral("danjia"), typed->price.toDouble()},
+                         {QStringLiteral("zhekou"), typed->discount},
+                         {QStringLiteral("shuliang"), typed->quantity},
+                         {QStringLiteral("xjjine"), typed->total.toDouble()},
+                         {QStringLiteral("khbianhao"), m_entry->partyCode()},
+                         {QStringLiteral("sdsl"), 0.0}});
     accept();
 }
 
@@ -83,6 +79,8 @@ TOrderLineEdit::TOrderLineEdit(OrderKind kind, QWidget* parent) : QDialog(parent
     const auto edit = [this, form](const char* name, const QString& caption) {
         auto* e = new QLineEdit(QStringLiteral("0"), this);
         e->setObjectName(QString::fromLatin1(name));
+        const bool money = qstrcmp(name, "danjia") == 0;
+        e->setValidator(new DecimalValidator(e, 4, money ? TypedNumber::MaxMoneyDigits : TypedNumber::MaxQuantityDigits));
         form->addRow(caption, e);
         return e;
     };
@@ -122,12 +120,13 @@ void TOrderLineEdit::confirm()
     QVariantMap line;
     try {
         const Money price = OrderBook::amountOf(danjia->text(), QStringLiteral("进价"));
-        const double quantity = OrderBook::quantityOf(shuliang->text(), 0);
-        const double discount = OrderBook::quantityOf(zhekou->text(), 0);
+        const double quantity = OrderBook::quantityOf(shuliang->text(), QStringLiteral("数量"), 0);
+        const double discount = OrderBook::quantityOf(zhekou->text(), QStringLiteral("折扣"), 1);
+        const double delivered = OrderBook::quantityOf(sdsl->text(), QStringLiteral("实际到货数量"), 0);
         line = {{QStringLiteral("danjia"), price.toDouble()},
                 {QStringLiteral("shuliang"), quantity},
                 {QStringLiteral("zhekou"), discount},
-                {QStringLiteral("sdsl"), OrderBook::quantityOf(sdsl->text(), 0)},
+                {QStringLiteral("sdsl"), delivered},
                 {QStringLiteral("xjjine"), LineTotal::of(price, quantity, discount).toDouble()}};
     } catch (const AppError& e) {
         Prompt::show(e.message());

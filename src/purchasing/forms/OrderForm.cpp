@@ -1,7 +1,7 @@
 #include "OrderForm.h"
 
 #include "OrderLists.h"
-#include "masterdata/EntryAmounts.h"
+#include "documents/EntryAmounts.h"
 #include "core/AppError.h"
 #include "core/FieldCaptions.h"
 #include "core/FormRegistry.h"

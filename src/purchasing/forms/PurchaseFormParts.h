@@ -1,6 +1,6 @@
 #pragma once
 #include "core/forms/PartyEdit.h"
-#include "masterdata/EntryAmounts.h"
+#include "documents/EntryAmounts.h"
 #include "masterdata/forms/B_xs_frm.h"
 #include "masterdata/forms/EntryFooter.h"
 #include "purchasing/PurchaseDraft.h"
@@ -14,7 +14,7 @@ namespace PurchaseFormParts {
 
 // The header fields both drafts have, as the form's edits show them (remark and the
 // difference box are each form's own). Only a chosen record counts: a typed name without a
-// pick is no party. An amount that does not read shows as 0 (the save refuses it first).
+// pick is no party. An amount that does not read shows as 0, a discount as 1 (the save refuses them first).
 template <class Header>
 void readHeader(Header& h, const TB_xs_frm& f, const EntryFooter::Edits& e)
 {
@@ -32,7 +32,7 @@ void readHeader(Header& h, const TB_xs_frm& f, const EntryFooter::Edits& e)
     const auto account = TB_xs_frm::chosen(f.gscc);
     h.accountCode = account.code;
     h.accountName = account.name;
-    h.discount = PurchaseDraft::discountOf(e.zk->text());
+    h.discount = EntryAmounts::discount(e.zk->text()).value_or(1.0);
     h.due = EntryAmounts::shown(e.yfjine->text());
     h.paid = EntryAmounts::shown(e.sfjine->text());
     h.otherCharges = EntryAmounts::shown(e.qita->text());

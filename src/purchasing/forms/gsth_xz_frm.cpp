@@ -53,19 +53,19 @@ void Tgsth_xz_frm::load(const QString& productCode)
 
 void Tgsth_xz_frm::confirm()
 {
-    // A quantity or discount that is no number has been reported; the dialog stays open.
-    if (m_product.isEmpty() || !m_form || !recalcTotal())
+    if (m_product.isEmpty() || !m_form)
+        return;
+    // A price, quantity or discount that is no number has been reported; the dialog stays open.
+    const std::optional<Figures> typed = typedFigures();
+    if (!typed)
         return;
     SupplierReturnDraft& draft = m_form->draft();
     SupplierReturnLine line;
     line.productCode = m_product;
-    line.price = Money::fromText(priceEdit->text().trimmed());
-    line.discount = PurchaseDraft::discountOf(discountEdit->text());
-    bool ok = false;
-    line.quantity = quantityEdit->text().trimmed().toDouble(&ok);
-    if (!ok)
-        line.quantity = 1;
-    line.subtotal = lineTotal();
+    line.price = typed->price;
+    line.discount = typed->discount;
+    line.quantity = typed->quantity;
+    line.subtotal = typed->total;
     line.avgPrice = m_avgPrice;
     // The chosen units, as the candidates gave them; only units still free are taken.
     const QList<StockLedger::SerialUnit> free = draft.candidates(m_product);

@@ -82,15 +82,16 @@ void Tjinhuo_xz_frm::confirm()
         Prompt::show(refusal);
         return;
     }
-    // A quantity or discount that is no number has been reported; nothing is added.
-    if (!recalcTotal())
+    // A price, quantity or discount that is no number has been reported; nothing is added.
+    const std::optional<Figures> typed = typedFigures();
+    if (!typed)
         return;
     PurchaseLine line;
     line.productCode = m_product;
-    line.price = Money::fromText(priceEdit->text());
-    line.discount = PurchaseDraft::discountOf(discountEdit->text());
-    line.quantity = quantityEdit->text().trimmed().toDouble();
-    line.subtotal = lineTotal();
+    line.price = typed->price;
+    line.discount = typed->discount;
+    line.quantity = typed->quantity;
+    line.subtotal = typed->total;
     line.serials = SerialMemo::join(*serials);
     draft.addSerials(m_product, *serials);
     draft.addLine(line);

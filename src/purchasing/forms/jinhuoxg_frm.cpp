@@ -6,7 +6,6 @@
 #include "core/FormRegistry.h"
 #include "core/LineTotal.h"
 #include "core/Prompt.h"
-#include "core/forms/DecimalValidator.h"
 #include "purchasing/SerialMemo.h"
 
 #include <QFormLayout>
@@ -20,8 +19,6 @@ Tjinhuoxg_frm::Tjinhuoxg_frm(QWidget* parent) : Tb_xg_frm(QStringLiteral("-----�
 {
     setObjectName(QStringLiteral("jinhuoxg_frm"));
     setWindowTitle(QStringLiteral("进货修改"));
-    for (QLineEdit* e : {danjia, shuliang, zhekou})
-        e->setValidator(new DecimalValidator(e, 4));
     auto* serialContent = new QWidget;
     auto* serialLayout = new QVBoxLayout(serialContent);
     serialLayout->setContentsMargins(0, 0, 0, 0);

@@ -7,7 +7,7 @@
 #include "core/forms/DataGrid.h"
 #include "core/forms/ModalRunner.h"
 #include "core/forms/PartyEdit.h"
-#include "masterdata/EntryAmounts.h"
+#include "documents/EntryAmounts.h"
 #include "masterdata/forms/B_xs_frm.h"
 #include "masterdata/forms/EntryFooter.h"
 
@@ -83,7 +83,7 @@ void readHeader(SaleDraft::Header& h, const TB_xs_frm& f, const AmountEdits& a)
     const auto account = TB_xs_frm::chosen(f.gscc);
     h.accountCode = account.code;
     h.accountName = account.name;
-    h.discount = SaleDraft::discountOf(a.zk->text());
+    h.discount = EntryAmounts::discount(a.zk->text()).value_or(1.0);   // the save refuses first
     h.due = EntryAmounts::shown(a.yfjine->text());
     h.paid = EntryAmounts::shown(a.sfjine->text());
     h.otherCharges = EntryAmounts::shown(a.qita->text());

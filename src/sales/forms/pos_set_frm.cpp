@@ -1,7 +1,9 @@
 #include "pos_set_frm.h"
 
+#include "core/TypedNumber.h"
 #include "core/SlotGuard.h"
 #include "core/Tdm.h"
+#include "core/TypedNumber.h"
 #include "platform/RawPrinter.h"
 
 #include <QCheckBox>
@@ -122,7 +124,7 @@ QList<ReceiptColumn> Tpos_set_frm::rows() const
     for (int r = 0; r < grid->rowCount(); ++r) {
         ReceiptColumn c;
         c.id = grid->item(r, Index)->data(Qt::UserRole).toLongLong();
-        c.colIndex = grid->item(r, Index)->text().trimmed().toDouble();
+        c.colIndex = TypedNumber::number(grid->item(r, Index)->text());   // no number: nothing is saved
         c.title = grid->item(r, Title) ? grid->item(r, Title)->text() : QString();
         c.field = static_cast<QComboBox*>(grid->cellWidget(r, Field))->currentText().trimmed();
         c.width = static_cast<QSpinBox*>(grid->cellWidget(r, Width))->value();
@@ -167,12 +169,13 @@ void Tpos_set_frm::confirm()
 {
     // A cell still being edited counts.
     grid->setCurrentIndex(QModelIndex());
+    const QList<ReceiptColumn> columns = rows();   // an index that is no number stops here, nothing written
     PosLayout::Settings s;
     s.head = title1->text();
     s.foot = end1->text();
     s.printer = printerBox->currentText().trimmed();
     s.printReceipts = printBox->isChecked();
     s.write(dm().settings());
-    PosLayout::save(rows(), m_removed);
+    PosLayout::save(columns, m_removed);
     accept();
 }

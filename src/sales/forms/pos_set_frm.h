@@ -28,7 +28,7 @@ public:
     void deleteRow();    // "删除"
     void confirm();      // "确定"
 
-    // The rows as they stand in the grid.
+    // The rows as they stand in the grid; an index that is no number throws AppError.
     QList<ReceiptColumn> rows() const;
 
 private:

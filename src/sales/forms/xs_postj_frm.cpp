@@ -3,6 +3,8 @@
 #include "core/CashDrawer.h"
 #include "core/SlotGuard.h"
 #include "core/Tdm.h"
+#include "core/TypedNumber.h"
+#include "core/forms/DecimalValidator.h"
 #include "sales/pos/PosTill.h"
 
 #include <QGridLayout>
@@ -48,6 +50,8 @@ Txs_postj_frm::Txs_postj_frm(QWidget* parent) : QDialog(parent)
     tendered = makeEdit(2, QStringLiteral("付款："), "RzEdit1");
     change = makeEdit(3, QStringLiteral("找零："), "RzEdit2");
     change->setReadOnly(true);
+    for (QLineEdit* e : {due, paid, tendered})
+        e->setValidator(new DecimalValidator(e, 4, TypedNumber::MaxMoneyDigits));
     layout->addLayout(edits);
 
     auto* bottom = new QHBoxLayout;
@@ -69,7 +73,7 @@ Txs_postj_frm::Txs_postj_frm(QWidget* parent) : QDialog(parent)
     tendered->setFocus();
     tendered->installEventFilter(this);
 
-    connect(tendered, &QLineEdit::editingFinished, this, [this] { tenderedLeft(); });
+    connect(tendered, &QLineEdit::editingFinished, this, [this] { guarded([&] { tenderedLeft(); }); });
     connect(okButton, &QPushButton::clicked, this, [this] { guarded([&] { confirm(); }); });
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -86,6 +90,10 @@ void Txs_postj_frm::tenderedLeft() { change->setText(PosTill::changeText(tendere
 
 void Txs_postj_frm::confirm()
 {
+    // The till posts what these say: each must read before the drawer opens.
+    for (const QLineEdit* e : {due, paid, tendered})
+        TypedNumber::amount(e->text());
+    tenderedLeft();
     // A drawer error propagates: the dialog stays open and nothing is posted.
     if (CashDrawer::openOnCheckout(dm().settings()))
         KickCashDrawer();
@@ -97,7 +105,8 @@ bool Txs_postj_frm::eventFilter(QObject* watched, QEvent* event)
     if (watched == tendered && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            tenderedLeft();
+            if (!guarded([&] { tenderedLeft(); }))
+                return true;   // the tendered text is refused; it stays to be corrected
             okButton->setFocus();   // a further Enter confirms
             return true;
         }

@@ -94,12 +94,13 @@ void Txs_xz_frm::showHistory()
 
 void Txs_xz_frm::confirm()
 {
-    // A quantity or discount that is no number has been reported; the dialog stays open.
-    if (!m_product || !m_entry || !m_holder || !recalcTotal())
+    if (!m_product || !m_entry || !m_holder)
         return;
-    const double quantity = quantityEdit->text().trimmed().toDouble();
-    const double discount = SaleDraft::discountOf(discountEdit->text());
-    const Money price = Money::fromText(priceEdit->text().trimmed());
+    // A price, quantity or discount that is no number has been reported; the dialog stays open.
+    const std::optional<Figures> typed = typedFigures();
+    if (!typed)
+        return;
+    const double quantity = typed->quantity;
     if (!quantityAllowed(quantity))
         return;
 
@@ -112,10 +113,10 @@ void Txs_xz_frm::confirm()
     SaleLine line;
     line.productCode = m_product->code;
     line.warehouseCode = m_entry->warehouseCode();
-    line.price = price;
-    line.discount = discount;
+    line.price = typed->price;
+    line.discount = typed->discount;
     line.quantity = quantity;
-    line.subtotal = lineTotal();
+    line.subtotal = typed->total;
     line.avgPrice = m_product->avgPrice;
     line.saleMode = m_entry->saleMode().value_or(QString());
     line.serials = texts.join(QLatin1Char('\r'));

@@ -1,5 +1,9 @@
 #include "xspos_modify_frm.h"
 
+#include "core/SlotGuard.h"
+#include "core/TypedNumber.h"
+#include "core/forms/DecimalValidator.h"
+
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -19,6 +23,7 @@ Txs_xspos_modify_frm::Txs_xspos_modify_frm(QWidget* parent) : QDialog(parent)
     row->addWidget(promptLabel);
     row->addWidget(valueEdit);
     layout->addLayout(row);
+    valueEdit->setValidator(new DecimalValidator(valueEdit, 4, TypedNumber::MaxQuantityDigits));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     auto* ok = new QPushButton(QStringLiteral("确定"), this);
@@ -38,6 +43,12 @@ void Txs_xspos_modify_frm::setUp(const QString& caption, const QString& prompt, 
     setWindowTitle(caption);
     promptLabel->setText(prompt);
     valueEdit->setText(value);
+}
+
+void Txs_xspos_modify_frm::accept()
+{
+    if (guarded([&] { TypedNumber::number(valueEdit->text()); }))
+        QDialog::accept();
 }
 
 void Txs_xspos_modify_frm::showEvent(QShowEvent* event)

@@ -5,8 +5,9 @@ class QLabel;
 class QLineEdit;
 
 // The till's one-value input (price or discount of a line). The caller sets caption, prompt
-// and value and converts the text itself after OK. Enter confirms; Ctrl+Break cancels; Esc in
-// the edit does nothing.
+// and value and converts the text itself after OK. The edit takes typed numbers only; OK and
+// Enter refuse a text that is no number (core/TypedNumber) and the dialog stays open.
+// Ctrl+Break cancels; Esc in the edit does nothing.
 class Txs_xspos_modify_frm : public QDialog {
     Q_OBJECT
 public:
@@ -16,6 +17,7 @@ public:
     QLineEdit* valueEdit;  // RzEdit1
 
     void setUp(const QString& caption, const QString& prompt, const QString& value);
+    void accept() override;
 
 protected:
     void showEvent(QShowEvent* event) override;

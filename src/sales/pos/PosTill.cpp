@@ -3,8 +3,7 @@
 #include "core/Money.h"
 #include "core/Sql.h"
 #include "core/Tdm.h"
-
-#include <cmath>
+#include "core/TypedNumber.h"
 
 namespace PosTill {
 
@@ -22,9 +21,7 @@ Command letterCommand(QChar c)
 
 double valueOrOne(const QString& text)
 {
-    bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
-    return ok && std::isfinite(v) ? v : 1.0;
+    return TypedNumber::parseQuantity(text).value_or(1.0);
 }
 
 QString generalText(double value)
@@ -35,12 +32,8 @@ QString generalText(double value)
 
 QString changeText(const QString& tendered, const QString& paid)
 {
-    bool ok = false;
-    double t = tendered.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(t))
-        t = 0;
     // Through Money so that 100 - 85.5 is exactly 14.5.
-    const Money change = Money::fromDouble(t) - Money::fromText(paid);
+    const Money change = TypedNumber::amount(tendered) - TypedNumber::amount(paid);
     return generalText(change.toDouble());
 }
 

@@ -191,7 +191,10 @@ private slots:
         const PartyKind pk = kind == OrderKind::Purchase ? PartyKind::Supplier : PartyKind::Customer;
         form->setParty(pk, "ghshang", party, party == "GY1" ? "华强供货" : "张三", PartyExtra{3, {}, {}, true});
         QCOMPARE(addLine(kind, "P1", "2"), price);
-        addLine(kind, "P2", "abc");   // an unreadable quantity counts as 1
+        addLine(kind, "P2", "abc");   // an unreadable quantity is refused; nothing is added
+        QVERIFY(prompt.saw("“abc”不是有效的数值"));
+        QCOMPARE(form->lineCount(), 1);
+        addLine(kind, "P2", "1");
         QCOMPARE(form->lineCount(), 2);
         form->zhekou->setText("0.5");
         form->sfjine->setText("20");
@@ -339,9 +342,15 @@ private slots:
         {
             Tkhyd_xg_frm edit;
             QCOMPARE(edit.sdsl->text(), QString("1"));
-            edit.zhekou->setText("abc");
+            prompt.clear();
+            edit.zhekou->setText("abc");   // refused: the line keeps its figures
             edit.sdsl->setText("2");
             edit.okButton->click();
+            QCOMPARE(prompt.texts(), QStringList{"折扣“abc”不是有效的数值"});
+            QCOMPARE(edit.result(), int(QDialog::Rejected));
+            edit.zhekou->setText("0");
+            edit.okButton->click();
+            QCOMPARE(edit.result(), int(QDialog::Accepted));
         }
         // The dialog changed the draft's line, not only the grid.
         QCOMPARE(form.draft().lines.at(1).delivered, 2.0);

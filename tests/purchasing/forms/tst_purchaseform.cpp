@@ -198,6 +198,37 @@ private slots:
         form->grid->selectRow(2);
         form->modifyLine(Tjinhuo_xs_frm::Editor::Price);
         QCOMPARE(form->draft().lines[2].subtotal, Money::fromDouble(32.4));
+
+        // A price that is no number is refused; the dialog stays open and the line keeps its figures.
+        int result = -1;
+        ModalRunner::setScript([&result](QWidget* w) -> int {
+            auto* d = qobject_cast<Tjinhuoxg_frm*>(w);
+            d->danjia->setText("15元");
+            d->okButton->click();
+            result = d->result();
+            return QDialog::Rejected;
+        });
+        prompt.clear();
+        form->modifyLine(Tjinhuo_xs_frm::Editor::Price);
+        QCOMPARE(prompt.texts(), QStringList{"“15元”不是有效的数值"});
+        QCOMPARE(result, int(QDialog::Rejected));
+        QCOMPARE(form->draft().lines[2].price, Money::fromText("12"));
+        QCOMPARE(form->draft().lines[2].subtotal, Money::fromDouble(32.4));
+    }
+
+    // The line dialog reads its fields by the typed-number rule: a price with a unit is refused
+    // and nothing is added; full-width digits are the number.
+    void lineDialogReadsTypedNumbers()
+    {
+        ScriptedPrompt prompt;
+        addLine("P1", "S1", "100元");
+        QCOMPARE(prompt.texts(), QStringList{"“100元”不是有效的数值"});
+        QCOMPARE(form->lineCount(), 0);
+        QVERIFY(serialSet().isEmpty());
+        addLine("P1", "S1", "１２．５");
+        QCOMPARE(form->lineCount(), 1);
+        QCOMPARE(form->draft().lines[0].price, Money::fromText("12.5"));
+        QCOMPARE(form->yfjine->text(), QString("12.5"));
     }
 
     // Lines leave with exactly their serials: the form's delete, the picker's "取消", the
@@ -273,6 +304,8 @@ private slots:
         QTest::newRow("supplier typed, none chosen") << "supplier" << "请选择供货商名称";
         QTest::newRow("paid beyond the money range") << "paid:1e308" << "实付金额“1e308”不是有效的金额";
         QTest::newRow("paid unreadable") << "paid:abc" << "实付金额“abc”不是有效的金额";
+        QTest::newRow("paid with grouping") << "paid:1,000" << "实付金额“1,000”不是有效的金额";
+        QTest::newRow("discount with a unit") << "zk:9折" << "折扣“9折”不是有效的数值";
         QTest::newRow("payment prompt cancelled") << "prompt" << "";
     }
     void saveRefusals()
@@ -288,6 +321,8 @@ private slots:
         }
         else if (change.startsWith("paid:"))
             form->sfjine->setText(change.mid(5));
+        else if (change.startsWith("zk:"))
+            form->zk->setText(change.mid(3));
         else {
             dm().settings().writeInteger("jinhuo_ts_pas", "ts", 0);
             ModalRunner::clearOpened();

@@ -3,6 +3,7 @@
 // transaction (stored everywhere and printed on the receipt), a failed posting and its retry,
 // receipt failures after the commit, the drawer from the checkout, and the settings dialogs.
 #include "FormRegistration.h"
+#include "core/AppError.h"
 #include "core/CashDrawer.h"
 #include "core/Prompt.h"
 #include "core/Sql.h"
@@ -187,7 +188,8 @@ private slots:
         QTest::addColumn<double>("discount");
         QTest::addColumn<QString>("subtotal");
         QTest::newRow("price") << int(Qt::Key_P) << "35.5" << 35.5 << 1.0 << "35.50";
-        QTest::newRow("price no number") << int(Qt::Key_P) << "abc" << 1.0 << 1.0 << "1.00";
+        // No number: the dialog refuses it and stays open; the line keeps its figures.
+        QTest::newRow("price no number") << int(Qt::Key_P) << "abc" << 40.0 << 1.0 << "40.00";
         QTest::newRow("discount") << int(Qt::Key_E) << "0.9" << 40.0 << 0.9 << "36.00";
         QTest::newRow("discount no number") << int(Qt::Key_E) << "" << 40.0 << 1.0 << "40.00";
     }
@@ -477,6 +479,13 @@ private slots:
         d.deleteRow();
         d.printerBox->setCurrentText(QStringLiteral("kitchen"));
         d.printBox->setChecked(true);
+        const QString index = d.grid->item(0, 0)->text();
+        d.grid->item(0, 0)->setText(QStringLiteral("1列"));
+        QVERIFY_THROWS_EXCEPTION(AppError, d.confirm());   // nothing written
+        QVERIFY(!PosLayout::Settings::read(dm().settings()).printReceipts);
+        QCOMPARE(PosLayout::load().size(), 5);
+        QCOMPARE(PosLayout::load().first().field, QStringLiteral("spmingcheng"));
+        d.grid->item(0, 0)->setText(index);
         d.confirm();
         const QList<ReceiptColumn> rows = PosLayout::load();
         QCOMPARE(rows.size(), 5);

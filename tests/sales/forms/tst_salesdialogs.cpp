@@ -173,8 +173,8 @@ private slots:
         QCOMPARE(texts(lineDialog()->serials->candidates), QStringList{"S2"});
     }
 
-    // Refusals leave draft and marks unchanged and the dialog open: a quantity or discount that
-    // is no number, a typed serial that is no candidate, and "No" to the stock question.
+    // Refusals leave draft and marks unchanged and the dialog open: a quantity, discount or price
+    // that is no number, a typed serial that is no candidate, and "No" to the stock question.
     void refusals()
     {
         ScriptedPrompt prompt;
@@ -186,6 +186,14 @@ private slots:
         d->discountEdit->setText("x");
         d->okButton->click();
         QVERIFY(prompt.saw(QStringLiteral("“x”不是有效的数值")));
+        d->discountEdit->setText("1");
+        const QString price = d->priceEdit->text();
+        const qsizetype lines = doc->draft.lines.size();
+        d->priceEdit->setText("1,000");
+        d->okButton->click();
+        QCOMPARE(prompt.lastText(), QStringLiteral("“1,000”不是有效的数值"));
+        QCOMPARE(doc->draft.lines.size(), lines);
+        d->priceEdit->setText(price);
 
         d->serials->entry->setText("S1");   // already on the draft
         d->serials->typeSerial();

@@ -1,5 +1,7 @@
 #include "EntryAmounts.h"
 
+#include "core/TypedNumber.h"
+
 namespace EntryAmounts {
 
 std::optional<Money> read(const QString& text)
@@ -11,12 +13,31 @@ std::optional<Money> read(const QString& text)
 
 Money shown(const QString& text) { return read(text).value_or(Money()); }
 
-QString refusal(const QString& caption, const QString& text)
+std::optional<double> discount(const QString& text)
+{
+    if (text.trimmed().isEmpty())
+        return 1.0;
+    return TypedNumber::parseQuantity(text);
+}
+
+namespace {
+QString withoutColon(const QString& caption)
 {
     QString name = caption.trimmed();
     if (name.endsWith(QStringLiteral("：")) || name.endsWith(QLatin1Char(':')))
         name.chop(1);
-    return QStringLiteral("%1“%2”不是有效的金额").arg(name, text.trimmed());
+    return name;
+}
+}
+
+QString refusal(const QString& caption, const QString& text)
+{
+    return QStringLiteral("%1“%2”不是有效的金额").arg(withoutColon(caption), text.trimmed());
+}
+
+QString discountRefusal(const QString& caption, const QString& text)
+{
+    return withoutColon(caption) + TypedNumber::refusal(text.trimmed());
 }
 
 QString firstRefusal(const QList<std::pair<QString, QString>>& amounts)

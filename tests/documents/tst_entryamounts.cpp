@@ -1,7 +1,7 @@
 // The footer amounts of every document read one way: blank is 0, anything that is no amount of
 // money (letters, a sign alone, a currency sign, beyond the range) refuses the save with the
 // same message.
-#include "masterdata/EntryAmounts.h"
+#include "documents/EntryAmounts.h"
 
 #include <QtTest>
 
@@ -33,6 +33,16 @@ private slots:
         const QString refusal = EntryAmounts::firstRefusal({{QStringLiteral("应付金额："), QStringLiteral("5")},
                                                             {QStringLiteral("实付金额："), text}});
         QCOMPARE(refusal, refused ? QStringLiteral("实付金额“%1”不是有效的金额").arg(text.trimmed()) : QString());
+    }
+
+    // The document discount: blank is none (1), full-width digits read, anything else refuses.
+    void discount()
+    {
+        QCOMPARE(EntryAmounts::discount(" "), 1.0);
+        QCOMPARE(EntryAmounts::discount("０．８５"), 0.85);
+        for (const char* bad : {"9折", "0,85", "1e0", "-"})
+            QVERIFY2(!EntryAmounts::discount(QString::fromUtf8(bad)), bad);
+        QCOMPARE(EntryAmounts::discountRefusal("折扣：", " 9折 "), QStringLiteral("折扣“9折”不是有效的数值"));
     }
 };
 
