@@ -1,5 +1,7 @@
 #include "DocumentKinds.h"
 
+#include <map>
+
 #include "core/Sql.h"
 #include "core/Tdm.h"
 
@@ -265,5 +267,17 @@ Stored load(const Kind& kind, const QString& number)
     while (l.next())
         s.lines << rowOf(l);
     return s;
+}
+
+const DocumentPosting::Tables& postingTables(KindId id)
+{
+    // Built once for every kind (a thread-safe static), so the references stay valid.
+    static const std::map<KindId, DocumentPosting::Tables> tables = [] {
+        std::map<KindId, DocumentPosting::Tables> t;
+        for (const Kind* k : all())
+            t.emplace(k->id, DocumentPosting::Tables{k->prefix, k->headerTable, k->lineTable});
+        return t;
+    }();
+    return tables.at(id);
 }
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/DocumentPosting.h"
 #include "finance/DocumentMoney.h"
 
 #include <QList>
@@ -67,6 +68,10 @@ struct Kind {
 // purchase, sale, return to a supplier, customer return, purchase order, customer order, transfer.
 const QList<const Kind*>& all();
 const Kind& of(KindId id);
+
+// Where the posting skeleton writes a kind: its prefix, header and line tables, from the
+// descriptor (built once per kind).
+const DocumentPosting::Tables& postingTables(KindId id);
 
 // How the paying kinds settle with their party (DocumentMoney::settle / reverse).
 const DocumentMoney::Kind& saleMoney();

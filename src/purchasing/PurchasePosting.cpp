@@ -63,14 +63,7 @@ QString carriedElsewhere(const QString& number, const QList<StockLedger::LineUni
 
 } // namespace
 
-const DocumentPosting::Tables& tables()
-{
-    static const DocumentPosting::Tables t = [] {
-        const Documents::Kind& k = Documents::of(Documents::KindId::Purchase);
-        return DocumentPosting::Tables{k.prefix, k.headerTable, k.lineTable};
-    }();
-    return t;
-}
+const DocumentPosting::Tables& tables() { return Documents::postingTables(Documents::KindId::Purchase); }
 
 QString draftRefusal(const PurchaseDraft& d)
 {

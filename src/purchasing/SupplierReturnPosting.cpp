@@ -21,14 +21,7 @@ const DocumentMoney::Kind& Settlement = Documents::supplierReturnMoney();
 
 } // namespace
 
-const DocumentPosting::Tables& tables()
-{
-    static const DocumentPosting::Tables t = [] {
-        const Documents::Kind& k = Documents::of(Documents::KindId::SupplierReturn);
-        return DocumentPosting::Tables{k.prefix, k.headerTable, k.lineTable};
-    }();
-    return t;
-}
+const DocumentPosting::Tables& tables() { return Documents::postingTables(Documents::KindId::SupplierReturn); }
 
 QString draftRefusal(const SupplierReturnDraft& d)
 {

@@ -35,14 +35,7 @@ void refuseLentUnits(const ReturnDraft& d)
 }
 } // namespace
 
-const DocumentPosting::Tables& tables()
-{
-    static const DocumentPosting::Tables t = [] {
-        const Documents::Kind& k = Documents::of(Documents::KindId::CustomerReturn);
-        return DocumentPosting::Tables{k.prefix, k.headerTable, k.lineTable};
-    }();
-    return t;
-}
+const DocumentPosting::Tables& tables() { return Documents::postingTables(Documents::KindId::CustomerReturn); }
 
 // The journal and ledger rows are written in the order the ledgers read them back: the refund
 // first unless the customer ends up owing the shop more (a ledger row raising the arrears),

@@ -42,14 +42,7 @@ void deliverOrder(const QString& order, const QString& product, double quantity)
 
 } // namespace
 
-const DocumentPosting::Tables& tables()
-{
-    static const DocumentPosting::Tables t = [] {
-        const Documents::Kind& k = Documents::of(Documents::KindId::Sale);
-        return DocumentPosting::Tables{k.prefix, k.headerTable, k.lineTable};
-    }();
-    return t;
-}
+const DocumentPosting::Tables& tables() { return Documents::postingTables(Documents::KindId::Sale); }
 
 QString draftRefusal(const SaleDraft& d)
 {

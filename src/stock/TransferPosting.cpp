@@ -14,14 +14,7 @@
 
 namespace TransferPosting {
 
-const DocumentPosting::Tables& tables()
-{
-    static const DocumentPosting::Tables t = [] {
-        const Documents::Kind& k = Documents::of(Documents::KindId::Transfer);
-        return DocumentPosting::Tables{k.prefix, k.headerTable, k.lineTable};
-    }();
-    return t;
-}
+const DocumentPosting::Tables& tables() { return Documents::postingTables(Documents::KindId::Transfer); }
 
 QString draftRefusal(const TransferDraft& d)
 {
