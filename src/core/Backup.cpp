@@ -162,6 +162,8 @@ void removeIncompleteBackups(const QString& base)
 
 QString safetyStem(const QString& live) { return live + QStringLiteral(".before-restore"); }
 QString incomingStem(const QString& live) { return live + QStringLiteral(".restoring"); }
+// The data a completed restore replaced: kept for the user, not reported at the start.
+QString replacedStem(const QString& live) { return live + QStringLiteral(".replaced"); }
 
 // Copies of the chosen file that restores killed before their swap left beside the live file.
 // Each is a copy of a file the user still has; the one chosen now is kept.
@@ -269,7 +271,7 @@ Message messageFor(const Result& r, bool exitBackup)
     return {};
 }
 
-QString restoreFrom(const QString& file, const Progress& progress, const Runner& run)
+QString restoreFrom(const QString& file, const Progress& progress, const Runner& run, QString* keptCopy)
 {
     const auto refuse = [&](const QString& why) {
         report(progress, 0);
@@ -328,7 +330,8 @@ QString restoreFrom(const QString& file, const Progress& progress, const Runner&
     }
     // The safety copy: a second name for the live file (instant), or a byte copy where the
     // file system has no links. It is never written again: the swap gives the live name a new file.
-    const QString safety = newFileName(safetyStem(live) + QDateTime::currentDateTime().toString(QStringLiteral("-yyyyMMdd-HHmmss")));
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("-yyyyMMdd-HHmmss"));
+    const QString safety = newFileName(safetyStem(live) + stamp);
     if (safety.isEmpty()) {
         QFile::remove(incoming);
         return reopenAfter(QStringLiteral("无法保存当前数据库的副本"));
@@ -375,9 +378,26 @@ QString restoreFrom(const QString& file, const Progress& progress, const Runner&
     }
     step("restore:reopened");
     Database::useWriteAheadLog(dm().db());   // a checked file, as after a start's check
-    QFile::remove(safety);
+    // The replaced data stays for the user. Renamed, the start no longer takes it for the copy
+    // of an unfinished restore; where the rename fails it keeps the safety copy's name.
+    QString kept = safety;
+    const QString replaced = newFileName(replacedStem(live) + stamp);
+    if (!replaced.isEmpty()) {
+        if (replaceFile(safety, replaced, nullptr))
+            kept = replaced;
+        else
+            QFile::remove(replaced);   // the empty placeholder
+        syncPath(QFileInfo(live).absolutePath());
+    }
+    if (keptCopy)
+        *keptCopy = kept;
     report(progress, 100);
     return {};
+}
+
+QString restoredText(const QString& keptCopy)
+{
+    return restoreOkText() + QStringLiteral("\n恢复前的数据库已保存为：\n") + QDir::toNativeSeparators(keptCopy);
 }
 
 QStringList keptSafetyCopies()

@@ -9,8 +9,9 @@
 //
 // Nothing here is ever half done on disk: a backup is written into "<stamp>.incomplete" and
 // renamed when whole; a restore copies the chosen file beside the live one, checks that copy,
-// keeps the live file as "txl.db.before-restore-<time>" and swaps by a rename. A safety copy that
-// an interrupted restore leaves is never deleted; the next start reports it.
+// keeps the live file as "txl.db.before-restore-<time>" and swaps by a rename; once the restored
+// file is open, the safety copy becomes "txl.db.replaced-<time>" and stays for the user. A safety
+// copy that an interrupted restore leaves is never deleted; the next start reports it.
 namespace Backup {
 // Progress in percent; called from the worker thread while a long step runs.
 using Progress = std::function<void(int percent)>;
@@ -72,8 +73,12 @@ void showOutcome(const Result& r, bool exitBackup);
 // Replaces the live database by the chosen file. The file is copied beside the live one and
 // that copy is checked (application id, version, integrity) before anything is touched; the
 // live file is kept as a safety copy and put back on any failure. Returns an empty string on
-// success, otherwise why it failed (the user sees restoreFailedText and this).
-QString restoreFrom(const QString& file, const Progress& progress = {}, const Runner& run = {});
+// success, otherwise why it failed (the user sees restoreFailedText and this). After a success
+// the replaced data stays as "txl.db.replaced-<time>", whose path goes to `keptCopy`.
+QString restoreFrom(const QString& file, const Progress& progress = {}, const Runner& run = {},
+                    QString* keptCopy = nullptr);
+// The message of a completed restore: where the replaced data was kept.
+QString restoredText(const QString& keptCopy);
 
 // Safety copies of the live database that interrupted restores left in the program's folder.
 QStringList keptSafetyCopies();

@@ -1,4 +1,6 @@
 #pragma once
+#include "core/Money.h"
+
 #include <QString>
 
 namespace NumberText {
@@ -16,6 +18,13 @@ inline QString trimZeros(QString s)
     if (s == QLatin1String("-0"))
         s = QStringLiteral("0");
     return s;
+}
+
+// An amount as the forms show it in labels and status texts: all four decimals the amount
+// keeps, without trailing zeros ("20", "-20", "0", "12.5").
+inline QString plainMoney(Money amount)
+{
+    return trimZeros(amount.toString(4));
 }
 
 }

@@ -1,6 +1,7 @@
 #include "DocumentMoney.h"
 
 #include "DocumentTotals.h"
+#include "core/NumberText.h"
 
 #include <QSqlQuery>
 
@@ -106,6 +107,6 @@ QString accountNote(MoneyLedger::Party party, Sign sign, const QString& account,
 {
     const bool in = flowsIn(party, sign);
     return QStringLiteral("账号") + account + (in ? QStringLiteral("加上了") : QStringLiteral("减去了"))
-           + (in ? paid - otherCharges : paid + otherCharges).toString();
+           + NumberText::plainMoney(in ? paid - otherCharges : paid + otherCharges);
 }
 }

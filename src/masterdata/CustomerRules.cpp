@@ -37,7 +37,7 @@ QString plainNumber(const QVariant& value)
 {
     if (value.isNull() || !value.isValid())
         return {};
-    return NumberText::trimZeros(Money::fromVariant(value).toString(4));
+    return NumberText::plainMoney(Money::fromVariant(value));
 }
 
 MemberDetails memberDetails(const QVariantMap& customer, const QList<LevelRow>& levels)

@@ -1,5 +1,6 @@
 #include "SaleLineEntry.h"
 
+#include "core/NumberText.h"
 #include "core/Sql.h"
 #include "core/Tdm.h"
 #include "sales/SaleDraft.h"
@@ -57,6 +58,20 @@ bool stockShort(const QString& productCode, const QString& warehouseCode, double
     if (stock)
         *stock = have;
     return have - onDocument < quantity;
+}
+
+std::optional<QString> changedLineStockCaption(const QString& productCode, const QString& warehouseCode,
+                                               double otherLines, double quantity)
+{
+    if (warehouseCode.isEmpty())
+        return std::nullopt;
+    const std::optional<double> row = StockLedger::stockRow(productCode, warehouseCode);
+    if (quantity + (row ? otherLines : 0) <= row.value_or(0))
+        return std::nullopt;
+    QString caption = QStringLiteral("库存数量：");
+    if (row)
+        caption += NumberText::trimZeros(QString::number(*row, 'f', 4));
+    return caption;
 }
 
 QList<HistoricPrice> historicPrices(const QString& productCode, const QString& customerCode)

@@ -39,6 +39,13 @@ QList<StockLedger::SerialUnit> candidates(const SaleDraft& draft, const QString&
 bool stockShort(const QString& productCode, const QString& warehouseCode, double onDocument, double quantity,
                 double* stock = nullptr);
 
+// The stock question of a changed line: asked when the quantity and what the document's other
+// lines hold of the product exceed the warehouse's stock row. Without a row the stock counts as
+// 0 (and the other lines are not counted), so any positive quantity asks. The question's
+// caption when it asks: "库存数量：" and the stock, or "库存数量：" alone without a row.
+std::optional<QString> changedLineStockCaption(const QString& productCode, const QString& warehouseCode,
+                                               double otherLines, double quantity);
+
 // One distinct price a customer paid for a product on stored sales.
 struct HistoricPrice {
     Money price;

@@ -203,6 +203,35 @@ private slots:
         }
         QCOMPARE(snapshot(), before);
     }
+
+    // The status text after a save: the account's movement as plain decimal text, whole amounts
+    // without decimals, no trailing zeros, a minus where the movement goes the other way.
+    void accountNoteTexts_data()
+    {
+        QTest::addColumn<Party>("party");
+        QTest::addColumn<Sign>("sign");
+        QTest::addColumn<QString>("paid");
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("sale") << Party::Customer << Sign::SaleLike << "100" << "20" << "账号现金加上了80";
+        QTest::newRow("sale, nothing paid") << Party::Customer << Sign::SaleLike << "0" << "0" << "账号现金加上了0";
+        QTest::newRow("sale, charges above paid") << Party::Customer << Sign::SaleLike << "0" << "20" << "账号现金加上了-20";
+        QTest::newRow("sale, fractions") << Party::Customer << Sign::SaleLike << "12.5" << "0.25" << "账号现金加上了12.25";
+        QTest::newRow("sale, four decimals") << Party::Customer << Sign::SaleLike << "0.0001" << "0" << "账号现金加上了0.0001";
+        QTest::newRow("customer return") << Party::Customer << Sign::ReturnLike << "60" << "5" << "账号现金减去了65";
+        QTest::newRow("purchase") << Party::Supplier << Sign::SaleLike << "50.5" << "4.5" << "账号现金减去了55";
+        QTest::newRow("supplier return") << Party::Supplier << Sign::ReturnLike << "700" << "0" << "账号现金加上了700";
+    }
+    void accountNoteTexts()
+    {
+        QFETCH(Party, party);
+        QFETCH(Sign, sign);
+        QFETCH(QString, paid);
+        QFETCH(QString, other);
+        QFETCH(QString, note);
+        QCOMPARE(DocumentMoney::accountNote(party, sign, QStringLiteral("现金"), *Money::parse(paid), *Money::parse(other)),
+                 note);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDocumentMoney)

@@ -98,7 +98,11 @@ std::optional<Tb_xz_frm::Figures> Tb_xz_frm::typedFigures()
 void Tb_xz_frm::takeQuantity(int count)
 {
     quantityEdit->setText(QString::number(count));
-    // Quietly: a price or discount that is no number is named on leaving it and on "确定".
+    followTotal();
+}
+
+void Tb_xz_frm::followTotal()
+{
     try {
         totalEdit->setText(LineTotal::text(priceEdit->text(), discountEdit->text(), quantityEdit->text()));
     } catch (const AppError&) {

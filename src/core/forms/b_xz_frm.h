@@ -60,6 +60,9 @@ public:
     // A count of chosen serials becomes the quantity, and the total follows (unless the price or
     // discount is no number: that is named on leaving its field and on "确定").
     void takeQuantity(int count);
+    // The total follows the three fields as they stand, quietly (a field that is no number is
+    // named on leaving it and on "确定"); for a dialog that filled them itself.
+    void followTotal();
 
 protected:
     // A row with "历史价格" (RzRapidFireButton1) on the right, added to the layout.

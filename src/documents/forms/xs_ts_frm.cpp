@@ -2,6 +2,7 @@
 #include "ui_xs_ts_frm.h"
 
 #include "core/Money.h"
+#include "core/NumberText.h"
 #include "core/Prompt.h"
 #include "core/Tdm.h"
 #include "core/TypedNumber.h"
@@ -82,7 +83,7 @@ void Txs_ts_frm::recomputeArrears()
     if (ui->RzCheckBox1->isChecked())
         ui->RzLabel14->setText(QStringLiteral("0"));
     else
-        ui->RzLabel14->setText((EntryAmounts::shown(ui->yfjine->text()) - EntryAmounts::shown(ui->sfjine->text())).toString());
+        ui->RzLabel14->setText(NumberText::plainMoney(EntryAmounts::shown(ui->yfjine->text()) - EntryAmounts::shown(ui->sfjine->text())));
 }
 
 void Txs_ts_frm::accept()

@@ -3,6 +3,7 @@
 #include "EntryFooter.h"
 
 #include "core/Numbers.h"
+#include "core/NumberText.h"
 #include "core/forms/DataGrid.h"
 #include "core/forms/PartyEdit.h"
 #include "core/RowsModel.h"
@@ -74,7 +75,7 @@ public:
             if (!arrearsLabel)
                 return;
             const auto arrears = editedDraft().arrears();
-            arrearsLabel->setText(zeroArrearsText && arrears.isZero() ? *zeroArrearsText : arrears.toString());
+            arrearsLabel->setText(NumberText::plainMoney(arrears));
         }
     }
 
@@ -251,8 +252,6 @@ protected:
 
     // The status pane the account note goes to after a save.
     QLabel* statusNotePane = nullptr;
-    // The arrears label's text for no arrears; unset: the amount as money.
-    std::optional<QString> zeroArrearsText;
     // The arrears label after the reset.
     QString resetArrearsText = QStringLiteral("0");
 

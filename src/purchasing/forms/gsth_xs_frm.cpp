@@ -44,7 +44,6 @@ Tgsth_xs_frm::Tgsth_xs_frm(QWidget* parent) : TDraftEditor<SupplierReturnDraft>(
     ui->setupUi(footer);
     setFooterContent(footer);
     setFooterEdits({ui->zk, ui->yfjine, ui->sfjine, ui->qita, ui->RzLabel14, ui->RzCheckBox1});
-    zeroArrearsText = QStringLiteral("0");
     setTraits({.kind = Documents::KindId::SupplierReturn, .post = [](const SupplierReturnDraft& d) { return SupplierReturnPosting::post(d); }});
 
     statusPane1 = new QLabel(this);

@@ -49,7 +49,6 @@ Tjinhuo_xs_frm::Tjinhuo_xs_frm(QWidget* parent) : TDraftEditor<PurchaseDraft>(pa
     ui->setupUi(footer);
     setFooterContent(footer);
     setFooterEdits({ui->zk, ui->yfjine, ui->sfjine, ui->qita, ui->RzLabel14, ui->RzCheckBox1});
-    zeroArrearsText = QStringLiteral("0");
     prepaidLabel = ui->RzLabel21;
     setTraits({.kind = Documents::KindId::Purchase, .post = [](const PurchaseDraft& d) { return PurchasePosting::post(d); }});
 

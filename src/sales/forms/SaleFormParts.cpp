@@ -90,4 +90,21 @@ void readHeader(SaleDraft::Header& h, const TB_xs_frm& f, const AmountEdits& a)
     h.remark = f.bz->text();
     h.differenceIsDiscount = a.discountBox->isChecked();
 }
+MemberLine::MemberLine(QLabel* statusPane, QWidget* parent)
+    : pane(statusPane), points(new QLabel(parent)), level(new QLabel(parent))
+{
+    points->setObjectName(QStringLiteral("RzLabel16"));
+    level->setObjectName(QStringLiteral("RzLabel17"));
+    points->hide();
+    level->hide();
+}
+
+void MemberLine::show(const MemberDetails& member) const
+{
+    pane->setText(member.statusText);
+    points->setText(member.pointsText);
+    // A non-member empties level and card, so an earlier member's discount never applies.
+    level->setText(member.isMember ? member.level : QString());
+    level->setToolTip(member.isMember ? member.cardNumber : QString());
+}
 }

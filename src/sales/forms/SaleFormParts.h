@@ -1,5 +1,6 @@
 #pragma once
 #include "core/GridColumn.h"
+#include "core/PartyTarget.h"
 #include "sales/SaleDraft.h"
 
 #include <QList>
@@ -9,6 +10,7 @@ class DataGrid;
 class Txs_ts_frm;
 namespace EntryFooter { struct Edits; }
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class TB_xs_frm;
 
@@ -35,4 +37,16 @@ void readHeader(SaleDraft::Header& h, const TB_xs_frm& form, const AmountEdits& 
 bool askPayment(Txs_ts_frm* prompt, const EntryFooter::Edits& footer, const Money& linesTotal);
 // The line points column shows only while points are counted per product.
 void showPointsColumn(DataGrid& grid);
+
+// The member line of the sales desk and the till, written by the customer picker: the member
+// text on a status pane, the points and the level (the card number as its hint) on two hidden
+// labels; the line dialogs take the level from there.
+struct MemberLine {
+    QLabel* pane = nullptr;     // RzStatusPane5
+    QLabel* points = nullptr;   // RzLabel16
+    QLabel* level = nullptr;    // RzLabel17
+    // Creates the two labels hidden under `parent` and takes the pane.
+    MemberLine(QLabel* statusPane, QWidget* parent);
+    void show(const MemberDetails& member) const;
+};
 }

@@ -73,10 +73,9 @@ bool Txiaoshouxg_frm::quantityAllowed(int row, double quantity)
     for (int i = 0; i < draft.lines.size(); ++i)
         if (i != row && draft.lines.at(i).productCode.compare(line.productCode, Qt::CaseInsensitive) == 0)
             others += draft.lines.at(i).quantity;
-    double stock = 0;
     const QString warehouse = m_entry ? m_entry->warehouseCode() : line.warehouseCode;
-    return !SaleLineEntry::stockShort(line.productCode, warehouse, others, quantity, &stock)
-        || Prompt::confirm(SaleDraft::shortStockQuestion(), QStringLiteral("库存数量：") + QString::number(stock));
+    const std::optional<QString> caption = SaleLineEntry::changedLineStockCaption(line.productCode, warehouse, others, quantity);
+    return !caption || Prompt::confirm(SaleDraft::shortStockQuestion(), *caption);
 }
 
 void Txiaoshouxg_frm::editorShown(Editor editor)

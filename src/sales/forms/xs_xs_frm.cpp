@@ -51,8 +51,12 @@ Txs_xs_frm::Txs_xs_frm(QWidget* parent) : TDraftEntry_frm(parent), ui(new Ui::xs
     statusPane1->setObjectName(QStringLiteral("RzStatusPane1"));
     statusPane2 = new QLabel(QStringLiteral("零售"), this);
     statusPane2->setObjectName(QStringLiteral("RzStatusPane2"));
+    statusPane5 = new QLabel(this);
+    statusPane5->setObjectName(QStringLiteral("RzStatusPane5"));
     statusBar->addWidget(statusPane1, 1);
     statusBar->addWidget(statusPane2);
+    statusBar->addWidget(statusPane5);
+    memberLine.emplace(statusPane5, this);
     statusNotePane = statusPane1;
     setTraits({.kind = Documents::KindId::Sale, .post = [](const SaleDraft& d) { return SalePosting::post(d); }});
 
@@ -191,6 +195,8 @@ void Txs_xs_frm::modifyLine(Txiaoshouxg_frm::Editor editor) { modifyCurrentLine<
 void Txs_xs_frm::partyExtraWritten(const QString& edit, const PartyExtra& extra)
 {
     TDraftEntry_frm::partyExtraWritten(edit, extra);
-    if (edit == QLatin1String("ghshang"))
-        m_memberLevel = extra.member && extra.member->isMember ? extra.member->level : QString();
+    if (edit == QLatin1String("ghshang") && extra.member)
+        memberLine->show(*extra.member);
 }
+
+QString Txs_xs_frm::memberLevel() const { return memberLine->level->text(); }

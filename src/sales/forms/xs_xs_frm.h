@@ -1,5 +1,6 @@
 #pragma once
 #include "DraftEntry_frm.h"
+#include "SaleFormParts.h"
 #include "sales/SaleDraft.h"
 #include "xiaoshouxg_frm.h"
 
@@ -24,6 +25,8 @@ public:
     QLabel* prepaidLabel;     // RzLabel23
     QLabel* statusPane1;      // RzStatusPane1
     QLabel* statusPane2;      // RzStatusPane2: the sale mode
+    QLabel* statusPane5;      // RzStatusPane5: the member text
+    std::optional<SaleFormParts::MemberLine> memberLine;   // pane 5, RzLabel16, RzLabel17
     Tkh_frame_frm* customerFrame;   // kh_frame_frm1
 
     // The customer order conversion, before the form is shown: the chosen warehouse, the order's
@@ -40,7 +43,7 @@ public:
     void modifyLine(Txiaoshouxg_frm::Editor editor);
 
     // SaleDraftHolder: the member level for the line dialog's discount.
-    QString memberLevel() const override { return m_memberLevel; }
+    QString memberLevel() const override;
 
     // DocumentEntry: the sale mode of new lines.
     std::optional<QString> saleMode() const override { return m_draft.header.saleMode; }
@@ -63,5 +66,4 @@ private:
     Ui::xs_xs_frm* ui;
     QAction* m_saleModeAction = nullptr;   // N5 "单据类型"
     SaleDraft m_draft;
-    QString m_memberLevel;     // of the customer, as the customer picker wrote it
 };

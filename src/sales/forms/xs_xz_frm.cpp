@@ -60,6 +60,7 @@ void Txs_xz_frm::load(const QString& productCode)
         discountEdit->setText(QString::number(
             SaleLineEntry::memberDiscount(m_product->discountClass, m_holder->memberLevel())));
     serials->setCandidates(candidateUnits(m_product->code));
+    followTotal();
 }
 
 QList<SerialPicker::Unit> Txs_xz_frm::candidateUnits(const QString& productCode)

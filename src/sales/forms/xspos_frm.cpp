@@ -109,6 +109,7 @@ Txs_xspos_frm::Txs_xspos_frm(QWidget* parent) : TDraftEntry_frm(parent)
     statusPanes[1]->setText(QStringLiteral("零售"));
     statusPanes[2]->setText(QStringLiteral("隐藏列"));
     statusNotePane = statusPanes[0];
+    memberLine.emplace(statusPanes[4], this);
     resetArrearsText = QString();
     setFooterEdits({discount, due, paid, other, arrears, differenceBox});
     setTraits({.kind = Documents::KindId::Sale,
@@ -161,8 +162,8 @@ void Txs_xspos_frm::FormActivate()
 void Txs_xspos_frm::partyExtraWritten(const QString& edit, const PartyExtra& extra)
 {
     TDraftEntry_frm::partyExtraWritten(edit, extra);
-    if (edit == QLatin1String("ghshang"))
-        statusPanes[4]->setText(extra.member && extra.member->isMember ? extra.member->level : QString());
+    if (edit == QLatin1String("ghshang") && extra.member)
+        memberLine->show(*extra.member);
 }
 
 bool Txs_xspos_frm::partiesChosen()

@@ -1,5 +1,6 @@
 #pragma once
 #include "DraftEntry_frm.h"
+#include "SaleFormParts.h"
 #include "sales/SaleDraft.h"
 
 #include <functional>
@@ -25,6 +26,7 @@ public:
     // discountBox (RzCheckBox1 "差额为优惠") and arrearsLabel (RzLabel14) are kept hidden.
     QWidget* legend;            // the key legend
     QLabel* statusPanes[5];     // RzStatusPane1 .. 5
+    std::optional<SaleFormParts::MemberLine> memberLine;   // pane 5, RzLabel16, RzLabel17
     Tkh_frame_frm* customerFrame;   // kh_frame_frm1
 
     QString checkoutLine() const { return m_checkoutLine; }

@@ -128,13 +128,14 @@ void TFbackup::restore()
 {
     std::atomic<int> percent{0};
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    QString kept;
     const QString problem = Backup::restoreFrom(QDir::fromNativeSeparators(ui->RzEdit2->text()),
                                                 [&percent](int p) { percent.store(p); },
-                                                progressRunner(this, QStringLiteral("恢复数据"), &percent));
+                                                progressRunner(this, QStringLiteral("恢复数据"), &percent), &kept);
     ui->RzProgressBar2->setValue(percent.load());
     QApplication::restoreOverrideCursor();
     if (problem.isEmpty())
-        Prompt::current().info(Backup::restoreOkText(), Backup::systemCaption());
+        Prompt::current().info(Backup::restoredText(kept), Backup::systemCaption());
     else
         Prompt::current().warning(Backup::restoreFailedText() + QLatin1Char('\n') + problem, Backup::systemCaption());
 }

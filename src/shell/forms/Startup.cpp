@@ -91,6 +91,8 @@ bool loadQtTranslations(QApplication& app)
     return true;
 }
 
+void useChineseLocale() { QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China)); }
+
 void showStartNotices()
 {
     const QString kept = Backup::keptSafetyCopiesText(Backup::keptSafetyCopies());
@@ -116,6 +118,7 @@ int exitStatus(Outcome outcome)
 Outcome begin(QApplication& app, Session& session)
 {
     app.setApplicationDisplayName(QString());
+    useChineseLocale();
     loadQtTranslations(app);
     // The shop dialog and the login come before the main window; their closing must not end
     // the run as "last window closed".

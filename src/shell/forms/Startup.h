@@ -32,6 +32,10 @@ int run(QApplication& app);
 // translation file leaves them in English. Returns whether one was loaded.
 bool loadQtTranslations(QApplication& app);
 
+// The program's locale, Chinese (China), for every widget made afterwards: calendars, date
+// edits and file dialogs show month and day names in Chinese.
+void useChineseLocale();
+
 // Tells what the start found that the user should know (safety copies of an interrupted restore).
 void showStartNotices();
 

@@ -187,7 +187,7 @@ private slots:
         commit(zk, QStringLiteral("０．５"));
         paid->setFocus();
         QCOMPARE(d.amounts().due, QStringLiteral("100"));
-        QCOMPARE(d.arrearsText(), Money::fromText("-100").toString());
+        QCOMPARE(d.arrearsText(), QStringLiteral("-100"));
 
         ScriptedPrompt prompt;
         zk->setFocus();   // a text set in from elsewhere, not typed into the edit

@@ -265,7 +265,7 @@ private slots:
         form->sfjine->setText("50");
         form->qita->setText("5");
         form->recomputeArrears();
-        QCOMPARE(form->arrearsLabel->text(), QString("10.00"));
+        QCOMPARE(form->arrearsLabel->text(), QString("10"));
         const QString number = form->bianhao->text();
         const PurchaseDraft draft = form->draft();
         RecordingReportHost host;
@@ -282,7 +282,7 @@ private slots:
         QCOMPARE(cell("SELECT yucunje FROM gy WHERE bianhao = 'G1'").toDouble(), 10.0);
         QCOMPARE(cell("SELECT jine FROM gscc WHERE bianhao = 'ZH1'").toDouble(), 945.0);
         QCOMPARE(count("spch"), 3);
-        QCOMPARE(form->statusPane1->text(), QString("账号现金001减去了55.00"));
+        QCOMPARE(form->statusPane1->text(), QString("账号现金001减去了55"));
         QVERIFY(form->bianhao->text() != number);
         QCOMPARE(form->lineCount(), 0);
         QCOMPARE((QStringList{form->zk->text(), form->qita->text(), form->sfjine->text(), form->zbianhao->text()}),

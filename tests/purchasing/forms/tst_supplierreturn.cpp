@@ -348,7 +348,7 @@ private slots:
         scan("SN-B");
         form->sfjine->setText("700");
         form->recomputeArrears();
-        QCOMPARE(form->arrearsLabel->text(), QString("100.00"));
+        QCOMPARE(form->arrearsLabel->text(), QString("100"));
         form->bz->setText(QString(80, QChar(u'退')));
         QCOMPARE(form->bz->text().size(), 50);
 
@@ -381,7 +381,7 @@ private slots:
         QCOMPARE(count("SELECT count(*) FROM gsthc"), 2);
         QCOMPARE(count("SELECT count(*) FROM spch WHERE ch1 IN ('SN-A', 'SN-B')"), 0);
         QCOMPARE(count("SELECT kcshuliang FROM kc WHERE spbianhao = 'P1'"), 3);
-        QCOMPARE(form->statusPane1->text(), QString("账号现金加上了700.00"));
+        QCOMPARE(form->statusPane1->text(), QString("账号现金加上了700"));
 
         QCOMPARE(form->lineCount(), 0);
         QVERIFY(form->bianhao->text() != number);

@@ -5,6 +5,7 @@
 #include "FormRegistration.h"
 #include "core/AppError.h"
 #include "core/CashDrawer.h"
+#include "core/FormRegistry.h"
 #include "core/Prompt.h"
 #include "core/Sql.h"
 #include "core/Tdm.h"
@@ -13,6 +14,7 @@
 #include "core/forms/ModalRunner.h"
 #include "core/forms/PartyEdit.h"
 #include "core/RowsModel.h"
+#include "masterdata/forms/kh_jiben_frm.h"
 #include "platform/PortWriter.h"
 #include "platform/RawPrinter.h"
 #include "sales/SaleTables.h"
@@ -125,6 +127,36 @@ private slots:
         QCOMPARE(form->warehouseCode(), QStringLiteral("CK1"));
         QVERIFY(form->bianhao->text().startsWith(QStringLiteral("XS")));
         QVERIFY(!form->okButton->isVisible());
+    }
+
+    // A member picked from the customer list: the member text on status pane 5, points and level
+    // (card number as hint) on the hidden labels; a non-member next empties level and card.
+    void memberLineFromTheCustomerList()
+    {
+        exec("INSERT INTO djjf (hydj, jfxx, jfsx) VALUES ('金卡', 100, -1)");
+        exec("INSERT INTO khinfo (bianhao, mingcheng, zbianhao, jiesuanje, qiankuanje, yucunje, jifen) VALUES "
+             "('KH2', '赵六', 'VIP9', 0, 0, 20.5, 150)");
+        FormRegistration open(form.get());
+        Tkh_jiben_frm list;
+        list.show();
+        auto* points = form->findChild<QLabel*>(QStringLiteral("RzLabel16"));
+        auto* level = form->findChild<QLabel*>(QStringLiteral("RzLabel17"));
+        QVERIFY(points && level && !points->isVisible() && !level->isVisible());
+
+        QVERIFY(list.grid->locate(QStringLiteral("mingcheng"), QStringLiteral("赵六")));
+        emit list.grid->activated(list.grid->currentRow());
+        QCOMPARE(form->ghshang->code(), QStringLiteral("KH2"));
+        QCOMPARE(form->statusPanes[4]->text(), QStringLiteral("会员客户赵六欠我公司0在公司还有结余金额20.5"));
+        QCOMPARE(points->text(), QStringLiteral("150"));
+        QCOMPARE(level->text(), QStringLiteral("金卡"));
+        QCOMPARE(level->toolTip(), QStringLiteral("VIP9"));
+
+        list.show();
+        QVERIFY(list.grid->locate(QStringLiteral("mingcheng"), QStringLiteral("张三")));
+        emit list.grid->activated(list.grid->currentRow());
+        QCOMPARE(form->statusPanes[4]->text(), QStringLiteral("客户张三欠我公司0在公司还有结余金额0"));
+        QCOMPARE(points->text(), QStringLiteral("不是会员"));
+        QVERIFY(level->text().isEmpty() && level->toolTip().isEmpty());
     }
 
     // Letters type normally on an empty till; with lines A C D P E act and are consumed.
@@ -280,7 +312,7 @@ private slots:
         QVERIFY(form->sfjine->text().isEmpty());
         QCOMPARE(form->zk->text(), QStringLiteral("1"));
         QCOMPARE(form->ghshang->code(), QStringLiteral("KH9"));
-        QVERIFY(form->statusPanes[0]->text().contains(QStringLiteral("加上了80.00")));
+        QVERIFY(form->statusPanes[0]->text().contains(QStringLiteral("加上了80")));
         // A second checkout of the same serials is refused as sold.
         scan(QStringLiteral("SN-A"));
         QCOMPARE(prompt.lastText(), QStringLiteral("仓库中此串号商品已经销售出去"));

@@ -135,12 +135,12 @@ private slots:
         form->sfjine->setText(QStringLiteral("60"));
         form->qita->setText(QStringLiteral("5"));
         form->recomputeArrears();
-        QCOMPARE(form->arrearsLabel->text(), QStringLiteral("20.00"));
+        QCOMPARE(form->arrearsLabel->text(), QStringLiteral("20"));
         const QString number = form->bianhao->text();
         const ReturnDraft posted = form->draft();
         form->okButton->click();
         QVERIFY2(prompt.saw(QStringLiteral("添加成功")), qPrintable(prompt.texts().join('/')));
-        QCOMPARE(form->statusPane1->text(), QStringLiteral("账号现金减去了65.00"));
+        QCOMPARE(form->statusPane1->text(), QStringLiteral("账号现金减去了65"));
         QCOMPARE(rows("SELECT liushuihao, zddanjuhao, zjine, sfjine, qkjine, qita FROM th"),
                  QStringList{number + "|Z-1|80|60|20|5"});
         QCOMPARE(count("thc"), 2);

@@ -289,6 +289,47 @@ private slots:
         QCOMPARE(doc->edits, 1);
     }
 
+    // The stock question of a changed line: the line's quantity and the other lines of the
+    // product against the stock row; without a row the stock is 0 and the caption stops at the
+    // colon.
+    void modifyStockQuestion_data()
+    {
+        QTest::addColumn<QString>("product");
+        QTest::addColumn<double>("quantity");
+        QTest::addColumn<double>("otherLine");
+        QTest::addColumn<QString>("caption");   // empty: no question
+        QTest::newRow("no row, positive") << "P2" << 1.0 << 0.0 << "库存数量：";
+        QTest::newRow("no row, zero") << "P2" << 0.0 << 0.0 << "";
+        QTest::newRow("within stock") << "P1" << 3.0 << 0.0 << "";
+        QTest::newRow("above stock") << "P1" << 4.0 << 0.0 << "库存数量：3";
+        QTest::newRow("with another line") << "P1" << 2.0 << 2.0 << "库存数量：3";
+    }
+    void modifyStockQuestion()
+    {
+        QFETCH(QString, product);
+        QFETCH(double, quantity);
+        QFETCH(double, otherLine);
+        QFETCH(QString, caption);
+        ScriptedPrompt prompt;
+        doc->draft.lines.append(lineOf(product, quantity, Money::fromUnits(1000000)));
+        if (otherLine > 0)
+            doc->draft.lines.append(lineOf(product, otherLine, Money::fromUnits(1000000)));
+        Txiaoshouxg_frm d;
+        d.setEditor(Txiaoshouxg_frm::Editor::Price);
+        d.danjia->setText("50");
+        prompt.pushAnswer(Prompt::Answer::No);
+        d.okButton->click();
+        if (caption.isEmpty()) {
+            QVERIFY(prompt.calls.isEmpty());
+            QCOMPARE(doc->edits, 1);
+        } else {
+            QCOMPARE(prompt.calls.size(), 1);
+            QCOMPARE(prompt.calls.last().text, QStringLiteral("库存数量不足是否继续添加?"));
+            QCOMPARE(prompt.calls.last().caption, caption);
+            QCOMPARE(doc->edits, 0);   // No keeps the line
+        }
+    }
+
     // Historic prices behind the right: refused without it; the dialog shows the customer's
     // prices first and every customer's on "所有客户".
     void historicPrices()

@@ -12,6 +12,7 @@
 #include "core/forms/PartyEdit.h"
 #include "core/RowsModel.h"
 #include "masterdata/ProductCallers.h"
+#include "masterdata/forms/kh_jiben_frm.h"
 #include "sales/SaleSubmit.h"
 #include "documents/forms/SerialPicker.h"
 #include "sales/forms/xiaoshouxg_frm.h"
@@ -125,6 +126,69 @@ private slots:
         QVERIFY(form->scanEdit->text().isEmpty());
     }
 
+    // The arrears label reads as plain decimal text: whole amounts without decimals, no
+    // trailing zeros, "0" for none or when the difference is a discount.
+    void arrearsText_data()
+    {
+        QTest::addColumn<QString>("paid");
+        QTest::addColumn<bool>("discount");
+        QTest::addColumn<QString>("arrears");
+        QTest::newRow("owes") << "70" << false << "10";
+        QTest::newRow("settled") << "80" << false << "0";
+        QTest::newRow("overpaid") << "100" << false << "-20";
+        QTest::newRow("fraction") << "69.5" << false << "10.5";
+        QTest::newRow("discount") << "70" << true << "0";
+    }
+    void arrearsText()
+    {
+        QFETCH(QString, paid);
+        QFETCH(bool, discount);
+        QFETCH(QString, arrears);
+        scan(QStringLiteral("SN-A"));
+        scan(QStringLiteral("SN-B"));
+        QCOMPARE(form->yfjine->text(), QStringLiteral("80"));
+        form->sfjine->setText(paid);
+        form->discountBox->setChecked(discount);
+        form->recomputeArrears();
+        QCOMPARE(form->arrearsLabel->text(), arrears);
+    }
+
+    // Picking from the customer list writes the member line: the member text on status pane 5,
+    // the points and the level (card number as hint) on the two hidden labels the line dialog
+    // reads; a non-member picked next empties level and card.
+    void memberLineFromTheCustomerList()
+    {
+        exec("INSERT INTO djjf (hydj, jfxx, jfsx) VALUES ('银卡', 100, 500), ('金卡', 500, -1)");
+        exec("INSERT INTO khinfo (bianhao, mingcheng, zbianhao, jiesuanje, qiankuanje, yucunje, jifen) VALUES "
+             "('KH2', '赵六', 'VIP9', 0, 8.5, 20, 300), ('KH3', '钱七', '否', 0, 0, 12, 800)");
+        FormRegistration open(form.get());
+        Tkh_jiben_frm list;
+        list.show();
+        auto pick = [&](const char* name) {
+            QVERIFY(list.grid->locate(QStringLiteral("mingcheng"), QString::fromUtf8(name)));
+            emit list.grid->activated(list.grid->currentRow());
+        };
+        auto* points = form->findChild<QLabel*>(QStringLiteral("RzLabel16"));
+        auto* level = form->findChild<QLabel*>(QStringLiteral("RzLabel17"));
+        QVERIFY(points && level && !points->isVisible() && !level->isVisible());
+
+        pick("赵六");
+        QCOMPARE(form->ghshang->code(), QStringLiteral("KH2"));
+        QCOMPARE(form->statusPane5->text(), QStringLiteral("会员客户赵六欠我公司8.5在公司还有结余金额20"));
+        QCOMPARE(points->text(), QStringLiteral("300"));
+        QCOMPARE(level->text(), QStringLiteral("银卡"));
+        QCOMPARE(level->toolTip(), QStringLiteral("VIP9"));
+        QCOMPARE(form->memberLevel(), QStringLiteral("银卡"));
+
+        list.show();
+        pick("钱七");
+        QCOMPARE(form->ghshang->code(), QStringLiteral("KH3"));
+        QCOMPARE(form->statusPane5->text(), QStringLiteral("客户钱七欠我公司0在公司还有结余金额12"));
+        QCOMPARE(points->text(), QStringLiteral("不是会员"));
+        QVERIFY(level->text().isEmpty() && level->toolTip().isEmpty());
+        QVERIFY(form->memberLevel().isEmpty());
+    }
+
     // A save writes the document once; the form starts over and a second "确定" writes nothing.
     void saveWritesOnce()
     {
@@ -133,7 +197,7 @@ private slots:
         scan(QStringLiteral("SN-B"));
         form->sfjine->setText(QStringLiteral("70"));
         form->recomputeArrears();
-        QCOMPARE(form->arrearsLabel->text(), QStringLiteral("10.00"));
+        QCOMPARE(form->arrearsLabel->text(), QStringLiteral("10"));
         const QString number = form->bianhao->text();
         form->okButton->click();
         QVERIFY2(prompt.saw(QStringLiteral("添加成功")), qPrintable(prompt.texts().join('/')));
@@ -280,6 +344,7 @@ private slots:
             dialog.load(QStringLiteral("P1"));
             QCOMPARE(dialog.priceEdit->text(), QStringLiteral("40.00"));
             QCOMPARE(dialog.discountEdit->text(), QStringLiteral("0.9"));
+            QCOMPARE(dialog.totalEdit->text(), QStringLiteral("36"));   // follows the fields from the start
             QCOMPARE(texts(dialog.serials->candidates), (QStringList{"SN-A", "SN-B"}));
             dialog.serials->checkAll(true);
             dialog.serials->moveChecked();

@@ -49,6 +49,18 @@
 #include "stock/forms/diaoboz_frm.h"
 #include "stock/forms/diaoboz_xx_frm.h"
 #include "masterdata/forms/sp_jiben_frm1.h"
+#include "masterdata/forms/kh_jiben_frm.h"
+
+namespace {
+// Picks a customer from the customer list as staff do (a double-click on its row) into the open form.
+void pickCustomer(const QString& name)
+{
+    Tkh_jiben_frm list;
+    list.show();
+    if (list.grid->locate(QStringLiteral("mingcheng"), name))
+        emit list.grid->activated(list.grid->currentRow());
+}
+}
 
 class ShellScreensTest : public QObject {
     Q_OBJECT
@@ -74,6 +86,7 @@ private:
 void ShellScreensTest::initTestCase()
 {
     registerAllForms();
+    Startup::useChineseLocale();   // as the program starts
     m_dir = qEnvironmentVariable("TXL_SCREENSHOT_DIR", QDir::tempPath() + QStringLiteral("/txl-screens"));
     QDir().mkpath(m_dir);
 }
@@ -140,7 +153,9 @@ void ShellScreensTest::salesDesk()
     dm().CurrentUserId = 2;
     for (const char* sql :
          {"INSERT INTO ck (bianhao, mingcheng, sfmr) VALUES ('CK1', '总仓', '是')",
-          "INSERT INTO khinfo (bianhao, mingcheng, jiesuanje, qiankuanje, yucunje, jifen) VALUES ('KH1', '张三', 0, 0, 0, 0)",
+          "INSERT INTO khinfo (bianhao, mingcheng, zbianhao, jiesuanje, qiankuanje, yucunje, jifen) VALUES "
+          "('KH1', '张三', 'VIP0001', 0, 150, 0, 320)",
+          "INSERT INTO djjf (hydj, jfxx, jfsx) VALUES ('银卡', 100, 500), ('金卡', 500, -1)",
           "INSERT INTO gscc (bianhao, leixing, jine) VALUES ('ZH1', '现金', 1000)",
           "INSERT INTO yewuyuan (bianhao, mingcheng) VALUES ('YWY1', '王五')",
           "INSERT INTO sp (bianhao, mingcheng, lsjia, avgPrice, jifen, sfkb, sfjkc) VALUES "
@@ -175,7 +190,7 @@ void ShellScreensTest::salesDesk()
     ModalRunner::setScript([&](QWidget* form) -> int {
         if (auto* sale = qobject_cast<Txs_xs_frm*>(form)) {
             sale->show();   // the number and the default warehouse come with the first show
-            sale->ghshang->setParty(QStringLiteral("KH1"), QStringLiteral("张三"));
+            pickCustomer(QStringLiteral("张三"));   // a member: the member line on status pane 5
             sale->ywy->setParty(QStringLiteral("YWY1"), QStringLiteral("王五"));
             sale->gscc->setParty(QStringLiteral("ZH1"), QStringLiteral("现金"));
             for (const char* serial : {"860000000000011", "860000000000029"}) {
@@ -186,6 +201,8 @@ void ShellScreensTest::salesDesk()
             sale->recomputeArrears();
             if (grab(sale, QStringLiteral("sales_form")))
                 saved << QStringLiteral("sales_form");
+            qInfo() << "member line:" << sale->statusPane5->text() << sale->memberLine->points->text()
+                    << sale->memberLine->level->text() << sale->memberLine->level->toolTip();
             sale->okButton->click();   // the save opens the delivery note's preview
             return QDialog::Rejected;
         }
@@ -396,7 +413,9 @@ void ShellScreensTest::posTill()
     dm().CurrentUserId = 2;
     for (const char* sql :
          {"INSERT INTO ck (bianhao, mingcheng, sfmr) VALUES ('CK1', '总仓', '是')",
-          "INSERT INTO khinfo (bianhao, mingcheng, jiesuanje, qiankuanje, yucunje, jifen) VALUES ('KH0', '散客', 0, 0, 0, 0)",
+          "INSERT INTO khinfo (bianhao, mingcheng, zbianhao, jiesuanje, qiankuanje, yucunje, jifen) VALUES "
+          "('KH0', '散客', '', 0, 0, 0, 0), ('KH2', '李梅', 'VIP0002', 0, 0, 88.5, 620)",
+          "INSERT INTO djjf (hydj, jfxx, jfsx) VALUES ('银卡', 100, 500), ('金卡', 500, -1)",
           "INSERT INTO gscc (bianhao, leixing, jine) VALUES ('ZH1', '现金', 1000)",
           "INSERT INTO yewuyuan (bianhao, mingcheng) VALUES ('YWY1', '王五')",
           "INSERT INTO sp (bianhao, mingcheng, lsjia, avgPrice, jifen, sfkb, sfjkc) VALUES "
@@ -427,6 +446,7 @@ void ShellScreensTest::posTill()
     ModalRunner::setScript([&](QWidget* form) -> int {
         if (auto* till = qobject_cast<Txs_xspos_frm*>(form)) {
             till->show();
+            pickCustomer(QStringLiteral("李梅"));   // a member: the member line on status pane 5
             till->ywy->setParty(QStringLiteral("YWY1"), QStringLiteral("王五"));
             till->gscc->setParty(QStringLiteral("ZH1"), QStringLiteral("现金"));
             for (const char* serial : {"860000000000011", "860000000000029"}) {
@@ -435,6 +455,8 @@ void ShellScreensTest::posTill()
             }
             if (grab(till, QStringLiteral("pos_till"), QSize(1280, 760)))
                 saved << QStringLiteral("pos_till");
+            qInfo() << "member line:" << till->statusPanes[4]->text() << till->memberLine->points->text()
+                    << till->memberLine->level->text() << till->memberLine->level->toolTip();
             QTest::keyClick(till->scanEdit, Qt::Key_F10);
             QTest::keyClick(till->scanEdit, Qt::Key_F9);
             QTest::keyClick(till->scanEdit, Qt::Key_A);

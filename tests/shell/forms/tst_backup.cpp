@@ -216,11 +216,17 @@ void BackupTest::restoreRoundTrip()
     addMark(env.data());
     setShop(env.data(), "新店名");
     QList<int> progress;
-    QCOMPARE(Backup::restoreFrom(r.file, [&](int p) { progress << p; }), QString());
+    QString kept;
+    QCOMPARE(Backup::restoreFrom(r.file, [&](int p) { progress << p; }, {}, &kept), QString());
     QCOMPARE(progress.last(), 100);
     QCOMPARE(marks(env.data()), 1);
     QCOMPARE(env.data().company().userunitname, QStringLiteral("旧店名"));   // shop record reloaded
-    QCOMPARE(companions(env.data().databasePath()), QStringList());   // no safety copy or restore copy left
+    // The replaced data stays, whole, under a name the start does not report; no restore copy left.
+    const QString live = env.data().databasePath();
+    QCOMPARE(QFileInfo(kept).absolutePath(), QFileInfo(live).absolutePath());
+    QVERIFY2(QFileInfo(kept).fileName().startsWith(QFileInfo(live).fileName() + ".replaced-"), qPrintable(kept));
+    QCOMPARE(companions(live), QStringList{QFileInfo(kept).fileName()});
+    QCOMPARE(marksIn(kept), 3);
     QCOMPARE(Backup::keptSafetyCopies(), QStringList());
     // the restored database is writable through the one connection
     addMark(env.data());
@@ -405,7 +411,10 @@ void BackupTest::dialogBacksUpAndRestores()
     prompt.pushFile(env.path("databak/" + made.first() + "/kvset.dat"));
     f.chooseRestoreFile();
     f.findChild<QPushButton*>("RzBitBtn3")->click();
-    QCOMPARE(prompt.lastText(), QStringLiteral("数据恢复成功！"));
+    QVERIFY2(prompt.lastText().startsWith(QStringLiteral("数据恢复成功！\n恢复前的数据库已保存为：\n")), qPrintable(prompt.lastText()));
+    const QString kept = QDir::fromNativeSeparators(prompt.lastText().section('\n', 2));
+    QVERIFY(QFileInfo(kept).fileName().startsWith("txl.db.replaced-"));
+    QCOMPARE(marksIn(kept), 2);   // the data the restore replaced
     QCOMPARE(f.restoreProgress()->value(), 100);
     QCOMPARE(marks(env.data()), 1);
 }
@@ -435,7 +444,9 @@ void BackupTest::restoreNeverDeletesAChosenFile()
     QCOMPARE(Backup::restoreFrom(chosen), QString());
     QCOMPARE(marks(env.data()), 1);
     QCOMPARE(bytes(chosen), before);   // kept, byte for byte
-    QCOMPARE(companions(env.data().databasePath()), QStringList{name});
+    QStringList others = companions(env.data().databasePath());
+    others.removeIf([](const QString& f) { return f.contains(".replaced-"); });   // the replaced data, kept
+    QCOMPARE(others, QStringList{name});
     // and again, now that the restored data is live
     QCOMPARE(Backup::restoreFrom(chosen), QString());
     QCOMPARE(bytes(chosen), before);

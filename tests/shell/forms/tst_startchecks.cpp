@@ -12,6 +12,8 @@
 #include "tst_shell_fixture.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QLibraryInfo>
 #include <QPushButton>
@@ -106,6 +108,7 @@ private slots:
     void refusedStartsEndWithNonZeroStatus_data();
     void refusedStartsEndWithNonZeroStatus();
     void qtTextsInChinese();
+    void datesInChinese();
 };
 
 void StartChecksTest::damagedMiddleIsRefusedAtStart()
@@ -238,6 +241,18 @@ void StartChecksTest::qtTextsInChinese()
     QDialogButtonBox box(QDialogButtonBox::Yes | QDialogButtonBox::Cancel);
     QCOMPARE(box.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("取消"));
     QCOMPARE(box.button(QDialogButtonBox::Yes)->text(), QStringLiteral("是(&Y)"));
+}
+
+// Calendars and date edits made after the start read month names in Chinese.
+void StartChecksTest::datesInChinese()
+{
+    Startup::useChineseLocale();
+    QDateEdit edit(QDate(2026, 12, 16));
+    edit.setDisplayFormat(QStringLiteral("d MMM"));
+    QCOMPARE(edit.text(), QStringLiteral("16 12月"));
+    QCalendarWidget calendar;
+    QCOMPARE(calendar.locale().language(), QLocale::Chinese);
+    QCOMPARE(calendar.locale().territory(), QLocale::China);
 }
 
 int main(int argc, char* argv[])
