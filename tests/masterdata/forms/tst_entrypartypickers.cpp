@@ -128,8 +128,10 @@ private slots:
         // TXL_SHOTS=folder: the form with its party picked and a line showing whole.
         const QString shots = qEnvironmentVariable("TXL_SHOTS");
         if (!shots.isEmpty() && onEdit) {
+            exec("INSERT INTO sp (bianhao, mingcheng, guige, xinghao, yanse, lsjia, jinjia, sfjkc) VALUES "
+                 "('P9', '华为 Mate 60 Pro 12GB+512GB 雅川青', '12GB+512GB', 'ALN-AL80', '雅川青', 5999.5, 5200, '是')");
             form->lines->restoreLayout();
-            form->appendLine({{"spmingcheng", QStringLiteral("华为 Mate 60 Pro 12GB+512GB 雅川青")},
+            form->appendLine({{"spbianhao", "P9"}, {"spmingcheng", QStringLiteral("华为 Mate 60 Pro 12GB+512GB 雅川青")},
                               {"spxinghao", QStringLiteral("ALN-AL80")}, {"danjia", 5999.5}, {"jinjia", 5999.5},
                               {"zhekou", 1}, {"shuliang", 5}, {"xjjine", 29997.5},
                               {"ch1", QStringLiteral("860000012345678")}});
