@@ -12,8 +12,10 @@
 #include "masterdata/MasterRecords.h"
 #include "masterdata/PartyKinds.h"
 #include "masterdata/forms/PartyList.h"
+#include "purchasing/forms/gs_yuding_frm.h"
 #include "purchasing/forms/gsth_xs_frm.h"
 #include "purchasing/forms/jinhuo_xs_frm.h"
+#include "purchasing/forms/kh_yuding_frm.h"
 #include "sales/forms/khth_xs_frm.h"
 #include "sales/forms/xs_xs_frm.h"
 #include "support/TestEnv.h"
@@ -96,6 +98,11 @@ private slots:
         QTest::newRow("supplier return, edit") << supplierReturn << true << "ghs_jiben_frm" << false;
         QTest::newRow("supplier return, button") << supplierReturn << false << "ghs_jiben_frm" << false;
         QTest::newRow("purchase, button") << Factory([] { return new Tjinhuo_xs_frm; }) << false << "ghs_jiben_frm" << false;
+        const Factory purchaseOrder = [] { return new Tgs_yuding_frm; };
+        const Factory customerOrder = [] { return new Tkh_yuding_frm; };
+        QTest::newRow("purchase order, edit") << purchaseOrder << true << "ghs_jiben_frm" << false;
+        QTest::newRow("customer order, edit") << customerOrder << true << "kh_jiben_frm" << true;
+        QTest::newRow("customer order, button") << customerOrder << false << "kh_jiben_frm" << true;
         QTest::newRow("sale, button") << Factory([] { return new Txs_xs_frm; }) << false << "kh_jiben_frm" << true;
     }
     void partyPickedByClick()
