@@ -425,7 +425,15 @@ void DataGrid::setModel(GridModel* model)
     }
     connect(model, &QAbstractItemModel::modelReset, this, [this] { onModelReset(); });
     connect(model, &GridModel::footerChanged, this, [this] { updateFooter(); });
-    connect(model, &QAbstractItemModel::rowsInserted, this, [this] { onCurrentChanged(); });
+    connect(model, &QAbstractItemModel::rowsInserted, this, [this] {
+        onCurrentChanged();
+        if (m_fitToRows)
+            widenColumnsToContents();
+    });
+    connect(model, &QAbstractItemModel::dataChanged, this, [this] {
+        if (m_fitToRows)
+            widenColumnsToContents();
+    });
     connect(model, &QAbstractItemModel::rowsRemoved, this, [this] { onCurrentChanged(); });
     connect(model, &QAbstractItemModel::layoutChanged, this, [this] { onCurrentChanged(); });
     connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -475,6 +483,8 @@ void DataGrid::onModelReset()
     m_lastRow = -2;
     selectFirstRow();
     updateFooter();
+    if (m_fitToRows)
+        widenColumnsToContents();
 }
 
 void DataGrid::selectFirstRow()
@@ -773,6 +783,7 @@ void DataGrid::applyLayout(const GridLayout& layout)
 {
     if (!m_model)
         return;
+    m_fitToRows = false;   // an applied layout keeps its widths
     int sortColumn = -1;
     Qt::SortOrder sortOrder = Qt::AscendingOrder;
     int target = 0;
@@ -848,10 +859,31 @@ bool DataGrid::saveLayoutToStore()
 void DataGrid::restoreLayoutFromStore()
 {
     GridLayout layout = currentLayout();
-    if (GridLayoutStore::restoreFromFile(m_layoutFile, layoutSection(), gridName(), layout))
+    if (GridLayoutStore::restoreFromFile(m_layoutFile, layoutSection(), gridName(), layout)) {
         applyLayout(layout);
-    else
+    } else {
         fitColumnsToContents();
+        m_fitToRows = true;
+    }
+}
+
+void DataGrid::widenColumnsToContents()
+{
+    if (!m_model)
+        return;
+    const QAbstractItemView* view = m_view;
+    bool widened = false;
+    for (int l = 0; l < m_header->count(); ++l) {
+        if (m_header->isSectionHidden(l))
+            continue;
+        const int wanted = qMax(view->sizeHintForColumn(l), m_header->sectionSizeHint(l));
+        if (wanted > m_header->sectionSize(l)) {
+            m_header->resizeSection(l, wanted);
+            widened = true;
+        }
+    }
+    if (widened)
+        fitFooter();
 }
 
 bool DataGrid::exportInteractive(const QString& suggestedName)

@@ -87,7 +87,9 @@ public:
     QString layoutSection() const;
     // Saves with the messages "列状态保存成功!" / "列状态保存失败!".
     bool saveLayoutToStore();
-    // Restores from the file, or fits the columns to their contents when there is no file.
+    // Restores from the file, or fits the columns to their contents when there is no file; then
+    // the columns also widen to what later rows show (new rows, a reload, changed values), so
+    // the lines added to an empty grid are not cut to the titles' width.
     void restoreLayoutFromStore();
 
     // Export of what the grid shows (asks for the file through Prompt).
@@ -126,11 +128,14 @@ private:
     void updateFooter();
     // Widens the columns whose footer text (a figure, the caption) would not fit.
     void fitFooter();
+    // Widens the shown columns whose rows or title would not fit; never narrows one.
+    void widenColumnsToContents();
     void onTitleClicked(int logical);
     void onCurrentChanged();
     void applyFilterRow();
     void selectFirstRow();
     QStringList m_appliedFields;        // the column table the header was set up for
+    bool m_fitToRows = false;           // no stored layout: the columns follow their contents
     QHash<int, int> m_hiddenWidths;     // widths of hidden columns, kept for layouts
     QHash<int, QPair<int, int>> m_dropDown;   // drop-down rows and width per column, kept for layouts
 

@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QDateTime>
 #include <QDateTimeEdit>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -25,6 +26,7 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QStatusBar>
+#include <QToolButton>
 
 TB_xs_frm::TB_xs_frm(QWidget* parent) : QDialog(parent), ui(new Ui::B_xs_frm)
 {
@@ -58,7 +60,19 @@ TB_xs_frm::TB_xs_frm(QWidget* parent) : QDialog(parent), ui(new Ui::B_xs_frm)
         e->setReadOnly(true);
         e->installEventFilter(this);
     }
+    ghshang->installEventFilter(this);
     EnterAsTab::install(this);
+
+    // Each picker opens from its edit and from the speed button beside it.
+    connect(addSpeedButton(ck, QStringLiteral("SpeedButton3")), &QToolButton::clicked, this,
+            [this] { guarded([&] { ckClick(); }); });
+    connect(addSpeedButton(ywy, QStringLiteral("SpeedButton4")), &QToolButton::clicked, this,
+            [this] { guarded([&] { ywyClick(); }); });
+    connect(addSpeedButton(gscc, QStringLiteral("SpeedButton2")), &QToolButton::clicked, this,
+            [this] { guarded([&] { gsccClick(); }); });
+    partyButton = addSpeedButton(ghshang, QStringLiteral("SpeedButton1"));
+    partyButton->hide();
+    connect(partyButton, &QToolButton::clicked, this, [this] { guarded([&] { openPartyList(); }); });
 
     grid->setReadOnly(true);
     lines = new GridList(grid, GridList::Rows::InMemory);
@@ -97,7 +111,13 @@ void TB_xs_frm::setCaptionOf(const QString& controlName, const QString& caption)
     QWidget* control = findChild<QWidget*>(controlName);
     if (!control)
         return;
-    const int index = ui->headerLayout->indexOf(control);
+    // The control sits in the grid itself or, with its speed button, in a row of the grid.
+    int index = -1;
+    for (int i = 0; i < ui->headerLayout->count() && index < 0; ++i) {
+        QLayoutItem* item = ui->headerLayout->itemAt(i);
+        if (item->widget() == control || (item->layout() && item->layout()->indexOf(control) >= 0))
+            index = i;
+    }
     if (index < 0)
         return;
     int row = 0, column = 0, rs = 0, cs = 0;
@@ -105,6 +125,54 @@ void TB_xs_frm::setCaptionOf(const QString& controlName, const QString& caption)
     if (QLayoutItem* item = ui->headerLayout->itemAtPosition(row, column - 1))
         if (auto* label = qobject_cast<QLabel*>(item->widget()))
             label->setText(caption);
+}
+
+QToolButton* TB_xs_frm::addSpeedButton(PartyEdit* edit, const QString& name)
+{
+    QGridLayout* header = ui->headerLayout;
+    int row = 0, column = 0, rowSpan = 1, columnSpan = 1;
+    header->getItemPosition(header->indexOf(edit), &row, &column, &rowSpan, &columnSpan);
+    header->removeWidget(edit);
+    auto* box = new QHBoxLayout;
+    box->setSpacing(2);
+    box->addWidget(edit);
+    auto* button = new QToolButton(this);
+    button->setObjectName(name);
+    button->setText(QStringLiteral("..."));
+    button->setFocusPolicy(Qt::NoFocus);
+    box->addWidget(button);
+    header->addLayout(box, row, column, rowSpan, columnSpan);
+    m_speedButtons.insert(edit, button);
+    return button;
+}
+
+QToolButton* TB_xs_frm::speedButtonOf(const PartyEdit* edit) const { return m_speedButtons.value(edit); }
+
+void TB_xs_frm::syncSpeedButtons()
+{
+    // A button goes with its edit (a form may hide the party or the account); the party's only
+    // once a list is named.
+    for (auto it = m_speedButtons.cbegin(); it != m_speedButtons.cend(); ++it) {
+        const auto* edit = static_cast<const QWidget*>(it.key());
+        it.value()->setVisible(!edit->isHidden() && (edit != ghshang || !m_partyList.isEmpty()));
+    }
+}
+
+void TB_xs_frm::setPartyList(const QString& listForm, bool editClickOpens, std::function<void()> afterwards)
+{
+    m_partyList = listForm;
+    m_partyEditClick = editClickOpens;
+    m_afterPartyList = std::move(afterwards);
+    syncSpeedButtons();
+}
+
+void TB_xs_frm::openPartyList()
+{
+    if (m_partyList.isEmpty())
+        return;
+    FormCatalog::open(m_partyList);
+    if (m_afterPartyList)
+        m_afterPartyList();
 }
 
 void TB_xs_frm::setFooterContent(QWidget* content) { ui->footerLayout->addWidget(content); }
@@ -124,6 +192,7 @@ void TB_xs_frm::ensureCreated()
 void TB_xs_frm::showEvent(QShowEvent* event)
 {
     if (!event->spontaneous()) {
+        syncSpeedButtons();
         guarded([&] { ensureCreated(); });
         guarded([&] { FormShow(); });
     }
@@ -141,6 +210,8 @@ bool TB_xs_frm::eventFilter(QObject* watched, QEvent* event)
             guarded([&] { ywyClick(); });
         else if (watched == gscc)
             guarded([&] { gsccClick(); });
+        else if (watched == ghshang && m_partyEditClick)
+            guarded([&] { openPartyList(); });
     } else if (event->type() == QEvent::KeyPress && watched == ck) {
         bool swallow = false;
         guarded([&] { swallow = ckKeyDown(static_cast<QKeyEvent*>(event)->key()); });

@@ -9,6 +9,9 @@
 #include "masterdata/ProductCallers.h"
 
 #include <QDialog>
+#include <QHash>
+
+#include <functional>
 
 class DataGrid;
 class PartyEdit;
@@ -18,12 +21,14 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QStatusBar;
+class QToolButton;
 namespace Ui { class B_xs_frm; }
 
 // Base of the document-entry forms (sale, return, purchase, supplier return, POS till): the
 // header with its party edits, the lines grid (in memory), a footer area the descendant fills,
 // "确定" / "取消". It preselects the default warehouse and account, shows the branch, opens the
-// warehouse, salesperson and account pickers on a click, writes what a picker chose
+// warehouse, salesperson and account pickers from their edits and speed buttons, the party list
+// from its speed button (and the edit, where the form asks for it), writes what a picker chose
 // (PartyTarget), answers the product picker (ProductPickerCaller, ProductPickerHost) and the
 // line dialogs (DocumentEntry).
 //
@@ -49,6 +54,7 @@ public:
     PartyEdit* ck1;              // the second warehouse (a transfer's target), after RzLabelCk1; hidden
                                  // unless the form asks for it (showSecondWarehouse)
     PartyEdit* ghshang;          // "供货商：" (the customer on the sales side, with its price tier)
+    QToolButton* partyButton;    // SpeedButton1 beside ghshang: the party list (shown once the form names one)
     QLineEdit* bianhao;          // "编号："
     QLineEdit* zbianhao;         // "自编号："
     QDateTimeEdit* dateEdit;     // DateTimePicker1 "日期："
@@ -71,6 +77,13 @@ public:
     // Shows the second warehouse edit under that caption; the warehouse picker then writes into
     // the edit last clicked (pickerMode: 0 ck, 1 ck1).
     void showSecondWarehouse(const QString& caption);
+    // The list ghshang is picked from (kh_jiben_frm, ghs_jiben_frm): opened by SpeedButton1 and,
+    // with editClickOpens, by a click on the edit; afterwards runs once the list has closed
+    // (hides a drop-down frame, say).
+    void setPartyList(const QString& listForm, bool editClickOpens, std::function<void()> afterwards = {});
+    // The speed button beside a party edit (ck SpeedButton3, ghshang SpeedButton1, ywy
+    // SpeedButton4, gscc SpeedButton2); it is shown with its edit.
+    QToolButton* speedButtonOf(const PartyEdit* edit) const;
 
     // --- lines ---
     RowsModel* lineRows() const;
@@ -185,6 +198,9 @@ protected:
 
 private:
     void showDefaultWarehouse(int index);
+    QToolButton* addSpeedButton(PartyEdit* edit, const QString& name);
+    void openPartyList();
+    void syncSpeedButtons();
 
     Ui::B_xs_frm* ui;
     QObject* m_activation = nullptr;
@@ -192,4 +208,8 @@ private:
     bool m_created = false;
     QList<DefaultParties::Ref> m_defaultWarehouses;
     int m_defaultIndex = -1;
+    QHash<const QObject*, QToolButton*> m_speedButtons;
+    QString m_partyList;
+    bool m_partyEditClick = false;
+    std::function<void()> m_afterPartyList;
 };

@@ -23,7 +23,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -55,7 +54,8 @@ TOrderForm::TOrderForm(OrderKind kind, QWidget* parent) : TDraftEditor<OrderDraf
     hideHeaderControl("tiaoxingma", "RzLabel4");
     bianhao->setReadOnly(true);
     dateEdit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    ghshang->installEventFilter(this);
+    // The party is chosen in its list, from the edit and its button.
+    setPartyList(purchase ? QStringLiteral("ghs_jiben_frm") : QStringLiteral("kh_jiben_frm"), true);
 
     const QString sp = QStringLiteral("sp");
     lines->setColumns({
@@ -323,16 +323,3 @@ void TOrderForm::replaceCurrentLine(const QVariantMap& line)
 }
 
 QList<QAction*> TOrderForm::pickerPopupActions() { return {deleteAction, modifyAction}; }
-
-bool TOrderForm::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == ghshang && event->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        guarded([&] {
-            FormCatalog::open(m_kind == OrderKind::Purchase ? QStringLiteral("ghs_jiben_frm")
-                                                            : QStringLiteral("kh_jiben_frm"));
-        });
-        return false;
-    }
-    return TDraftEditor::eventFilter(watched, event);
-}

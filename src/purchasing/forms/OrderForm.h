@@ -48,7 +48,6 @@ protected:
     void FormShow() override;
     void FormActivate() override;
     void linesChanged() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     QString pickerWarehouseRefusal() const override { return {}; }
 
     OrderDraft& editedDraft() override { return m_draft; }

@@ -55,6 +55,8 @@ Tgsth_xs_frm::Tgsth_xs_frm(QWidget* parent) : TDraftEditor<SupplierReturnDraft>(
     bz->setMaxLength(SupplierReturnDraft::RemarkLength);   // gsth.beizhu holds 50 characters
 
     lines->setColumns(lineColumns());
+    // The supplier is chosen in the supplier list, from the edit and its button.
+    setPartyList(QStringLiteral("ghs_jiben_frm"), true);
 
     // The scan edit's Enter is the scan, not a move to the next field.
     scanEdit->installEventFilter(this);

@@ -28,9 +28,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDateTimeEdit>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QToolButton>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -71,32 +68,12 @@ Tjinhuo_xs_frm::Tjinhuo_xs_frm(QWidget* parent) : TDraftEditor<PurchaseDraft>(pa
         GridColumn(QStringLiteral("ch1"), FieldCaptions::serialWord(), 160),
     });
 
-    // SpeedButton1 beside the supplier edit: the supplier list as picker.
-    if (auto* grid = qobject_cast<QGridLayout*>(ghshang->parentWidget()->layout())) {
-        const int index = grid->indexOf(ghshang);
-        int row = 0, column = 0, rowSpan = 1, columnSpan = 1;
-        grid->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
-        grid->removeWidget(ghshang);
-        auto* box = new QHBoxLayout;
-        box->setSpacing(2);
-        box->addWidget(ghshang);
-        auto* pick = new QToolButton;
-        pick->setObjectName(QStringLiteral("SpeedButton1"));
-        pick->setText(QStringLiteral("..."));
-        box->addWidget(pick);
-        grid->addLayout(box, row, column, rowSpan, columnSpan);
-        connect(pick, &QToolButton::clicked, this, [this] {
-            guarded([&] {
-                FormCatalog::open(QStringLiteral("ghs_jiben_frm"));
-                supplierFrame->hideFrame();
-            });
-        });
-    }
-
     supplierFrame = new TFrame1(this);
     supplierFrame->setObjectName(QStringLiteral("Frame11"));
     supplierFrame->attach(ghshang);
     supplierFrame->hideFrame();
+    // SpeedButton1: the supplier list as picker; its frame hides afterwards.
+    setPartyList(QStringLiteral("ghs_jiben_frm"), false, [this] { supplierFrame->hideFrame(); });
 
     auto guardedSlot = [this](auto fn) { return [this, fn] { guarded([&] { fn(); }); }; };
     hideWhilePickerOpen();

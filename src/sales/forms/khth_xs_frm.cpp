@@ -58,6 +58,9 @@ Tkhth_xs_frm::Tkhth_xs_frm(QWidget* parent) : TDraftEntry_frm(parent), ui(new Ui
         GridColumn(QStringLiteral("zdyms"), QStringLiteral("描述"), 120),
     });
 
+    // The customer is chosen in the customer list, from the edit and its button.
+    setPartyList(QStringLiteral("kh_jiben_frm"), true);
+
     statusPane2->installEventFilter(this);
 
     auto guardedSlot = [this](auto fn) { return [this, fn] { guarded([&] { fn(); }); }; };

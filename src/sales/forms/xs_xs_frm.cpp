@@ -66,6 +66,8 @@ Txs_xs_frm::Txs_xs_frm(QWidget* parent) : TDraftEntry_frm(parent), ui(new Ui::xs
     customerFrame->setObjectName(QStringLiteral("kh_frame_frm1"));
     customerFrame->attach(ghshang);
     customerFrame->hideFrame();
+    // SpeedButton1: the customer list as picker; the drop-down frame hides afterwards.
+    setPartyList(QStringLiteral("kh_jiben_frm"), false, [this] { customerFrame->hideFrame(); });
 
     saleModeLabel->installEventFilter(this);
     statusPane2->installEventFilter(this);

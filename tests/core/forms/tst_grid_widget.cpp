@@ -84,6 +84,7 @@ private slots:
     void titleClickSelectsSortsAndHides();
     void layoutSavedAndRestoredThroughTheStore();
     void noLayoutFileFitsColumns();
+    void columnsFollowLinesWithoutLayout();
     void searchKeepsTheArrangement();
     void filterRowFiltersAndClears();
     void activationAndCurrentRow();
@@ -287,6 +288,44 @@ void GridWidgetTest::noLayoutFileFitsColumns()
     grid->restoreLayoutFromStore();
     QVERIFY(grid->columnWidth("mingcheng") > 150);
     QVERIFY(!QFile::exists(env->path("code/sys.ini")));
+}
+
+// A lines grid restored while empty fits its titles; lines appended, reloaded or changed then
+// widen the columns to what they show. A saved layout keeps its widths.
+void GridWidgetTest::columnsFollowLinesWithoutLayout()
+{
+    QFile::remove(env->path("code/sys.ini"));
+    ScriptedPrompt prompt;
+    RowsModel lines;
+    lines.setColumns(lineColumns());
+    QWidget form;
+    form.setObjectName("xs_xs_frm");
+    auto* grid = new DataGrid(&form);
+    grid->setModel(&lines);
+    form.resize(900, 300);
+    form.show();
+    grid->restoreLayoutFromStore();
+    const QFontMetrics metrics(grid->view()->font());
+    const auto showsWhole = [&](const char* field, const QString& text) {
+        return grid->columnWidth(field) > metrics.horizontalAdvance(text);
+    };
+    const QString name = QStringLiteral("华为 Mate 60 Pro 12GB+512GB 雅川青");
+    QVERIFY(!showsWhole("mingcheng", name));
+
+    lines.appendRow(line(name, 5999.5, 1));
+    QVERIFY(showsWhole("mingcheng", name));
+    lines.setRows({line(QStringLiteral("小米"), 123456789.25, 1)});
+    QVERIFY(showsWhole("danjia", QStringLiteral("123456789.25")));
+    QVERIFY(showsWhole("mingcheng", name));   // never narrowed
+    lines.setValue(0, "xinghao", QStringLiteral("型号非常非常非常非常长的一台"));
+    QVERIFY(showsWhole("xinghao", QStringLiteral("型号非常非常非常非常长的一台")));
+
+    grid->setColumnWidth("mingcheng", 90);
+    QVERIFY(grid->saveLayoutToStore());
+    grid->restoreLayoutFromStore();
+    lines.appendRow(line(name + name, 1, 1));
+    QCOMPARE(grid->columnWidth("mingcheng"), 90);
+    QFile::remove(env->path("code/sys.ini"));
 }
 
 void GridWidgetTest::searchKeepsTheArrangement()
