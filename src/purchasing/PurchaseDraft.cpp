@@ -195,7 +195,7 @@ QString PurchaseDraft::saveRefusal() const
     if (header.accountCode.trimmed().isEmpty())
         return QStringLiteral("请选择支出账号");
     if (lines.isEmpty())
-        return QStringLiteral("不能保存空单据");
+        return QStringLiteral("账单号不能为空");
     return {};
 }
 

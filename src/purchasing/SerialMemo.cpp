@@ -2,6 +2,8 @@
 
 #include "stock/SerialList.h"
 
+#include <QRegularExpression>
+
 #include <limits>
 
 namespace SerialMemo {
@@ -24,12 +26,18 @@ bool contains(const QStringList& serials, const QString& serial)
 Cleaned clean(const QString& memoText)
 {
     Cleaned result;
-    for (const QString& serial : split(memoText)) {
-        if (contains(result.serials, serial)) {
-            result.duplicate = serial;
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    const QStringList lines = memoText.split(lineBreak);
+    for (int i = 0; i < lines.size(); ++i) {
+        const QStringList serial = split(lines.at(i));   // the trimmed line, or nothing for a blank one
+        if (serial.isEmpty())
+            continue;
+        if (contains(result.serials, serial.first())) {
+            result.duplicate = serial.first();
+            result.rest = lines.mid(i);
             break;
         }
-        result.serials << serial;
+        result.serials << serial.first();
     }
     return result;
 }

@@ -22,11 +22,13 @@ bool contains(const QStringList& serials, const QString& serial);
 
 // Cleaning a memo when it is left: blank lines go, each line is trimmed; the first line
 // equal to an earlier one (regardless of case) stops the check and is named in
-// `duplicate` ("<serial>有重复" is the message).
+// `duplicate` ("<serial>有重复" is the message). The blank lines above the duplicate are gone
+// by then; the lines from the duplicate on stay as typed (`rest`).
 struct Cleaned {
     QStringList serials;   // the cleaned lines up to the end (or the duplicate)
     QString duplicate;     // empty when the memo is clean
-    QString text() const { return serials.join(QStringLiteral("\r\n")); }
+    QStringList rest;      // the lines from the duplicate on, as typed
+    QString text() const { return (serials + rest).join(QStringLiteral("\r\n")); }
     bool clean() const { return duplicate.isEmpty(); }
 };
 Cleaned clean(const QString& memoText);

@@ -187,7 +187,7 @@ QString SupplierReturnDraft::saveRefusal() const
     if (header.accountCode.isEmpty())
         return QStringLiteral("请选择支出账号");
     if (lines.isEmpty())
-        return QStringLiteral("不能保存空单据");
+        return QStringLiteral("账单号不能为空");
     if (header.remark.size() > RemarkLength)
         return QStringLiteral("备注不能超过%1个字").arg(RemarkLength);
     return {};

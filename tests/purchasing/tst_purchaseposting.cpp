@@ -317,7 +317,7 @@ private slots:
         QTest::newRow("no supplier") << "supplier" << "请选择供货商名称";
         QTest::newRow("no salesperson") << "salesperson" << "请选择业务员名称";
         QTest::newRow("no account") << "account" << "请选择支出账号";
-        QTest::newRow("no lines") << "lines" << "不能保存空单据";
+        QTest::newRow("no lines") << "lines" << "账单号不能为空";
         QTest::newRow("serial stored meanwhile") << "stored" << "sn-2串号已经存保存过，不能够保存";
         QTest::newRow("serial twice, other case") << "twice" << "sn-1串号已经在刚才写过，不能够保存";
         QTest::newRow("unknown account") << "ghost account" << "";

@@ -45,6 +45,9 @@ private slots:
         QVERIFY(!dup.clean());
         QCOMPARE(dup.duplicate, QString("a1"));
         QCOMPARE(dup.serials, QStringList{"A1"});
+        // The blank line above the duplicate goes; from the duplicate on the lines stay as typed.
+        QCOMPARE(dup.text(), QString("A1\r\na1\r\nB2"));
+        QCOMPARE(SerialMemo::clean("A1\n \n a1 \n\nB2").text(), QString("A1\r\n a1 \r\n\r\nB2"));
         QVERIFY(SerialMemo::contains({"abc"}, "ABC"));
     }
 

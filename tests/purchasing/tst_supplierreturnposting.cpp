@@ -306,8 +306,8 @@ private slots:
         d.header.salespersonCode = "YWY1";
         QCOMPARE(d.saveRefusal(), QString("请选择支出账号"));
         d.header.accountCode = "ZH1";
-        QCOMPARE(d.saveRefusal(), QString("不能保存空单据"));
-        QCOMPARE(errorOf([&] { SupplierReturnPosting::post(d); }), QString("不能保存空单据"));
+        QCOMPARE(d.saveRefusal(), QString("账单号不能为空"));
+        QCOMPARE(errorOf([&] { SupplierReturnPosting::post(d); }), QString("账单号不能为空"));
         QCOMPARE(count("gsth"), 0);
     }
 

@@ -21,6 +21,8 @@ std::optional<QStringList> SerialMemoEdit::check(bool rewrite)
     QScopedValueRollback<bool> busy(m_checking, true);
     const SerialMemo::Cleaned cleaned = SerialMemo::clean(toPlainText());
     if (!cleaned.clean()) {
+        if (cleaned.text() != toPlainText())
+            setPlainText(cleaned.text());   // the blank lines above the duplicate go first
         Prompt::show(cleaned.duplicate + QStringLiteral("有重复"));
         setFocus();
         return std::nullopt;

@@ -292,7 +292,7 @@ private slots:
         const QStringList before = purchaseRows();
         prompt.clear();
         form->okButton->click();
-        QCOMPARE(prompt.lastText(), QString("不能保存空单据"));
+        QCOMPARE(prompt.lastText(), QString("账单号不能为空"));
         QCOMPARE(purchaseRows(), before);
     }
 
