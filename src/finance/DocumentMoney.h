@@ -1,4 +1,6 @@
 #pragma once
+#include "core/DateUtil.h"
+#include "core/DocumentPosting.h"
 #include "finance/MoneyLedger.h"
 
 #include <QDate>
@@ -58,6 +60,35 @@ Document documentOf(const Draft& d, const QString& number, bool differenceIsDisc
     const auto& h = d.header;
     return {d.partyCode(), d.partyName(), d.salespersonCode(), h.accountCode, number,
             h.date,        h.due,         h.paid,              h.otherCharges, differenceIsDiscount};
+}
+
+// The header columns every paying document (sale, customer return, purchase, return to a
+// supplier) stores alike: branch, number, own number, date, party, warehouse, salesperson,
+// totals, due, paid, arrears (qkjine), other charges, remark, account and the kept discount. A
+// posting adds the columns of its own kind.
+template <class Draft>
+DocumentPosting::Row headerColumns(const Draft& d, const QString& number)
+{
+    const auto& h = d.header;
+    return {
+        {QStringLiteral("fdbianhao"), h.branchCode},
+        {QStringLiteral("liushuihao"), number},
+        {QStringLiteral("zddanjuhao"), h.paperNumber},
+        {QStringLiteral("riqi"), DateUtil::toDb(h.date)},
+        {QStringLiteral("khbianhao"), d.partyCode()},
+        {QStringLiteral("ckbianhao"), d.warehouseCode()},
+        {QStringLiteral("jbywybianhao"), d.salespersonCode()},
+        {QStringLiteral("zjine"), d.linesTotal().toDb()},
+        {QStringLiteral("zhekou"), h.discount},
+        {QStringLiteral("yfjine"), h.due.toDb()},
+        {QStringLiteral("sfjine"), h.paid.toDb()},
+        {QStringLiteral("qkjine"), d.arrears().toDb()},
+        {QStringLiteral("zshuliang"), d.totalQuantity()},
+        {QStringLiteral("qita"), h.otherCharges.toDb()},
+        {QStringLiteral("beizhu"), h.remark},
+        {QStringLiteral("gscc"), h.accountCode},
+        {QStringLiteral("zdyouhui"), d.discountAmount().toDb()},
+    };
 }
 
 // The document's arrears as stored (qkjine): due - paid, 0 when the difference is a discount.

@@ -101,26 +101,11 @@ QString post(const PurchaseDraft& draft)
 
         const Money arrears = d.arrears();
         const PurchaseMoneyCase c = PurchaseRules::moneyCase(h.arrearsAreDiscount, arrears);
-        DocumentPosting::insert(tables().headerTable, {
-            {QStringLiteral("fdbianhao"), h.branchCode},
-            {QStringLiteral("liushuihao"), number},
-            {QStringLiteral("zddanjuhao"), h.paperNumber},
-            {QStringLiteral("riqi"), DateUtil::toDb(h.date)},
-            {QStringLiteral("khbianhao"), h.supplierCode},
-            {QStringLiteral("ckbianhao"), d.warehouseCode()},
-            {QStringLiteral("jbywybianhao"), h.salespersonCode},
-            {QStringLiteral("zshuliang"), d.totalQuantity()},
-            {QStringLiteral("zjine"), d.linesTotal().toDb()},
-            {QStringLiteral("zhekou"), h.discount},
-            {QStringLiteral("yfjine"), h.due.toDb()},
-            {QStringLiteral("sfjine"), h.paid.toDb()},
-            {QStringLiteral("qkjine"), arrears.toDb()},
-            {QStringLiteral("zdyouhui"), d.discountAmount().toDb()},
+        DocumentPosting::Row header = DocumentMoney::headerColumns(d, number);
+        header += DocumentPosting::Row{
             {QStringLiteral("chae"), c.chae},
-            {QStringLiteral("gscc"), h.accountCode},
-            {QStringLiteral("qita"), h.otherCharges.toDb()},
-            {QStringLiteral("beizhu"), h.remark},
-        });
+        };
+        DocumentPosting::insert(tables().headerTable, header);
 
         // New units only: a serial stored meanwhile (or twice on the document) is not received twice.
         QStringList seen;

@@ -44,26 +44,11 @@ QString post(const SupplierReturnDraft& draft)
     return DocumentPosting::post(tables(), h.number, draftRefusal(d), [&](const QString& number) {
         DocumentMoney::settle(Settlement, DocumentMoney::documentOf(d, number, h.differenceIsDiscount));
 
-        DocumentPosting::insert(tables().headerTable, {
-            {QStringLiteral("fdbianhao"), h.branchCode},
-            {QStringLiteral("liushuihao"), number},
-            {QStringLiteral("zddanjuhao"), h.paperNumber},
-            {QStringLiteral("riqi"), DateUtil::toDb(h.date)},
-            {QStringLiteral("khbianhao"), h.supplierCode},
-            {QStringLiteral("ckbianhao"), d.warehouseCode()},
-            {QStringLiteral("jbywybianhao"), h.salespersonCode},
-            {QStringLiteral("zjine"), d.linesTotal().toDb()},
-            {QStringLiteral("zhekou"), h.discount},
-            {QStringLiteral("yfjine"), h.due.toDb()},
-            {QStringLiteral("sfjine"), h.paid.toDb()},
-            {QStringLiteral("qkjine"), d.arrears().toDb()},
-            {QStringLiteral("zshuliang"), d.totalQuantity()},
-            {QStringLiteral("qita"), h.otherCharges.toDb()},
-            {QStringLiteral("beizhu"), h.remark},
-            {QStringLiteral("gscc"), h.accountCode},
+        DocumentPosting::Row header = DocumentMoney::headerColumns(d, number);
+        header += DocumentPosting::Row{
             {QStringLiteral("chae"), DocumentTotals::differenceWord(h.differenceIsDiscount)},
-            {QStringLiteral("zdyouhui"), d.discountAmount().toDb()},
-        });
+        };
+        DocumentPosting::insert(tables().headerTable, header);
 
         // Every unit taken must still be in stock in the warehouse: none leaves twice.
         const QList<qint64> units = d.takenUnits();

@@ -61,27 +61,12 @@ QString post(const ReturnDraft& draft)
 
         DocumentMoney::settle(settlement(), DocumentMoney::documentOf(d, number, h.differenceIsDiscount));
 
-        DocumentPosting::insert(tables().headerTable, {
-            {QStringLiteral("fdbianhao"), h.branchCode},
-            {QStringLiteral("liushuihao"), number},
-            {QStringLiteral("zddanjuhao"), h.paperNumber},
-            {QStringLiteral("riqi"), DateUtil::toDb(h.date)},
-            {QStringLiteral("khbianhao"), h.customerCode},
-            {QStringLiteral("ckbianhao"), d.warehouseCode()},
-            {QStringLiteral("jbywybianhao"), h.salespersonCode},
-            {QStringLiteral("zjine"), d.linesTotal().toDb()},
-            {QStringLiteral("zhekou"), h.discount},
-            {QStringLiteral("yfjine"), h.due.toDb()},
-            {QStringLiteral("sfjine"), h.paid.toDb()},
-            {QStringLiteral("qkjine"), d.arrears().toDb()},
-            {QStringLiteral("beizhu"), h.remark},
-            {QStringLiteral("zshuliang"), d.totalQuantity()},
-            {QStringLiteral("qita"), h.otherCharges.toDb()},
-            {QStringLiteral("gscc"), h.accountCode},
+        DocumentPosting::Row header = DocumentMoney::headerColumns(d, number);
+        header += DocumentPosting::Row{
             {QStringLiteral("chae"), DocumentTotals::differenceWord(h.differenceIsDiscount)},
-            {QStringLiteral("zdyouhui"), d.discountAmount().toDb()},
             {QStringLiteral("jifen"), nullable(points.headerPoints)},
-        });
+        };
+        DocumentPosting::insert(tables().headerTable, header);
 
         // Every unit taken back must still be sold: a unit returned meanwhile is not returned twice.
         refuseLentUnits(d);

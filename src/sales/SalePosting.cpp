@@ -90,31 +90,16 @@ void header(const SaleDraft& d, const QString& number)
     const auto& h = d.header;
     const PointsRule::SalePoints points = PointsRule::salePoints(PointsRule::read(), d.linePoints(), h.paid);
     const Money arrears = d.arrears();
-    DocumentPosting::insert(tables().headerTable, {
-        {QStringLiteral("fdbianhao"), h.branchCode},
-        {QStringLiteral("liushuihao"), number},
-        {QStringLiteral("zddanjuhao"), h.paperNumber},
-        {QStringLiteral("riqi"), DateUtil::toDb(h.date)},
-        {QStringLiteral("khbianhao"), h.customerCode},
-        {QStringLiteral("ckbianhao"), d.warehouseCode()},
-        {QStringLiteral("jbywybianhao"), h.salespersonCode},
-        {QStringLiteral("zjine"), d.linesTotal().toDb()},
-        {QStringLiteral("zhekou"), h.discount},
-        {QStringLiteral("yfjine"), h.due.toDb()},
-        {QStringLiteral("sfjine"), h.paid.toDb()},
-        {QStringLiteral("qkjine"), arrears.toDb()},
-        {QStringLiteral("zshuliang"), d.totalQuantity()},
-        {QStringLiteral("qita"), h.otherCharges.toDb()},
-        {QStringLiteral("beizhu"), h.remark},
-        {QStringLiteral("gscc"), h.accountCode},
+    DocumentPosting::Row header = DocumentMoney::headerColumns(d, number);
+    header += DocumentPosting::Row{
         {QStringLiteral("chae"), DocumentTotals::differenceWord(h.differenceIsDiscount)},
-        {QStringLiteral("zdyouhui"), d.discountAmount().toDb()},
         {QStringLiteral("sfpf"), h.saleMode},
         {QStringLiteral("jifen"), nullable(points.headerPoints)},
         {QStringLiteral("djzhuangtai"), arrears.toDb()},
         {QStringLiteral("sfshangchuan"), QString()},
         {QStringLiteral("yddh"), h.orderNumber.trimmed()},
-    });
+    };
+    DocumentPosting::insert(tables().headerTable, header);
 }
 
 void takeUnits(const SaleDraft& d)
