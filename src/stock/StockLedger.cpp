@@ -299,14 +299,31 @@ void transfer(const QString& productCode, const QString& from, const QString& to
         throw AppError(QStringLiteral("调出仓库 和调入仓库不能是同一个仓库"));
     const QSqlDatabase db = dm().db();
     Transaction t(db);
-    move(productCode, from, -quantity);
-    move(productCode, to, quantity);
+    // Every unit must be in stock in the source: the first that is not is named and nothing moves.
+    QSet<qint64> inSource;
+    constexpr qsizetype Chunk = 500;   // bound values per statement
+    for (qsizetype at = 0; at < units.size(); at += Chunk) {
+        const QList<qint64> part = units.mid(at, Chunk);
+        QVariantList binds{productCode, from};
+        for (const qint64 id : part)
+            binds << id;
+        QSqlQuery q = Sql::query(db,
+            QStringLiteral("SELECT rowid FROM spch WHERE spbianhao = ? AND ckbianhao = ? AND sl = 1 AND rowid IN (%1)")
+                .arg(QStringList(part.size(), QStringLiteral("?")).join(QLatin1Char(','))),
+            binds);
+        while (q.next())
+            inSource.insert(q.value(0).toLongLong());
+    }
     for (const qint64 id : units) {
-        if (relocate(productCode, {id}, from, to) != 1) {
+        if (!inSource.contains(id)) {
             const QString serial = Sql::scalar(db, QStringLiteral("SELECT ch1 FROM spch WHERE rowid = ?"), {id}).toString();
             throw AppError(QStringLiteral("串号%1已不在调出仓库的库存中").arg(serial));
         }
     }
+    move(productCode, from, -quantity);
+    move(productCode, to, quantity);
+    if (relocate(productCode, units, from, to) != units.size())
+        throw AppError(QStringLiteral("同一串号在调拨单中出现了两次"));   // a unit listed twice
     t.commit();
 }
 }
