@@ -36,6 +36,8 @@
 #include "platform/report/ReportService.h"
 #include "sales/SaleDraft.h"
 #include "sales/forms/DraftEntry_frm.h"
+#include "purchasing/PurchaseDraft.h"
+#include "purchasing/PurchasePosting.h"
 #include "sales/SalePosting.h"
 #include "stock/TransferDraft.h"
 #include "stock/TransferPosting.h"
@@ -335,6 +337,62 @@ Row postRow(ShopRandom& rnd, int runs, const QDate& day)
         if (!db.commit())
             throw AppError(db.lastError().text());
     });
+    return r;
+}
+
+// Deleting a purchase of 120 serialised units through PurchasePosting::remove, each run on a
+// purchase of new units posted for it (the posting is not timed).
+Row purchaseDeleteRow(int runs, const QDate& day)
+{
+    Row r{QStringLiteral("delete a purchase of 120 serial units"), QStringLiteral("< 100 ms")};
+    r.goal = Row::Goal::Below;
+    r.limit = 100;
+    const QSqlDatabase db = dm().db();
+    const QString product = Sql::scalar(db, QStringLiteral("SELECT spbianhao FROM spch ORDER BY rowid DESC LIMIT 1")).toString();
+    QSqlQuery w = Sql::query(db, QStringLiteral("SELECT bianhao, mingcheng FROM ck ORDER BY bianhao LIMIT 1"));
+    if (product.isEmpty() || !w.next()) {
+        r.note = QStringLiteral("not measured: no serialised product or warehouse");
+        return r;
+    }
+    const QString warehouse = w.value(0).toString(), warehouseName = w.value(1).toString();
+    w.finish();
+    QSqlQuery g = Sql::query(db, QStringLiteral("SELECT bianhao, mingcheng FROM gy ORDER BY bianhao LIMIT 1"));
+    g.next();
+    const QString supplier = g.value(0).toString(), supplierName = g.value(1).toString();
+    g.finish();
+    const QString salesperson = Sql::scalar(db, QStringLiteral("SELECT bianhao FROM yewuyuan ORDER BY bianhao LIMIT 1")).toString();
+    const QString account = Sql::scalar(db, QStringLiteral("SELECT bianhao FROM gscc ORDER BY bianhao LIMIT 1")).toString();
+    QList<double> times;
+    for (int i = 0; i < runs; ++i) {
+        PurchaseDraft d;
+        d.setWarehouse(warehouse, warehouseName);
+        auto& h = d.header;
+        h.date = day;
+        h.supplierCode = supplier;
+        h.supplierName = supplierName;
+        h.salespersonCode = salesperson;
+        h.accountCode = account;
+        QStringList serials;
+        for (int k = 0; k < 120; ++k)
+            serials << QStringLiteral("BENCHDEL%1-%2").arg(i).arg(k, 3, 10, QLatin1Char('0'));
+        PurchaseLine line;
+        line.productCode = product;
+        line.warehouseCode = warehouse;
+        line.price = Money::fromUnits(1000000);
+        line.quantity = serials.size();
+        line.subtotal = line.price * line.quantity;
+        line.serials = serials.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+        d.appendLine(line.toMap());
+        d.addSerials(product, serials);
+        d.recomputeDue();
+        h.paid = h.due;
+        const QString number = PurchasePosting::post(d);
+        QElapsedTimer c;
+        c.start();
+        PurchasePosting::remove(number);
+        times << c.nsecsElapsed() / 1e6;
+    }
+    r.ms = median(times);
     return r;
 }
 
@@ -1066,6 +1124,8 @@ int runBench(QApplication&, const ShopCli::Options& o)
     for (const auto& [form, caption] : lists)
         if (wanted(QStringLiteral("first screen of ") + QString::fromUtf8(caption)))
             rows << listRow(QString::fromUtf8(form), QString::fromUtf8(caption), o.size.lastDay, runs);
+    if (wanted(QStringLiteral("delete a purchase of 120 serial units")))
+        rows << purchaseDeleteRow(runs, o.size.lastDay);
     rows << transferRows(rnd, runs, o.size.lastDay, wanted);
     rows << listFigures(work.path(), o.size.lastDay, runs, wanted);
     if (wanted(QStringLiteral("post a sale while another desk backs up")))
