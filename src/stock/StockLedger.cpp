@@ -283,11 +283,18 @@ int relocate(const QString& productCode, const QList<qint64>& rowIds, const QStr
     const QSqlDatabase db = dm().db();
     Transaction t(db);
     int moved = 0;
-    for (const qint64 id : rowIds)
+    constexpr qsizetype Chunk = 500;   // bound values per statement
+    for (qsizetype at = 0; at < rowIds.size(); at += Chunk) {
+        const QList<qint64> part = rowIds.mid(at, Chunk);
+        QVariantList binds{to, from, productCode};
+        for (const qint64 id : part)
+            binds << id;
         moved += Sql::exec(db,
-                           QStringLiteral("UPDATE spch SET ckbianhao = ? WHERE rowid = ? AND sl = 1 "
-                                          "AND ckbianhao = ? AND spbianhao = ?"),
-                           {to, id, from, productCode});
+                           QStringLiteral("UPDATE spch SET ckbianhao = ? WHERE sl = 1 AND ckbianhao = ? AND spbianhao = ? "
+                                          "AND rowid IN (%1)")
+                               .arg(QStringList(part.size(), QStringLiteral("?")).join(QLatin1Char(','))),
+                           binds);
+    }
     t.commit();
     return moved;
 }
