@@ -261,6 +261,24 @@ Row scanRow(ShopRandom& rnd)
     return r;
 }
 
+// The bare SQL of a posting: statements prepared once and run again with new values, as the
+// posting's rows would be written at best.
+QSqlQuery prepared(const QSqlDatabase& db, const char* sql)
+{
+    QSqlQuery q(db);
+    q.prepare(QString::fromLatin1(sql));
+    return q;
+}
+
+int runPrepared(QSqlQuery& q, const QVariantList& values)
+{
+    for (int i = 0; i < values.size(); ++i)
+        q.bindValue(i, values[i]);
+    if (!q.exec())
+        throw AppError(q.lastError().text());
+    return q.numRowsAffected();
+}
+
 Row postRow(ShopRandom& rnd, int runs, const QDate& day)
 {
     Row r{QStringLiteral("post a 10-line sale with serials"), QStringLiteral("<= 2x bare SQL")};
@@ -287,29 +305,18 @@ Row postRow(ShopRandom& rnd, int runs, const QDate& day)
 
     // The same rows, written by prepared statements in one transaction.
     QSqlDatabase db = dm().db();
-    const auto prep = [&](const char* sql) {
-        QSqlQuery q(db);
-        q.prepare(QString::fromLatin1(sql));
-        return q;
-    };
-    const auto run = [](QSqlQuery& q, const QVariantList& v) {
-        for (int i = 0; i < v.size(); ++i)
-            q.bindValue(i, v[i]);
-        if (!q.exec())
-            throw AppError(q.lastError().text());
-    };
-    QSqlQuery balances = prep("UPDATE khinfo SET jiesuanje = round(COALESCE(jiesuanje, 0) + ?, 4) WHERE bianhao = ?");
-    QSqlQuery points = prep("INSERT INTO jfmx (khbianhao, ywybianhao, rq, jf, shiyou, bz, zj, djh) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
-    QSqlQuery jifen = prep("UPDATE khinfo SET jifen = round(COALESCE(jifen, 0) + ?, 4) WHERE bianhao = ?");
-    QSqlQuery journal = prep("INSERT INTO gsccmx (kahao, jine, mx, ywybianhao, khmc, khbianhao, gl, lsh, rq) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    QSqlQuery account = prep("UPDATE gscc SET jine = round(COALESCE(jine, 0) + ?, 4) WHERE bianhao = ?");
-    QSqlQuery header = prep("INSERT INTO yewuzhu (fdbianhao, liushuihao, zddanjuhao, riqi, khbianhao, ckbianhao, jbywybianhao, zjine, zhekou, "
+    QSqlQuery balances = prepared(db, "UPDATE khinfo SET jiesuanje = round(COALESCE(jiesuanje, 0) + ?, 4) WHERE bianhao = ?");
+    QSqlQuery points = prepared(db, "INSERT INTO jfmx (khbianhao, ywybianhao, rq, jf, shiyou, bz, zj, djh) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+    QSqlQuery jifen = prepared(db, "UPDATE khinfo SET jifen = round(COALESCE(jifen, 0) + ?, 4) WHERE bianhao = ?");
+    QSqlQuery journal = prepared(db, "INSERT INTO gsccmx (kahao, jine, mx, ywybianhao, khmc, khbianhao, gl, lsh, rq) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    QSqlQuery account = prepared(db, "UPDATE gscc SET jine = round(COALESCE(jine, 0) + ?, 4) WHERE bianhao = ?");
+    QSqlQuery header = prepared(db, "INSERT INTO yewuzhu (fdbianhao, liushuihao, zddanjuhao, riqi, khbianhao, ckbianhao, jbywybianhao, zjine, zhekou, "
                             "yfjine, sfjine, qkjine, zshuliang, qita, beizhu, gscc, chae, zdyouhui, sfpf, jifen, djzhuangtai, sfshangchuan, yddh) "
                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    QSqlQuery mark = prep("UPDATE spch SET sl = 0 WHERE rowid = ? AND sl IS NOT 0");
-    QSqlQuery line = prep("INSERT INTO yewuc (liushuihao, spbianhao, ckbianhao, danjia, xjjine, avgprice, ywybianhao, khbianhao, sfpf, ch1, "
+    QSqlQuery mark = prepared(db, "UPDATE spch SET sl = 0 WHERE rowid = ? AND sl IS NOT 0");
+    QSqlQuery line = prepared(db, "INSERT INTO yewuc (liushuihao, spbianhao, ckbianhao, danjia, xjjine, avgprice, ywybianhao, khbianhao, sfpf, ch1, "
                           "xsrq, shuliang, zhekou, zdyms, tcds) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    QSqlQuery kc = prep("INSERT INTO kc (spbianhao, kcshuliang, ckbianhao) VALUES (?, round(?, 4), ?) ON CONFLICT (spbianhao, ckbianhao) "
+    QSqlQuery kc = prepared(db, "INSERT INTO kc (spbianhao, kcshuliang, ckbianhao) VALUES (?, round(?, 4), ?) ON CONFLICT (spbianhao, ckbianhao) "
                         "DO UPDATE SET kcshuliang = round(kcshuliang + excluded.kcshuliang, 4)");
     r.bare = timed(runs, [&] {
         const SaleDraft& d = drafts[n++];
@@ -318,21 +325,21 @@ Row postRow(ShopRandom& rnd, int runs, const QDate& day)
         const QString day = h.date.toString(Qt::ISODate);
         if (!db.transaction())
             throw AppError(db.lastError().text());
-        run(balances, {h.paid.toDb(), h.customerCode});
-        run(points, {h.customerCode, h.salespersonCode, day, d.totalPoints(), QStringLiteral("销售"), number, QStringLiteral("增加"), number});
-        run(jifen, {d.totalPoints(), h.customerCode});
-        run(journal, {h.accountCode, h.paid.toDb(), QStringLiteral("销售"), h.salespersonCode, h.customerName, h.customerCode,
+        runPrepared(balances, {h.paid.toDb(), h.customerCode});
+        runPrepared(points, {h.customerCode, h.salespersonCode, day, d.totalPoints(), QStringLiteral("销售"), number, QStringLiteral("增加"), number});
+        runPrepared(jifen, {d.totalPoints(), h.customerCode});
+        runPrepared(journal, {h.accountCode, h.paid.toDb(), QStringLiteral("销售"), h.salespersonCode, h.customerName, h.customerCode,
                       QStringLiteral("yewuzhu"), number, day});
-        run(account, {h.paid.toDb(), h.accountCode});
-        run(header, {QString(), number, QString(), day, h.customerCode, d.warehouse(), h.salespersonCode, d.linesTotal().toDb(), 1.0,
+        runPrepared(account, {h.paid.toDb(), h.accountCode});
+        runPrepared(header, {QString(), number, QString(), day, h.customerCode, d.warehouse(), h.salespersonCode, d.linesTotal().toDb(), 1.0,
                      h.due.toDb(), h.paid.toDb(), 0.0, d.totalQuantity(), 0.0, QString(), h.accountCode, QStringLiteral("处理"), 0.0,
                      h.saleMode, d.totalPoints(), 0.0, QString(), QString()});
         for (qint64 u : d.takenUnits().keys())
-            run(mark, {u});
+            runPrepared(mark, {u});
         for (const SaleLine& l : d.lines) {
-            run(line, {number, l.productCode, l.warehouseCode, l.price.toDb(), l.subtotal.toDb(), l.avgPrice.toDb(), h.salespersonCode,
+            runPrepared(line, {number, l.productCode, l.warehouseCode, l.price.toDb(), l.subtotal.toDb(), l.avgPrice.toDb(), h.salespersonCode,
                        h.customerCode, l.saleMode, l.serials, day, l.quantity, l.discount, l.remark, l.commission});
-            run(kc, {l.productCode, -l.quantity, l.warehouseCode});
+            runPrepared(kc, {l.productCode, -l.quantity, l.warehouseCode});
         }
         if (!db.commit())
             throw AppError(db.lastError().text());
@@ -456,38 +463,26 @@ Row transferPostRow(ShopRandom& rnd, int runs, const QDate& day)
     r.ms = timed(runs, [&] { TransferPosting::post(drafts[n++]); });
 
     QSqlDatabase db = dm().db();
-    const auto prep = [&](const char* sql) {
-        QSqlQuery q(db);
-        q.prepare(QString::fromLatin1(sql));
-        return q;
-    };
-    const auto run = [](QSqlQuery& q, const QVariantList& v) {
-        for (int i = 0; i < v.size(); ++i)
-            q.bindValue(i, v[i]);
-        if (!q.exec())
-            throw AppError(q.lastError().text());
-        return q.numRowsAffected();
-    };
-    QSqlQuery header = prep("INSERT INTO diaoboz (liushuihao, zddanjuhao, riqi, jbywybianhao, zshuliang, beizhu, ckbianhao0, "
+    QSqlQuery header = prepared(db, "INSERT INTO diaoboz (liushuihao, zddanjuhao, riqi, jbywybianhao, zshuliang, beizhu, ckbianhao0, "
                             "ckbianhao1) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
-    QSqlQuery line = prep("INSERT INTO diaoboc (liushuihao, spbianhao, ckbianhao0, ckbianhao1, shuliang, ywybianhao, ch1) "
+    QSqlQuery line = prepared(db, "INSERT INTO diaoboc (liushuihao, spbianhao, ckbianhao0, ckbianhao1, shuliang, ywybianhao, ch1) "
                           "VALUES (?, ?, ?, ?, ?, ?, ?)");
-    QSqlQuery kc = prep("INSERT INTO kc (spbianhao, kcshuliang, ckbianhao) VALUES (?, round(?, 4), ?) ON CONFLICT (spbianhao, ckbianhao) "
+    QSqlQuery kc = prepared(db, "INSERT INTO kc (spbianhao, kcshuliang, ckbianhao) VALUES (?, round(?, 4), ?) ON CONFLICT (spbianhao, ckbianhao) "
                         "DO UPDATE SET kcshuliang = round(kcshuliang + excluded.kcshuliang, 4)");
-    QSqlQuery unit = prep("UPDATE spch SET ckbianhao = ? WHERE rowid = ? AND sl = 1 AND ckbianhao = ? AND spbianhao = ?");
+    QSqlQuery unit = prepared(db, "UPDATE spch SET ckbianhao = ? WHERE rowid = ? AND sl = 1 AND ckbianhao = ? AND spbianhao = ?");
     r.bare = timed(runs, [&] {
         const TransferDraft& d = drafts[n++];
         const QString number = QStringLiteral("BAREDB%1").arg(n);
         if (!db.transaction())
             throw AppError(db.lastError().text());
-        run(header, {number, QString(), d.header.date.toString(Qt::ISODate), QString(), d.totalQuantity(), QString(),
+        runPrepared(header, {number, QString(), d.header.date.toString(Qt::ISODate), QString(), d.totalQuantity(), QString(),
                      d.source(), d.target()});
         for (const TransferLine& l : d.lines) {
-            run(line, {number, l.productCode, d.source(), d.target(), l.quantity, QString(), l.storedSerials()});
-            run(kc, {l.productCode, -l.quantity, d.source()});
-            run(kc, {l.productCode, l.quantity, d.target()});
+            runPrepared(line, {number, l.productCode, d.source(), d.target(), l.quantity, QString(), l.storedSerials()});
+            runPrepared(kc, {l.productCode, -l.quantity, d.source()});
+            runPrepared(kc, {l.productCode, l.quantity, d.target()});
             for (qint64 u : l.units)
-                if (run(unit, {d.target(), u, d.source(), l.productCode}) != 1)
+                if (runPrepared(unit, {d.target(), u, d.source(), l.productCode}) != 1)
                     throw AppError(QStringLiteral("a unit left its warehouse"));
         }
         if (!db.commit())

@@ -4,9 +4,12 @@
 #include "DateUtil.h"
 #include "FieldCaptions.h"
 #include "SharedRoutines.h"
+#include "Sql.h"
 #include "Tdm.h"
 
 #include <QDate>
+#include <QSqlQuery>
+#include <QSqlRecord>
 
 ReportDataset ReportDataset::materialized() const
 {
@@ -70,4 +73,20 @@ ReportVariables documentReportVariables(Money paid, Money due)
     v.insert(QStringLiteral("兑付金额大写"), inWords(paid));
     v.insert(QStringLiteral("金额大写"), inWords(due));
     return v;
+}
+
+ReportDataset queryDataset(const QString& name, const QString& sql, const QVariantList& binds)
+{
+    ReportDataset set{name, {}, {}};
+    QSqlQuery q = Sql::query(dm().db(), sql, binds);
+    const QSqlRecord rec = q.record();
+    for (int i = 0; i < rec.count(); ++i)
+        set.fields << rec.fieldName(i);
+    while (q.next()) {
+        QVariantList row;
+        for (int i = 0; i < rec.count(); ++i)
+            row << q.value(i);
+        set.rows << row;
+    }
+    return set;
 }

@@ -92,3 +92,7 @@ ReportVariables shopReportVariables();
 // capital words, "兑付金额大写" (paid) and "金额大写" (due). An amount without words (negative,
 // too large) leaves its variable empty; the print goes on.
 ReportVariables documentReportVariables(Money paid, Money due);
+
+// The rows of a bound statement as a named dataset held in memory (its column names as fields).
+// Needs the data module; throws DbError.
+ReportDataset queryDataset(const QString& name, const QString& sql, const QVariantList& binds = {});

@@ -180,8 +180,6 @@ Money PurchaseDraft::discountAmount() const
     return DocumentTotals::discountAmount(lines, header.arrearsAreDiscount, header.due, header.paid);
 }
 
-double PurchaseDraft::discountOf(const QString& text) { return DocumentTotals::discountOf(text); }
-
 QString PurchaseDraft::saveRefusal() const
 {
     if (isPosted())

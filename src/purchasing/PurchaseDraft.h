@@ -115,7 +115,6 @@ public:
     Money arrears() const;
     // zdyouhui: the lines total less paid (arrears a discount) or less due.
     Money discountAmount() const;
-    static double discountOf(const QString& text);
 
     // Why the draft cannot be saved, in the order the form checks; empty when it can.
     QString saveRefusal() const;

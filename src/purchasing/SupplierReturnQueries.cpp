@@ -4,7 +4,6 @@
 #include "core/Tdm.h"
 
 #include <QSqlQuery>
-#include <QSqlRecord>
 
 namespace SupplierReturnQueries {
 namespace {
@@ -23,22 +22,6 @@ const QString LinesSelect = QStringLiteral(
     "p.zbianhao AS zbianhao "
     "FROM gsthc c LEFT JOIN sp p ON p.bianhao = c.spbianhao WHERE c.liushuihao = ? ORDER BY c.rowid");
 
-// The rows of a statement as a report dataset.
-ReportDataset datasetOf(const QString& name, const QString& sql, const QVariantList& binds)
-{
-    ReportDataset set{name, {}, {}};
-    QSqlQuery q = Sql::query(dm().db(), sql, binds);
-    const QSqlRecord rec = q.record();
-    for (int i = 0; i < rec.count(); ++i)
-        set.fields << rec.fieldName(i);
-    while (q.next()) {
-        QVariantList row;
-        for (int i = 0; i < rec.count(); ++i)
-            row << q.value(i);
-        set.rows << row;
-    }
-    return set;
-}
 }
 
 Select listReturns(const ListFilter& filter) { return DocumentQuery::filtered(HeaderSelect, filter); }
@@ -48,8 +31,8 @@ StoredReturn loadReturn(const QString& number) { return DocumentQuery::loadDocum
 ReportPayload returnNote(const QString& number)
 {
     ReportPayload p;
-    p.datasets << datasetOf(ReportNames::Header, HeaderSelect + QStringLiteral(" WHERE z.liushuihao = ?"), {number})
-               << datasetOf(ReportNames::Lines, LinesSelect, {number});
+    p.datasets << queryDataset(ReportNames::Header, HeaderSelect + QStringLiteral(" WHERE z.liushuihao = ?"), {number})
+               << queryDataset(ReportNames::Lines, LinesSelect, {number});
     const ReportDataset& head = p.datasets.first();
     Money paid, due;
     if (!head.rows.isEmpty()) {

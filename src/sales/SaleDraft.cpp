@@ -219,8 +219,6 @@ Money SaleDraft::discountAmount() const
     return DocumentTotals::discountAmount(lines, header.differenceIsDiscount, header.due, header.paid);
 }
 
-double SaleDraft::discountOf(const QString& text) { return DocumentTotals::discountOf(text); }
-
 QString SaleDraft::saveRefusal() const
 {
     if (m_warehouse.trimmed().isEmpty())

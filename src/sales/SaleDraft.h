@@ -111,8 +111,6 @@ public:
     Money arrears() const;
     // zdyouhui: the lines total less paid (difference a discount) or less due.
     Money discountAmount() const;
-    // The discount factor of the zk edit: a text that is not a number counts as 1.
-    static double discountOf(const QString& text);
 
     // Why the draft cannot be saved, in the order the form checks; empty when it can.
     virtual QString saveRefusal() const;

@@ -5,7 +5,6 @@
 #include "core/Tdm.h"
 
 #include <QSqlQuery>
-#include <QSqlRecord>
 
 namespace TransferQueries {
 namespace {
@@ -23,21 +22,6 @@ const QString LinesSelect = QStringLiteral(
     "p.jinjia AS spjinjia, p.lsjia AS splsjia, p.pfjia AS sppfjia, p.tiaoxingma AS sptiaoma "
     "FROM diaoboc c LEFT JOIN sp p ON p.bianhao = c.spbianhao WHERE c.liushuihao = ? ORDER BY c.rowid");
 
-ReportDataset datasetOf(const QString& name, const QString& sql, const QVariantList& binds)
-{
-    ReportDataset set{name, {}, {}};
-    QSqlQuery q = Sql::query(dm().db(), sql, binds);
-    const QSqlRecord rec = q.record();
-    for (int i = 0; i < rec.count(); ++i)
-        set.fields << rec.fieldName(i);
-    while (q.next()) {
-        QVariantList row;
-        for (int i = 0; i < rec.count(); ++i)
-            row << q.value(i);
-        set.rows << row;
-    }
-    return set;
-}
 } // namespace
 
 Select listTransfers(const DateUtil::Range& period, bool allDates)
@@ -56,8 +40,8 @@ StoredTransfer loadTransfer(const QString& number)
 ReportPayload transferNote(const QString& number)
 {
     ReportPayload p;
-    p.datasets << datasetOf(ReportNames::Header, HeaderSelect + QStringLiteral(" WHERE z.liushuihao = ?"), {number})
-               << datasetOf(ReportNames::Lines, LinesSelect, {number});
+    p.datasets << queryDataset(ReportNames::Header, HeaderSelect + QStringLiteral(" WHERE z.liushuihao = ?"), {number})
+               << queryDataset(ReportNames::Lines, LinesSelect, {number});
     using FieldCaptions::caption;
     p.variables.insert(QStringLiteral("商品名称"), caption(QStringLiteral("sp"), QStringLiteral("mingcheng"), QStringLiteral("商品名称")));
     p.variables.insert(QStringLiteral("条形码"), caption(QStringLiteral("sp"), QStringLiteral("tiaoxingma"), QStringLiteral("条形码")));

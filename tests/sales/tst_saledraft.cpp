@@ -2,6 +2,7 @@
 #include "core/Prompt.h"
 #include "core/Sql.h"
 #include "core/Tdm.h"
+#include "finance/DocumentTotals.h"
 #include "sales/SaleDraft.h"
 #include "support/TestEnv.h"
 
@@ -261,7 +262,7 @@ private slots:
         SaleDraft d = draftIn("CK1");
         for (qint64 s : subtotals)
             d.lines.append(lineOf("P1", Money::fromUnits(s)));
-        d.header.discount = SaleDraft::discountOf(zk);
+        d.header.discount = DocumentTotals::discountOf(zk);
         d.header.paid = Money::fromText(paid);
         d.header.differenceIsDiscount = box;
         d.recomputeDue();
