@@ -4,9 +4,14 @@
 #include "Database.h"
 #include "DbErrorText.h"
 
+#include <QPointer>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QSqlResult>
 #include <QUrl>
+
+#include <unordered_map>
 
 namespace Sql {
 namespace {
@@ -24,6 +29,69 @@ QString fileOf(const QSqlDatabase& db)
     Database::noteFailure(q.lastError(), file);
     throw DbError(dbErrorText(q.lastError(), QStringLiteral("数据库操作失败"), file));
 }
+
+// Text is always bound as text: a null QString (an edit nobody filled) stores '' like an
+// empty one. NULL is bound only from a QVariant that holds no value at all (QVariant()).
+void bindAndRun(const QSqlDatabase& db, QSqlQuery& q, const QVariantList& binds)
+{
+    for (int i = 0; i < binds.size(); ++i) {
+        const QVariant& v = binds.at(i);
+        q.bindValue(i, v.typeId() == QMetaType::QString && v.toString().isNull() ? QVariant(QStringLiteral("")) : v);
+    }
+    if (!q.exec())
+        fail(db, q);
+}
+
+// Statements that run to the end in one call (exec, scalar, exists) keep their prepared form
+// per thread and connection, so a posting that writes the same statement for every line, or
+// every posting of a day, compiles it once. A statement is prepared again when its connection
+// was closed or replaced since (the engine's statement is gone then). The cache is emptied when
+// it grows past a bound, as statements built with a varying number of values would fill it.
+struct CachedStatement {
+    QPointer<QSqlDriver> driver;
+    QSqlQuery query;
+};
+constexpr int MaxCachedStatements = 256;
+
+bool stillPrepared(const CachedStatement& c, const QSqlDatabase& db)
+{
+    if (!c.driver || c.driver.data() != db.driver() || !db.isOpen())
+        return false;
+    const QVariant handle = c.query.result() ? c.query.result()->handle() : QVariant();
+    return handle.isValid() && *static_cast<void* const*>(handle.constData()) != nullptr;
+}
+
+QSqlQuery& cachedStatement(const QSqlDatabase& db, const QString& sql)
+{
+    thread_local std::unordered_map<QString, CachedStatement> cache;
+    const QString key = db.connectionName() + QChar(0) + sql;
+    auto it = cache.find(key);
+    if (it != cache.end() && stillPrepared(it->second, db))
+        return it->second.query;
+    if (it == cache.end() && cache.size() >= MaxCachedStatements)
+        cache.clear();
+    CachedStatement c{db.driver(), QSqlQuery(db)};
+    c.query.setForwardOnly(true);
+    if (!c.query.prepare(sql))
+        fail(db, c.query);
+    return cache.insert_or_assign(key, std::move(c)).first->second.query;
+}
+
+// Runs a statement that is read to its end here; the prepared form stays for the next call.
+template <typename Read>
+auto runToEnd(const QSqlDatabase& db, const QString& sql, const QVariantList& binds, Read read)
+{
+    QSqlQuery& q = cachedStatement(db, sql);
+    try {
+        bindAndRun(db, q, binds);
+    } catch (...) {
+        q.finish();
+        throw;
+    }
+    auto result = read(q);
+    q.finish();
+    return result;
+}
 }
 
 QSqlQuery query(const QSqlDatabase& db, const QString& sql, const QVariantList& binds)
@@ -32,39 +100,23 @@ QSqlQuery query(const QSqlDatabase& db, const QString& sql, const QVariantList& 
     q.setForwardOnly(true);
     if (!q.prepare(sql))
         fail(db, q);
-    // Text is always bound as text: a null QString (an edit nobody filled) stores '' like an
-    // empty one. NULL is bound only from a QVariant that holds no value at all (QVariant()).
-    for (const QVariant& v : binds)
-        q.addBindValue(v.typeId() == QMetaType::QString && v.toString().isNull() ? QVariant(QStringLiteral("")) : v);
-    if (!q.exec())
-        fail(db, q);
+    bindAndRun(db, q, binds);
     return q;
 }
 
 int exec(const QSqlDatabase& db, const QString& sql, const QVariantList& binds)
 {
-    QSqlQuery q = query(db, sql, binds);
-    const int n = q.numRowsAffected();
-    q.finish();
-    return n;
+    return runToEnd(db, sql, binds, [](QSqlQuery& q) { return q.numRowsAffected(); });
 }
 
 QVariant scalar(const QSqlDatabase& db, const QString& sql, const QVariantList& binds)
 {
-    QSqlQuery q = query(db, sql, binds);
-    QVariant v;
-    if (q.next())
-        v = q.value(0);
-    q.finish();
-    return v;
+    return runToEnd(db, sql, binds, [](QSqlQuery& q) { return q.next() ? q.value(0) : QVariant(); });
 }
 
 bool exists(const QSqlDatabase& db, const QString& sql, const QVariantList& binds)
 {
-    QSqlQuery q = query(db, sql, binds);
-    const bool any = q.next();
-    q.finish();
-    return any;
+    return runToEnd(db, sql, binds, [](QSqlQuery& q) { return q.next(); });
 }
 
 QString containsPattern(const QString& text)

@@ -36,6 +36,7 @@ private slots:
     void transactionCommitAndRollback();
     void innerFailureUndoesEverything();
     void boundValuesAreNeverSql();
+    void keptStatementsFollowTheirConnection();
     void textIsBoundAsTextNullOnlyOnPurpose();
     void slotGuardTurnsErrorsIntoMessages();
     void callerOrders();
@@ -300,6 +301,44 @@ void FoundationTest::boundValuesAreNeverSql()
                          {Sql::containsPattern("%")}).toInt(), 1);
     QCOMPARE(Sql::scalar(db, "select count(*) from tceshi where t like ? escape '\\'",
                          {Sql::containsPattern("_")}).toInt(), 0);
+}
+
+// Statements run to their end are kept prepared per connection: a failed run, a closed and
+// reopened connection and another file under the same connection name must each get what a
+// fresh statement would.
+void FoundationTest::keptStatementsFollowTheirConnection()
+{
+    QTemporaryDir dir;
+    const QString name = QStringLiteral("kept-statements");
+    const auto open = [&](const QString& file) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(dir.filePath(file));
+        QVERIFY(db.open());
+    };
+    const auto db = [&] { return QSqlDatabase::database(name, false); };
+    const QString insert = QStringLiteral("insert into t (k) values (?)");
+    const QString count = QStringLiteral("select count(*) from t where k = ?");
+
+    open(QStringLiteral("a.db"));
+    Sql::exec(db(), "create table t (k text primary key)");
+    QCOMPARE(Sql::exec(db(), insert, {"x"}), 1);
+    QVERIFY_THROWS_EXCEPTION(DbError, Sql::exec(db(), insert, {"x"}));   // the same key again
+    QCOMPARE(Sql::exec(db(), insert, {"y"}), 1);
+    QCOMPARE(Sql::scalar(db(), count, {"y"}).toInt(), 1);
+
+    db().close();
+    QVERIFY(db().open());
+    QCOMPARE(Sql::exec(db(), insert, {"z"}), 1);
+    QCOMPARE(Sql::scalar(db(), count, {"z"}).toInt(), 1);
+
+    QSqlDatabase::removeDatabase(name);
+    open(QStringLiteral("b.db"));
+    Sql::exec(db(), "create table t (k text primary key)");
+    QCOMPARE(Sql::exec(db(), insert, {"x"}), 1);   // not refused: a new file
+    QCOMPARE(Sql::scalar(db(), count, {"y"}).toInt(), 0);
+    QCOMPARE(Sql::scalar(db(), "select count(*) from t").toInt(), 1);
+    db().close();
+    QSqlDatabase::removeDatabase(name);
 }
 
 // A null QString (an edit nobody filled) is stored as empty text; only QVariant() stores NULL.
