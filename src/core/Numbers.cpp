@@ -5,15 +5,11 @@
 #include "Sql.h"
 #include "Tdm.h"
 
-#include <QSqlQuery>
 
 namespace {
 QString drawNumber(const QString& prefix)
 {
-    QSqlQuery q = Sql::query(dm().db(), QStringLiteral("INSERT INTO tceshi (t) VALUES (?)"),
-                             {QStringLiteral("1")});
-    const QVariant id = q.lastInsertId();
-    q.finish();
+    const QVariant id = Sql::insert(dm().db(), QStringLiteral("INSERT INTO tceshi (t) VALUES (?)"), {QStringLiteral("1")});
     if (!id.isValid() || id.isNull())
         throw DbError(QStringLiteral("无法生成新的编号"));
     return prefix + QString::number(id.toLongLong());

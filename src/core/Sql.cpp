@@ -23,11 +23,11 @@ QString fileOf(const QSqlDatabase& db)
     return url.isLocalFile() ? url.toLocalFile() : name;
 }
 
-[[noreturn]] void fail(const QSqlDatabase& db, const QSqlQuery& q)
+[[noreturn]] void fail(const QSqlDatabase& db, const QSqlError& error)
 {
     const QString file = fileOf(db);
-    Database::noteFailure(q.lastError(), file);
-    throw DbError(dbErrorText(q.lastError(), QStringLiteral("数据库操作失败"), file));
+    Database::noteFailure(error, file);
+    throw DbError(dbErrorText(error, QStringLiteral("数据库操作失败"), file));
 }
 
 // Text is always bound as text: a null QString (an edit nobody filled) stores '' like an
@@ -39,7 +39,7 @@ void bindAndRun(const QSqlDatabase& db, QSqlQuery& q, const QVariantList& binds)
         q.bindValue(i, v.typeId() == QMetaType::QString && v.toString().isNull() ? QVariant(QStringLiteral("")) : v);
     }
     if (!q.exec())
-        fail(db, q);
+        fail(db, q.lastError());
 }
 
 // Statements that run to the end in one call (exec, scalar, exists) keep their prepared form
@@ -61,27 +61,35 @@ bool stillPrepared(const CachedStatement& c, const QSqlDatabase& db)
     return handle.isValid() && *static_cast<void* const*>(handle.constData()) != nullptr;
 }
 
-QSqlQuery& cachedStatement(const QSqlDatabase& db, const QString& sql)
+// The kept statement, prepared now when none is kept; nullptr (and the engine's words in
+// `error`) when it cannot be prepared.
+QSqlQuery* keptStatement(const QSqlDatabase& db, const QString& sql, QSqlError& error)
 {
     thread_local std::unordered_map<QString, CachedStatement> cache;
     const QString key = db.connectionName() + QChar(0) + sql;
     auto it = cache.find(key);
     if (it != cache.end() && stillPrepared(it->second, db))
-        return it->second.query;
+        return &it->second.query;
     if (it == cache.end() && cache.size() >= MaxCachedStatements)
         cache.clear();
     CachedStatement c{db.driver(), QSqlQuery(db)};
     c.query.setForwardOnly(true);
-    if (!c.query.prepare(sql))
-        fail(db, c.query);
-    return cache.insert_or_assign(key, std::move(c)).first->second.query;
+    if (!c.query.prepare(sql)) {
+        error = c.query.lastError();
+        return nullptr;
+    }
+    return &cache.insert_or_assign(key, std::move(c)).first->second.query;
 }
 
 // Runs a statement that is read to its end here; the prepared form stays for the next call.
 template <typename Read>
 auto runToEnd(const QSqlDatabase& db, const QString& sql, const QVariantList& binds, Read read)
 {
-    QSqlQuery& q = cachedStatement(db, sql);
+    QSqlError error;
+    QSqlQuery* kept = keptStatement(db, sql, error);
+    if (!kept)
+        fail(db, error);
+    QSqlQuery& q = *kept;
     try {
         bindAndRun(db, q, binds);
     } catch (...) {
@@ -99,7 +107,7 @@ QSqlQuery query(const QSqlDatabase& db, const QString& sql, const QVariantList& 
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(sql))
-        fail(db, q);
+        fail(db, q.lastError());
     bindAndRun(db, q, binds);
     return q;
 }
@@ -107,6 +115,23 @@ QSqlQuery query(const QSqlDatabase& db, const QString& sql, const QVariantList& 
 int exec(const QSqlDatabase& db, const QString& sql, const QVariantList& binds)
 {
     return runToEnd(db, sql, binds, [](QSqlQuery& q) { return q.numRowsAffected(); });
+}
+
+QVariant insert(const QSqlDatabase& db, const QString& sql, const QVariantList& binds)
+{
+    return runToEnd(db, sql, binds, [](QSqlQuery& q) { return q.lastInsertId(); });
+}
+
+QSqlError tryExec(const QSqlDatabase& db, const QString& sql)
+{
+    QSqlError error;
+    QSqlQuery* q = keptStatement(db, sql, error);
+    if (!q)
+        return error;
+    if (!q->exec())
+        error = q->lastError();
+    q->finish();
+    return error;
 }
 
 QVariant scalar(const QSqlDatabase& db, const QString& sql, const QVariantList& binds)

@@ -1,5 +1,6 @@
 #pragma once
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
@@ -13,6 +14,11 @@ namespace Sql {
 QSqlQuery query(const QSqlDatabase& db, const QString& sql, const QVariantList& binds = {});
 // Runs a statement that returns no rows; gives the number of rows changed.
 int exec(const QSqlDatabase& db, const QString& sql, const QVariantList& binds = {});
+// Runs an INSERT; gives the rowid of the row it added.
+QVariant insert(const QSqlDatabase& db, const QString& sql, const QVariantList& binds = {});
+// Runs a statement without values and gives the engine's error instead of throwing (invalid
+// when it ran); for transaction control, which words its own failures.
+QSqlError tryExec(const QSqlDatabase& db, const QString& sql);
 // First column of the first row, or an invalid QVariant when there is none.
 QVariant scalar(const QSqlDatabase& db, const QString& sql, const QVariantList& binds = {});
 bool exists(const QSqlDatabase& db, const QString& sql, const QVariantList& binds = {});

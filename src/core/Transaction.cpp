@@ -2,10 +2,10 @@
 
 #include "AppError.h"
 #include "DbErrorText.h"
+#include "Sql.h"
 
 #include <QHash>
 #include <QSqlError>
-#include <QSqlQuery>
 
 namespace {
 struct State {
@@ -18,11 +18,7 @@ QHash<QString, State>& states()
     return s;
 }
 // The statement's error, empty (isValid() false) when it ran.
-QSqlError run(const QSqlDatabase& db, const QString& sql)
-{
-    QSqlQuery q(db);
-    return q.exec(sql) ? QSqlError() : q.lastError();
-}
+QSqlError run(const QSqlDatabase& db, const QString& sql) { return Sql::tryExec(db, sql); }
 QString savepoint(int level) { return QStringLiteral("txl_sp%1").arg(level); }
 }
 
@@ -64,9 +60,7 @@ void Transaction::commit()
         rollback();
         throw DbError(QStringLiteral("事务中有操作失败，全部已撤销"));
     }
-    QSqlQuery q(m_db);
-    if (!q.exec(QStringLiteral("COMMIT"))) {
-        const QSqlError error = q.lastError();
+    if (const QSqlError error = run(m_db, QStringLiteral("COMMIT")); error.isValid()) {
         rollback();
         throw DbError(dbErrorText(error, QStringLiteral("数据库提交失败")));
     }
