@@ -35,18 +35,15 @@ double move(const QString& productCode, const QString& warehouseCode, double qty
         throw AppError(QStringLiteral("商品编号和仓库编号不能为空"));
     if (const QString refusal = Quantity::refusal(qty); !refusal.isEmpty())
         throw AppError(refusal);
-    const QSqlDatabase db = dm().db();
-    Transaction t(db);
-    // One statement on the unique pair: no window between the lookup and the write. The sum is
-    // rounded by the quantity rule's places in SQL, so a row brought back to zero holds 0.
+    // One statement on the unique pair: no window between the lookup and the write, and the row
+    // as it now stands comes back from it. The sum is rounded by the quantity rule's places in
+    // SQL, so a row brought back to zero holds 0.
     static const QString sql = QStringLiteral("INSERT INTO kc (spbianhao, kcshuliang, ckbianhao) VALUES (?, ?, ?) "
                                               "ON CONFLICT (spbianhao, ckbianhao) DO UPDATE "
-                                              "SET kcshuliang = round(COALESCE(kcshuliang, 0) + excluded.kcshuliang, %1)")
+                                              "SET kcshuliang = round(COALESCE(kcshuliang, 0) + excluded.kcshuliang, %1) "
+                                              "RETURNING COALESCE(kcshuliang, 0)")
                                    .arg(Quantity::Places);
-    Sql::exec(db, sql, {productCode, Quantity::stored(qty), warehouseCode});
-    const double after = quantity(productCode, warehouseCode);
-    t.commit();
-    return after;
+    return Sql::scalar(dm().db(), sql, {productCode, Quantity::stored(qty), warehouseCode}).toDouble();
 }
 
 double quantity(const QString& productCode, const QString& warehouseCode)
@@ -56,11 +53,11 @@ double quantity(const QString& productCode, const QString& warehouseCode)
 
 std::optional<double> stockRow(const QString& productCode, const QString& warehouseCode)
 {
-    QSqlQuery q = Sql::query(dm().db(), QStringLiteral("SELECT kcshuliang FROM kc WHERE spbianhao = ? AND ckbianhao = ?"),
-                             {productCode, warehouseCode});
-    if (!q.next())
+    const QVariant v = Sql::scalar(dm().db(), QStringLiteral("SELECT COALESCE(kcshuliang, 0) FROM kc WHERE spbianhao = ? AND ckbianhao = ?"),
+                                   {productCode, warehouseCode});
+    if (!v.isValid())
         return std::nullopt;
-    return q.value(0).toDouble();
+    return v.toDouble();
 }
 
 int purgeZeroRows()
