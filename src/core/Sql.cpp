@@ -117,6 +117,17 @@ int exec(const QSqlDatabase& db, const QString& sql, const QVariantList& binds)
     return runToEnd(db, sql, binds, [](QSqlQuery& q) { return q.numRowsAffected(); });
 }
 
+QVariantList firstRow(const QSqlDatabase& db, const QString& sql, const QVariantList& binds)
+{
+    return runToEnd(db, sql, binds, [](QSqlQuery& q) {
+        QVariantList row;
+        if (q.next())
+            for (int i = 0, n = q.record().count(); i < n; ++i)
+                row << q.value(i);
+        return row;
+    });
+}
+
 QVariant insert(const QSqlDatabase& db, const QString& sql, const QVariantList& binds)
 {
     return runToEnd(db, sql, binds, [](QSqlQuery& q) { return q.lastInsertId(); });

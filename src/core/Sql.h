@@ -21,6 +21,8 @@ QVariant insert(const QSqlDatabase& db, const QString& sql, const QVariantList& 
 QSqlError tryExec(const QSqlDatabase& db, const QString& sql);
 // First column of the first row, or an invalid QVariant when there is none.
 QVariant scalar(const QSqlDatabase& db, const QString& sql, const QVariantList& binds = {});
+// The values of the first row, empty when there is none.
+QVariantList firstRow(const QSqlDatabase& db, const QString& sql, const QVariantList& binds = {});
 bool exists(const QSqlDatabase& db, const QString& sql, const QVariantList& binds = {});
 
 // A LIKE pattern that matches the text anywhere, with % _ and the escape character

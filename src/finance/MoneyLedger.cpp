@@ -26,17 +26,16 @@ QVariant twoDecimals(Money m) { return m.rounded(2).toDb(); }
 
 Balances balances(Party party, const QString& code)
 {
-    QSqlQuery q = Sql::query(dm().db(),
-                             QStringLiteral("SELECT jiesuanje, qiankuanje, yucunje FROM ") + partyTable(party)
-                                 + QStringLiteral(" WHERE bianhao = ?"),
-                             {code});
-    if (!q.next())
+    const QVariantList row = Sql::firstRow(dm().db(),
+                                           QStringLiteral("SELECT jiesuanje, qiankuanje, yucunje FROM ") + partyTable(party)
+                                               + QStringLiteral(" WHERE bianhao = ?"),
+                                           {code});
+    if (row.isEmpty())
         throw missingParty(party, code);
     Balances b;
-    b.settled = Money::fromVariant(q.value(0));
-    b.arrears = Money::fromVariant(q.value(1));
-    b.credit = Money::fromVariant(q.value(2));
-    q.finish();
+    b.settled = Money::fromVariant(row.at(0));
+    b.arrears = Money::fromVariant(row.at(1));
+    b.credit = Money::fromVariant(row.at(2));
     return b;
 }
 
