@@ -192,6 +192,7 @@ private slots:
         h.post();
         QCOMPARE(stock(), stockAfter);
         QCOMPARE(made(), madeAfter);
+        QCOMPARE(h.changedTables(), withComponents ? (QStringList{"dbsp", "kc"}) : QStringList{"kc"});
         QCOMPARE(h.failAtLastWrite(), QStringList{});
     }
 
@@ -245,6 +246,18 @@ private slots:
         split("K", 1, "W2");
         QCOMPARE(stock(), (QStringList{"A|W1|5", "A|W2|2", "B|W2|1", "C|W2|1", "K|W1|4", "K|W2|-1"}));
         QCOMPARE(rows("SELECT kbchangku FROM dbsp"), (QStringList{"W1", "W1"}));
+    }
+
+    // A serialised component's units stay as they are: no serial, document or money row moves.
+    void noSerialsOrMoneyMove()
+    {
+        exec("INSERT INTO spch (spbianhao, rq, sl, ckbianhao, ch1, ch2) VALUES ('A', '2024-05-01', 1, 'W1', 'SN-1', '')");
+        const QStringList before = tableDump("spch") + tableDump("gsccmx") + tableDump("gscc");
+        define("K", {componentOf("A", 1)}, 1, "W1");
+        split("K", 2, "W1");
+        assemble("K", 1, "W1");
+        QCOMPARE(tableDump("spch") + tableDump("gsccmx") + tableDump("gscc"), before);
+        QCOMPARE(stock(), (QStringList{"A|W1|5", "C|W2|1", "K|W1|3"}));
     }
 
     // The product delete hands the components of the bundles still made back into kbchangku
