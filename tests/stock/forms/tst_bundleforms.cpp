@@ -13,6 +13,7 @@
 #include "core/forms/ModalRunner.h"
 #include "core/forms/PartyEdit.h"
 #include "masterdata/forms/sp_jiben_frm1.h"
+#include "masterdata/forms/spcz_caozuo_frm.h"
 #include "stock/forms/cfsp_pt_frm.h"
 #include "stock/forms/cfsp_tj_frm.h"
 #include "stock/forms/kbcaifen_frm.h"
@@ -289,6 +290,37 @@ private slots:
         again.deleteDetail();
         QCOMPARE(prompt.lastText(), QString("商品已经存储，不能删除"));
         FormRegistry::remove(&again);
+    }
+
+    // The product dialogs open the bundle form: a new bundle its definition with the opening
+    // quantity and first warehouse typed there, "查看捆绑" of a stored bundle its view.
+    void openedFromTheProductDialogs()
+    {
+        ScriptedPrompt prompt;
+        QStringList seen;
+        ModalRunner::setScript([&](QWidget* w) {
+            if (auto* f = qobject_cast<Tkbsp_frm*>(w))
+                seen << QString("%1 %2 %3 %4").arg(f->isView() ? "view" : "definition", f->bundleCode(), f->spshuliang->text(),
+                                                   f->ck->code());
+            return int(QDialog::Rejected);
+        });
+        {
+            Tspcz_caozuo_frm add(ProductDialog::Mode::Add, {});
+            add.setFieldText("mingcheng", "新套装");
+            add.setCategory("配件", "F");
+            add.setFieldText("sfkb", "是");
+            QVERIFY(add.openingStockEdits().size() == 2);
+            add.openingStockEdits().at(1)->setText("3");
+            add.okButton->click();
+            QVERIFY(!add.code().isEmpty());
+            QCOMPARE(seen, QStringList{"definition " + add.code() + " 3 W2"});
+        }
+        seen.clear();
+        Tspcz_caozuo_frm modify(ProductDialog::Mode::Modify, "K");
+        auto* button = modify.findChild<QPushButton*>("RzRapidFireButton3");
+        QVERIFY(button && button->isEnabled());
+        button->click();
+        QCOMPARE(seen, QStringList{"view K 1 "});
     }
 
     // The main window's entries find their forms in the catalogue.
