@@ -116,8 +116,10 @@ void Tkbsp_frm::startView(const QString& bundleCode)
 void Tkbsp_frm::showComponents()
 {
     QList<QVariantMap> rows;
-    for (const BundleService::NewComponent& c : std::as_const(m_components))
-        rows << BundleGrid::row(m_bundle, c.product, c.units);
+    for (qsizetype i = 0; i < m_components.size(); ++i) {
+        rows << BundleGrid::row(m_bundle, m_components[i].product, m_components[i].units);
+        rows.last()[QStringLiteral("componentIndex")] = int(i);   // the row's component, in any sort order
+    }
     lines->rows()->setRows(rows);
 }
 
@@ -149,10 +151,10 @@ void Tkbsp_frm::addComponent(const BundleService::NewComponent& component)
 
 void Tkbsp_frm::deleteComponent()
 {
-    const int row = grid->currentRow();
-    if (m_view || row < 0 || row >= m_components.size())
+    const QVariant index = lines->currentValue(QStringLiteral("componentIndex"));
+    if (m_view || !index.isValid() || index.toInt() < 0 || index.toInt() >= m_components.size())
         return;
-    m_components.removeAt(row);
+    m_components.removeAt(index.toInt());
     showComponents();
 }
 

@@ -121,6 +121,17 @@ private slots:
         }
         QCOMPARE(f.components().size(), 2);
         QCOMPARE(f.lines->rows()->rowCount(), 2);
+        // "删除商品" takes the current row's component, whatever the grid's order.
+        f.addComponent(BundleService::componentOf("P", 1));
+        f.lines->rows()->sort(1, Qt::DescendingOrder);   // by code: P, B, A
+        f.grid->locate("spbianhao", "B");
+        f.deleteAction->trigger();
+        QCOMPARE(f.components().size(), 2);
+        QCOMPARE(f.components().at(0).product, QString("A"));
+        QCOMPARE(f.components().at(1).product, QString("P"));
+        f.grid->locate("spbianhao", "P");
+        f.deleteAction->trigger();
+        f.addComponent(BundleService::componentOf("B", 1));
         shoot(&f, "kbsp_frm.png");
 
         f.setParty(PartyKind::Warehouse, "ck", "W2", "分店", {});   // changed after adding
