@@ -200,8 +200,9 @@ void handBack(const QString& bundle)
     for (const Component& c : components(bundle))
         if (c.made * c.units != 0)
             StockLedger::move(c.product, c.warehouse, c.made * c.units);
+    // The bundle's own stock rows need no delete: a product with any stock row (even of 0) is
+    // in use and never reaches its delete.
     Sql::exec(db, QStringLiteral("DELETE FROM dbsp WHERE sp = ?"), {bundle});
-    Sql::exec(db, QStringLiteral("DELETE FROM kc WHERE spbianhao = ?"), {bundle});
     t.commit();
 }
 

@@ -82,7 +82,7 @@ void split(const QString& bundle, double n, const QString& warehouse);
 void assemble(const QString& bundle, double n, const QString& warehouse);
 
 // The product delete's hand-back, inside the caller's transaction: every component's stock in
-// kbchangku raised by chushi x units, the component rows and the bundle's stock rows deleted.
+// kbchangku raised by chushi x units through the stock ledger, the component rows deleted.
 void handBack(const QString& bundle);
 // Installs handBack as ProductService's bundle hand-back (the product rules cannot reach the
 // stock rules themselves). Called once at start-up; tests call it too.

@@ -166,13 +166,13 @@ private slots:
         QTest::addColumn<QStringList>("madeAfter");
         QTest::newRow("split, row of A, none of B")
             << false << true << 2.0 << QStringList{"A|W1|9", "B|W1|2", "C|W2|1", "K|W1|2"} << QStringList{"A|1", "B|1"};
-        QTest::newRow("split more than in stock")
+        QTest::newRow("shortageIsAQuestionNeverARefusal: split more than in stock")
             << false << true << 6.0 << QStringList{"A|W1|17", "B|W1|6", "C|W2|1", "K|W1|-2"} << QStringList{"A|-3", "B|-3"};
-        QTest::newRow("assembly, B without a row")
+        QTest::newRow("shortageIsAQuestionNeverARefusal: assembly, B without a row")
             << true << true << 1.0 << QStringList{"A|W1|3", "B|W1|-1", "C|W2|1", "K|W1|5"} << QStringList{"A|4", "B|4"};
-        QTest::newRow("split without components")
+        QTest::newRow("bundleWithoutComponentsMovesOnlyItsOwnStock: split")
             << false << false << 2.0 << QStringList{"A|W1|5", "C|W2|1", "K|W1|2"} << QStringList{};
-        QTest::newRow("assembly without components")
+        QTest::newRow("bundleWithoutComponentsMovesOnlyItsOwnStock: assembly")
             << true << false << 2.0 << QStringList{"A|W1|5", "C|W2|1", "K|W1|6"} << QStringList{};
     }
     void splitAndAssemble()

@@ -134,13 +134,26 @@ private slots:
         f.addComponent(BundleService::componentOf("B", 1));
         shoot(&f, "kbsp_frm.png");
 
-        f.setParty(PartyKind::Warehouse, "ck", "W2", "分店", {});   // changed after adding
         QVERIFY(f.confirm());
         QCOMPARE(rows("SELECT spbianhao, spshuliang, kbchangku, chushi FROM dbsp ORDER BY bianhao"),
-                 (QStringList{"A|2|W2|2", "B|1|W2|2"}));
-        QCOMPARE(stock(), (QStringList{"A|W1|5", "A|W2|-1", "B|W1|1", "B|W2|1", "K|W1|2", "P|W1|5"}));
+                 (QStringList{"A|2|W1|2", "B|1|W1|2"}));
+        QCOMPARE(stock(), (QStringList{"A|W1|1", "A|W2|3", "B|W1|-1", "B|W2|3", "K|W1|2", "P|W1|5"}));
         QCOMPARE(cell("SELECT avgPrice FROM sp WHERE bianhao = 'K'").toDouble(), 45.0);
         FormRegistry::remove(&f);
+    }
+
+    // The warehouse changed after the components were added: every row gets the warehouse of
+    // "确定" and the stock is taken from it.
+    void warehouseAtConfirmWrittenOnEveryRow()
+    {
+        Tkbsp_frm f;
+        f.startDefinition({"K", "手机套装", 2, "W1", "总店"});
+        f.addComponent(BundleService::componentOf("A", 2));
+        f.addComponent(BundleService::componentOf("B", 1));
+        f.setParty(PartyKind::Warehouse, "ck", "W2", "分店", {});
+        QVERIFY(f.confirm());
+        QCOMPARE(rows("SELECT spbianhao, kbchangku, chushi FROM dbsp ORDER BY bianhao"), (QStringList{"A|W2|2", "B|W2|2"}));
+        QCOMPARE(stock(), (QStringList{"A|W1|5", "A|W2|-1", "B|W1|1", "B|W2|1", "K|W1|2", "P|W1|5"}));
     }
 
     void cancelLeavesNewBundleWithoutComponents()
