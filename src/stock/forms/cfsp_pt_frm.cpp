@@ -160,7 +160,7 @@ void Tcfsp_pt_frm::productChosen()
         if (!m_newDetail)
             openDetailDialog(TypedNumber::parseQuantity(mxsl->text()).value_or(1));
     }
-    showStock();
+    showStock(false);
 }
 
 void Tcfsp_pt_frm::openDetailDialog(double perUnit)
@@ -197,13 +197,14 @@ void Tcfsp_pt_frm::deleteDetail()
     openDetailDialog(TypedNumber::parseQuantity(mxsl->text()).value_or(1));
 }
 
-void Tcfsp_pt_frm::showStock()
+void Tcfsp_pt_frm::showStock(bool warehouseChosen)
 {
     statusPane->clear();
     if (!ck->hasParty() || !spbh->hasParty())
         return;
     if (const auto q = StockLedger::stockRow(spbh->code(), ck->code()))
-        statusPane->setText(ck->text() + QStringLiteral("仓库中有") + stockText(*q) + QStringLiteral("件") + spbh->text());
+        statusPane->setText(warehouseChosen ? ck->text() + QStringLiteral("有") + stockText(*q) + spbh->text()
+                                            : ck->text() + QStringLiteral("仓库中有") + stockText(*q) + QStringLiteral("件") + spbh->text());
 }
 
 bool Tcfsp_pt_frm::confirm()
@@ -236,7 +237,7 @@ void Tcfsp_pt_frm::setParty(PartyKind kind, const QString& edit, const QString& 
     if (kind != PartyKind::Warehouse || edit != QLatin1String("ck"))
         return;
     ck->setParty(code, name);
-    showStock();
+    showStock(true);
 }
 
 QString Tcfsp_pt_frm::partyCode(const QString& edit) const

@@ -59,7 +59,8 @@ protected:
 private:
     void productChosen();
     void openDetailDialog(double perUnit);
-    void showStock();
+    // The product's stock in the warehouse, worded as after choosing the warehouse or the product.
+    void showStock(bool warehouseChosen);
 
     QString m_storedDetail;                          // the recorded detail product shown
     std::optional<ProductService::Texts> m_newDetail;

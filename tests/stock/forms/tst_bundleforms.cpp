@@ -310,6 +310,8 @@ private slots:
         again.chooseProduct();
         QCOMPARE(again.mxsl->text(), QString("12"));
         QVERIFY(again.mxsl->isReadOnly());
+        again.setParty(PartyKind::Warehouse, "ck", "W1", "总店", {});
+        QCOMPARE(again.statusPane->text(), QString("总店有3数据线盒"));
         QCOMPARE(again.lines->currentValue("bianhao").toString(), s);
         again.deleteDetail();
         QCOMPARE(prompt.lastText(), QString("商品已经存储，不能删除"));
