@@ -18,6 +18,7 @@
 #include "stock/StockLedger.h"
 #include "stock/TransferDraft.h"
 #include "stock/TransferPosting.h"
+#include "ShopBundles.h"
 
 #include <QHash>
 #include <QSqlError>
@@ -577,6 +578,7 @@ void Generator::run()
             step(QStringLiteral("documents"), d + 1, days);
         }
     }
+    ShopBundles::make(size.products / 2000 + 1, warehouseCode(0));
 }
 } // namespace
 

@@ -41,6 +41,7 @@
 #include "sales/SalePosting.h"
 #include "stock/TransferDraft.h"
 #include "stock/TransferPosting.h"
+#include "BenchBundles.h"
 
 #include <QApplication>
 #include <QDataStream>
@@ -491,6 +492,19 @@ Row transferPostRow(ShopRandom& rnd, int runs, const QDate& day)
     return r;
 }
 
+
+// Assembling 10 bundles of a five-component bundle beside its bare SQL.
+Row bundleRow(int runs)
+{
+    Row r{QStringLiteral("assemble 10 bundles of five components"), QStringLiteral("<= 2x bare SQL")};
+    r.goal = Row::Goal::Ratio;
+    r.limit = 2;
+    const BenchBundles::Figure f = BenchBundles::assembleTenBundles(runs, timed);
+    r.ms = f.ms;
+    r.bare = f.bare;
+    r.note = f.note;
+    return r;
+}
 
 // Opens a list form and shows its first screen: a document list with the shop's latest year, or
 // with "全部" (every document) when all is set.
@@ -1122,6 +1136,8 @@ int runBench(QApplication&, const ShopCli::Options& o)
     if (wanted(QStringLiteral("delete a purchase of 120 serial units")))
         rows << purchaseDeleteRow(runs, o.size.lastDay);
     rows << transferRows(rnd, runs, o.size.lastDay, wanted);
+    if (wanted(QStringLiteral("assemble 10 bundles of five components")))
+        rows << bundleRow(runs);
     rows << listFigures(work.path(), o.size.lastDay, runs, wanted);
     if (wanted(QStringLiteral("post a sale while another desk backs up")))
         rows << postDuringBackupRow(work.path(), rnd, runs, o.size.lastDay);

@@ -81,17 +81,6 @@ QList<QPair<QString, QVariant>> rowValues(const Texts& texts, bool withCategoryK
     return out;
 }
 
-void raiseStock(const QSqlDatabase& db, const QString& product, const QString& warehouse, double quantity)
-{
-    // A missing row means zero: the hand-back creates it, so no quantity is lost.
-    if (Sql::exec(db, QStringLiteral("UPDATE kc SET kcshuliang = round(COALESCE(kcshuliang, 0) + ?, 4) "
-                                     "WHERE spbianhao = ? AND ckbianhao = ?"),
-                  {quantity, product, warehouse})
-        == 0)
-        Sql::exec(db, QStringLiteral("INSERT INTO kc (spbianhao, ckbianhao, kcshuliang) VALUES (?, ?, round(?, 4))"),
-                  {product, warehouse, quantity});
-}
-
 QString pictureExtension(const QString& path, const QByteArray& bytes)
 {
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9]{1,10}$"));
@@ -344,6 +333,12 @@ QString deleteRefusal(const QString& code)
     return Documents::codeInUse(Documents::Master::Product, code) ? QStringLiteral("此商品有相关连接，不能删除") : QString();
 }
 
+std::function<void(const QString&)>& bundleHandBack()
+{
+    static std::function<void(const QString&)> f;
+    return f;
+}
+
 QString remove(const QString& code)
 {
     const QString refusal = deleteRefusal(code);
@@ -355,22 +350,9 @@ QString remove(const QString& code)
     if (!bundle.isValid())
         return QStringLiteral("此商品已经不存在");
     if (bundle.toString() == kYes) {
-        struct Component {
-            QString product;
-            QString warehouse;
-            double quantity;
-        };
-        QList<Component> components;
-        QSqlQuery q = Sql::query(db, QStringLiteral("SELECT spbianhao, kbchangku, COALESCE(chushi, 0) * COALESCE(spshuliang, 0) "
-                                                    "FROM dbsp WHERE sp = ? ORDER BY bianhao"),
-                                 {code});
-        while (q.next())
-            components.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toDouble()});
-        q.finish();
-        for (const Component& c : components)
-            raiseStock(db, c.product, c.warehouse, c.quantity);
-        Sql::exec(db, QStringLiteral("DELETE FROM dbsp WHERE sp = ?"), {code});
-        Sql::exec(db, QStringLiteral("DELETE FROM kc WHERE spbianhao = ?"), {code});
+        if (!bundleHandBack())
+            throw AppError(QStringLiteral("捆绑商品的组件无法退回库存，不能删除"));
+        bundleHandBack()(code);
     }
     Sql::exec(db, QStringLiteral("DELETE FROM sp WHERE bianhao = ?"), {code});
     t.commit();

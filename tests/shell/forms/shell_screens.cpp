@@ -48,6 +48,11 @@
 #include "stock/forms/diaoboz_ck_frm.h"
 #include "stock/forms/diaoboz_frm.h"
 #include "stock/forms/diaoboz_xx_frm.h"
+#include "stock/forms/cfsp_pt_frm.h"
+#include "stock/forms/cfsp_tj_frm.h"
+#include "stock/forms/kbcaifen_frm.h"
+#include "stock/forms/kbsp_frm.h"
+#include "stock/forms/kbzengjia_frm.h"
 #include "masterdata/forms/sp_jiben_frm1.h"
 #include "masterdata/forms/kh_jiben_frm.h"
 
@@ -77,6 +82,7 @@ private slots:
     void purchase();
     void ordersAndLists();
     void transfers();
+    void bundles();
 
 private:
     QString shot(const QString& name) const { return m_dir + QLatin1Char('/') + name + QStringLiteral(".png"); }
@@ -816,6 +822,100 @@ void ShellScreensTest::transfers()
     qInfo() << "saved:" << saved;
     QVERIFY(saved.contains(QStringLiteral("transfer_form")) && saved.contains(QStringLiteral("transfer_list"))
             && saved.contains(QStringLiteral("transfer_view")));
+}
+
+// Bundles and splits: a new bundle's definition and "查看捆绑" through the product list's hooks,
+// split and assembly with their components and the ordinary split with its detail dialog from
+// the main window's entries on 收支管理.
+void ShellScreensTest::bundles()
+{
+    ShellEnv env;
+    setShopName(QStringLiteral("城东手机店"));
+    dm().CurrentUserId = 2;
+    for (const char* sql :
+         {"INSERT INTO ck (bianhao, mingcheng, sfmr) VALUES ('CK1', '门店', '是'), ('CK2', '后仓', '否')",
+          "INSERT INTO spfl (keyid, parentid, CataName) VALUES ('F1', '', '配件')",
+          "INSERT INTO sp (bianhao, mingcheng, guige, xinghao, yanse, leixing, spfl, jinjia, avgPrice, lsjia, sfkb, sfjkc, cfptsp) VALUES "
+          "('P1', '星辰X5 保护壳', '6.1寸', 'X5', '黑色', '配件', 'F1', 8, 10, 25, '否', '是', ''), "
+          "('P2', '快充充电器 20W', '20W', 'C20', '白色', '配件', 'F1', 20, 25, 49, '否', '是', ''), "
+          "('P3', '钢化膜', '6.1寸', 'G1', '透明', '配件', 'F1', 2, 3, 15, '否', '是', ''), "
+          "('K1', '星辰X5 配件套装', '', '', '', '配件', 'F1', 0, 0, 79, '是', '是', ''), "
+          "('D1', '数据线 整盒', '1米', 'L1', '白色', '配件', 'F1', 120, 96, 240, '否', '是', '')",
+          "INSERT INTO kc (spbianhao, kcshuliang, ckbianhao) VALUES ('P1', 20, 'CK1'), ('P2', 10, 'CK1'), "
+          "('P3', 30, 'CK1'), ('K1', 2, 'CK1'), ('D1', 5, 'CK1')",
+          "INSERT INTO dbsp (sp, spbianhao, spshuliang, danjia, zhekou, avgprice, kbchangku, chushi) VALUES "
+          "('K1', 'P1', 1, 8, 1, 10, 'CK1', 2), ('K1', 'P2', 1, 20, 1, 25, 'CK1', 2), ('K1', 'P3', 2, 2, 1, 3, 'CK1', 2)"})
+        dm().ExecTempSQL(QString::fromUtf8(sql));
+    ScriptedPrompt prompt;
+    prompt.defaultAnswer = Prompt::Answer::No;
+
+    TMainjc_frm w;
+    w.resize(1280, 800);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.showPage(5);
+    auto grab = [this](QWidget* form, const QString& name) {
+        form->show();
+        if (!QTest::qWaitForWindowExposed(form))
+            return false;
+        QTest::qWait(150);
+        return form->grab().save(shot(name));
+    };
+    QStringList saved;
+    ModalRunner::setScript([&](QWidget* form) -> int {
+        if (auto* f = qobject_cast<Tkbsp_frm*>(form)) {
+            if (grab(f, f->isView() ? QStringLiteral("bundle_view") : QStringLiteral("bundle_definition")))
+                saved << (f->isView() ? QStringLiteral("bundle_view") : QStringLiteral("bundle_definition"));
+            return QDialog::Rejected;
+        }
+        if (auto* f = qobject_cast<Tkbcaifen_frm*>(form)) {
+            const bool assembly = qobject_cast<Tkbzengjia_frm*>(form) != nullptr;
+            f->setPickedProduct(QStringLiteral("spbh"), QStringLiteral("K1"), QStringLiteral("星辰X5 配件套装"));
+            f->setParty(PartyKind::Warehouse, QStringLiteral("ck"), QStringLiteral("CK1"), QStringLiteral("门店"), {});
+            f->spshuliang->setText(QStringLiteral("2"));
+            const QString name = assembly ? QStringLiteral("bundle_assembly") : QStringLiteral("bundle_split");
+            if (grab(f, name))
+                saved << name;
+            return QDialog::Rejected;
+        }
+        if (auto* f = qobject_cast<Tcfsp_pt_frm*>(form)) {
+            f->setParty(PartyKind::Warehouse, QStringLiteral("ck"), QStringLiteral("CK1"), QStringLiteral("门店"), {});
+            f->mxsl->setText(QStringLiteral("12"));
+            f->spshuliang->setText(QStringLiteral("2"));
+            f->chooseProduct();   // the picker below takes D1, then the detail dialog
+            if (grab(f, QStringLiteral("ordinary_split")))
+                saved << QStringLiteral("ordinary_split");
+            return QDialog::Rejected;
+        }
+        if (auto* picker = qobject_cast<Tsp_jiben_frm1*>(form)) {
+            picker->show();
+            picker->grid->locate(QStringLiteral("bianhao"), QStringLiteral("D1"));
+            picker->choose();
+            return picker->result();
+        }
+        if (auto* d = qobject_cast<Tcfsp_tj_frm*>(form)) {
+            if (grab(d, QStringLiteral("ordinary_split_detail")))
+                saved << QStringLiteral("ordinary_split_detail");
+            d->okButton->click();
+            return d->result();
+        }
+        return QDialog::Rejected;
+    });
+    for (const char* id : {"p5_kbcaifen_frm", "p5_kbzengjia_frm", "p5_cfsp_pt_frm"}) {
+        QAbstractButton* b = w.buttonOf(QString::fromLatin1(id));
+        QVERIFY2(b && b->isEnabled(), id);
+        b->click();
+    }
+    // The product list's hooks, as the product dialogs call them.
+    Tsp_jiben_frm products;
+    products.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&products));
+    QVERIFY(products.grid->locate(QStringLiteral("bianhao"), QStringLiteral("K1")));
+    Tsp_jiben_frm::viewBundle()(products.currentCode());
+    Tsp_jiben_frm::handOverBundle()({QStringLiteral("K1"), QStringLiteral("星辰X5 配件套装"), 2, QStringLiteral("CK1"), QStringLiteral("门店")});
+    ModalRunner::clearScript();
+    qInfo() << "prompts:" << prompt.texts() << "opened:" << ModalRunner::opened() << "saved:" << saved;
+    QCOMPARE(saved.size(), 6);
 }
 
 QTEST_MAIN(ShellScreensTest)

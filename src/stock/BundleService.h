@@ -1,0 +1,90 @@
+#pragma once
+#include "core/Money.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// Bundles: a product (sp.sfkb "是") made of other products, its components (table dbsp, one row
+// per component as added). The definition takes the components of the bundles made at the start
+// out of one warehouse and sets the bundle's cost; a split takes bundles apart into their
+// components, an assembly makes more of them; the product delete hands the components of the
+// bundles still made back. Every action is one transaction through the stock ledger: all or
+// nothing, throwing AppError / DbError with the reason. No serial, no document, no money moves.
+namespace BundleService {
+
+// A component as the component dialog adds it: the product, the units in one bundle and the
+// purchase price and cost the product had at that moment.
+struct NewComponent {
+    QString product;   // spbianhao
+    double units = 0;  // spshuliang
+    Money price;       // danjia: sp.jinjia when added
+    Money cost;        // avgprice: sp.avgPrice when added
+};
+// The component of `product` with `units` per bundle, priced as the product stands now.
+// Throws AppError "此商品已经被删除，请重新选择" for a product that is gone.
+NewComponent componentOf(const QString& product, double units);
+
+// A stored component row.
+struct Component {
+    qint64 id = 0;           // dbsp.bianhao
+    QString product;         // spbianhao
+    QString name;            // sp.mingcheng of the component
+    double units = 0;        // spshuliang
+    Money cost;              // avgprice
+    QString warehouse;       // kbchangku
+    double made = 0;         // chushi
+};
+// The bundle's component rows in the order they were written.
+QList<Component> components(const QString& bundle);
+
+// Whether the product is a bundle (sfkb "是"); false for a product that does not exist.
+bool isBundle(const QString& product);
+
+// Definition: writes one dbsp row per component (danjia, zhekou 1, avgprice, kbchangku =
+// warehouse, chushi = count), lowers each component's stock in the warehouse by count x units
+// (a missing row created negative) and sets the bundle's avgPrice to the sum of cost x units.
+// With a count of 0 nothing moves. Components with a count above 0 need a warehouse.
+void define(const QString& bundle, const QList<NewComponent>& components, double count, const QString& warehouse);
+
+// The view's "确定": the bundle's avgPrice set again from its stored rows; returns it.
+Money recomputeCost(const QString& bundle);
+
+// The retail price typed into the price dialog: a typed amount not below 0, else AppError
+// "“x”不是有效的数值".
+Money retailAmount(const QString& text);
+void setRetailPrice(const QString& bundle, Money amount);
+
+// The count typed into the component dialog, the split and the assembly: a typed number above 0
+// ("“x”不是有效的数值", "数量必须大于0").
+double count(const QString& text);
+
+// Split and assembly: what refuses the action before anything is asked (missing bundle or
+// warehouse, a product that is no bundle); empty when none.
+QString splitRefusal(const QString& bundle, const QString& warehouse);
+QString assemblyRefusal(const QString& bundle, const QString& warehouse);
+
+// The bundle's stock in the warehouse as the question names it (empty text without a row) when
+// it is below n; nothing when there are enough.
+std::optional<QString> splitShortfall(const QString& bundle, double n, const QString& warehouse);
+QString splitQuestion(const QString& shortfall);   // "仓库中只有K件商品供拆分. 是否继续操作"
+// The components short for n bundles, in component order: "<name>无库存" without a stock row,
+// "<name>库存数量为<K>数量不足" with less than n x units.
+QStringList assemblyShortages(const QString& bundle, double n, const QString& warehouse);
+QString assemblyQuestion(const QStringList& shortages);   // each line after CR LF, "是否继续添加"
+
+// n bundles taken apart in the warehouse: the bundle's stock -n, each component's +n x units,
+// each row's chushi -n. Components move in this warehouse whatever kbchangku holds. Refusals
+// throw AppError; a shortage is the caller's question, never a refusal.
+void split(const QString& bundle, double n, const QString& warehouse);
+// n bundles made: the opposite moves, chushi +n.
+void assemble(const QString& bundle, double n, const QString& warehouse);
+
+// The product delete's hand-back, inside the caller's transaction: every component's stock in
+// kbchangku raised by chushi x units through the stock ledger, the component rows deleted.
+void handBack(const QString& bundle);
+// Installs handBack as ProductService's bundle hand-back (the product rules cannot reach the
+// stock rules themselves). Called once at start-up; tests call it too.
+void installHandBack();
+}

@@ -1,0 +1,94 @@
+#include "BundleForms.h"
+
+#include "cfsp_pt_frm.h"
+#include "cfsp_tj_frm.h"
+#include "kbcaifen_frm.h"
+#include "kbsp_frm.h"
+#include "kbsp_xz_frm.h"
+#include "kbspxglsj.h"
+#include "kbzengjia_frm.h"
+
+#include "core/FieldCaptions.h"
+#include "core/FormRegistry.h"
+#include "core/Sql.h"
+#include "core/Tdm.h"
+#include "core/forms/FormCatalog.h"
+#include "core/forms/GridList.h"
+#include "core/forms/ModalRunner.h"
+#include "masterdata/forms/sp_jiben_frm.h"
+#include "stock/BundleService.h"
+
+#include <QSqlQuery>
+
+namespace BundleGrid {
+GridColumns columns()
+{
+    const QString sp = QStringLiteral("sp");
+    auto caption = [&](const char* key, const char* builtIn) {
+        return FieldCaptions::caption(sp, QString::fromLatin1(key), QString::fromUtf8(builtIn));
+    };
+    GridColumns c;
+    c << GridColumn(QStringLiteral("spmingcheng"), caption("mingcheng", "商品名称"), 140).text(QStringLiteral("合计：")).align(Qt::AlignCenter)
+      << GridColumn(QStringLiteral("spbianhao"), QStringLiteral("商品编号"), 110).count().align(Qt::AlignCenter)
+      << GridColumn(QStringLiteral("spxinghao"), caption("xinghao", "商品型号"))
+      << GridColumn(QStringLiteral("spguige"), caption("guige", "商品规格"))
+      << GridColumn(QStringLiteral("spyanse"), caption("yanse", "商品颜色"))
+      << GridColumn(QStringLiteral("spshuliang"), QStringLiteral("数量"), 70, GridColumn::Format::Number).sum().align(Qt::AlignCenter)
+      << GridColumn(QStringLiteral("spmiaoshu"), caption("miaoshu", "商品描述"), 140)
+      << GridColumn(QStringLiteral("sp"), QStringLiteral("打包商品"), 110);
+    return c;
+}
+
+QVariantMap row(const QString& bundle, const QString& product, double units)
+{
+    QVariantMap r{{QStringLiteral("spbianhao"), product}, {QStringLiteral("spshuliang"), units}, {QStringLiteral("sp"), bundle}};
+    QSqlQuery q = Sql::query(dm().db(), QStringLiteral("SELECT mingcheng, xinghao, guige, yanse, miaoshu FROM sp WHERE bianhao = ?"),
+                             {product});
+    if (q.next()) {
+        r[QStringLiteral("spmingcheng")] = q.value(0);
+        r[QStringLiteral("spxinghao")] = q.value(1);
+        r[QStringLiteral("spguige")] = q.value(2);
+        r[QStringLiteral("spyanse")] = q.value(3);
+        r[QStringLiteral("spmiaoshu")] = q.value(4);
+    }
+    return r;
+}
+}
+
+namespace {
+// After the bundle form the product list is read again on its row.
+void rereadProductList(const QString& code)
+{
+    if (auto* list = FormRegistry::findAs<Tsp_jiben_frm>(QStringLiteral("sp_jiben_frm")))
+        list->productSaved(code);
+}
+}
+
+void registerBundleForms(FormCatalog& catalog)
+{
+    catalog.add(QStringLiteral("kbsp_frm"), [] { return new Tkbsp_frm; });
+    catalog.add(QStringLiteral("kbsp_xz_frm"), [] { return new Tkbsp_xz_frm; });
+    catalog.add(QStringLiteral("Form1"), [] { return new TForm1; });
+    catalog.add(QStringLiteral("kbcaifen_frm"), [] { return new Tkbcaifen_frm; });
+    catalog.add(QStringLiteral("kbzengjia_frm"), [] { return new Tkbzengjia_frm; });
+    catalog.add(QStringLiteral("cfsp_pt_frm"), [] { return new Tcfsp_pt_frm; });
+    catalog.add(QStringLiteral("cfsp_tj_frm"), [] { return new Tcfsp_tj_frm; });
+
+    BundleService::installHandBack();
+    Tsp_jiben_frm::handOverBundle() = [](const ProductService::BundleHandOver& b) {
+        auto* f = qobject_cast<Tkbsp_frm*>(FormCatalog::create(QStringLiteral("kbsp_frm")));
+        if (!f)
+            return;
+        f->startDefinition(b);
+        ModalRunner::run(f);
+        rereadProductList(b.productCode);
+    };
+    Tsp_jiben_frm::viewBundle() = [](const QString& code) {
+        auto* f = qobject_cast<Tkbsp_frm*>(FormCatalog::create(QStringLiteral("kbsp_frm")));
+        if (!f)
+            return;
+        f->startView(code);
+        ModalRunner::run(f);
+        rereadProductList(code);
+    };
+}

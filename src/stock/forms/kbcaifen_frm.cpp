@@ -1,0 +1,190 @@
+#include "kbcaifen_frm.h"
+
+#include "BundleForms.h"
+
+#include "core/AppError.h"
+#include "core/Prompt.h"
+#include "core/RowsModel.h"
+#include "core/SlotGuard.h"
+#include "core/forms/DataGrid.h"
+#include "core/forms/DecimalValidator.h"
+#include "core/forms/FormCatalog.h"
+#include "core/forms/GridList.h"
+#include "core/forms/PartyEdit.h"
+#include "stock/BundleService.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+Tkbcaifen_frm::Tkbcaifen_frm(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("kbcaifen_frm"));
+    setWindowTitle(QStringLiteral("拆分捆绑"));
+    auto* box = new QVBoxLayout(this);
+    titleLabel = new QLabel(QStringLiteral("-----拆分捆绑-----"), this);
+    titleLabel->setObjectName(QStringLiteral("RzLabel19"));
+    titleLabel->setAlignment(Qt::AlignCenter);
+    QFont big = titleLabel->font();
+    big.setPointSize(big.pointSize() + 4);
+    big.setBold(true);
+    titleLabel->setFont(big);
+    box->addWidget(titleLabel);
+
+    auto* header = new QGridLayout;
+    spbh = new PartyEdit(this);
+    spbh->setObjectName(QStringLiteral("spbh"));
+    spbh->setReadOnly(true);
+    spbhButton = new QPushButton(QStringLiteral("…"), this);
+    spbhButton->setObjectName(QStringLiteral("SpeedButton1"));
+    spbhButton->setMaximumWidth(28);
+    spshuliang = new QLineEdit(QStringLiteral("1"), this);
+    spshuliang->setObjectName(QStringLiteral("spshuliang"));
+    spshuliang->setValidator(new DecimalValidator(spshuliang, 4));
+    ck = new PartyEdit(this);
+    ck->setObjectName(QStringLiteral("ck"));
+    ck->setReadOnly(true);
+    ckButton = new QPushButton(QStringLiteral("…"), this);
+    ckButton->setObjectName(QStringLiteral("SpeedButton2"));
+    ckButton->setMaximumWidth(28);
+    header->addWidget(new QLabel(QStringLiteral("打包商品："), this), 0, 0);
+    header->addWidget(spbh, 0, 1);
+    header->addWidget(spbhButton, 0, 2);
+    header->addWidget(new QLabel(QStringLiteral("商品数量："), this), 0, 3);
+    header->addWidget(spshuliang, 0, 4);
+    header->addWidget(new QLabel(QStringLiteral("仓库："), this), 1, 0);
+    header->addWidget(ck, 1, 1);
+    header->addWidget(ckButton, 1, 2);
+    header->setColumnStretch(1, 1);
+    box->addLayout(header);
+
+    auto* group = new QGroupBox(QStringLiteral("货品明细"), this);
+    auto* groupBox = new QVBoxLayout(group);
+    grid = new DataGrid(group);
+    grid->setObjectName(QStringLiteral("DBGridEh1"));
+    lines = new GridList(grid, GridList::Rows::InMemory, QStringLiteral("spbianhao"));
+    lines->setColumns(BundleGrid::columns());
+    lines->ownPopupOnly();
+    lines->addPopupAction(QStringLiteral("N1"), QStringLiteral("保存布局"), [this] { lines->saveLayout(); });
+    groupBox->addWidget(grid);
+    box->addWidget(group, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    okButton = new QPushButton(QStringLiteral("确定"), this);
+    okButton->setObjectName(QStringLiteral("RzBitBtn1"));
+    cancelButton = new QPushButton(QStringLiteral("取消"), this);
+    cancelButton->setObjectName(QStringLiteral("RzBitBtn2"));
+    buttons->addWidget(okButton);
+    buttons->addWidget(cancelButton);
+    box->addLayout(buttons);
+    resize(760, 440);
+
+    spbh->installEventFilter(this);
+    ck->installEventFilter(this);
+    connect(spbhButton, &QPushButton::clicked, this, [this] { guarded([&] { chooseBundle(); }); });
+    connect(ckButton, &QPushButton::clicked, this, [this] { guarded([&] { chooseWarehouse(); }); });
+    connect(okButton, &QPushButton::clicked, this, [this] { guarded([&] { confirm(); }); });
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    lines->restoreLayout();
+}
+
+void Tkbcaifen_frm::chooseBundle() { FormCatalog::open(ProductCallers::pickerForm()); }
+void Tkbcaifen_frm::chooseWarehouse() { FormCatalog::open(QStringLiteral("ck_jiben_frm")); }
+
+void Tkbcaifen_frm::showComponents()
+{
+    QList<QVariantMap> rows;
+    for (const BundleService::Component& c : BundleService::components(spbh->code()))
+        rows << BundleGrid::row(spbh->code(), c.product, c.units);
+    lines->rows()->setRows(rows);
+}
+
+bool Tkbcaifen_frm::confirm()
+{
+    const QString bundle = spbh->code();
+    const QString warehouse = ck->code();
+    if (const QString why = refusal(bundle, warehouse); !why.isEmpty()) {
+        Prompt::show(why);
+        return false;
+    }
+    double n = 0;
+    try {
+        n = BundleService::count(spshuliang->text());
+    } catch (const AppError& e) {
+        Prompt::show(e.message());
+        return false;
+    }
+    if (const QString q = question(bundle, n, warehouse); !q.isEmpty() && !Prompt::confirm(q))
+        return false;
+    try {
+        act(bundle, n, warehouse);
+    } catch (const AppError& e) {
+        Prompt::current().warning(QStringLiteral("保存失败：") + e.message());
+        return false;
+    }
+    accept();
+    return true;
+}
+
+QString Tkbcaifen_frm::refusal(const QString& bundle, const QString& warehouse) const
+{
+    return BundleService::splitRefusal(bundle, warehouse);
+}
+
+QString Tkbcaifen_frm::question(const QString& bundle, double n, const QString& warehouse) const
+{
+    const std::optional<QString> k = BundleService::splitShortfall(bundle, n, warehouse);
+    return k ? BundleService::splitQuestion(*k) : QString();
+}
+
+void Tkbcaifen_frm::act(const QString& bundle, double n, const QString& warehouse) const
+{
+    BundleService::split(bundle, n, warehouse);
+}
+
+void Tkbcaifen_frm::setParty(PartyKind kind, const QString& edit, const QString& code, const QString& name, const PartyExtra&)
+{
+    if (kind == PartyKind::Warehouse && edit == QLatin1String("ck"))
+        ck->setParty(code, name);
+}
+
+QString Tkbcaifen_frm::partyCode(const QString& edit) const
+{
+    if (edit == QLatin1String("ck"))
+        return ck->code();
+    if (edit == QLatin1String("spbh"))
+        return spbh->code();
+    return {};
+}
+
+void Tkbcaifen_frm::setPickedProduct(const QString& edit, const QString& code, const QString& name)
+{
+    if (edit != QLatin1String("spbh"))
+        return;
+    if (code.isEmpty())
+        spbh->clearParty();
+    else
+        spbh->setParty(code, name);
+    showComponents();
+}
+
+bool Tkbcaifen_frm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonRelease) {
+        if (watched == spbh) {
+            guarded([&] { chooseBundle(); });
+            return true;
+        }
+        if (watched == ck) {
+            guarded([&] { chooseWarehouse(); });
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
