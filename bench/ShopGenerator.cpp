@@ -43,14 +43,20 @@ ShopSize ShopSize::scaled(double f) const
     return s;
 }
 
+namespace {
+// What the generator makes; 2: bundles, assemblies and splits, loans, repairs, payments and
+// other income and expense.
+constexpr int ContentVersion = 2;
+}
+
 QString ShopSize::key() const
 {
     return QStringLiteral("shop-p%1-g%2-c%3-w%4-u%5-x%6-l%7-j%8-r%9")
                .arg(products).arg(suppliers).arg(customers).arg(warehouses).arg(serials).arg(sales)
                .arg(saleLines).arg(purchases).arg(supplierReturns)
-        + QStringLiteral("-t%1-d%2-y%3-e%4-a%5-s%6-v%7")
+        + QStringLiteral("-t%1-d%2-y%3-e%4-a%5-s%6-v%7-k%8")
               .arg(customerReturns).arg(transfers).arg(years).arg(lastDay.toString(QStringLiteral("yyyyMMdd"))).arg(accounts * 100 + salespeople)
-              .arg(seed).arg(Schema::CurrentVersion);
+              .arg(seed).arg(Schema::CurrentVersion).arg(ContentVersion);
 }
 
 quint64 ShopRandom::next()

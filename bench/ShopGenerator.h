@@ -27,7 +27,9 @@ struct ShopSize {
 
     // Every count times factor (at least 1 each; years and seed stay).
     ShopSize scaled(double factor) const;
-    // Names the shop by its sizes, seed and the schema version: the folder it is kept in.
+    // The folder name of a kept shop: every size, the seed, the last day, the schema version
+    // and the generator's content version (raised whenever the generator makes something new,
+    // so that a shop kept from before is made again).
     QString key() const;
 };
 
