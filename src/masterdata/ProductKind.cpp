@@ -3,8 +3,6 @@
 #include "core/Sql.h"
 #include "core/Tdm.h"
 
-#include <QSqlQuery>
-
 namespace ProductKind {
 
 Kind of(const QString& sfkb, const QString& sfjkc)
@@ -18,9 +16,9 @@ Kind of(const QString& sfkb, const QString& sfjkc)
 
 std::optional<Kind> read(const QString& productCode)
 {
-    QSqlQuery q = Sql::query(dm().db(), QStringLiteral("SELECT sfkb, sfjkc FROM sp WHERE bianhao = ?"), {productCode});
-    if (!q.next())
+    const QVariantList row = Sql::firstRow(dm().db(), QStringLiteral("SELECT sfkb, sfjkc FROM sp WHERE bianhao = ?"), {productCode});
+    if (row.isEmpty())
         return std::nullopt;
-    return of(q.value(0).toString(), q.value(1).toString());
+    return of(row.at(0).toString(), row.at(1).toString());
 }
 }
