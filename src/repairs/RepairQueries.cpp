@@ -54,9 +54,9 @@ DocumentQuery::Select collected(RepairKind kind, const Filter& f)
 {
     QString where;
     QVariantList binds;
-    if (!f.serial.trimmed().isEmpty()) {
+    if (f.serial) {
         where = QStringLiteral("r.sjch = ?");
-        binds << f.serial.trimmed();
+        binds << f.serial->trimmed();
     } else {
         where = QStringLiteral("r.kb = '取走'");
         if (f.period) {
@@ -75,5 +75,26 @@ DocumentQuery::Select collected(RepairKind kind, const Filter& f)
     return {QStringLiteral("SELECT ") + columns(kind) + from(kind) + QStringLiteral(" WHERE ") + where
                 + QStringLiteral(" ORDER BY r.qzrq DESC, r.rowid DESC"),
             binds};
+}
+
+namespace {
+ReportPayload note(RepairKind kind, const QString& number, const QString& header, const QString& lines)
+{
+    const DocumentQuery::Select h = repair(kind, number), l = parts(number);
+    ReportPayload p;
+    p.datasets << queryDataset(header, h.sql, h.binds) << queryDataset(lines, l.sql, l.binds);
+    p.variables = shopReportVariables();
+    return p;
+}
+}
+
+ReportPayload recordNote(RepairKind kind, const QString& number)
+{
+    return note(kind, number, QStringLiteral("frxDBDatasetz"), QStringLiteral("frxDBDatasetc"));
+}
+
+ReportPayload collectNote(RepairKind kind, const QString& number)
+{
+    return note(kind, number, QStringLiteral("frxDBDatasetxh"), QStringLiteral("frxDBDatasetxhc"));
 }
 }

@@ -2,6 +2,7 @@
 #include "RepairKinds.h"
 #include "core/DateUtil.h"
 #include "core/DocumentQuery.h"
+#include "core/ReportData.h"
 
 #include <optional>
 
@@ -24,8 +25,13 @@ DocumentQuery::Select parts(const QString& number);
 // of them, or every repair of a serial whatever its state; narrowed by customer and salesperson.
 struct Filter {
     std::optional<DateUtil::Range> period;   // nothing: every date
-    QString serial;                           // non-empty: by serial, every state
+    std::optional<QString> serial;            // by serial (trimmed), every state
     QString customerCode, salespersonCode;    // empty: every one
 };
 DocumentQuery::Select collected(Repairs::RepairKind kind, const Filter& filter);
+
+// The notes printed from the stored repair: the record's ("frxDBDatasetz" the repair with its
+// names, "frxDBDatasetc" its parts) and the collection's ("frxDBDatasetxh", "frxDBDatasetxhc").
+ReportPayload recordNote(Repairs::RepairKind kind, const QString& number);
+ReportPayload collectNote(Repairs::RepairKind kind, const QString& number);
 }

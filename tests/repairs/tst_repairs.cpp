@@ -464,7 +464,7 @@ private slots:
         QCOMPARE(collectedIn(QDate(2024, 6, 2), QDate(2024, 6, 1)).size(), 0);
         QCOMPARE(list(RepairQueries::collected(RepairKind::AfterSales, {std::nullopt, {}, "K2", {}}), "bianhao").size(), 0);
         QCOMPARE(list(RepairQueries::collected(RepairKind::AfterSales, {std::nullopt, {}, "K1", "Y1"}), "bianhao").size(), 1);
-        QCOMPARE(list(RepairQueries::collected(RepairKind::Professional, {std::nullopt, " w-1 ", {}, {}}), "kb"),
+        QCOMPARE(list(RepairQueries::collected(RepairKind::Professional, {std::nullopt, QString(" w-1 "), {}, {}}), "kb"),
                  QStringList{"送修"});
         Q_UNUSED(p);
     }
