@@ -349,6 +349,9 @@ TRepairWindow::TRepairWindow(RepairKind kind, QWidget* parent)
                                                                : QStringLiteral("专业维修单据打印选项"));
         });
     });
+    // The total follows both fees as they are typed.
+    for (QLineEdit* e : {partsFeeEdit, labourFeeEdit})
+        connect(e, &QLineEdit::textChanged, this, [this] { guarded([&] { recomputeTotal(); }); });
     connect(pendingGrid, &DataGrid::currentRowChanged, this, [this](int) { guarded([&] { followPending(); }); });
     connect(repairedGrid, &DataGrid::currentRowChanged, this, [this](int) { guarded([&] { showRepairedParts(); }); });
     connect(partsGrid, &DataGrid::activated, this, [this](int) { guarded([&] { modifyPart(); }); });

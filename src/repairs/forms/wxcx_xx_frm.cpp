@@ -36,7 +36,8 @@ TRepairView::TRepairView(RepairKind kind, QWidget* parent) : QDialog(parent), m_
     auto* outer = new QVBoxLayout(this);
     headerGrid = new DataGrid(this);
     headerGrid->setObjectName(QStringLiteral("DBGridEh2"));
-    headerGrid->setMaximumHeight(90);
+    headerGrid->setMaximumHeight(70);
+    headerGrid->setFooterVisible(false);
     header = new GridList(headerGrid, GridList::Rows::InMemory);
     const QString s = a ? QStringLiteral("sp") : QStringLiteral("wlsp");
     header->setColumns({
