@@ -18,6 +18,7 @@
 #include "stock/StockLedger.h"
 #include "stock/TransferDraft.h"
 #include "stock/TransferPosting.h"
+#include "ShopRepairs.h"
 
 #include <QHash>
 #include <QSqlError>
@@ -39,6 +40,7 @@ ShopSize ShopSize::scaled(double f) const
     s.supplierReturns = sc(supplierReturns);
     s.customerReturns = sc(customerReturns);
     s.transfers = sc(transfers);
+    s.repairs = sc(repairs);
     return s;
 }
 
@@ -49,7 +51,8 @@ QString ShopSize::key() const
                .arg(saleLines).arg(purchases).arg(supplierReturns)
         + QStringLiteral("-t%1-d%2-y%3-e%4-a%5-s%6-v%7")
               .arg(customerReturns).arg(transfers).arg(years).arg(lastDay.toString(QStringLiteral("yyyyMMdd"))).arg(accounts * 100 + salespeople)
-              .arg(seed).arg(Schema::CurrentVersion);
+              .arg(seed).arg(Schema::CurrentVersion)
+        + QStringLiteral("-wx%1").arg(repairs);
 }
 
 quint64 ShopRandom::next()
@@ -128,6 +131,8 @@ private:
     qint64 serialCounter = 0;
     QVector<SoldUnit> sold;                            // units sold, latest last
     int saleNo = 0, purchaseNo = 0, returnNo = 0, customerReturnNo = 0, transferNo = 0;
+    ShopRepairs repairs{size};
+    int repairNo = 0;
     int linesLeft = 0;
 };
 
@@ -569,6 +574,8 @@ void Generator::run()
             transfer(day);
             ++inBatch;
         }
+        for (; repairNo < dueBy(size.repairs, d); ++repairNo, ++inBatch)
+            repairs.make(day);
         // Big transactions: one commit for many documents, each posting a savepoint inside.
         if (inBatch >= 2000 || d == days - 1) {
             batch->commit();
