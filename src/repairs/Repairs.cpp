@@ -53,6 +53,13 @@ void deleteRow(RepairKind kind, const QString& number)
 }
 
 Money cents(Money m) { return m.rounded(2); }
+
+// A master record chosen on the form may have been deleted meanwhile; nothing is written then.
+void requireRecord(const char* table, const QString& code, const QString& what)
+{
+    if (!Sql::exists(db(), QStringLiteral("SELECT 1 FROM %1 WHERE bianhao = ?").arg(QLatin1String(table)), {code}))
+        throw AppError(QStringLiteral("%1“%2”不存在").arg(what, code));
+}
 }
 
 std::optional<SoldUnit> findSoldUnit(const QString& typed)
@@ -122,6 +129,8 @@ QString registerRepair(RepairKind kind, const Registration& r)
     Transaction t(db());
     if (Sql::exists(db(), QStringLiteral("SELECT 1 FROM %1 WHERE sfqz = '否' AND sjch = ?").arg(d.table), {serial}))
         throw AppError(d.uncollectedRefusal);
+    if (!r.customerCode.isEmpty())
+        requireRecord("khinfo", r.customerCode, QStringLiteral("客户"));
     const QString number = dm().CurrentBranchCode + NextRecordCode(d.prefix);
     DocumentPosting::insert(d.table, {
         {QStringLiteral("bianhao"), number},
@@ -156,6 +165,8 @@ void record(RepairKind kind, const RepairDraft& draft)
     const QString customer = Sql::scalar(db(),
         QStringLiteral("SELECT khbianhao FROM %1 WHERE bianhao = ?").arg(desc.table), {d.repairNumber}).toString();
     for (const RepairPart& l : d.lines) {
+        requireRecord("sp", l.productCode, QStringLiteral("商品"));
+        requireRecord("ck", l.warehouseCode, QStringLiteral("仓库"));
         if (l.movesStock())
             StockLedger::move(l.productCode, l.warehouseCode, -l.quantity);
         DocumentPosting::insert(QStringLiteral("spwxc"), {

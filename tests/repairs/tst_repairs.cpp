@@ -183,6 +183,8 @@ private slots:
         Registration noCustomer = professional();
         noCustomer.customerCode.clear();
         QCOMPARE(errorOf([&] { registerRepair(RepairKind::Professional, noCustomer); }), QString("请添加维修商品的客户信息"));
+        noCustomer.customerCode = "GONE";   // deleted meanwhile
+        QCOMPARE(errorOf([&] { registerRepair(RepairKind::Professional, noCustomer); }), QString("客户“GONE”不存在"));
 
         const QString first = registerRepair(RepairKind::AfterSales, afterSales(" SN-1 "));
         QVERIFY(first.startsWith("SHWX"));
@@ -270,9 +272,11 @@ private slots:
         QCOMPARE(errorOf([&] { record(RepairKind::AfterSales, d); }), QString("数量必须大于0"));
         d = draftFor(n, {part("P2", 1e13, Money::fromDouble(40))});
         QVERIFY(!errorOf([&] { record(RepairKind::AfterSales, d); }).isEmpty());
-        d = draftFor(n, {part("GONE", 1, Money::fromDouble(40))});
-        d.lines[0].warehouseCode.clear();
-        QVERIFY(!errorOf([&] { record(RepairKind::AfterSales, d); }).isEmpty());
+        // a product or warehouse deleted meanwhile, on the last line
+        d = draftFor(n, {part("P2", 1, Money::fromDouble(40)), part("GONE", 1, Money::fromDouble(40))});
+        QCOMPARE(errorOf([&] { record(RepairKind::AfterSales, d); }), QString("商品“GONE”不存在"));
+        d = draftFor(n, {part("P2", 1, Money::fromDouble(40)), part("SV", 1, Money::fromDouble(30), "否", "CK9")});
+        QCOMPARE(errorOf([&] { record(RepairKind::AfterSales, d); }), QString("仓库“CK9”不存在"));
         QCOMPARE(stateOf(RepairKind::AfterSales, n), Registered);
         QCOMPARE(cell("SELECT kcshuliang FROM kc WHERE spbianhao = 'P2'").toDouble(), 10.0);
         QCOMPARE(cell("SELECT count(*) FROM spwxc").toInt(), 0);
