@@ -357,11 +357,7 @@ TRepairWindow::TRepairWindow(RepairKind kind, QWidget* parent)
     connect(partsGrid, &DataGrid::activated, this, [this](int) { guarded([&] { modifyPart(); }); });
 
     guarded([&] {
-        const QString code = dm().CurrentSalespersonCode;
-        const QVariant name = code.isEmpty() ? QVariant()
-            : Sql::scalar(dm().db(), QStringLiteral("SELECT mingcheng FROM yewuyuan WHERE bianhao = ?"), {code});
-        if (name.isValid() && !name.isNull())
-            salespersonEdit->setParty(code, name.toString());
+        // No warehouse or salesperson is preselected: a record without them stores them empty.
         loadPending();
         loadRepaired();
     });
