@@ -15,6 +15,7 @@
 #include "stock/forms/BundleForms.h"
 #include "sales/forms/ReturnForms.h"
 #include "purchasing/forms/PurchasingForms.h"
+#include "repairs/forms/RepairForms.h"
 
 void registerAllForms()
 {
@@ -34,5 +35,6 @@ void registerAllForms()
         registerSupplierReturnForms(catalog);
         registerOrderForms(catalog);
         registerBundleForms(catalog);
+        registerRepairForms(catalog);
     });
 }

@@ -83,8 +83,8 @@ QStringList problems(const QSqlDatabase& db, const QHash<QString, Money>& openin
         }
         if (!k->journalSource.isEmpty()) {
             listRows(db, out, h + QStringLiteral(" without journal row"), QStringLiteral(
-                "SELECT %2 FROM %1 h WHERE NOT EXISTS (SELECT 1 FROM gsccmx m WHERE m.gl = ? AND m.lsh = h.%2)")
-                .arg(h, n), {k->journalSource});
+                "SELECT %2 FROM %1 h WHERE (%3) AND NOT EXISTS (SELECT 1 FROM gsccmx m WHERE m.gl = ? AND m.lsh = h.%2)")
+                .arg(h, n, k->settledWhen.isEmpty() ? QStringLiteral("1") : k->settledWhen), {k->journalSource});
             listRows(db, out, QStringLiteral("journal row without ") + h, QStringLiteral(
                 "SELECT lsh FROM gsccmx r WHERE r.gl = ? AND %1").arg(underNoHeader({k}, QStringLiteral("lsh"))),
                 {k->journalSource});
@@ -101,6 +101,11 @@ QStringList problems(const QSqlDatabase& db, const QHash<QString, Money>& openin
             "SELECT caozuo FROM %1 r WHERE COALESCE(caozuo, '') <> '' AND %2")
             .arg(ledger, underNoHeader(kinds, QStringLiteral("caozuo"))));
     }
+    // Repairs: the parts lines (shared by both kinds) belong to a repaired or collected repair.
+    listRows(db, out, QStringLiteral("spwxc without its repair"), QStringLiteral(
+        "SELECT DISTINCT bianhao FROM spwxc c WHERE NOT EXISTS (SELECT 1 FROM spwx h WHERE h.bianhao = c.bianhao "
+        "AND h.kb <> '送修') AND NOT EXISTS (SELECT 1 FROM wlspwx h WHERE h.bianhao = c.bianhao AND h.kb <> '送修')"));
+
     // A points document has no number of its own.
     QList<const Documents::Kind*> pointed;
     for (const Documents::Kind* k : Documents::all())

@@ -16,7 +16,7 @@ QString usage()
     return QStringLiteral(
         "shop options: --base DIR (kept shops, default build/shops) --scale F (every count times F)\n"
         "  --products N --suppliers N --customers N --warehouses N --salespeople N --accounts N\n"
-        "  --serials N --sales N --lines N --purchases N --returns N (to suppliers)\n  --customer-returns N --transfers N --years N --seed N --no-check\n");
+        "  --serials N --sales N --lines N --purchases N --returns N (to suppliers)\n  --customer-returns N --transfers N --repairs N --years N --seed N --no-check\n");
 }
 
 Options parse(const QStringList& args)
@@ -35,7 +35,8 @@ Options parse(const QStringList& args)
                             {"--lines", &ShopSize::saleLines}, {"--purchases", &ShopSize::purchases},
                             {"--returns", &ShopSize::supplierReturns},
                             {"--customer-returns", &ShopSize::customerReturns},
-                            {"--transfers", &ShopSize::transfers}, {"--years", &ShopSize::years}};
+                            {"--transfers", &ShopSize::transfers}, {"--years", &ShopSize::years},
+                            {"--repairs", &ShopSize::repairs}};
     QList<std::pair<int ShopSize::*, int>> given;
     for (int i = 1; i < args.size(); ++i) {
         const QString a = args[i];

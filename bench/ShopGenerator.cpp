@@ -19,6 +19,7 @@
 #include "stock/TransferDraft.h"
 #include "stock/TransferPosting.h"
 #include "ShopBundles.h"
+#include "ShopRepairs.h"
 
 #include <QHash>
 #include <QSqlError>
@@ -40,6 +41,7 @@ ShopSize ShopSize::scaled(double f) const
     s.supplierReturns = sc(supplierReturns);
     s.customerReturns = sc(customerReturns);
     s.transfers = sc(transfers);
+    s.repairs = sc(repairs);
     return s;
 }
 
@@ -56,7 +58,8 @@ QString ShopSize::key() const
                .arg(saleLines).arg(purchases).arg(supplierReturns)
         + QStringLiteral("-t%1-d%2-y%3-e%4-a%5-s%6-v%7-k%8")
               .arg(customerReturns).arg(transfers).arg(years).arg(lastDay.toString(QStringLiteral("yyyyMMdd"))).arg(accounts * 100 + salespeople)
-              .arg(seed).arg(Schema::CurrentVersion).arg(ContentVersion);
+              .arg(seed).arg(Schema::CurrentVersion).arg(ContentVersion)
+        + QStringLiteral("-wx%1").arg(repairs);
 }
 
 quint64 ShopRandom::next()
@@ -135,6 +138,8 @@ private:
     qint64 serialCounter = 0;
     QVector<SoldUnit> sold;                            // units sold, latest last
     int saleNo = 0, purchaseNo = 0, returnNo = 0, customerReturnNo = 0, transferNo = 0;
+    ShopRepairs repairs{size};
+    int repairNo = 0;
     int linesLeft = 0;
 };
 
@@ -576,6 +581,8 @@ void Generator::run()
             transfer(day);
             ++inBatch;
         }
+        for (; repairNo < dueBy(size.repairs, d); ++repairNo, ++inBatch)
+            repairs.make(day);
         // Big transactions: one commit for many documents, each posting a savepoint inside.
         if (inBatch >= 2000 || d == days - 1) {
             batch->commit();

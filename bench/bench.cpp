@@ -58,6 +58,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSet>
+#include "BenchRepairs.h"
+
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
@@ -604,6 +606,34 @@ QList<Row> transferRows(ShopRandom& rnd, int runs, const QDate& lastDay, const s
     return rows;
 }
 
+// Repairs: the record with three parts and the collection against their rows by prepared
+// statements, and the first screens of both repair windows and the repair query.
+QList<Row> repairRows(int runs, const QDate& lastDay, const std::function<bool(const QString&)>& wanted)
+{
+    QList<Row> rows;
+    const std::pair<QString, BenchRepairs::Timing (*)(int, const QDate&)> postings[] = {
+        {QStringLiteral("record a repair with 3 parts"), &BenchRepairs::record},
+        {QStringLiteral("collect a repair"), &BenchRepairs::collect}};
+    for (const auto& [name, figure] : postings) {
+        if (!wanted(name))
+            continue;
+        Row r{name, QStringLiteral("< 50 ms")};
+        r.goal = Row::Goal::Below;
+        r.limit = 50;
+        const BenchRepairs::Timing t = figure(runs, lastDay);
+        r.ms = t.ms;
+        r.bare = t.bare;
+        r.note = t.note;
+        rows << r;
+    }
+    for (const auto& [form, caption] : {std::pair{"spwx_frm", "Tspwx_frm (registered and repaired)"},
+                                        std::pair{"wlspwx_frm", "Twlspwx_frm (repairs of outside goods)"},
+                                        std::pair{"wxcx_ck_frm", "Twxcx_ck_frm (collected repairs, a month)"}})
+        if (wanted(QStringLiteral("first screen of ") + QString::fromUtf8(caption)))
+            rows << listRow(QString::fromLatin1(form), QString::fromUtf8(caption), lastDay, runs);
+    return rows;
+}
+
 // --- first open in a fresh process (child) ---
 // Opens the list once and prints its time; "bare" runs the list's statements instead, also once
 // and first in this process.
@@ -1138,6 +1168,7 @@ int runBench(QApplication&, const ShopCli::Options& o)
     rows << transferRows(rnd, runs, o.size.lastDay, wanted);
     if (wanted(QStringLiteral("assemble 10 bundles of five components")))
         rows << bundleRow(runs);
+    rows << repairRows(runs, o.size.lastDay, wanted);
     rows << listFigures(work.path(), o.size.lastDay, runs, wanted);
     if (wanted(QStringLiteral("post a sale while another desk backs up")))
         rows << postDuringBackupRow(work.path(), rnd, runs, o.size.lastDay);

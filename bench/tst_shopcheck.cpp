@@ -23,7 +23,7 @@ QStringList dump()
 {
     QStringList out;
     for (const char* t : {"sp", "khinfo", "gscc", "gsccmx", "kc", "spch", "yewuzhu", "yewuc", "th", "thc", "jh", "jhc",
-                          "gsth", "gsthc", "khhk", "gyhk", "jfmx"})
+                          "gsth", "gsthc", "khhk", "gyhk", "jfmx", "spwx", "wlspwx", "spwxc", "wxsp"})
         out << Db::tableDump(QLatin1String(t));
     return out;
 }
@@ -54,6 +54,7 @@ private slots:
         QVERIFY(count("th") > 0);
         QVERIFY(count("gsth") > 0);
         QVERIFY(Sql::scalar(dm().db(), QStringLiteral("SELECT count(*) FROM spch WHERE sl = 0")).toInt() > 0);
+        QVERIFY(count("spwx") + count("wlspwx") > 0);
         const QStringList first = dump();
         env.reset();   // one data module at a time
         env = std::make_unique<TestEnv>();
@@ -96,6 +97,10 @@ private slots:
             << "INSERT INTO gsydc (liushuihao, spbianhao, shuliang) VALUES ('GSYD-GONE', 'P', 1)" << "gsydc without header";
         QTest::newRow("order lines lost")
             << "INSERT INTO khyd (liushuihao, zshuliang) VALUES ('KHYD1', 2)" << "khyd without lines or with other quantities";
+        QTest::newRow("repair parts without their repair")
+            << "INSERT INTO spwxc (bianhao, spbianhao, shuliang) VALUES ('SHWX-GONE', 'P', 1)" << "spwxc without its repair";
+        QTest::newRow("collected repair without journal")
+            << "INSERT INTO wlspwx (bianhao, kb, sfqz) VALUES ('ZYWX-X', '取走', '是')" << "wlspwx without journal row";
     }
     void damageIsCaught()
     {
@@ -117,6 +122,7 @@ private slots:
         exec("INSERT INTO khyd (liushuihao, zshuliang) VALUES ('KHYD1', 0)");
         exec("INSERT INTO gsydjh (liushuihao, zshuliang) VALUES ('GSYD1', 3)");
         exec("INSERT INTO gsydc (liushuihao, spbianhao, shuliang) VALUES ('GSYD1', 'P', 1), ('GSYD1', 'Q', 2)");
+        exec("INSERT INTO spwx (bianhao, kb, sfqz) VALUES ('SHWX-R', '送修', '否')");   // registered: nothing settled yet
         QCOMPARE(problems(), QStringList());
     }
 };

@@ -86,6 +86,36 @@ const DocumentMoney::Kind& supplierReturnMoney()
     return k;
 }
 
+// A repair's collection: the journal text also names the ledger row, and the customer's two
+// balances stay as they fall (the next document save or delete nets them).
+const DocumentMoney::Kind& repairMoney()
+{
+    static const DocumentMoney::Kind k{
+        .party = MoneyLedger::Party::Customer,
+        .sign = DocumentMoney::Sign::SaleLike,
+        .texts = {QStringLiteral("维修"), QStringLiteral("维修"), QStringLiteral("客户欠款维修"),
+                  QStringLiteral("客户结余维修")},
+        .kindWord = QStringLiteral("维修"),
+        .source = QStringLiteral("spwx"),
+        .ledgerNoteIsJournalText = true,
+        .nets = false};
+    return k;
+}
+
+const DocumentMoney::Kind& professionalRepairMoney()
+{
+    static const DocumentMoney::Kind k{
+        .party = MoneyLedger::Party::Customer,
+        .sign = DocumentMoney::Sign::SaleLike,
+        .texts = {QStringLiteral("专业维修"), QStringLiteral("专业维修"), QStringLiteral("客户欠款专业维修"),
+                  QStringLiteral("客户结余专业维修")},
+        .kindWord = QStringLiteral("专业维修"),
+        .source = QStringLiteral("wlspwx"),
+        .ledgerNoteIsJournalText = true,
+        .nets = false};
+    return k;
+}
+
 namespace {
 // The codes a paying document's lines and header hold; the line's khbianhao is its party.
 QList<CodeColumn> movementLineCodes(Master party)
@@ -198,7 +228,42 @@ QList<Kind> build()
     transfer.listForm = QStringLiteral("diaoboz_ck_frm");
     transfer.viewForm = QStringLiteral("diaoboz_xx_frm");
 
-    return {purchase, sale, supplierReturn, customerReturn, purchaseOrder, customerOrder, transfer};
+    // Repairs: numbered by bianhao (branch + SHWX / ZYWX); the parts lines (spwxc) are shared by
+    // both kinds and checked by the shop checker on their own. A repair settles when collected.
+    auto repair = [](KindId id, const char* name, const char* table, const char* prefix,
+                     const DocumentMoney::Kind& money) {
+        Kind k;
+        k.id = id;
+        k.name = QString::fromUtf8(name);
+        k.headerTable = QString::fromLatin1(table);
+        k.numberColumn = QStringLiteral("bianhao");
+        k.prefix = QString::fromLatin1(prefix);
+        k.money = &money;
+        k.journalSource = money.source;
+        k.mayHaveNoLines = true;
+        k.headerCodes = {{Master::Customer, QStringLiteral("khbianhao")},
+                         {Master::Salesperson, QStringLiteral("wxr")},
+                         {Master::Warehouse, QStringLiteral("ck")},
+                         {Master::Account, QStringLiteral("jbr")}};
+        k.movesStock = true;
+        k.settledWhen = QStringLiteral("kb = '取走'");
+        return k;
+    };
+    Kind afterSales = repair(KindId::AfterSalesRepair, "售后维修", "spwx", "SHWX", repairMoney());
+    afterSales.printTemplate = QStringLiteral("维修提货单.fr3");
+    afterSales.printModeKey = QStringLiteral("spwx_pas");
+    afterSales.entryForm = QStringLiteral("spwx_frm");
+    afterSales.listForm = QStringLiteral("wxcx_ck_frm");
+    afterSales.viewForm = QStringLiteral("wxcx_xx_frm");
+    Kind professional = repair(KindId::ProfessionalRepair, "专业维修", "wlspwx", "ZYWX", professionalRepairMoney());
+    professional.printTemplate = QStringLiteral("外来维修提货单.fr3");
+    professional.printModeKey = QStringLiteral("wlspwx_pas");
+    professional.entryForm = QStringLiteral("wlspwx_frm");
+    professional.listForm = QStringLiteral("wxcx_ck_frm");
+    professional.viewForm = QStringLiteral("wlspwx_xx_frm");
+
+    return {purchase, sale, supplierReturn, customerReturn, purchaseOrder, customerOrder, transfer,
+            afterSales, professional};
 }
 
 const QList<Kind>& kinds()

@@ -21,6 +21,8 @@ enum class KindId {
     PurchaseOrder,    // 公司预定 gsydjh / gsydc
     CustomerOrder,    // 客户预定 khyd / khydc
     Transfer,         // 调拨单 diaoboz / diaoboc
+    AfterSalesRepair,     // 售后维修 spwx (parts in spwxc, shared by both repair kinds)
+    ProfessionalRepair,   // 专业维修 wlspwx
 };
 
 // A master record whose code a document may hold.
@@ -59,6 +61,9 @@ struct Kind {
     QString printTemplate;     // the document print ("提货单.fr3"); empty: none
     QString printModeKey;      // section printshow key of its entry form ("xs_xs_pas")
     QString entryForm, listForm, viewForm;   // object names of its forms (empty: none yet)
+    // A condition on the header (fixed text) under which it has settled and holds its journal
+    // row; empty: every header does (a repair settles only when collected).
+    QString settledWhen;
 
     // The line column holding the given master's code; empty when the lines hold none.
     QString lineColumnOf(Master master) const;
@@ -78,6 +83,8 @@ const DocumentMoney::Kind& saleMoney();
 const DocumentMoney::Kind& customerReturnMoney();
 const DocumentMoney::Kind& purchaseMoney();
 const DocumentMoney::Kind& supplierReturnMoney();
+const DocumentMoney::Kind& repairMoney();
+const DocumentMoney::Kind& professionalRepairMoney();
 
 // A table of the schema that holds document rows (or rows under a document's number) and
 // belongs to no kind, with the reason. The schema test fails on any other unowned table whose

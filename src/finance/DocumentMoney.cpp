@@ -70,11 +70,12 @@ void settle(const Kind& k, const Document& d)
         row.partyCode = d.partyCode;
         row.salesperson = d.salesperson;
         row.documentNo = d.number;
-        row.documentKind = k.kindWord;
+        row.documentKind = k.ledgerNoteIsJournalText ? journal.text : k.kindWord;
         MoneyLedger::addArrearsRow(k.party, row, owed);
         if (beforeRow && raisesArrears)
             MoneyLedger::addJournalRow(journal);
-        MoneyLedger::applyBalanceRule(k.party, d.partyCode);
+        if (k.nets)
+            MoneyLedger::applyBalanceRule(k.party, d.partyCode);
         if (!beforeRow)
             MoneyLedger::addJournalRow(journal);
     }
@@ -98,7 +99,8 @@ void reverse(const Kind& k, const Settled& s)
     MoneyLedger::addToBalances(k.party, s.partyCode,
                                {-settledBy(k.sign, s.paid), -partyArrears(k.party, k.sign, s.arrears), Money()});
     MoneyLedger::applyBalanceRule(k.party, s.partyCode);
-    MoneyLedger::addToAccount(s.account, -accountMovement(k.party, k.sign, s.paid, s.otherCharges));
+    if (!s.account.isEmpty())
+        MoneyLedger::addToAccount(s.account, -accountMovement(k.party, k.sign, s.paid, s.otherCharges));
     MoneyLedger::removePartyRows(k.party, s.number);
     MoneyLedger::removeJournalRows(k.source, s.number);
 }

@@ -39,6 +39,10 @@ struct Kind {
     QString kindWord;   // beizhu of the party ledger row
     QString source;     // gl of the journal row
     JournalPlace journalPlace = JournalPlace::AfterBalanceRule;
+    // A repair collection: the ledger row's beizhu is the journal text, and the party's two
+    // balances are not netted afterwards (its delete nets them as every delete does).
+    bool ledgerNoteIsJournalText = false;
+    bool nets = true;
 };
 
 // One document's figures.
@@ -115,7 +119,7 @@ inline const QString SettledColumns = QStringLiteral("khbianhao, sfjine, qkjine,
 Settled settledFrom(const QSqlQuery& header, const QString& number);
 
 // The exact inverse of settle(): balances back and netted, account back, the document's party
-// ledger and journal rows removed.
+// ledger and journal rows removed. A document stored without an account moved none.
 void reverse(const Kind& kind, const Settled& s);
 
 // What settling a document did to its account, as the entry form's status bar tells it:

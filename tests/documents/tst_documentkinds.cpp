@@ -110,12 +110,12 @@ private slots:
             }
             QVERIFY2(!prefixes.contains(k->prefix), qPrintable(k->prefix));
             prefixes << k->prefix;
-            QVERIFY(!tables.contains(k->headerTable) && !tables.contains(k->lineTable));
+            QVERIFY(!tables.contains(k->headerTable) && (k->lineTable.isEmpty() || !tables.contains(k->lineTable)));
             tables << k->headerTable << k->lineTable;
             QCOMPARE(k->journalSource, k->money ? k->money->source : QString());
             QVERIFY(!k->name.isEmpty() && !k->entryForm.isEmpty() && !k->listForm.isEmpty());
         }
-        QCOMPARE(all().size(), int(KindId::Transfer) + 1);
+        QCOMPARE(all().size(), int(KindId::ProfessionalRepair) + 1);
     }
 
     // Every clearing of business data takes every kind's documents and the rows kept under
@@ -126,6 +126,8 @@ private slots:
                           hidden = DataClearing::hiddenTables();
         for (const Kind* k : all())
             for (const QString& t : {k->headerTable, k->lineTable}) {
+                if (t.isEmpty())   // a kind without a line table of its own (the repairs)
+                    continue;
                 QVERIFY2(every.contains(t) && business.contains(t) && hidden.contains(t), qPrintable(t));
             }
         for (const OwnedElsewhere& o : tablesOwnedElsewhere()) {

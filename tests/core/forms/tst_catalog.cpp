@@ -22,7 +22,6 @@ const QStringList kStillToCome{
     "tj_frm", "gsccmx_frm", "tj_cwtj_frm", "khjh_ck_frm", "tj_jh_frm", "tj_jhmx_frm", "tj_jhfl_frm",
     "tj_yybb_frm", "tj_mx_frm", "tj_fl_frm", "ghswldk_frm", "gsqtsrlb_frm", "gsqtsr_frm",
     "gsqtzc_frm", "gsqtzclb_frm", "khwldk_frm",
-    "spwx_frm", "wlspwx_frm", "wxcx_ck_frm",
 };
 
 // Keys whose form is missing or carries another object name.

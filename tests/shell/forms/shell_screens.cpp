@@ -55,6 +55,15 @@
 #include "stock/forms/kbzengjia_frm.h"
 #include "masterdata/forms/sp_jiben_frm1.h"
 #include "masterdata/forms/kh_jiben_frm.h"
+#include "repairs/RepairQueries.h"
+#include "repairs/Repairs.h"
+#include "repairs/forms/spwx_frm.h"
+#include "repairs/forms/spwx_qz_frm.h"
+#include "repairs/forms/spwx_xz_frm.h"
+#include "repairs/forms/wlspwx_frm.h"
+#include "repairs/forms/wxcx_ck_frm.h"
+#include "repairs/forms/wxcx_xx_frm.h"
+#include <QTabWidget>
 
 namespace {
 // Picks a customer from the customer list as staff do (a double-click on its row) into the open form.
@@ -83,6 +92,7 @@ private slots:
     void ordersAndLists();
     void transfers();
     void bundles();
+    void repairs();
 
 private:
     QString shot(const QString& name) const { return m_dir + QLatin1Char('/') + name + QStringLiteral(".png"); }
@@ -916,6 +926,186 @@ void ShellScreensTest::bundles()
     ModalRunner::clearScript();
     qInfo() << "prompts:" << prompt.texts() << "opened:" << ModalRunner::opened() << "saved:" << saved;
     QCOMPARE(saved.size(), 6);
+}
+
+// Repairs from the main window's page 6: the after-sales window (a found sale, the parts of a
+// registration, the repaired list), a parts dialog and the collection dialog, the professional
+// window's register, the query with a detail view; the PDF pages of the six templates.
+void ShellScreensTest::repairs()
+{
+    ShellEnv env;
+    setShopName(QStringLiteral("城东手机店"));
+    dm().CurrentUserId = 2;
+    for (const char* sql :
+         {"INSERT INTO ck (bianhao, mingcheng, sfmr) VALUES ('CK1', '门店', '是')",
+          "INSERT INTO yewuyuan (bianhao, mingcheng) VALUES ('YWY1', '王五')",
+          "INSERT INTO khinfo (bianhao, mingcheng) VALUES ('KH1', '张伟'), ('KH2', '李娜')",
+          "INSERT INTO gscc (bianhao, leixing, kahao, jine, sfmr) VALUES ('ZH1', '现金', '0001', 5000, '是')",
+          "INSERT INTO sp (bianhao, mingcheng, guige, xinghao, yanse, tiaoxingma, lsjia, avgPrice, sfkb, sfjkc) VALUES "
+          "('P1', '星辰X5 手机 128G', '128G', 'X5', '黑色', '6901001', 2399, 1900, '否', '是'), "
+          "('P2', '星辰X5 原装屏幕', '', 'X5-LCD', '', '6902001', 380, 260, '否', '是'), "
+          "('P3', '电池 4500mAh', '', 'B45', '', '6902002', 120, 70, '否', '是'), "
+          "('SV', '主板维修工时', '', '', '', '', 80, 0, '否', '否')",
+          "INSERT INTO spch (spbianhao, rq, sl, ckbianhao, ch1) VALUES ('P1', '2024-03-02', 0, 'CK1', '860000000000011'), "
+          "('P1', '2024-03-02', 0, 'CK1', '860000000000029'), ('P1', '2024-03-02', 0, 'CK1', '860000000000037')",
+          "INSERT INTO yewuzhu (liushuihao, riqi, khbianhao) VALUES ('XS1001', '2024-03-05', 'KH1')",
+          "INSERT INTO yewuc (liushuihao, spbianhao, danjia, shuliang, ch1) VALUES ('XS1001', 'P1', 2399, 3, "
+          "'860000000000011' || char(13) || '860000000000029' || char(13) || '860000000000037')",
+          "INSERT INTO kc (spbianhao, kcshuliang, ckbianhao) VALUES ('P2', 12, 'CK1'), ('P3', 30, 'CK1')",
+          "INSERT INTO wxsp (bianhao, spch, mingcheng, guige, xinghao, yanse, sxlxr, lxfs, djrq, bxsj) VALUES "
+          "('WG1', 'IMEI-7788', '外来平板 T10', '10寸', 'T10', '银色', 'KH2', '李娜', '2024-06-01', 6)"})
+        dm().ExecTempSQL(QString::fromUtf8(sql));
+    for (const char* key : {"spwx_pas", "spwx_qz_pas", "wlspwx_pas", "wlspwx_qz_pas"})
+        dm().settings().writeInteger(QStringLiteral("printshow"), QString::fromLatin1(key), 2);
+    using namespace Repairs;
+    auto part = [](const char* product, double qty, double price, const char* flag = "是") {
+        RepairPart p;
+        p.productCode = QString::fromLatin1(product);
+        p.warehouseCode = QStringLiteral("CK1");
+        p.price = Money::fromDouble(price);
+        p.quantity = qty;
+        p.total = p.price * qty;
+        p.stockFlag = QString::fromUtf8(flag);
+        return p;
+    };
+    auto recordWith = [&](RepairKind kind, const QString& number, QList<RepairPart> lines, const char* fault) {
+        RepairDraft d;
+        d.repairNumber = number;
+        d.lines = lines;
+        d.warehouseCode = QStringLiteral("CK1");
+        d.salespersonCode = QStringLiteral("YWY1");
+        d.partsFee = d.linesTotal();
+        d.labourFee = Money::fromDouble(60);
+        d.date = QDate(2024, 6, 3);
+        d.fault = QString::fromUtf8(fault);
+        d.handling = QStringLiteral("更换配件");
+        record(kind, d);
+    };
+    const QString collected = registerRepair(RepairKind::AfterSales, {QStringLiteral("860000000000037"), QStringLiteral("P1"),
+        QStringLiteral("XS1001"), Money::fromDouble(2399), QStringLiteral("KH1"), QDate(2024, 6, 1)});
+    recordWith(RepairKind::AfterSales, collected, {part("P3", 1, 120), part("SV", 1, 80, "否")}, "电池鼓包");
+    collect(RepairKind::AfterSales, {collected, 0.9, Money::fromDouble(234), Money::fromDouble(200), QStringLiteral("ZH1"),
+                                     QDate(2024, 6, 4)});
+    const QString repaired = registerRepair(RepairKind::AfterSales, {QStringLiteral("860000000000029"), QStringLiteral("P1"),
+        QStringLiteral("XS1001"), Money::fromDouble(2399), QStringLiteral("KH1"), QDate(2024, 6, 2)});
+    recordWith(RepairKind::AfterSales, repaired, {part("P2", 1, 380)}, "屏幕碎裂");
+    const QString pro = registerRepair(RepairKind::Professional, {QStringLiteral("IMEI-7788"), QStringLiteral("外来平板 T10"),
+        QStringLiteral("WG1"), std::nullopt, QStringLiteral("KH2"), QDate(2024, 6, 2)});
+    recordWith(RepairKind::Professional, pro, {part("P3", 1, 150)}, "无法充电");
+    collect(RepairKind::Professional, {pro, 1, Money::fromDouble(210), Money::fromDouble(210), QStringLiteral("ZH1"),
+                                       QDate(2024, 6, 5)});
+    installReportHost();
+    ScriptedPrompt prompt;
+
+    TMainjc_frm w;
+    w.resize(1280, 800);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.showPage(6);
+    auto grab = [this](QWidget* form, const QString& name) {
+        form->resize(qMax(form->width(), 1000), qMax(form->height(), 600));
+        form->show();
+        if (!QTest::qWaitForWindowExposed(form))
+            return false;
+        QTest::qWait(150);
+        return form->grab().save(shot(name));
+    };
+    QStringList saved;
+    ModalRunner::setScript([&](QWidget* form) -> int {
+        if (auto* f = qobject_cast<Tspwx_frm*>(form)) {
+            f->show();
+            f->serialEdit->setText(QStringLiteral("860000000000011"));
+            QTest::keyClick(f->serialEdit, Qt::Key_Return);
+            f->registerButton->click();
+            f->serialEdit->setText(QStringLiteral("860000000000011"));
+            QTest::keyClick(f->serialEdit, Qt::Key_Return);
+            if (grab(f, QStringLiteral("repair_aftersales_found")))
+                saved << QStringLiteral("repair_aftersales_found");
+            f->warehouseEdit->setParty(QStringLiteral("CK1"), QStringLiteral("门店"));
+            f->repairDraft().lines << part("P2", 1, 380) << part("SV", 1, 80, "否");
+            f->partsEdited();
+            f->labourFeeEdit->setText(QStringLiteral("50"));
+            f->faultEdit->setText(QStringLiteral("屏幕无显示"));
+            f->pages->setCurrentIndex(1);
+            if (grab(f, QStringLiteral("repair_aftersales_parts")))
+                saved << QStringLiteral("repair_aftersales_parts");
+            f->partsGrid->selectRow(0);
+            f->modifyPart();
+            f->pages->setCurrentIndex(2);
+            if (grab(f, QStringLiteral("repair_aftersales_repaired")))
+                saved << QStringLiteral("repair_aftersales_repaired");
+            f->collect();
+            return QDialog::Rejected;
+        }
+        if (auto* d = qobject_cast<TRepairLineDialog*>(form)) {
+            if (grab(d, QStringLiteral("repair_line_dialog")))
+                saved << QStringLiteral("repair_line_dialog");
+            return QDialog::Rejected;
+        }
+        if (auto* d = qobject_cast<TRepairCollectDialog*>(form)) {
+            d->discountEdit->setText(QStringLiteral("0.9"));
+            d->discountLeft();
+            d->paidEdit->setText(QStringLiteral("300"));
+            d->paidLeft();
+            if (grab(d, QStringLiteral("repair_collect_dialog")))
+                saved << QStringLiteral("repair_collect_dialog");
+            return QDialog::Rejected;
+        }
+        if (auto* f = qobject_cast<Twlspwx_frm*>(form)) {
+            if (grab(f, QStringLiteral("repair_professional_register")))
+                saved << QStringLiteral("repair_professional_register");
+            return QDialog::Rejected;
+        }
+        if (auto* q = qobject_cast<Twxcx_ck_frm*>(form)) {
+            q->showAll(RepairKind::AfterSales);
+            if (grab(q, QStringLiteral("repair_query")))
+                saved << QStringLiteral("repair_query");
+            q->view(RepairKind::AfterSales);
+            return QDialog::Rejected;
+        }
+        if (auto* v = qobject_cast<TRepairView*>(form)) {
+            if (grab(v, QStringLiteral("repair_query_view")))
+                saved << QStringLiteral("repair_query_view");
+            return QDialog::Rejected;
+        }
+        return QDialog::Rejected;
+    });
+    for (const char* id : {"p6_spwx_frm", "p6_wlspwx_frm", "p6_wxcx_ck_frm"}) {
+        QAbstractButton* b = w.buttonOf(QString::fromLatin1(id));
+        QVERIFY2(b && b->isEnabled(), id);
+        b->click();
+    }
+    ModalRunner::clearScript();
+    qInfo() << "prompts:" << prompt.texts() << "opened:" << ModalRunner::opened();
+
+    // The six templates as PDF pages from the stored repairs.
+    auto listOf = [](RepairKind kind, const QString& name) {
+        const DocumentQuery::Select s = RepairQueries::collected(kind, {});
+        ReportPayload p{{queryDataset(name, s.sql, s.binds)}, shopReportVariables()};
+        p.variables[QStringLiteral("开始日期")] = QStringLiteral("从： 2024-06-01");
+        p.variables[QStringLiteral("结束日期")] = QStringLiteral("到： 2024-06-30");
+        p.variables[QStringLiteral("业务员名称")] = QStringLiteral("王五");
+        return p;
+    };
+    const std::pair<QString, ReportPayload> pdfs[] = {
+        {QStringLiteral("维修提货单"), RepairQueries::recordNote(RepairKind::AfterSales, repaired)},
+        {QStringLiteral("结账维修提货单"), RepairQueries::collectNote(RepairKind::AfterSales, collected)},
+        {QStringLiteral("外来维修提货单"), RepairQueries::recordNote(RepairKind::Professional, pro)},
+        {QStringLiteral("结账外来维修提货单"), RepairQueries::collectNote(RepairKind::Professional, pro)},
+        {QStringLiteral("维修提货单列表"), listOf(RepairKind::AfterSales, QStringLiteral("frxDBDatasetsh"))},
+        {QStringLiteral("外来维修提货单列表"), listOf(RepairKind::Professional, QStringLiteral("frxDBDatasetzy"))},
+    };
+    for (const auto& [name, payload] : pdfs) {
+        report::ReportTemplate tpl;
+        QString error;
+        QVERIFY2(report::readTemplateFile(env.sourceDir() + QStringLiteral("/resources/report/") + name + QStringLiteral(".fr3"),
+                                          &tpl, &error), qPrintable(error));
+        const report::RenderedReport r = report::renderReport(tpl, payload.datasets, payload.variables);
+        QVERIFY2(report::writePdf(r, m_dir + QLatin1Char('/') + name + QStringLiteral(".pdf"), &error), qPrintable(error));
+        saved << name + QStringLiteral(".pdf");
+    }
+    qInfo() << "saved:" << saved;
+    QVERIFY(saved.contains(QStringLiteral("repair_aftersales_parts")) && saved.contains(QStringLiteral("repair_query_view")));
 }
 
 QTEST_MAIN(ShellScreensTest)

@@ -1,0 +1,833 @@
+#include "RepairWindow.h"
+
+#include "core/AppError.h"
+#include "core/FieldCaptions.h"
+#include "core/FormRegistry.h"
+#include "core/NumberText.h"
+#include "core/Prompt.h"
+#include "core/RowsModel.h"
+#include "core/SlotGuard.h"
+#include "core/Sql.h"
+#include "core/Tdm.h"
+#include "core/TypedNumber.h"
+#include "core/forms/DataGrid.h"
+#include "core/forms/DecimalValidator.h"
+#include "core/forms/FormCatalog.h"
+#include "core/forms/FormLook.h"
+#include "core/forms/GridList.h"
+#include "core/forms/PartyEdit.h"
+#include "core/forms/PrintMode.h"
+#include "repairs/RepairQueries.h"
+
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Repairs;
+
+namespace {
+const QString kCustomerList = QStringLiteral("kh_jiben_frm");
+const QString kWarehouseList = QStringLiteral("ck_jiben_frm");
+const QString kSalespersonList = QStringLiteral("ywy_jiben_frm1");
+const QString kProductPicker = QStringLiteral("sp_jiben_frm1");
+const QString kSaleView = QStringLiteral("xs_ckxx_frm");
+const QString kQuery = QStringLiteral("wxcx_ck_frm");
+
+void openForm(const QString& form)
+{
+    if (FormCatalog::isInstalled() && FormCatalog::has(form))
+        FormCatalog::open(form);
+}
+
+// A party edit with its speed button; a click on either opens the list.
+PartyEdit* partyEdit(QWidget* owner, const QString& name, QHBoxLayout* row, const QString& list)
+{
+    auto* edit = new PartyEdit(owner);
+    edit->setObjectName(name);
+    edit->setReadOnly(true);
+    auto* button = new QToolButton(owner);
+    button->setObjectName(QStringLiteral("SpeedButton_") + name);
+    button->setText(QStringLiteral("…"));
+    QObject::connect(button, &QToolButton::clicked, owner, [list] { guarded([&] { openForm(list); }); });
+    row->addWidget(edit);
+    row->addWidget(button);
+    return edit;
+}
+
+QLabel* valueLabel(QWidget* owner, const QString& name)
+{
+    auto* l = new QLabel(owner);
+    l->setObjectName(name);
+    l->setMinimumWidth(120);
+    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return l;
+}
+
+QDateEdit* dateEdit(QWidget* owner, const QString& name, const QDate& date)
+{
+    auto* d = new QDateEdit(date, owner);
+    d->setObjectName(name);
+    d->setCalendarPopup(true);
+    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    return d;
+}
+
+GridColumns partColumns(bool withWarehouse)
+{
+    using F = GridColumn::Format;
+    GridColumns c{
+        GridColumn("spmingcheng", FieldCaptions::caption("sp", "mingcheng", "商品名称"), 120).text("合计："),
+        GridColumn("spguige", FieldCaptions::caption("sp", "guige", "商品规格"), 80),
+        GridColumn("spxinghao", FieldCaptions::caption("sp", "xinghao", "商品型号"), 80),
+        GridColumn("spyanse", FieldCaptions::caption("sp", "yase", "商品颜色"), 70),
+        GridColumn("danjia", "售价", 70, F::Money),
+        GridColumn("zhekou", "折扣", 50, F::Number),
+        GridColumn("shuliang", "数量", 50, F::Number).sum(),
+        GridColumn("xjjine", "小计金额", 80, F::Money).sum(),
+    };
+    if (withWarehouse)
+        c << GridColumn("czck", "出仓仓库", 80);
+    return c;
+}
+}
+
+TRepairWindow::TRepairWindow(RepairKind kind, QWidget* parent)
+    : QDialog(parent), m_kind(kind), m_desc(Repairs::of(kind))
+{
+    const bool afterSales = kind == RepairKind::AfterSales;
+    setObjectName(m_desc.formName);
+    setWindowTitle(afterSales ? QStringLiteral("售后维修") : QStringLiteral("专业维修"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+    const QString serialWord = FieldCaptions::serialWord();
+    using F = GridColumn::Format;
+
+    auto* outer = new QVBoxLayout(this);
+    pages = new QTabWidget(this);
+    pages->setObjectName(QStringLiteral("RzPageControl1"));
+    outer->addWidget(pages);
+
+    // --- find and register ---
+    auto* findPage = new QWidget(pages);
+    m_findLayout = new QVBoxLayout(findPage);
+    auto* searchRow = new QHBoxLayout;
+    auto* prompt = new QLabel((afterSales ? QStringLiteral("请输入要维修商品的") : QStringLiteral("请输入要维修的")) + serialWord,
+                              findPage);
+    prompt->setObjectName(QStringLiteral("RzLabel23"));
+    serialEdit = new QLineEdit(findPage);
+    serialEdit->setObjectName(QStringLiteral("RzEdit1"));
+    serialEdit->setMaxLength(50);
+    serialEdit->installEventFilter(this);
+    findButton = new QPushButton(serialWord, findPage);
+    findButton->setObjectName(afterSales ? QStringLiteral("RzBitBtn1") : QStringLiteral("RzBitBtn6"));
+    searchRow->addWidget(prompt);
+    searchRow->addWidget(serialEdit, 1);
+    searchRow->addWidget(findButton);
+    m_findLayout->addLayout(searchRow);
+
+    auto* found = new QGroupBox(afterSales ? QStringLiteral("销售信息") : QStringLiteral("外来商品"), findPage);
+    auto* grid = new QGridLayout(found);
+    saleLink = valueLabel(found, QStringLiteral("RzLabel1"));
+    productLabel = valueLabel(found, QStringLiteral("rzspmc"));
+    specLabel = valueLabel(found, QStringLiteral("rzgg"));
+    modelLabel = valueLabel(found, QStringLiteral("rzxh"));
+    descriptionLabel = valueLabel(found, QStringLiteral("rzms"));
+    foundSerialLabel = valueLabel(found, QStringLiteral("rzch"));
+    boughtLabel = valueLabel(found, QStringLiteral("rzgmrq"));
+    priceLabel = valueLabel(found, afterSales ? QStringLiteral("rzsj") : QStringLiteral("rzbx"));
+    const QList<std::pair<QString, QLabel*>> shown{
+        {QStringLiteral("销售单号："), saleLink},   {QStringLiteral("商品名称："), productLabel},
+        {QStringLiteral("规格："), specLabel},      {QStringLiteral("型号："), modelLabel},
+        {QStringLiteral("描述："), descriptionLabel}, {serialWord + QStringLiteral("："), foundSerialLabel},
+        {QStringLiteral("购买日期："), boughtLabel},
+        {afterSales ? QStringLiteral("销售价格：") : QStringLiteral("保修："), priceLabel}};
+    int at = 0;
+    for (const auto& [caption, label] : shown) {
+        if (!afterSales && label == saleLink) {
+            label->hide();
+            continue;
+        }
+        grid->addWidget(new QLabel(caption, found), at / 2, (at % 2) * 2, Qt::AlignRight);
+        grid->addWidget(label, at / 2, (at % 2) * 2 + 1);
+        ++at;
+    }
+    saleLink->installEventFilter(this);
+    auto* customerRow = new QHBoxLayout;
+    customerRow->addWidget(new QLabel(QStringLiteral("客户："), found));
+    customerEdit = partyEdit(this, QStringLiteral("kh"), customerRow, kCustomerList);
+    customerEdit->installEventFilter(this);
+    customerRow->addWidget(new QLabel(QStringLiteral("送修日期："), found));
+    handedInDate = dateEdit(found, afterSales ? QStringLiteral("DateTimePicker1") : QStringLiteral("DateTimePicker3"),
+                            QDate::currentDate());
+    customerRow->addWidget(handedInDate);
+    registerButton = new QPushButton(QStringLiteral("添加维修商品"), found);
+    registerButton->setObjectName(afterSales ? QStringLiteral("RzBitBtn2") : QStringLiteral("RzBitBtn7"));
+    customerRow->addStretch();
+    customerRow->addWidget(registerButton);
+    grid->addLayout(customerRow, (at + 1) / 2, 0, 1, 4);
+    m_findLayout->addWidget(found);
+
+    pendingGrid = new DataGrid(findPage);
+    pendingGrid->setObjectName(afterSales ? QStringLiteral("DBGridEh1") : QStringLiteral("DBGridEh2"));
+    pendingGrid->setLayoutSection(m_desc.formName + pendingGrid->objectName());
+    pending = new GridList(pendingGrid, GridList::Rows::Sql);
+    pending->setColumns({
+        GridColumn("bianhao", afterSales ? "流水编号" : "编号", 110),
+        GridColumn("sjch", serialWord, 120),
+        GridColumn("czspmc", FieldCaptions::caption("sp", "mingcheng", "商品名称"), 110),
+        GridColumn("czspguige", FieldCaptions::caption("sp", "guige", "商品规格"), 80),
+        GridColumn("czspxinghao", FieldCaptions::caption("sp", "xinghao", "商品型号"), 80),
+        GridColumn("czspyanse", FieldCaptions::caption("sp", "yase", "商品颜色"), 70),
+        GridColumn("czkh", "客户", 80),
+        GridColumn("xsjg", "销售价格", 80, F::Money),
+        GridColumn("sxrq", "送修日期", 90, F::Date),
+        GridColumn("kb", afterSales ? "状态" : "维修状态", 60),
+    });
+    if (!afterSales)
+        pendingGrid->setColumnVisible(QStringLiteral("xsjg"), false);
+    pending->ownPopupOnly();
+    pending->addPopupAction(QStringLiteral("N1"), QStringLiteral("维修"), [this] { pages->setCurrentIndex(pages->indexOf(partsGrid->parentWidget())); });
+    if (afterSales)
+        pending->addPopupAction(QStringLiteral("N2"), QStringLiteral("查看销售单据"), [this] { viewSale(); });
+    pending->addPopupAction(QStringLiteral("N11"), QStringLiteral("删除"), [this] { removeRegistration(); });
+    pending->addPopupAction(QStringLiteral("N3"), QStringLiteral("保存布局"), [this] { pending->saveLayout(); });
+    m_findLayout->addWidget(pendingGrid, 1);
+    pages->addTab(findPage, afterSales ? QStringLiteral("送修商品") : QStringLiteral("添加维修商品"));
+
+    // --- record the repair ---
+    auto* recordPage = new QWidget(pages);
+    auto* recordLayout = new QVBoxLayout(recordPage);
+    recordingLabel = new QLabel(recordPage);
+    recordingLabel->setObjectName(QStringLiteral("recordingLabel"));
+    recordLayout->addWidget(recordingLabel);
+    auto* headRow = new QHBoxLayout;
+    headRow->addWidget(new QLabel(QStringLiteral("仓库："), recordPage));
+    warehouseEdit = partyEdit(this, QStringLiteral("ck"), headRow, kWarehouseList);
+    warehouseEdit->installEventFilter(this);
+    headRow->addWidget(new QLabel(QStringLiteral("日期："), recordPage));
+    repairDate = dateEdit(recordPage, afterSales ? QStringLiteral("DateTimePicker2") : QStringLiteral("DateTimePicker4"),
+                          QDate::currentDate());
+    headRow->addWidget(repairDate);
+    headRow->addWidget(new QLabel(QStringLiteral("经办人："), recordPage));
+    salespersonEdit = partyEdit(this, QStringLiteral("ywy"), headRow, kSalespersonList);
+    salespersonEdit->installEventFilter(this);
+    headRow->addStretch();
+    recordLayout->addLayout(headRow);
+    partsGrid = new DataGrid(recordPage);
+    partsGrid->setObjectName(afterSales ? QStringLiteral("DBGridEh2") : QStringLiteral("DBGridEh3"));
+    partsGrid->setLayoutSection(m_desc.formName + partsGrid->objectName());
+    parts = new GridList(partsGrid, GridList::Rows::InMemory, QStringLiteral("lineid"));
+    parts->setColumns(partColumns(true));
+    parts->ownPopupOnly();
+    parts->addPopupAction(QStringLiteral("N4"), afterSales ? QStringLiteral("添加商品") : QStringLiteral("添加"),
+                          [this] { addPart(); });
+    parts->addPopupAction(QStringLiteral("N5"), afterSales ? QStringLiteral("删除商品") : QStringLiteral("删除"),
+                          [this] { removePart(); });
+    parts->addPopupAction(QStringLiteral("N6"), QStringLiteral("修改"), [this] { modifyPart(); });
+    parts->addPopupAction(QStringLiteral("N7"), QStringLiteral("保存布局"), [this] { parts->saveLayout(); });
+    recordLayout->addWidget(partsGrid, 1);
+    auto* fees = new QGridLayout;
+    auto moneyEdit = [&](const QString& name) {
+        auto* e = new QLineEdit(QStringLiteral("0"), recordPage);
+        e->setObjectName(name);
+        e->setValidator(new DecimalValidator(e));
+        e->installEventFilter(this);
+        return e;
+    };
+    partsFeeEdit = moneyEdit(QStringLiteral("rzpeijian"));
+    labourFeeEdit = moneyEdit(QStringLiteral("Rzweixiu"));
+    totalFeeEdit = new QLineEdit(QStringLiteral("0"), recordPage);
+    totalFeeEdit->setObjectName(QStringLiteral("rzheji"));
+    totalFeeEdit->setReadOnly(true);
+    faultEdit = new QLineEdit(recordPage);
+    faultEdit->setObjectName(QStringLiteral("guzhang"));
+    handlingEdit = new QLineEdit(recordPage);
+    handlingEdit->setObjectName(QStringLiteral("chuli"));
+    remarkEdit = new QLineEdit(recordPage);
+    remarkEdit->setObjectName(QStringLiteral("bz"));
+    for (QLineEdit* e : {faultEdit, handlingEdit, remarkEdit})
+        e->setMaxLength(50);
+    fees->addWidget(new QLabel(QStringLiteral("配件费用："), recordPage), 0, 0);
+    fees->addWidget(partsFeeEdit, 0, 1);
+    fees->addWidget(new QLabel(QStringLiteral("维修费用："), recordPage), 0, 2);
+    fees->addWidget(labourFeeEdit, 0, 3);
+    fees->addWidget(new QLabel(QStringLiteral("合计费用："), recordPage), 0, 4);
+    fees->addWidget(totalFeeEdit, 0, 5);
+    fees->addWidget(new QLabel(QStringLiteral("故障原因："), recordPage), 1, 0);
+    fees->addWidget(faultEdit, 1, 1, 1, 5);
+    fees->addWidget(new QLabel(QStringLiteral("处理办法："), recordPage), 2, 0);
+    fees->addWidget(handlingEdit, 2, 1, 1, 5);
+    fees->addWidget(new QLabel(QStringLiteral("备注："), recordPage), 3, 0);
+    fees->addWidget(remarkEdit, 3, 1, 1, 5);
+    recordLayout->addLayout(fees);
+    auto* recordButtons = new QHBoxLayout;
+    recordOptionsButton = new QPushButton(QStringLiteral("打印选项"), recordPage);
+    recordOptionsButton->setObjectName(QStringLiteral("RzURLLabel1"));
+    recordButton = new QPushButton(QStringLiteral("确定"), recordPage);
+    recordButton->setObjectName(afterSales ? QStringLiteral("RzBitBtn4") : QStringLiteral("RzBitBtn9"));
+    discardButton = new QPushButton(QStringLiteral("取消"), recordPage);
+    discardButton->setObjectName(QStringLiteral("RzBitBtn5"));
+    recordButtons->addWidget(recordOptionsButton);
+    recordButtons->addStretch();
+    recordButtons->addWidget(recordButton);
+    recordButtons->addWidget(discardButton);
+    recordLayout->addLayout(recordButtons);
+    pages->addTab(recordPage, afterSales ? QStringLiteral("维修商品") : QStringLiteral("维修"));
+
+    // --- repaired, waiting for collection ---
+    auto* donePage = new QWidget(pages);
+    auto* doneLayout = new QVBoxLayout(donePage);
+    repairedGrid = new DataGrid(donePage);
+    repairedGrid->setObjectName(afterSales ? QStringLiteral("DBGridEh3") : QStringLiteral("DBGridEh5"));
+    repairedGrid->setLayoutSection(m_desc.formName + repairedGrid->objectName());
+    repaired = new GridList(repairedGrid, GridList::Rows::Sql);
+    const QString goodSection = afterSales ? QStringLiteral("sp") : QStringLiteral("wxsp");
+    repaired->setColumns({
+        GridColumn("bianhao", "流水编号", 110),
+        GridColumn("sjch", serialWord, 120),
+        GridColumn("czspmc", FieldCaptions::caption(goodSection, "mingcheng", "商品名称"), 110),
+        GridColumn("czkh", FieldCaptions::caption("sjk", "mingcheng", "姓名"), 80),
+        GridColumn("pjfy", "配件价格", 70, F::Money),
+        GridColumn("wxfy", "维修价格", 70, F::Money),
+        GridColumn("zjje", "应付金额", 70, F::Money),
+        GridColumn("xhrq", "维修日期", 90, F::Date),
+        GridColumn("czspguige", FieldCaptions::caption(goodSection, "guige", "商品规格"), 80),
+        GridColumn("czspxinghao", FieldCaptions::caption(goodSection, "xinghao", "商品型号"), 80),
+        GridColumn("czspyanse", FieldCaptions::caption("sp", "yase", "商品颜色"), 70),
+        GridColumn("gzyy", "故障原因", 100),
+        GridColumn("chuli", "处理办法", 100),
+    });
+    repaired->ownPopupOnly();
+    repaired->addPopupAction(QStringLiteral("N8"), QStringLiteral("取走"), [this] { collect(); });
+    repaired->addPopupAction(QStringLiteral("N12"), QStringLiteral("删除"), [this] { removeRepaired(); });
+    repaired->addPopupAction(QStringLiteral("N9"), QStringLiteral("保存布局"), [this] { repaired->saveLayout(); });
+    doneLayout->addWidget(repairedGrid, 2);
+    repairedPartsGrid = new DataGrid(donePage);
+    repairedPartsGrid->setObjectName(QStringLiteral("DBGridEh4"));
+    repairedPartsGrid->setLayoutSection(m_desc.formName + repairedPartsGrid->objectName());
+    repairedParts = new GridList(repairedPartsGrid, GridList::Rows::InMemory, QStringLiteral("lineid"));
+    repairedParts->setColumns(partColumns(true));
+    repairedParts->ownPopupOnly();
+    repairedParts->addPopupAction(QStringLiteral("N10"), QStringLiteral("保存布局"), [this] { repairedParts->saveLayout(); });
+    doneLayout->addWidget(repairedPartsGrid, 1);
+    auto* doneButtons = new QHBoxLayout;
+    collectOptionsButton = new QPushButton(QStringLiteral("打印选项"), donePage);
+    collectOptionsButton->setObjectName(QStringLiteral("RzURLLabel2"));
+    queryButton = new QPushButton(afterSales ? QStringLiteral("历史维修") : QStringLiteral("维修详细"), donePage);
+    queryButton->setObjectName(QStringLiteral("RzBitBtn3"));
+    doneButtons->addWidget(collectOptionsButton);
+    doneButtons->addStretch();
+    doneButtons->addWidget(queryButton);
+    doneLayout->addLayout(doneButtons);
+    pages->addTab(donePage, afterSales ? QStringLiteral("已修商品") : QStringLiteral("维修取走"));
+
+    connect(findButton, &QPushButton::clicked, this, [this] { guarded([&] { find(); }); });
+    connect(registerButton, &QPushButton::clicked, this, [this] { guarded([&] { registerUnit(); }); });
+    connect(recordButton, &QPushButton::clicked, this, [this] { guarded([&] { recordRepair(); }); });
+    connect(discardButton, &QPushButton::clicked, this, [this] { guarded([&] { discard(); }); });
+    connect(queryButton, &QPushButton::clicked, this, [this] { guarded([&] { openQuery(); }); });
+    connect(recordOptionsButton, &QPushButton::clicked, this, [this] {
+        guarded([&] {
+            PrintMode::openOptions(m_desc.recordPrintKey, m_kind == RepairKind::AfterSales ? QStringLiteral("售后单据打印选项")
+                                                                                          : QStringLiteral("专业单据打印选项"));
+        });
+    });
+    connect(collectOptionsButton, &QPushButton::clicked, this, [this] {
+        guarded([&] {
+            PrintMode::openOptions(m_desc.collectPrintKey, m_kind == RepairKind::AfterSales
+                                                               ? QStringLiteral("售后维修单据打印选项")
+                                                               : QStringLiteral("专业维修单据打印选项"));
+        });
+    });
+    // The total follows both fees as they are typed.
+    for (QLineEdit* e : {partsFeeEdit, labourFeeEdit})
+        connect(e, &QLineEdit::textChanged, this, [this] { guarded([&] { recomputeTotal(); }); });
+    connect(pendingGrid, &DataGrid::currentRowChanged, this, [this](int) { guarded([&] { followPending(); }); });
+    connect(repairedGrid, &DataGrid::currentRowChanged, this, [this](int) { guarded([&] { showRepairedParts(); }); });
+    connect(partsGrid, &DataGrid::activated, this, [this](int) { guarded([&] { modifyPart(); }); });
+
+    guarded([&] {
+        // No warehouse or salesperson is preselected: a record without them stores them empty.
+        loadPending();
+        loadRepaired();
+    });
+    resize(960, 640);
+}
+
+TRepairWindow::~TRepairWindow() = default;
+
+void TRepairWindow::insertFirstPage(QWidget* page, const QString& title)
+{
+    pages->insertTab(0, page, title);
+    pages->setCurrentIndex(0);
+}
+
+void TRepairWindow::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    FormLook::fitToWorkArea(this, 0.8, 0.85);
+    for (GridList* l : {pending, parts, repaired, repairedParts})
+        l->restoreLayout();
+}
+
+bool TRepairWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == serialEdit && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            guarded([&] { find(); });
+            return true;
+        }
+    }
+    if (event->type() == QEvent::MouseButtonRelease) {
+        if (watched == customerEdit)
+            guarded([] { openForm(kCustomerList); });
+        else if (watched == warehouseEdit)
+            guarded([] { openForm(kWarehouseList); });
+        else if (watched == salespersonEdit)
+            guarded([] { openForm(kSalespersonList); });
+        else if (watched == saleLink && !saleLink->text().isEmpty())
+            guarded([&] {
+                m_viewNumber = saleLink->text();
+                openForm(kSaleView);
+            });
+    }
+    if (event->type() == QEvent::FocusOut && (watched == partsFeeEdit || watched == labourFeeEdit))
+        guarded([&] { recomputeTotal(); });
+    return QDialog::eventFilter(watched, event);
+}
+
+// --- lists ---
+
+void TRepairWindow::loadPending()
+{
+    const DocumentQuery::Select s = RepairQueries::pending(m_kind);
+    pending->setQuery(s.sql, s.binds);
+    followPending();
+}
+
+void TRepairWindow::loadRepaired()
+{
+    const DocumentQuery::Select s = RepairQueries::repaired(m_kind);
+    repaired->setQuery(s.sql, s.binds);
+    showRepairedParts();
+}
+
+void TRepairWindow::showRepairedParts()
+{
+    if (repaired->isEmpty()) {
+        repairedParts->rows()->clear();
+        return;
+    }
+    const DocumentQuery::Select s = RepairQueries::parts(repaired->currentValue(QStringLiteral("bianhao")).toString());
+    repairedParts->loadRows(s.sql, s.binds);
+}
+
+void TRepairWindow::followPending()
+{
+    // With lines the draft stays with its registration; without, it follows the list.
+    if (m_draft.lines.isEmpty())
+        m_draft.repairNumber = pending->isEmpty() ? QString() : pending->currentValue(QStringLiteral("bianhao")).toString();
+    showDraft();
+}
+
+void TRepairWindow::showDraft()
+{
+    if (m_draft.repairNumber.isEmpty()) {
+        recordingLabel->setText(QStringLiteral("没有待维修的商品"));
+    } else {
+        const DocumentQuery::Select s = RepairQueries::repair(m_kind, m_draft.repairNumber);
+        QSqlQuery q = Sql::query(dm().db(), s.sql, s.binds);
+        if (q.next())
+            recordingLabel->setText(QStringLiteral("维修编号：%1    %2：%3    商品：%4    %5：%6    送修日期：%7    %8")
+                                        .arg(q.value(QStringLiteral("bianhao")).toString(), FieldCaptions::serialWord(),
+                                             q.value(QStringLiteral("sjch")).toString(),
+                                             q.value(QStringLiteral("czspmc")).toString(),
+                                             m_kind == RepairKind::AfterSales ? QStringLiteral("销售单号") : QStringLiteral("商品编号"),
+                                             q.value(QStringLiteral("xsbh")).toString(),
+                                             q.value(QStringLiteral("sxrq")).toString(), q.value(QStringLiteral("sfxs")).toString()));
+    }
+    QList<QVariantMap> rows;
+    int i = 0;
+    for (const RepairPart& l : m_draft.lines) {
+        QVariantMap r;
+        QSqlQuery q = Sql::query(dm().db(),
+            QStringLiteral("SELECT mingcheng, guige, xinghao, yanse, tiaoxingma, "
+                           "(SELECT mingcheng FROM ck WHERE bianhao = ?) FROM sp WHERE bianhao = ?"),
+            {l.warehouseCode, l.productCode});
+        if (q.next()) {
+            r[QStringLiteral("spmingcheng")] = q.value(0);
+            r[QStringLiteral("spguige")] = q.value(1);
+            r[QStringLiteral("spxinghao")] = q.value(2);
+            r[QStringLiteral("spyanse")] = q.value(3);
+            r[QStringLiteral("sptiaoma")] = q.value(4);
+            r[QStringLiteral("czck")] = q.value(5);
+        }
+        r[QStringLiteral("lineid")] = i++;
+        r[QStringLiteral("spbianhao")] = l.productCode;
+        r[QStringLiteral("danjia")] = l.price.toDb();
+        r[QStringLiteral("zhekou")] = l.discount;
+        r[QStringLiteral("shuliang")] = l.quantity;
+        r[QStringLiteral("xjjine")] = l.total.toDb();
+        rows << r;
+    }
+    parts->rows()->setRows(rows);
+}
+
+void TRepairWindow::recomputeTotal()
+{
+    // Unreadable fees count 0 here; "确定" refuses them by name.
+    const Money partsFee = TypedNumber::parseMoney(partsFeeEdit->text()).value_or(Money());
+    const Money labourFee = TypedNumber::parseMoney(labourFeeEdit->text()).value_or(Money());
+    totalFeeEdit->setText(NumberText::plainMoney(partsFee + labourFee));
+}
+
+// --- find and register ---
+
+void TRepairWindow::find()
+{
+    const QString typed = serialEdit->text();
+    serialEdit->setProperty("searched", typed);
+    if (m_kind == RepairKind::AfterSales) {
+        m_sold = Repairs::findSoldUnit(typed);
+        saleLink->clear();
+        saleLink->setCursor(Qt::ArrowCursor);
+        if (!m_sold) {
+            Prompt::show(QStringLiteral("没有查找到此商品的销售记录"));
+        } else {
+            QSqlQuery q = Sql::query(dm().db(),
+                QStringLiteral("SELECT mingcheng, guige, xinghao, miaoshu FROM sp WHERE bianhao = ?"), {m_sold->productCode});
+            if (q.next()) {
+                productLabel->setText(q.value(0).toString());
+                specLabel->setText(q.value(1).toString());
+                modelLabel->setText(q.value(2).toString());
+                descriptionLabel->setText(q.value(3).toString());
+            }
+            foundSerialLabel->setText(m_sold->serial);
+            if (!m_sold->saleNumber.isEmpty()) {
+                saleLink->setText(m_sold->saleNumber);
+                saleLink->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline;"));
+                saleLink->setCursor(Qt::PointingHandCursor);
+                boughtLabel->setText(m_sold->saleDate);
+                priceLabel->setText(NumberText::plainMoney(m_sold->salePrice));
+                if (!m_sold->customerCode.isEmpty())
+                    customerEdit->setParty(m_sold->customerCode, m_sold->customerName);
+            }
+        }
+    } else {
+        m_good = Repairs::findOutsideGood(typed);
+        if (m_good) {
+            productLabel->setText(m_good->name);
+            specLabel->setText(m_good->spec);
+            modelLabel->setText(m_good->model);
+            descriptionLabel->setText(m_good->remark);
+            foundSerialLabel->setText(m_good->serial);
+            boughtLabel->setText(m_good->date);
+            priceLabel->setText(QString::number(m_good->warranty));
+            customerEdit->setParty(m_good->customerCode, m_good->customerName);
+        }
+    }
+    serialEdit->clear();
+}
+
+void TRepairWindow::registerUnit()
+{
+    Registration r;
+    r.date = handedInDate->date();
+    r.customerCode = customerEdit->code();
+    if (m_kind == RepairKind::AfterSales) {
+        if (m_sold && !m_sold->saleNumber.isEmpty()) {
+            r.serial = m_sold->serial;
+            r.productCode = m_sold->productCode;
+            r.saleNumber = m_sold->saleNumber;
+            r.salePrice = m_sold->salePrice;
+        }
+    } else if (m_good) {
+        r.serial = m_good->serial;
+        r.productCode = m_good->name;
+        r.saleNumber = m_good->code;
+    }
+    QString number;
+    try {
+        number = Repairs::registerRepair(m_kind, r);
+    } catch (const DbError& e) {
+        Prompt::show(QStringLiteral("保存失败：") + e.message());
+        return;
+    } catch (const AppError& e) {
+        Prompt::show(e.message());
+        return;
+    }
+    pending->setQuery(RepairQueries::pending(m_kind).sql, RepairQueries::pending(m_kind).binds);
+    pending->reloadAt(number);
+    followPending();
+}
+
+void TRepairWindow::removeRegistration()
+{
+    if (pending->isEmpty())
+        return;
+    try {
+        Repairs::removeRegistration(m_kind, pending->currentValue(QStringLiteral("bianhao")).toString());
+    } catch (const AppError& e) {
+        Prompt::show(QStringLiteral("删除失败：") + e.message());
+    }
+    if (m_draft.repairNumber == pending->currentValue(QStringLiteral("bianhao")).toString())
+        m_draft.lines.clear();
+    pending->reload();
+    followPending();
+}
+
+// --- parts ---
+
+void TRepairWindow::addPart()
+{
+    if (warehouseEdit->text().isEmpty()) {
+        Prompt::show(QStringLiteral("请您先选择仓库"));
+        return;
+    }
+    if (m_draft.repairNumber.isEmpty()) {
+        Prompt::show(QStringLiteral("请您选择维修商品"));
+        return;
+    }
+    openForm(kProductPicker);
+}
+
+void TRepairWindow::removePart()
+{
+    const int row = currentPartLine();
+    if (row < 0)
+        return;
+    m_draft.lines.removeAt(row);
+    partsEdited();
+}
+
+void TRepairWindow::modifyPart()
+{
+    if (currentPartLine() < 0) {
+        Prompt::show(QStringLiteral("没有选中要修改的商品"));
+        return;
+    }
+    openForm(m_desc.modifyLineForm);
+}
+
+int TRepairWindow::currentPartLine() const
+{
+    const int row = partsGrid->currentRow();
+    if (row < 0 || parts->isEmpty())
+        return -1;
+    const int line = parts->currentValue(QStringLiteral("lineid")).toInt();
+    return line >= 0 && line < m_draft.lines.size() ? line : -1;
+}
+
+void TRepairWindow::partsEdited()
+{
+    const int row = partsGrid->currentRow();
+    showDraft();
+    if (row >= 0 && row < m_draft.lines.size())
+        partsGrid->selectRow(row);
+    else if (!m_draft.lines.isEmpty())
+        partsGrid->selectRow(int(m_draft.lines.size()) - 1);
+    partsFeeEdit->setText(NumberText::plainMoney(m_draft.linesTotal()));
+    recomputeTotal();
+}
+
+// --- record ---
+
+void TRepairWindow::recordRepair()
+{
+    if (m_draft.repairNumber.isEmpty()) {
+        Prompt::show(QStringLiteral("请选择要维修的商品在进行维修"));
+        return;
+    }
+    RepairDraft d = m_draft;
+    for (const auto& [edit, caption] : {std::pair{partsFeeEdit, QStringLiteral("配件费用")},
+                                        std::pair{labourFeeEdit, QStringLiteral("维修费用")}}) {
+        const QString text = edit->text().trimmed();
+        const std::optional<Money> m = text.isEmpty() ? std::optional<Money>(Money()) : TypedNumber::parseMoney(text);
+        if (!m) {
+            Prompt::show(caption + TypedNumber::refusal(edit->text()));
+            return;
+        }
+        (edit == partsFeeEdit ? d.partsFee : d.labourFee) = *m;
+    }
+    d.warehouseCode = warehouseEdit->code();
+    d.salespersonCode = salespersonEdit->code();
+    d.date = repairDate->date();
+    d.fault = faultEdit->text();
+    d.handling = handlingEdit->text();
+    d.remark = remarkEdit->text();
+    try {
+        Repairs::record(m_kind, d);
+    } catch (const AppError& e) {
+        // nothing written: the draft and the entries stay for a retry
+        Prompt::show(QStringLiteral("添加失败：") + e.message());
+        return;
+    }
+    const QString number = d.repairNumber;
+    PrintMode::afterSave(m_desc.recordPrintKey, m_desc.recordTemplate,
+                         [&] { return RepairQueries::recordNote(m_kind, number); }, this);
+    m_draft.clear();
+    m_draft.repairNumber.clear();
+    partsFeeEdit->setText(QStringLiteral("0"));
+    labourFeeEdit->setText(QStringLiteral("0"));
+    totalFeeEdit->setText(QStringLiteral("0"));
+    faultEdit->clear();
+    handlingEdit->clear();
+    remarkEdit->clear();
+    Prompt::show(QStringLiteral("添加成功"));
+    loadRepaired();
+    loadPending();
+}
+
+void TRepairWindow::discard()
+{
+    m_draft.clear();
+    partsFeeEdit->setText(QStringLiteral("0"));
+    labourFeeEdit->setText(QStringLiteral("0"));
+    totalFeeEdit->setText(QStringLiteral("0"));
+    faultEdit->clear();
+    handlingEdit->clear();
+    remarkEdit->clear();
+    followPending();
+}
+
+// --- repaired ---
+
+void TRepairWindow::collect()
+{
+    if (repaired->isEmpty())
+        return;
+    const QString number = repaired->currentValue(QStringLiteral("bianhao")).toString();
+    openForm(m_desc.collectForm);
+    // The collection note only after a confirmed collection, from the stored repair.
+    if (Repairs::stateOf(m_kind, number) == Repairs::Collected)
+        PrintMode::afterSave(m_desc.collectPrintKey, m_desc.collectTemplate,
+                             [&] { return RepairQueries::collectNote(m_kind, number); }, this);
+    loadRepaired();
+}
+
+void TRepairWindow::removeRepaired()
+{
+    if (repaired->isEmpty())
+        return;
+    try {
+        Repairs::removeRepaired(m_kind, repaired->currentValue(QStringLiteral("bianhao")).toString());
+    } catch (const AppError& e) {
+        Prompt::show(QStringLiteral("删除失败：") + e.message());
+    }
+    repaired->reload();
+    showRepairedParts();
+}
+
+void TRepairWindow::viewSale()
+{
+    if (pending->isEmpty())
+        return;
+    m_viewNumber = pending->currentValue(QStringLiteral("xsbh")).toString();
+    openForm(kSaleView);
+}
+
+void TRepairWindow::openQuery() { openForm(kQuery); }
+
+// --- contracts ---
+
+void TRepairWindow::setParty(PartyKind kind, const QString& edit, const QString& code, const QString& name,
+                             const PartyExtra&)
+{
+    if (kind == PartyKind::Customer && edit == QLatin1String("kh"))
+        customerEdit->setParty(code, name);
+    else if (kind == PartyKind::Warehouse && edit == QLatin1String("ck"))
+        warehouseEdit->setParty(code, name);
+    else if (kind == PartyKind::Salesperson && edit == QLatin1String("ywy"))
+        salespersonEdit->setParty(code, name);
+}
+
+QString TRepairWindow::partyCode(const QString& edit) const
+{
+    if (edit == QLatin1String("kh"))
+        return customerEdit->code();
+    if (edit == QLatin1String("ck"))
+        return warehouseEdit->code();
+    if (edit == QLatin1String("ywy"))
+        return salespersonEdit->code();
+    return {};
+}
+
+int TRepairWindow::lineCount() const { return int(m_draft.lines.size()); }
+
+bool TRepairWindow::hasLineOf(const QString& productCode, Qt::CaseSensitivity cs) const
+{
+    for (const RepairPart& l : m_draft.lines)
+        if (l.productCode.compare(productCode, cs) == 0)
+            return true;
+    return false;
+}
+
+void TRepairWindow::removeLine(int row)
+{
+    if (row >= 0 && row < m_draft.lines.size()) {
+        m_draft.lines.removeAt(row);
+        partsEdited();
+    }
+}
+
+QString TRepairWindow::pickerEditCode(const QString& edit) const { return partyCode(edit); }
+
+QString TRepairWindow::pickerEditText(const QString& edit) const
+{
+    if (edit == QLatin1String("ck"))
+        return warehouseEdit->text();
+    if (edit == QLatin1String("kh"))
+        return customerEdit->text();
+    if (edit == QLatin1String("ywy"))
+        return salespersonEdit->text();
+    return {};
+}
+
+QString TRepairWindow::warehouseCode() const { return warehouseEdit->code(); }
+QString TRepairWindow::warehouseName() const { return warehouseEdit->text(); }
+QString TRepairWindow::partyCode() const { return customerEdit->code(); }
+QString TRepairWindow::partyName() const { return customerEdit->text(); }
+QString TRepairWindow::salespersonCode() const { return salespersonEdit->code(); }
+
+QList<QVariantMap> TRepairWindow::documentLines() const
+{
+    QList<QVariantMap> out;
+    for (const RepairPart& l : m_draft.lines)
+        out << QVariantMap{{QStringLiteral("spbianhao"), l.productCode}, {QStringLiteral("shuliang"), l.quantity},
+                           {QStringLiteral("danjia"), l.price.toDb()}, {QStringLiteral("xjjine"), l.total.toDb()}};
+    return out;
+}
+
+void TRepairWindow::appendLine(const QVariantMap& line)
+{
+    RepairPart p;
+    p.productCode = line.value(QStringLiteral("spbianhao")).toString();
+    p.warehouseCode = line.value(QStringLiteral("ckbianhao"), warehouseEdit->code()).toString();
+    p.price = Money::fromVariant(line.value(QStringLiteral("danjia")));
+    p.discount = line.value(QStringLiteral("zhekou"), 1).toDouble();
+    p.quantity = line.value(QStringLiteral("shuliang"), 1).toDouble();
+    p.total = Money::fromVariant(line.value(QStringLiteral("xjjine")));
+    p.cost = Money::fromVariant(line.value(QStringLiteral("avgprice")));
+    p.stockFlag = line.value(QStringLiteral("sfjkc")).toString();
+    m_draft.lines << p;
+    partsEdited();
+}
+
+QString TRepairWindow::currentDocumentNumber(const QString&) const
+{
+    return m_viewNumber;
+}

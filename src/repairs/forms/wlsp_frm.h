@@ -1,0 +1,40 @@
+#pragma once
+#include "core/FieldCaptions.h"
+#include "core/PartyTarget.h"
+
+#include <QDialog>
+
+class PartyEdit;
+class QDateEdit;
+class QLineEdit;
+
+// The outside good's dialog ("专业维修商品添加"): EditMode 0 adds, 1 modifies the register's
+// good. The customer picker writes into sxlxr; the stored customer stays unless another one is
+// chosen.
+class Twlsp_frm : public QDialog, public PartyTarget {
+    Q_OBJECT
+public:
+    explicit Twlsp_frm(int editMode = 0, const QString& code = {}, QWidget* parent = nullptr);
+
+    int EditMode = 0;
+    QLineEdit *serialEdit, *ownCodeEdit, *nameEdit, *pinyinEdit, *warrantyEdit, *specEdit, *modelEdit, *unitEdit,
+        *colourEdit, *remarkEdit;   // spch zbianhao mingcheng pinyin bxsj guige xinghao danwei yanse bz
+    QDateEdit* dateEdit;            // djrq
+    PartyEdit* customerEdit;        // sxlxr
+
+    void confirm();
+
+    // The caption area of the outside goods (section wxsp) for the caption dialog wlsp_zd_frm.
+    static const FieldCaptions::Area& captionArea();
+
+    void setParty(PartyKind kind, const QString& edit, const QString& code, const QString& name,
+                  const PartyExtra& extra) override;
+    QString partyCode(const QString& edit) const override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QString m_code;
+    bool m_customerChosen = false;
+};

@@ -1,0 +1,133 @@
+#include "wlspwx_frm.h"
+
+#include "wlsp_frm.h"
+
+#include "core/AppError.h"
+#include "core/FieldCaptions.h"
+#include "core/Prompt.h"
+#include "core/SlotGuard.h"
+#include "core/forms/DataGrid.h"
+#include "core/forms/GridList.h"
+#include "core/forms/ModalRunner.h"
+#include "core/forms/zd_caozuo_frm.h"
+#include "repairs/OutsideGoods.h"
+
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+Twlspwx_frm::Twlspwx_frm(QWidget* parent) : TRepairWindow(Repairs::RepairKind::Professional, parent)
+{
+    auto* page = new QWidget(pages);
+    auto* layout = new QVBoxLayout(page);
+    auto* row = new QHBoxLayout;
+    registerFrom = new QDateEdit(QDate::currentDate().addMonths(-1), page);
+    registerFrom->setObjectName(QStringLiteral("DateTimePicker1"));
+    registerTo = new QDateEdit(QDate::currentDate(), page);
+    registerTo->setObjectName(QStringLiteral("DateTimePicker2"));
+    for (QDateEdit* d : {registerFrom, registerTo}) {
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    }
+    auto button = [&](const QString& name, const QString& text, void (Twlspwx_frm::*action)()) {
+        auto* b = new QPushButton(text, page);
+        b->setObjectName(name);
+        connect(b, &QPushButton::clicked, this, [this, action] { guarded([&] { (this->*action)(); }); });
+        return b;
+    };
+    row->addWidget(new QLabel(QStringLiteral("从："), page));
+    row->addWidget(registerFrom);
+    row->addWidget(new QLabel(QStringLiteral("到:"), page));
+    row->addWidget(registerTo);
+    row->addWidget(button(QStringLiteral("RzBitBtn1"), QStringLiteral("查找"), &Twlspwx_frm::searchGoods));
+    row->addWidget(button(QStringLiteral("RzBitBtn2"), QStringLiteral("全部"), &Twlspwx_frm::showAllGoods));
+    row->addStretch();
+    row->addWidget(button(QStringLiteral("RzBitBtn3"), QStringLiteral("添加"), &Twlspwx_frm::addGood));
+    row->addWidget(button(QStringLiteral("RzBitBtn4"), QStringLiteral("修改"), &Twlspwx_frm::modifyGood));
+    row->addWidget(button(QStringLiteral("RzBitBtn5"), QStringLiteral("删除"), &Twlspwx_frm::removeGood));
+    layout->addLayout(row);
+    registerGrid = new DataGrid(page);
+    registerGrid->setObjectName(QStringLiteral("DBGridEh1"));
+    registerGrid->setLayoutSection(objectName() + registerGrid->objectName());
+    goods = new GridList(registerGrid, GridList::Rows::Sql);
+    retitleColumns();
+    goods->ownPopupOnly();
+    goods->addPopupAction(QStringLiteral("N1"), QStringLiteral("保存布局"), [this] { goods->saveLayout(); });
+    goods->addPopupAction(QStringLiteral("N2"), QStringLiteral("修改字段"), [this] {
+        Tzd_caozuo_frm::open(Twlsp_frm::captionArea());
+    });
+    connect(registerGrid, &DataGrid::activated, this, [this](int) { guarded([&] { modifyGood(); }); });
+    layout->addWidget(registerGrid, 1);
+    insertFirstPage(page, QStringLiteral("外来商品"));
+    guarded([&] { showAllGoods(); });
+}
+
+void Twlspwx_frm::retitleColumns()
+{
+    using F = GridColumn::Format;
+    const QString s = QStringLiteral("wxsp");
+    auto title = [&](const char* key, const char* builtIn) {
+        return FieldCaptions::caption(s, QString::fromLatin1(key), QString::fromUtf8(builtIn));
+    };
+    goods->setColumns({
+        GridColumn("bianhao", "编号", 100),
+        GridColumn("spch", title("spch", "串号"), 120),
+        GridColumn("zbianhao", title("zbianhao", "自编号"), 80),
+        GridColumn("mingcheng", title("mingcheng", "外来商品"), 110),
+        GridColumn("pinyin", title("pinyin", "拼音"), 60),
+        GridColumn("bxsj", title("bxsj", "保修时间"), 60, F::Number),
+        GridColumn("djrq", title("djrq", "登记日期"), 90, F::Date),
+        GridColumn("guige", title("guige", "规格"), 80),
+        GridColumn("xinghao", title("xinghao", "型号"), 80),
+        GridColumn("danwei", title("danwei", "单位"), 50),
+        GridColumn("yanse", title("yanse", "颜色"), 60),
+        GridColumn("czkh", title("sxlxr", "送修联系人"), 80),
+        GridColumn("bz", title("bz", "备注"), 120),
+    });
+}
+
+void Twlspwx_frm::searchGoods()
+{
+    const DocumentQuery::Select s = OutsideGoods::list(DateUtil::dayRange(registerFrom->date(), registerTo->date()));
+    goods->setQuery(s.sql, s.binds);
+}
+
+void Twlspwx_frm::showAllGoods()
+{
+    const DocumentQuery::Select s = OutsideGoods::list();
+    goods->setQuery(s.sql, s.binds);
+}
+
+QString Twlspwx_frm::currentGood() const
+{
+    return goods->isEmpty() ? QString() : goods->currentValue(QStringLiteral("bianhao")).toString();
+}
+
+void Twlspwx_frm::addGood() { ModalRunner::run(new Twlsp_frm(0, {})); }
+
+void Twlspwx_frm::modifyGood()
+{
+    if (!currentGood().isEmpty())
+        ModalRunner::run(new Twlsp_frm(1, currentGood()));
+}
+
+void Twlspwx_frm::removeGood()
+{
+    if (currentGood().isEmpty())
+        return;
+    try {
+        OutsideGoods::remove(currentGood());
+    } catch (const AppError& e) {
+        Prompt::show(QStringLiteral("删除失败：") + e.message());
+    }
+    goods->reload();
+}
+
+void Twlspwx_frm::goodSaved(const QString& code)
+{
+    goods->reloadAt(code);
+    loadPending();
+}
