@@ -236,6 +236,7 @@ void Ttj_fl_frm::buildChart()
         chart->removeAxis(a), delete a;
     auto* set = new QBarSet(valueField);
     QStringList labels;
+    m_bars.clear();
     QSqlQuery q = Sql::query(dm().db(), s.sql, s.binds);
     double low = 0, high = 0;
     while (q.next()) {
@@ -244,6 +245,7 @@ void Ttj_fl_frm::buildChart()
         low = std::min(low, v);
         high = std::max(high, v);
         labels << q.value(labelField).toString();
+        m_bars << labels.last() + QLatin1Char('=') + NumberText::trimZeros(QString::number(v, 'f', 4));
     }
     series->append(set);
     series->setLabelsFormat(QStringLiteral("@value"));
@@ -259,18 +261,7 @@ void Ttj_fl_frm::buildChart()
     chart->setTitle(caption + QStringLiteral("前10名排行"));
 }
 
-QStringList Ttj_fl_frm::bars() const
-{
-    QStringList out;
-    const auto axes = chart->axes(Qt::Horizontal);
-    const auto* x = axes.isEmpty() ? nullptr : qobject_cast<QBarCategoryAxis*>(axes.first());
-    const QList<QBarSet*> sets = series->barSets();
-    if (!x || sets.isEmpty())
-        return out;
-    for (int i = 0; i < sets.first()->count(); ++i)
-        out << x->at(i) + QLatin1Char('=') + NumberText::trimZeros(QString::number(sets.first()->at(i), 'f', 4));
-    return out;
-}
+QStringList Ttj_fl_frm::bars() const { return m_bars; }
 
 ReportVariables Ttj_fl_frm::reportVariables() const
 {

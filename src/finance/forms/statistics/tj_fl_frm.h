@@ -57,6 +57,7 @@ protected:
 
 private:
     const Statistics::FactSource& m_source;
+    QStringList m_bars;
     int m_printedGrouping = 0;
     Summary::Key m_searchedKey = Summary::Key::Party;
     bool m_created = false;
