@@ -16,6 +16,10 @@
 #include "finance/forms/statistics/tj_frm.h"
 #include "finance/forms/statistics/tj_mx_frm.h"
 #include "finance/forms/statistics/tj_yybb_frm.h"
+#include "platform/ReportTestData.h"
+#include "platform/report/ReportEngine.h"
+#include "platform/report/ReportOutput.h"
+#include "platform/report/TemplateReader.h"
 #include "shell/forms/mainjc_frm.h"
 
 #include <QAbstractButton>
@@ -30,9 +34,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+
+using namespace report;
 
 namespace {
 const QDate kFrom(2026, 3, 1);
@@ -321,6 +328,95 @@ private slots:
         QVERIFY(top && top->isEnabled());
         top->click();
         QCOMPARE(ModalRunner::opened(), keys + QStringList{"tj_frm"});
+    }
+
+    // The shipped templates over the forms' rows, read back from the PDF: a list and a
+    // cross-tab of each family, a summary and the business report, in the default set and
+    // each pack.
+    void templatesRenderToPdf_data()
+    {
+        QTest::addColumn<QString>("pack");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("expected");
+        const QStringList packs{"", "A4纸张/", "连续纸/", "单据样式/"};
+        for (const QString& pack : packs) {
+            const auto row = [&](const char* file, const QStringList& expected) {
+                QTest::newRow(qPrintable(pack + file)) << pack << QString::fromUtf8(file) << expected;
+            };
+            row("统计天月销售.fr3", {"实际销售报表", "从：2026-03-01", "甲手机", "合计：共5条", "2,069.98", "338.61", "制表人：管理员"});
+            row("统计天月销售(客户).fr3", {"张三", "李四", "合计"});
+            row("复件统计天月销售.fr3", {"销售明细", "乙手机", "合计：共5条", "2,069.98"});
+            row("复件统计天月销售(业务员).fr3", {"小王", "小李"});
+            row("统计天月进货.fr3", {"实际进货报表", "甲供", "合计：共3条", "6,602.00"});
+            row("统计天月进货(仓库).fr3", {"一号仓", "二号仓"});
+            row("复件统计天月进货.fr3", {"进货明细", "合计：共3条", "6,602.00"});
+            row("复件统计天月进货(日期).fr3", {"2026-03-01", "2026-03-31"});
+            row("销售统计qry0.fr3", {"销售汇总", "张三", "李四", "合计：共2项", "2,069.98"});
+            row("公司时段报表.fr3", {"营业报表", "仓库：全部", "甲手机", "库存品", "合计：共5种商品", "3,069.98"});
+        }
+    }
+    void templatesRenderToPdf()
+    {
+        QFETCH(QString, pack);
+        QFETCH(QString, file);
+        QFETCH(QStringList, expected);
+        QList<ReportDataset> sets;
+        ReportVariables variables;
+        const bool purchase = file.contains("进货");
+        const bool detail = file.startsWith("复件");
+        if (file.startsWith("销售统计qry")) {
+            Ttj_fl_frm form(Statistics::sales());
+            form.show();
+            form.fromDate->setDate(kFrom);
+            form.toDate->setDate(kTo);
+            form.withReturnsBox->setChecked(true);
+            form.findButton->click();
+            RecordingReportHost host;
+            form.printButton->click();
+            sets = host.calls.last().datasets;
+            variables = host.calls.last().variables;
+        } else if (file.startsWith("公司时段")) {
+            Ttj_yybb_frm form;
+            form.show();
+            form.fromDate->setDate(kFrom);
+            form.toDate->setDate(kTo);
+            form.queryButton->click();
+            RecordingReportHost host;
+            form.printButton->click();
+            sets = host.calls.last().datasets;
+            variables = host.calls.last().variables;
+        } else if (detail) {
+            Ttj_mx_frm form(purchase ? Statistics::purchases() : Statistics::sales());
+            form.show();
+            form.fromDate->setDate(kFrom);
+            form.toDate->setDate(kTo);
+            form.kindButtons.at(2)->setChecked(true);
+            form.pages->setCurrentIndex(1);
+            form.queryButton->click();
+            sets = {form.reportRows()};
+            variables = form.reportVariables();
+        } else {
+            Ttj_frm form(purchase ? Statistics::purchases() : Statistics::sales());
+            form.show();
+            form.fromDate->setDate(kFrom);
+            form.toDate->setDate(kTo);
+            form.pages->setCurrentIndex(1);
+            sets = {form.reportRows()};
+            variables = form.reportVariables();
+        }
+        ReportTemplate tpl;
+        QString error;
+        QVERIFY2(readTemplateFile(TestEnv::sourceDir() + "/resources/report/" + pack + file, &tpl, &error), qPrintable(error));
+        const RenderedReport r = renderReport(tpl, sets, variables);
+        QVERIFY2(r.warnings.isEmpty(), qPrintable(r.warnings.join('\n')));
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("report.pdf");
+        QVERIFY2(writePdf(r, pdf, &error), qPrintable(error));
+        if (pack.isEmpty() && !qEnvironmentVariable("TXL_SHOTS").isEmpty())
+            QFile::copy(pdf, qEnvironmentVariable("TXL_SHOTS") + "/" + QString(file).replace(".fr3", ".pdf"));
+        const QString text = reporttest::squeezed(reporttest::pdfText(pdf));
+        for (const QString& e : expected)
+            QVERIFY2(text.contains(QString(e).remove(' ')), qPrintable(e + " in " + text.left(400)));
     }
 };
 
