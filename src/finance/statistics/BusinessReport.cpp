@@ -79,10 +79,12 @@ Statistics::Select result()
     };
     Statistics::Select s;
     s.keyColumn = QStringLiteral("cpbh");
-    s.sql = QStringLiteral("SELECT b.cpbh AS cpbh, (SELECT p.mingcheng FROM sp p WHERE p.bianhao = b.cpbh) AS czspmc")
+    // the name outside the grouping: the grid's COUNT and footer look no name up
+    s.sql = QStringLiteral("SELECT g.*, (SELECT p.mingcheng FROM sp p WHERE p.bianhao = g.cpbh) AS czspmc "
+                           "FROM (SELECT b.cpbh AS cpbh")
             + sum("gsjh", "进货") + sum("gsjhje", "进货金额") + sum("gsth", "公司退货") + sum("gsthje", "退货金额")
             + sum("khxf", "销售") + sum("khxfje", "销售金额") + sum("khth", "客户退货") + sum("khthje", "客户退货金额")
-            + sum("kc", "库存") + QStringLiteral(" FROM temp_baobiao b GROUP BY b.cpbh");
+            + sum("kc", "库存") + QStringLiteral(" FROM temp_baobiao b GROUP BY b.cpbh) g");
     return s;
 }
 

@@ -18,10 +18,11 @@ QString rounded4(const QString& expression)
     return QStringLiteral("round((%1) * 10000) / 10000.0").arg(expression);
 }
 
-// A name by sub-select: the column of the master row whose bianhao is the fact's code.
+// A name by sub-select on the facts' row u: the column of the master row whose bianhao is the
+// fact's code.
 QString nameOf(const QString& table, const QString& column, const QString& code, const QString& alias)
 {
-    return QStringLiteral("(SELECT n.%1 FROM %2 n WHERE n.bianhao = f.%3) AS %4").arg(column, table, code, alias);
+    return QStringLiteral("(SELECT n.%1 FROM %2 n WHERE n.bianhao = u.%3) AS %4").arg(column, table, code, alias);
 }
 
 QStringList nameColumns(const FactSource& source, Names names)
@@ -106,10 +107,9 @@ QString filterCondition(const Filter& filter, QVariantList& binds)
 }
 
 QString halfSelect(const FactSource& source, const Half& half, const Period& period, const Filter& filter,
-                   Names names, QVariantList& binds)
+                   QVariantList& binds)
 {
-    QString sql = QStringLiteral("SELECT ") + halfColumns(source, half) + QStringLiteral(", ")
-                  + nameColumns(source, names).join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + half.table
+    QString sql = QStringLiteral("SELECT ") + halfColumns(source, half) + QStringLiteral(" FROM ") + half.table
                   + QStringLiteral(" f WHERE ") + periodCondition(QStringLiteral("f.") + half.date, period, binds);
     const QString c = filterCondition(filter, binds);
     if (!c.isEmpty())
@@ -156,22 +156,29 @@ QString exactSum(const QString& expression)
     return QStringLiteral("(SUM(CAST(round((%1) * 10000) AS INTEGER)) / 10000.0)").arg(expression);
 }
 
+// The names stand in a select over the halves, not in each half: the grid's COUNT and footer
+// wrap the rows in an aggregate, which SQLite cannot merge with a UNION ALL; it then reads every
+// column of the halves for each row, the names' lookups included. Over the outer select it drops
+// the unused names and reads only the lines.
 Select factRows(const FactSource& source, Kind kind, const Period& period, const Filter& filter, Names names)
 {
     Select s;
     s.keyColumn = QStringLiteral("lineid");
+    QString halves;
     switch (kind) {
     case Kind::Lines:
-        s.sql = halfSelect(source, source.lines, period, filter, names, s.binds);
+        halves = halfSelect(source, source.lines, period, filter, s.binds);
         break;
     case Kind::Returns:
-        s.sql = halfSelect(source, source.returns, period, filter, names, s.binds);
+        halves = halfSelect(source, source.returns, period, filter, s.binds);
         break;
     case Kind::Both:
-        s.sql = halfSelect(source, source.lines, period, filter, names, s.binds) + QStringLiteral(" UNION ALL ")
-                + halfSelect(source, source.returns, period, filter, names, s.binds);
+        halves = halfSelect(source, source.lines, period, filter, s.binds) + QStringLiteral(" UNION ALL ")
+                 + halfSelect(source, source.returns, period, filter, s.binds);
         break;
     }
+    s.sql = QStringLiteral("SELECT u.*, ") + nameColumns(source, names).join(QStringLiteral(", ")) + QStringLiteral(" FROM (")
+            + halves + QStringLiteral(") u");
     return s;
 }
 

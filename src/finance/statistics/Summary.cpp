@@ -46,37 +46,52 @@ QString measureUnits(Measure measure)
     return {};
 }
 
-// The grouped columns of the work table aliased t.
-QString groupedColumns(const FactSource& source, Key key)
+// The names of a key's groups by sub-selects on the grouped row g.
+QStringList nameColumns(const FactSource& source, Key key)
 {
     const QString k = keyColumn(key);
-    QStringList c{QStringLiteral("t.%1 AS %1").arg(k)};
     const QString caption = keyCaption(source, key);
     const auto name = [&](const QString& table, const QString& column, const QString& alias) {
-        return QStringLiteral("(SELECT n.%1 FROM %2 n WHERE n.bianhao = t.%3) AS \"%4\"").arg(column, table, k, alias);
+        return QStringLiteral("(SELECT n.%1 FROM %2 n WHERE n.bianhao = g.%3) AS \"%4\"").arg(column, table, k, alias);
     };
     switch (key) {
     case Key::Party:
-        c << name(source.partyTable, QStringLiteral("mingcheng"), caption);
-        break;
+        return {name(source.partyTable, QStringLiteral("mingcheng"), caption)};
     case Key::Warehouse:
-        c << name(QStringLiteral("ck"), QStringLiteral("mingcheng"), caption);
-        break;
+        return {name(QStringLiteral("ck"), QStringLiteral("mingcheng"), caption)};
     case Key::Product:
-        c << name(QStringLiteral("sp"), QStringLiteral("mingcheng"), caption)
-          << name(QStringLiteral("sp"), QStringLiteral("leixing"), QStringLiteral("类型"));
-        break;
+        return {name(QStringLiteral("sp"), QStringLiteral("mingcheng"), caption),
+                name(QStringLiteral("sp"), QStringLiteral("leixing"), QStringLiteral("类型"))};
     case Key::Salesperson:
-        c << name(QStringLiteral("yewuyuan"), QStringLiteral("mingcheng"), caption);
-        break;
+        return {name(QStringLiteral("yewuyuan"), QStringLiteral("mingcheng"), caption)};
     case Key::Date:
         break;
     }
+    return {};
+}
+
+// The work table aliased t grouped by the key: the key and the measures summed exactly.
+QString groupedSelect(const FactSource& source, Key key, const QString& extra = {})
+{
+    const QString k = keyColumn(key);
+    QStringList c{QStringLiteral("t.%1 AS %1").arg(k)};
     c << QStringLiteral("%1 AS \"数量\"").arg(Statistics::exactSum(QStringLiteral("shuliang")))
       << QStringLiteral("%1 AS \"金额\"").arg(Statistics::exactSum(QStringLiteral("xjjine")));
     if (source.hasCost)
         c << profitExpression() + QStringLiteral(" / 10000.0 AS \"毛利\"");
-    return c.join(QStringLiteral(", "));
+    if (!extra.isEmpty())
+        c << extra;
+    return QStringLiteral("SELECT ") + c.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + source.workTable
+           + QStringLiteral(" t GROUP BY t.") + k;
+}
+
+// The groups with their names. The names stand outside the grouping: the grid's COUNT and
+// footer then read the groups without looking a name up for each.
+QString namedGroups(const FactSource& source, Key key, const QString& grouped)
+{
+    QStringList names = nameColumns(source, key);
+    return QStringLiteral("SELECT g.*") + (names.isEmpty() ? QString() : QStringLiteral(", ") + names.join(QStringLiteral(", ")))
+           + QStringLiteral(" FROM (") + grouped + QStringLiteral(") g");
 }
 }
 
@@ -151,8 +166,7 @@ Select group(const FactSource& source, Key key, const QString& order)
 {
     Select s;
     s.keyColumn = keyColumn(key);
-    s.sql = QStringLiteral("SELECT ") + groupedColumns(source, key) + QStringLiteral(" FROM ") + source.workTable
-            + QStringLiteral(" t GROUP BY t.") + keyColumn(key);
+    s.sql = namedGroups(source, key, groupedSelect(source, key));
     if (!order.isEmpty())
         s.sql += QLatin1Char(' ') + order;
     return s;
@@ -164,10 +178,11 @@ Select topTen(const FactSource& source, Key key, Measure measure)
         measure = Measure::Amount;
     Select s;
     s.keyColumn = keyColumn(key);
-    s.sql = QStringLiteral("SELECT * FROM (SELECT ") + groupedColumns(source, key)
-            + QStringLiteral(", RANK() OVER (ORDER BY ") + measureUnits(measure) + QStringLiteral(" DESC) AS paiming FROM ")
-            + source.workTable + QStringLiteral(" t GROUP BY t.") + keyColumn(key)
-            + QStringLiteral(") WHERE paiming <= 10 ORDER BY paiming, ") + keyColumn(key);
+    const QString ranked = groupedSelect(source, key,
+                                         QStringLiteral("RANK() OVER (ORDER BY ") + measureUnits(measure)
+                                             + QStringLiteral(" DESC) AS paiming"));
+    s.sql = namedGroups(source, key, ranked) + QStringLiteral(" WHERE g.paiming <= 10 ORDER BY g.paiming, g.")
+            + keyColumn(key);
     return s;
 }
 }
