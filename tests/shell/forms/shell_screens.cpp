@@ -868,6 +868,8 @@ void ShellScreensTest::statistics()
     };
     ModalRunner::setScript([&](QWidget* form) -> int {
         const bool purchase = form->objectName().contains(QStringLiteral("jh"));
+        form->resize(1250, 650);
+        form->show();   // the forms read their settings and query once when first shown
         if (auto* f = qobject_cast<Ttj_frm*>(form)) {
             f->fromDate->setDate(from);
             f->toDate->setDate(to);

@@ -65,14 +65,15 @@ Ttj_fl_frm::Ttj_fl_frm(const FactSource& source, QWidget* parent) : QDialog(pare
 
     auto* top = new QHBoxLayout;
     banner = StatisticsParts::banner(this);
-    auto* title = new QLabel(sales ? QStringLiteral("销售汇总") : QStringLiteral("进货汇总"), banner);
+    auto* title = new QLabel(sales ? QStringLiteral("销售汇总") : QStringLiteral("进货汇总"), this);
     title->setObjectName(QStringLiteral("RzLabel1"));
     QFont f = title->font();
     f.setBold(true);
     f.setPointSizeF(f.pointSizeF() * 1.4);
     title->setFont(f);
-    title->move(16, 8);
     top->addWidget(banner, 1);
+    top->addWidget(title);
+    top->addSpacing(24);
     QStringList measures{QStringLiteral("金额"), QStringLiteral("数量")};
     if (sales)
         measures << QStringLiteral("毛利");
@@ -137,7 +138,7 @@ Ttj_fl_frm::Ttj_fl_frm(const FactSource& source, QWidget* parent) : QDialog(pare
     series = new QBarSeries(chart);
     series->setObjectName(QStringLiteral("Series1"));
     series->setLabelsVisible(true);
-    series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
+    series->setLabelsPosition(QAbstractBarSeries::LabelsInsideEnd);
     chart->addSeries(series);
     chart->legend()->hide();
     chart->setTitle(QStringLiteral("前10名排行"));
@@ -147,8 +148,10 @@ Ttj_fl_frm::Ttj_fl_frm(const FactSource& source, QWidget* parent) : QDialog(pare
     split->addWidget(left);
     split->addWidget(grid);
     split->addWidget(chartView);
+    chartView->setMinimumWidth(360);
     split->setStretchFactor(1, 1);
     split->setStretchFactor(2, 1);
+    split->setSizes({150, 600, 480});
     box->addWidget(split, 1);
 
     connect(findButton, &QPushButton::clicked, this, [this] { guarded([&] { search(); }); });

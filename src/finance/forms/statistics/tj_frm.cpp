@@ -55,6 +55,7 @@ Ttj_frm::Ttj_frm(const FactSource& source, QWidget* parent) : QDialog(parent), m
     list = new GridList(grid, GridList::Rows::Sql, QStringLiteral("lineid"));
     list->setColumns(StatisticsParts::reportColumns(source));
     grid->setFooterVisible(true);
+    grid->setFooterCaption(QString());   // "合计：" stands under the product name
     list->ownPopupOnly();
     list->addPopupAction(QStringLiteral("N1"), QStringLiteral("保存布局"), [this] { list->saveLayout(); });
 

@@ -118,6 +118,7 @@ Ttj_mx_frm::Ttj_mx_frm(const FactSource& source, QWidget* parent) : QDialog(pare
     list = new GridList(grid, GridList::Rows::Sql, QStringLiteral("lineid"));
     list->setColumns(StatisticsParts::detailColumns(source, false));
     grid->setFooterVisible(true);
+    grid->setFooterCaption(QString());   // "合计：" stands under the product name
     list->ownPopupOnly();
     list->addPopupAction(QStringLiteral("N1"), QStringLiteral("保存布局"), [this] { list->saveLayout(); });
     list->addPopupAction(QStringLiteral("N6"), QStringLiteral("显示过滤"), [this] { grid->setFilterRowVisible(true); });
