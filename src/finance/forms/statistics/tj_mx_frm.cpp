@@ -228,7 +228,13 @@ void Ttj_mx_frm::query()
         m_commission = commission;
         list->setColumns(StatisticsParts::detailColumns(m_source, commission));
     }
+    // each page keeps its grid's layout in a section of its own, as its three grids did
+    const QString section = objectName() + QStringLiteral("DBGridEh%1").arg(pages->currentIndex() + 1);
+    const bool otherPage = grid->layoutSection() != section;
+    grid->setLayoutSection(section);
     list->setQuery(s.sql, s.binds, s.keyColumn);
+    if (otherPage && m_created)
+        list->restoreLayout();
     QList<QPair<QString, Qt::SortOrder>> order;
     for (const QString& f : orderFields(m_source))
         order << qMakePair(f, Qt::AscendingOrder);
