@@ -69,7 +69,8 @@ struct Case {
 
 StatisticsFigure measureCase(const Case& c, int runs, const Period& year)
 {
-    StatisticsFigure f{c.measure};
+    StatisticsFigure f;
+    f.measure = c.measure;
     if (!FormCatalog::has(QLatin1String(c.form))) {
         f.note = QStringLiteral("not measured: the form is not registered");
         return f;
