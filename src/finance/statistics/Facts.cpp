@@ -74,7 +74,10 @@ QString halfColumns(const FactSource& source, const Half& half)
     return c.join(QStringLiteral(", "));
 }
 
-// The filter's condition on the fact alias f, or empty for none.
+// The filter's condition on the fact alias f, or empty for none. A product filter keeps the
+// period's date index (the unary + takes the product code's index out of the planner's choice):
+// through the code's index a broad attribute (every phone) read all years' lines of each product
+// (a year of the full-size shop: 1 s against 0.2 s by the dates).
 QString filterCondition(const Filter& filter, QVariantList& binds)
 {
     if (filter.value.isEmpty())
@@ -88,13 +91,13 @@ QString filterCondition(const Filter& filter, QVariantList& binds)
             return {};
         const Category::Filter f = Category::keyFilter(QStringLiteral("spfl"), filter.value);
         binds << f.binds;
-        return QStringLiteral("f.spbianhao IN (SELECT bianhao FROM sp WHERE ") + f.sql + QLatin1Char(')');
+        return QStringLiteral("+f.spbianhao IN (SELECT bianhao FROM sp WHERE ") + f.sql + QLatin1Char(')');
     }
     case Filter::Kind::Attribute: {
         // the column is checked against the fixed grouping list (AppError otherwise)
         const StockQueries::Filter g = StockQueries::groupingFilter(filter.column, filter.value);
         binds << g.text;
-        return QStringLiteral("f.spbianhao IN (SELECT bianhao FROM sp WHERE %1 = ?)").arg(g.column);
+        return QStringLiteral("+f.spbianhao IN (SELECT bianhao FROM sp WHERE %1 = ?)").arg(g.column);
     }
     case Filter::Kind::Party:
         binds << filter.value;

@@ -185,7 +185,7 @@ private slots:
         QCOMPARE(month.value("业务员名称").toString(), QString());
     }
 
-    void summary_data()
+    void summaryCountsReturnsOnlyWhenTicked_data()
     {
         QTest::addColumn<int>("key");
         QTest::addColumn<bool>("withReturns");
@@ -208,7 +208,7 @@ private slots:
                                              "2026-03-10|-1|-1000"};
     }
     // The summary counts returns only when ticked; groups ordered by amount, best first.
-    void summary()
+    void summaryCountsReturnsOnlyWhenTicked()
     {
         QFETCH(int, key);
         QFETCH(bool, withReturns);
@@ -309,7 +309,7 @@ private slots:
                                                       "P3|耳机|0|0|0|0|1|19.99|0|0|0",
                                                       "P5|库存品|0|0|0|0|0|0|0|0|4"};
         // from after to gives the stock only
-        QTest::newRow("from after to") << kMarch.to << kMarch.from << BusinessReport::AllWarehouses
+        QTest::newRow("from after to gives the stock only") << kMarch.to << kMarch.from << BusinessReport::AllWarehouses
                                        << QStringList{"P1|甲手机|0|0|0|0|0|0|0|0|9", "P2|乙手机|0|0|0|0|0|0|0|0|3",
                                                       "P5|库存品|0|0|0|0|0|0|0|0|4"};
     }
