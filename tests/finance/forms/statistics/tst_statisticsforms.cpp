@@ -117,6 +117,20 @@ private slots:
         menuAction(&form, "按客户（打印）")->trigger();
         QCOMPARE(host.calls.last().templateFile, QString("统计天月销售(客户).fr3"));
 
+        // "导出xls": every row to the chosen file; a folder that cannot be written is reported
+        ScriptedPrompt prompt;
+        QTemporaryDir dir;
+        prompt.pushFile(dir.filePath("statistics.txt"));
+        form.findChild<QPushButton*>("RzBitBtn7")->click();
+        QFile written(dir.filePath("statistics.txt"));
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(written.readAll());
+        QVERIFY(text.contains("乙手机") && text.contains("-1000.00"));
+        prompt.pushFile(dir.filePath("missing/folder/statistics.txt"));
+        form.findChild<QPushButton*>("RzBitBtn7")->click();
+        QVERIFY(!QFile::exists(dir.filePath("missing/folder/statistics.txt")));
+        QVERIFY2(prompt.calls.last().kind == "error", qPrintable(prompt.texts().join('|')));
+
         form.pages->setCurrentIndex(0);
         QCOMPARE(form.mode(), Statistics::ReportMode::Day);
         QCOMPARE(column(form.grid, "liushuihao"), (QStringList{"S3", "S4"}));
