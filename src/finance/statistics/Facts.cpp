@@ -52,6 +52,10 @@ QString halfColumns(const FactSource& source, const Half& half)
     const QString sign = half.negated ? QStringLiteral("0 - ") : QString();
     QStringList c{
         (half.negated ? QStringLiteral("0 - f.rowid") : QStringLiteral("f.rowid")) + QStringLiteral(" AS lineid"),
+        // the rows' order as one unique key: date, document number, line (char(1) ends the
+        // number, so "S1" comes before "S10")
+        QStringLiteral("printf('%s%s%s%s%012d', f.%1, char(1), COALESCE(f.liushuihao, ''), char(1), '%2', f.rowid) AS factkey")
+            .arg(half.date, half.negated ? QStringLiteral("R") : QStringLiteral("L")),
         QStringLiteral("f.liushuihao AS liushuihao"),
         QStringLiteral("f.spbianhao AS spbianhao"),
         QStringLiteral("f.ckbianhao AS ckbianhao"),
@@ -166,7 +170,7 @@ QString exactSum(const QString& expression)
 Select factRows(const FactSource& source, Kind kind, const Period& period, const Filter& filter, Names names)
 {
     Select s;
-    s.keyColumn = QStringLiteral("lineid");
+    s.keyColumn = QStringLiteral("factkey");
     QString halves;
     switch (kind) {
     case Kind::Lines:
@@ -187,7 +191,8 @@ Select factRows(const FactSource& source, Kind kind, const Period& period, const
 
 QStringList orderFields(const FactSource& source)
 {
-    return {source.dateField, QStringLiteral("liushuihao"), QStringLiteral("lineid")};
+    Q_UNUSED(source);
+    return {QStringLiteral("factkey")};
 }
 
 Totals totals(const FactSource& source, const Select& facts)

@@ -69,17 +69,20 @@ enum class Names { Report, Detail };
 struct Select {
     QString sql;
     QVariantList binds;
-    QString keyColumn;   // unique over the rows: lineid (a line's rowid, a return's negated)
+    QString keyColumn;   // unique over the rows, in their order
 };
 
 // The facts: one bound SELECT (the two halves as UNION ALL for Kind::Both). Columns, sales:
-// lineid, liushuihao, spbianhao, ckbianhao, danjia, shuliang, zhekou, xjjine, ywybianhao,
-// khbianhao, avgprice, xsrq, ch1, sfpf, tcds, zdyms, mltj (xjjine − avgprice × shuliang) and
-// khjf (tcds × shuliang), each rounded to ten-thousandths; purchases: lineid, liushuihao,
+// lineid (a line's rowid, a return's negated), factkey, liushuihao, spbianhao, ckbianhao, danjia,
+// shuliang, zhekou, xjjine, ywybianhao, khbianhao, avgprice, xsrq, ch1, sfpf, tcds, zdyms, mltj
+// (xjjine − avgprice × shuliang) and khjf (tcds × shuliang), each rounded to ten-thousandths;
+// purchases: lineid, factkey, liushuihao,
 // spbianhao, ckbianhao, jinjia, shuliang, zhekou, xjjine, ywybianhao, khbianhao, jhrq, ch1.
 // Then the names by sub-selects: Report spmingcheng, spguige, spxinghao, spyanse, ckmingcheng,
 // khmingcheng, czywy; Detail czspmc, czspguige, czspxh, czspyanse, czckmc, czkhmc, czywymc.
-// Unordered; orderFields() gives the rows' order (date, then document number).
+// Unordered; its key column (factkey, also orderFields()) gives the rows' order: date, then
+// document number, then line. A grid over it needs no sort order of its own, which would read
+// its first page twice.
 Select factRows(const FactSource& source, Kind kind, const Period& period, const Filter& filter,
                 Names names = Names::Report);
 QStringList orderFields(const FactSource& source);

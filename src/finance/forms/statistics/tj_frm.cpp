@@ -52,7 +52,7 @@ Ttj_frm::Ttj_frm(const FactSource& source, QWidget* parent) : QDialog(parent), m
     grid->setObjectName(QStringLiteral("DBGridEh1"));
     grid->setReadOnly(true);
     box->addWidget(grid, 1);
-    list = new GridList(grid, GridList::Rows::Sql, QStringLiteral("lineid"));
+    list = new GridList(grid, GridList::Rows::Sql, QStringLiteral("factkey"));
     list->setColumns(StatisticsParts::reportColumns(source));
     grid->setFooterVisible(true);
     grid->setFooterCaption(QString());   // "合计：" stands under the product name
@@ -167,10 +167,6 @@ void Ttj_frm::query()
     m_mode = pages->currentIndex() == 1 ? ReportMode::Month : ReportMode::Day;
     const Select s = factRows(m_source, Kind::Both, period(), Filter::none());
     list->setQuery(s.sql, s.binds, s.keyColumn);
-    QList<QPair<QString, Qt::SortOrder>> order;
-    for (const QString& f : orderFields(m_source))
-        order << qMakePair(f, Qt::AscendingOrder);
-    list->sql()->setSortOrder(order);
 }
 
 void Ttj_frm::makeDefault(int page)

@@ -115,7 +115,7 @@ Ttj_mx_frm::Ttj_mx_frm(const FactSource& source, QWidget* parent) : QDialog(pare
     grid = new DataGrid(split);
     grid->setObjectName(QStringLiteral("DBGridEh1"));
     grid->setReadOnly(true);
-    list = new GridList(grid, GridList::Rows::Sql, QStringLiteral("lineid"));
+    list = new GridList(grid, GridList::Rows::Sql, QStringLiteral("factkey"));
     list->setColumns(StatisticsParts::detailColumns(source, false));
     grid->setFooterVisible(true);
     grid->setFooterCaption(QString());   // "合计：" stands under the product name
@@ -235,10 +235,6 @@ void Ttj_mx_frm::query()
     list->setQuery(s.sql, s.binds, s.keyColumn);
     if (otherPage && m_created)
         list->restoreLayout();
-    QList<QPair<QString, Qt::SortOrder>> order;
-    for (const QString& f : orderFields(m_source))
-        order << qMakePair(f, Qt::AscendingOrder);
-    list->sql()->setSortOrder(order);
 }
 
 ReportDataset Ttj_mx_frm::reportRows() const { return list->dataset(ReportNames::ListRows); }
