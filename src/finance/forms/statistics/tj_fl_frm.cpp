@@ -247,8 +247,14 @@ void Ttj_fl_frm::buildChart()
         set->append(v);
         low = std::min(low, v);
         high = std::max(high, v);
-        labels << q.value(labelField).toString();
-        m_bars << labels.last() + QLatin1Char('=') + NumberText::trimZeros(QString::number(v, 'f', 4));
+        const QString label = q.value(labelField).toString();
+        m_bars << label + QLatin1Char('=') + NumberText::trimZeros(QString::number(v, 'f', 4));
+        // the axis keeps one bar per distinct, non-empty text: an empty name (a code without its
+        // record) or a name two keys share gets zero-width spaces, so every bar keeps its label
+        QString shown = label;
+        while (shown.isEmpty() || labels.contains(shown))
+            shown += QChar(0x200B);
+        labels << shown;
     }
     series->append(set);
     series->setLabelsFormat(QStringLiteral("@value"));

@@ -24,6 +24,9 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
 #include <QChart>
 #include <QCheckBox>
 #include <QComboBox>
@@ -189,6 +192,13 @@ private slots:
         form.findButton->click();
         QVERIFY(form.grid->isColumnVisible("类型"));
         QCOMPARE(form.chart->title(), QString("商品名称前10名排行"));
+        // a product no longer in sp keeps its bar with an empty label
+        QCOMPARE(form.bars(), (QStringList{"甲手机=1000", "乙手机=999.99", "=50", "耳机=19.99"}));
+        QCOMPARE(form.series->barSets().first()->count(), 4);
+        const auto* axis = qobject_cast<QBarCategoryAxis*>(form.chart->axes(Qt::Horizontal).first());
+        QVERIFY(axis);
+        QCOMPARE(axis->count(), 4);
+        QCOMPARE(axis->at(3), QString("耳机"));
         form.measureButtons.at(1)->setChecked(true);   // 数量: the chart alone follows
         QCOMPARE(form.bars().first(), QString("乙手机=3"));
         QCOMPARE(column(form.grid, "商品名称").first(), QString("甲手机"));
