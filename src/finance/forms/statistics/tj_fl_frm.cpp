@@ -138,7 +138,7 @@ Ttj_fl_frm::Ttj_fl_frm(const FactSource& source, QWidget* parent) : QDialog(pare
     series = new QBarSeries(chart);
     series->setObjectName(QStringLiteral("Series1"));
     series->setLabelsVisible(true);
-    series->setLabelsPosition(QAbstractBarSeries::LabelsInsideEnd);
+    series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
     chart->addSeries(series);
     chart->legend()->hide();
     chart->setTitle(QStringLiteral("前10名排行"));
@@ -238,6 +238,7 @@ void Ttj_fl_frm::buildChart()
     for (QAbstractAxis* a : chart->axes())
         chart->removeAxis(a), delete a;
     auto* set = new QBarSet(valueField);
+    set->setLabelColor(Qt::black);   // the values above the bars
     QStringList labels;
     m_bars.clear();
     QSqlQuery q = Sql::query(dm().db(), s.sql, s.binds);
