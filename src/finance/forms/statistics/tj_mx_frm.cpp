@@ -128,7 +128,7 @@ Ttj_mx_frm::Ttj_mx_frm(const FactSource& source, QWidget* parent) : QDialog(pare
     });
     split->addWidget(pages);
     split->addWidget(grid);
-    split->setSizes({200, 1000});
+    split->setSizes({270, 1000});
     split->setStretchFactor(1, 1);
     box->addWidget(split, 1);
 
