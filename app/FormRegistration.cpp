@@ -16,6 +16,7 @@
 #include "sales/forms/ReturnForms.h"
 #include "purchasing/forms/PurchasingForms.h"
 #include "repairs/forms/RepairForms.h"
+#include "finance/forms/statistics/StatisticsForms.h"
 
 void registerAllForms()
 {
@@ -36,5 +37,6 @@ void registerAllForms()
         registerOrderForms(catalog);
         registerBundleForms(catalog);
         registerRepairForms(catalog);
+        registerStatisticsForms(catalog);
     });
 }

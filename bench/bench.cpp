@@ -7,6 +7,7 @@
 //   txl-bench --list-probe FOLDER FORM LASTDAY year|all|bare  (a list's first open in this process)
 //   txl-bench --backup-loop FOLDER   (backups one after another until killed)
 //   txl-bench --long-probe print|export FOLDER LASTDAY   (one long print or export, its own peak)
+#include "BenchStatistics.h"
 #include "FormRegistration.h"
 #include "ShopCli.h"
 #include "ShopFolder.h"
@@ -1178,10 +1179,11 @@ int runBench(QApplication&, const ShopCli::Options& o)
     if (wanted(QStringLiteral("export the sales list (全部) to .xlsx")))
         rows << longFigure(QStringLiteral("export the sales list (全部) to .xlsx"), QStringLiteral("export"),
                            work.path(), o.size.lastDay, runs, true);
-    Row stats{QStringLiteral("a year's sales statistics"), QStringLiteral("-")};
-    stats.note = QStringLiteral("not measured: the statistics forms are not built yet");
-    if (wanted(stats.measure))
-        rows << stats;
+    for (const StatisticsFigure& f : statisticsFigures(runs, o.size.lastDay, wanted)) {
+        Row r{f.measure, QStringLiteral("< 1 s")};
+        r.ms = f.ms, r.bare = f.bare, r.note = f.note, r.goal = Row::Goal::Below, r.limit = 1000;
+        rows << r;
+    }
     rusage use{};
     getrusage(RUSAGE_SELF, &use);
     Row mem{QStringLiteral("peak resident memory (MB)"), QStringLiteral("< 200 MB")};

@@ -17,6 +17,9 @@ list(JOIN _subsystems "|" _sub_alt)
 set(_ledger_files "^src/(stock/(StockLedger|LoanLedger|SerialList)\\.|finance/|masterdata/PointsLedger\\.)")
 set(_document_code "^(documents|sales|purchasing|repairs|stock)/")
 set(_ledger_code "^stock/(StockLedger|LoanLedger|SerialList)\\.h$")
+# The statistics (src/finance/statistics and its forms) only read the lines every subsystem
+# stores: they are no ledger and count as a part of their own, not as finance, in the arrows.
+set(_statistics_files "^src/finance/(forms/)?statistics/")
 
 # Includes that break a rule and are known (none today); each line is "file -> include" and must stay true:
 # remove a line as soon as its include is gone or no longer breaks a rule (a stale line fails the
@@ -36,6 +39,9 @@ foreach(_file IN LISTS _files)
   get_filename_component(_dir ${_file} DIRECTORY)
   string(REGEX REPLACE "^src/?" "" _dir "${_dir}")
   string(REGEX REPLACE "^src/([^/]+)/.*" "\\1" _from "${_file}")
+  if(_file MATCHES "${_statistics_files}")
+    set(_from statistics)
+  endif()
   foreach(_line IN LISTS _lines)
     string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" _inc "${_line}")
     set(_target "${_inc}")
@@ -61,6 +67,9 @@ foreach(_include IN LISTS _includes)
     set(_gui_free FALSE)
   endif()
   string(REGEX REPLACE "^src/([^/]+)/.*" "\\1" _from "${_file}")
+  if(_file MATCHES "${_statistics_files}")
+    set(_from statistics)
+  endif()
   string(REGEX REPLACE "^([^/]+)/.*" "\\1" _to "${_target}")
   set(_why)
   if(_file MATCHES "^src/platform/" AND (_inc MATCHES "(^|/)forms/" OR _inc MATCHES "^(${_sub_alt})/"))
@@ -75,7 +84,8 @@ foreach(_include IN LISTS _includes)
     set(_why "GUI-free code includes no form and no report engine")
   elseif(_file MATCHES "^src/documents/" AND NOT _target MATCHES "^(core|platform|finance|documents)/")
     set(_why "the documents include only the core, the platform and the money ledger")
-  elseif(_file MATCHES "${_ledger_files}" AND _target MATCHES "${_document_code}"
+  elseif(_file MATCHES "${_ledger_files}" AND NOT _file MATCHES "${_statistics_files}"
+         AND _target MATCHES "${_document_code}"
          AND NOT _target MATCHES "${_ledger_code}")
     set(_why "a ledger includes no subsystem that makes documents")
   elseif(_from IN_LIST _subsystems AND _to IN_LIST _subsystems AND NOT _from STREQUAL _to

@@ -93,6 +93,7 @@ private slots:
     void transfers();
     void bundles();
     void repairs();
+    void statistics();
 
 private:
     QString shot(const QString& name) const { return m_dir + QLatin1Char('/') + name + QStringLiteral(".png"); }
@@ -1106,6 +1107,104 @@ void ShellScreensTest::repairs()
     }
     qInfo() << "saved:" << saved;
     QVERIFY(saved.contains(QStringLiteral("repair_aftersales_parts")) && saved.contains(QStringLiteral("repair_query_view")));
+}
+
+// The statistics forms as reached from the page 统计报表, each over a small shop's March with its
+// rows and footers (the summary with its chart), and PDF pages of a list and a cross-tab of each
+// family and of the business report.
+#include "../../finance/statistics/StatisticsShop.h"
+#include "finance/forms/statistics/tj_fl_frm.h"
+#include "finance/forms/statistics/tj_frm.h"
+#include "finance/forms/statistics/tj_mx_frm.h"
+#include "finance/forms/statistics/tj_yybb_frm.h"
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QRadioButton>
+#include <QTabWidget>
+
+void ShellScreensTest::statistics()
+{
+    ShellEnv env;
+    setShopName(QStringLiteral("城东手机店"));
+    dm().CurrentUserId = 2;
+    StatisticsShop::fill();
+    TMainjc_frm w;
+    w.resize(1280, 800);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const QDate from(2026, 3, 1), to(2026, 3, 31);
+    QStringList saved;
+    auto grab = [&](QWidget* form, const QString& name) {
+        form->resize(1250, 650);
+        form->show();
+        if (QTest::qWaitForWindowExposed(form)) {
+            QTest::qWait(250);
+            if (form->grab().save(shot(name)))
+                saved << name;
+        }
+    };
+    QList<report::RenderedReport> pdfs;
+    QStringList pdfNames;
+    auto render = [&](const QString& file, const QList<ReportDataset>& sets, const ReportVariables& variables) {
+        report::ReportTemplate tpl;
+        QString error;
+        QVERIFY2(report::readTemplateFile(env.sourceDir() + QStringLiteral("/resources/report/") + file, &tpl, &error),
+                 qPrintable(error));
+        const report::RenderedReport r = report::renderReport(tpl, sets, variables);
+        QString pdf = file;
+        pdf.replace(QStringLiteral(".fr3"), QStringLiteral(".pdf"));
+        QVERIFY2(report::writePdf(r, m_dir + QLatin1Char('/') + pdf, &error), qPrintable(error));
+        saved << pdf;
+    };
+    ModalRunner::setScript([&](QWidget* form) -> int {
+        const bool purchase = form->objectName().contains(QStringLiteral("jh"));
+        form->resize(1250, 650);
+        form->show();   // the forms read their settings and query once when first shown
+        if (auto* f = qobject_cast<Ttj_frm*>(form)) {
+            f->fromDate->setDate(from);
+            f->toDate->setDate(to);
+            f->pages->setCurrentIndex(1);
+            f->monthFindButton->click();
+            grab(f, purchase ? QStringLiteral("purchase_report") : QStringLiteral("sales_report"));
+            const QString family = purchase ? QStringLiteral("统计天月进货") : QStringLiteral("统计天月销售");
+            render(family + QStringLiteral(".fr3"), {f->reportRows()}, f->reportVariables());
+            render(family + QStringLiteral("(客户).fr3"), {f->reportRows()}, f->reportVariables());
+        } else if (auto* f = qobject_cast<Ttj_fl_frm*>(form)) {
+            f->fromDate->setDate(from);
+            f->toDate->setDate(to);
+            f->withReturnsBox->setChecked(true);
+            f->keyButtons.at(2)->setChecked(true);
+            f->findButton->click();
+            grab(f, purchase ? QStringLiteral("purchase_summary") : QStringLiteral("sales_summary"));
+        } else if (auto* f = qobject_cast<Ttj_mx_frm*>(form)) {
+            f->fromDate->setDate(from);
+            f->toDate->setDate(to);
+            f->kindButtons.at(2)->setChecked(true);
+            if (!purchase)
+                f->pages->setCurrentIndex(2);
+            f->queryButton->click();
+            grab(f, purchase ? QStringLiteral("purchase_detail") : QStringLiteral("sales_detail"));
+            const QString family = purchase ? QStringLiteral("复件统计天月进货") : QStringLiteral("复件统计天月销售");
+            render(family + QStringLiteral(".fr3"), {f->reportRows()}, f->reportVariables());
+            render(family + QStringLiteral("(业务员).fr3"), {f->reportRows()}, f->reportVariables());
+        } else if (auto* f = qobject_cast<Ttj_yybb_frm*>(form)) {
+            f->fromDate->setDate(from);
+            f->toDate->setDate(to);
+            f->queryButton->click();
+            grab(f, QStringLiteral("business_report"));
+            render(QStringLiteral("公司时段报表.fr3"), {f->list->dataset(QStringLiteral("frxDBDataset1"))}, f->reportVariables());
+        }
+        return QDialog::Rejected;
+    });
+    w.showPage(3);
+    for (const char* key : {"tj_frm", "tj_fl_frm", "tj_mx_frm", "tj_jh_frm", "tj_jhfl_frm", "tj_jhmx_frm", "tj_yybb_frm"}) {
+        QAbstractButton* b = w.buttonOf(QStringLiteral("p3_") + QLatin1String(key));
+        QVERIFY2(b && b->isEnabled(), key);
+        b->click();
+    }
+    ModalRunner::clearScript();
+    qInfo() << "saved:" << saved;
+    QCOMPARE(saved.size(), 7 + 9);
 }
 
 QTEST_MAIN(ShellScreensTest)

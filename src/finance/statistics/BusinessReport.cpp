@@ -1,0 +1,99 @@
+#include "BusinessReport.h"
+
+#include "core/DateUtil.h"
+#include "core/Sql.h"
+#include "core/Tdm.h"
+#include "core/Transaction.h"
+#include "stock/StockQueries.h"
+
+namespace BusinessReport {
+namespace {
+
+// One source: its table, its date column (none for the stock) and the column of temp_baobiao
+// its quantity and amount go to.
+struct Source {
+    const char* table;
+    const char* date;
+    const char* quantityColumn;
+    const char* quantity;
+    const char* amountColumn;
+};
+
+const Source kSources[] = {
+    {"jhc", "jhrq", "gsjh", "shuliang", "gsjhje"},
+    {"gsthc", "rq", "gsth", "shuliang", "gsthje"},
+    {"yewuc", "xsrq", "khxf", "shuliang", "khxfje"},
+    {"thc", "thrq", "khth", "shuliang", "khthje"},
+    {"kc", nullptr, "kc", "kcshuliang", nullptr},
+};
+
+// A sum in ten-thousandths, 0 where nothing was summed.
+QString units(const QString& column)
+{
+    return QStringLiteral("COALESCE(SUM(CAST(round(%1 * 10000) AS INTEGER)), 0) / 10000.0").arg(column);
+}
+}
+
+QList<Choice> warehouseChoices()
+{
+    QList<Choice> c{{QStringLiteral("全部"), AllWarehouses}};
+    for (const StockQueries::Warehouse& w : StockQueries::warehousesWithStock())
+        c << Choice{w.name, w.code};
+    return c;
+}
+
+Statistics::Select build(const Statistics::Period& period, const QString& warehouse)
+{
+    const QSqlDatabase db = dm().db();
+    const bool one = warehouse != AllWarehouses;
+    Transaction t(db);
+    Sql::exec(db, QStringLiteral("DELETE FROM temp_baobiao"));
+    for (const Source& s : kSources) {
+        QVariantList binds;
+        QStringList where;
+        if (s.date)
+            where << Statistics::periodCondition(QLatin1String(s.date), period, binds);
+        if (one) {
+            where << QStringLiteral("ckbianhao = ?");
+            binds << warehouse;
+        }
+        QString sql = QStringLiteral("INSERT INTO temp_baobiao (cpbh, %1%2) SELECT spbianhao, %3%4 FROM %5")
+                          .arg(QLatin1String(s.quantityColumn),
+                               s.amountColumn ? QStringLiteral(", ") + QLatin1String(s.amountColumn) : QString(),
+                               units(QLatin1String(s.quantity)),
+                               s.amountColumn ? QStringLiteral(", ") + units(QStringLiteral("xjjine")) : QString(),
+                               QLatin1String(s.table));
+        if (!where.isEmpty())
+            sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+        sql += QStringLiteral(" GROUP BY spbianhao");
+        Sql::exec(db, sql, binds);
+    }
+    t.commit();
+    return result();
+}
+
+Statistics::Select result()
+{
+    const auto sum = [](const char* column, const char* alias) {
+        return QStringLiteral(", %1 AS \"%2\"").arg(units(QLatin1String(column)), QString::fromUtf8(alias));
+    };
+    Statistics::Select s;
+    s.keyColumn = QStringLiteral("cpbh");
+    // the name outside the grouping: the grid's COUNT and footer look no name up
+    s.sql = QStringLiteral("SELECT g.*, (SELECT p.mingcheng FROM sp p WHERE p.bianhao = g.cpbh) AS czspmc "
+                           "FROM (SELECT b.cpbh AS cpbh")
+            + sum("gsjh", "进货") + sum("gsjhje", "进货金额") + sum("gsth", "公司退货") + sum("gsthje", "退货金额")
+            + sum("khxf", "销售") + sum("khxfje", "销售金额") + sum("khth", "客户退货") + sum("khthje", "客户退货金额")
+            + sum("kc", "库存") + QStringLiteral(" FROM temp_baobiao b GROUP BY b.cpbh) g");
+    return s;
+}
+
+ReportVariables reportVariables(const Statistics::Period& period, const QString& warehouseText)
+{
+    ReportVariables v;
+    v.insert(QStringLiteral("开始日期"), QStringLiteral("从： ") + DateUtil::toDb(period.from));
+    v.insert(QStringLiteral("结束日期"), QStringLiteral("到： ") + DateUtil::toDb(period.to));
+    v.insert(QStringLiteral("公司名称"), QStringLiteral("仓库：") + warehouseText);
+    return v;
+}
+}

@@ -1,0 +1,35 @@
+#pragma once
+#include "Facts.h"
+
+#include <QList>
+
+// The business report: per product, for a period and all warehouses or one, the quantity and
+// amount purchased, returned to suppliers, sold and returned by customers, beside the current
+// stock. Sales and customer returns stay in columns of their own, both positive.
+namespace BusinessReport {
+
+// The combo's value of "全部".
+inline const QString AllWarehouses = QStringLiteral("quanbu");
+
+struct Choice {
+    QString text;
+    QString value;
+};
+// "全部" (value "quanbu"), then every warehouse that holds a stock row, by code (its name, or
+// empty when the warehouse was deleted).
+QList<Choice> warehouseChoices();
+
+// Refills temp_baobiao in one transaction (emptied, then one grouped INSERT … SELECT per source:
+// purchases, returns to suppliers, sales, customer returns in the period, and the stock now),
+// each narrowed to the warehouse unless it is AllWarehouses. A failure throws and leaves the
+// table as it was. Gives the result: cpbh, czspmc (the product's name), "进货", "进货金额",
+// "公司退货", "退货金额", "销售", "销售金额", "客户退货", "客户退货金额", "库存"; key cpbh.
+Statistics::Select build(const Statistics::Period& period, const QString& warehouse);
+
+// The result of the rows the table holds now (what build gives after its fill).
+Statistics::Select result();
+
+// The printout's variables: "开始日期" "从： " + from, "结束日期" "到： " + to, "公司名称"
+// "仓库：" + the combo's text.
+ReportVariables reportVariables(const Statistics::Period& period, const QString& warehouseText);
+}

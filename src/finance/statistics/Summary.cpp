@@ -1,0 +1,188 @@
+#include "Summary.h"
+
+#include "core/Sql.h"
+#include "core/Tdm.h"
+#include "core/Transaction.h"
+
+using Statistics::FactSource;
+using Statistics::Half;
+using Statistics::Select;
+
+namespace Summary {
+namespace {
+
+QString insertHalf(const FactSource& source, const Half& half, const Statistics::Period& period, QVariantList& binds)
+{
+    const QString sign = half.negated ? QStringLiteral("0 - ") : QString();
+    QString columns = QStringLiteral("liushuihao, spbianhao, ckbianhao, danjia, shuliang, zhekou, xjjine, ywybianhao, khbianhao");
+    QString values = QStringLiteral("liushuihao, spbianhao, ckbianhao, %1, %2shuliang, zhekou, %2xjjine, ywybianhao, khbianhao")
+                         .arg(half.price, sign);
+    if (source.hasCost) {
+        columns += QStringLiteral(", avgprice");
+        values += QStringLiteral(", avgprice");
+    }
+    return QStringLiteral("INSERT INTO %1 (%2, rq) SELECT %3, %4 FROM %5 WHERE ")
+               .arg(source.workTable, columns, values, half.date, half.table)
+           + Statistics::periodCondition(half.date, period, binds);
+}
+
+QString profitExpression()
+{
+    return QStringLiteral("(SUM(CAST(round(xjjine * 10000) AS INTEGER)) "
+                          "- SUM(CAST(round(COALESCE(avgprice, 0) * COALESCE(shuliang, 0) * 10000) AS INTEGER)))");
+}
+
+// The measure in ten-thousandths, for ranking without rounding ties apart.
+QString measureUnits(Measure measure)
+{
+    switch (measure) {
+    case Measure::Amount:
+        return QStringLiteral("SUM(CAST(round(xjjine * 10000) AS INTEGER))");
+    case Measure::Quantity:
+        return QStringLiteral("SUM(CAST(round(shuliang * 10000) AS INTEGER))");
+    case Measure::Profit:
+        return profitExpression();
+    }
+    return {};
+}
+
+// The names of a key's groups by sub-selects on the grouped row g.
+QStringList nameColumns(const FactSource& source, Key key)
+{
+    const QString k = keyColumn(key);
+    const QString caption = keyCaption(source, key);
+    const auto name = [&](const QString& table, const QString& column, const QString& alias) {
+        return QStringLiteral("(SELECT n.%1 FROM %2 n WHERE n.bianhao = g.%3) AS \"%4\"").arg(column, table, k, alias);
+    };
+    switch (key) {
+    case Key::Party:
+        return {name(source.partyTable, QStringLiteral("mingcheng"), caption)};
+    case Key::Warehouse:
+        return {name(QStringLiteral("ck"), QStringLiteral("mingcheng"), caption)};
+    case Key::Product:
+        return {name(QStringLiteral("sp"), QStringLiteral("mingcheng"), caption),
+                name(QStringLiteral("sp"), QStringLiteral("leixing"), QStringLiteral("类型"))};
+    case Key::Salesperson:
+        return {name(QStringLiteral("yewuyuan"), QStringLiteral("mingcheng"), caption)};
+    case Key::Date:
+        break;
+    }
+    return {};
+}
+
+// The work table aliased t grouped by the key: the key and the measures summed exactly.
+QString groupedSelect(const FactSource& source, Key key, const QString& extra = {})
+{
+    const QString k = keyColumn(key);
+    QStringList c{QStringLiteral("t.%1 AS %1").arg(k)};
+    c << QStringLiteral("%1 AS \"数量\"").arg(Statistics::exactSum(QStringLiteral("shuliang")))
+      << QStringLiteral("%1 AS \"金额\"").arg(Statistics::exactSum(QStringLiteral("xjjine")));
+    if (source.hasCost)
+        c << profitExpression() + QStringLiteral(" / 10000.0 AS \"毛利\"");
+    if (!extra.isEmpty())
+        c << extra;
+    return QStringLiteral("SELECT ") + c.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + source.workTable
+           + QStringLiteral(" t GROUP BY t.") + k;
+}
+
+// The groups with their names. The names stand outside the grouping: the grid's COUNT and
+// footer then read the groups without looking a name up for each.
+QString namedGroups(const FactSource& source, Key key, const QString& grouped)
+{
+    QStringList names = nameColumns(source, key);
+    return QStringLiteral("SELECT g.*") + (names.isEmpty() ? QString() : QStringLiteral(", ") + names.join(QStringLiteral(", ")))
+           + QStringLiteral(" FROM (") + grouped + QStringLiteral(") g");
+}
+}
+
+int fill(const FactSource& source, const Statistics::Period& period, bool withReturns)
+{
+    const QSqlDatabase db = dm().db();
+    Transaction t(db);
+    Sql::exec(db, QStringLiteral("DELETE FROM ") + source.workTable);
+    QVariantList binds;
+    int n = Sql::exec(db, insertHalf(source, source.lines, period, binds), binds);
+    if (withReturns) {
+        binds.clear();
+        n += Sql::exec(db, insertHalf(source, source.returns, period, binds), binds);
+    }
+    t.commit();
+    return n;
+}
+
+QString keyColumn(Key key)
+{
+    switch (key) {
+    case Key::Party:
+        return QStringLiteral("khbianhao");
+    case Key::Warehouse:
+        return QStringLiteral("ckbianhao");
+    case Key::Product:
+        return QStringLiteral("spbianhao");
+    case Key::Salesperson:
+        return QStringLiteral("ywybianhao");
+    case Key::Date:
+        return QStringLiteral("rq");
+    }
+    return {};
+}
+
+QString keyCaption(const FactSource& source, Key key)
+{
+    switch (key) {
+    case Key::Party:
+        return source.side == Statistics::Side::Sales ? QStringLiteral("客户名称") : QStringLiteral("供货商");
+    case Key::Warehouse:
+        return QStringLiteral("仓库");
+    case Key::Product:
+        return QStringLiteral("商品名称");
+    case Key::Salesperson:
+        return QStringLiteral("业务员");
+    case Key::Date:
+        return QStringLiteral("日期");
+    }
+    return {};
+}
+
+QString measureField(Measure measure)
+{
+    switch (measure) {
+    case Measure::Amount:
+        return QStringLiteral("金额");
+    case Measure::Quantity:
+        return QStringLiteral("数量");
+    case Measure::Profit:
+        return QStringLiteral("毛利");
+    }
+    return {};
+}
+
+QString rankOrderFor(Measure measure)
+{
+    return QStringLiteral("ORDER BY \"%1\" DESC").arg(measureField(measure));
+}
+
+Select group(const FactSource& source, Key key, const QString& order)
+{
+    Select s;
+    s.keyColumn = keyColumn(key);
+    s.sql = namedGroups(source, key, groupedSelect(source, key));
+    if (!order.isEmpty())
+        s.sql += QLatin1Char(' ') + order;
+    return s;
+}
+
+Select topTen(const FactSource& source, Key key, Measure measure)
+{
+    if (measure == Measure::Profit && !source.hasCost)
+        measure = Measure::Amount;
+    Select s;
+    s.keyColumn = keyColumn(key);
+    const QString ranked = groupedSelect(source, key,
+                                         QStringLiteral("RANK() OVER (ORDER BY ") + measureUnits(measure)
+                                             + QStringLiteral(" DESC) AS paiming"));
+    s.sql = namedGroups(source, key, ranked) + QStringLiteral(" WHERE g.paiming <= 10 ORDER BY g.paiming, g.")
+            + keyColumn(key);
+    return s;
+}
+}

@@ -1,0 +1,352 @@
+// The statistics against a real shop: the facts of a period (kind × period × filter) with their
+// exact rows and sums, the summaries with and without returns, the top ten with ties, the
+// business report, and the work tables kept whole when a fill fails.
+#include "StatisticsShop.h"
+#include "core/AppError.h"
+#include "core/Money.h"
+#include "core/Sql.h"
+#include "core/Tdm.h"
+#include "finance/statistics/BusinessReport.h"
+#include "finance/statistics/Facts.h"
+#include "finance/statistics/Summary.h"
+#include "support/DbFixture.h"
+
+#include <QTest>
+
+using namespace Statistics;
+
+namespace {
+const Period kMarch{QDate(2026, 3, 1), QDate(2026, 3, 31)};
+
+// "count qty amount profit commission", the money as cents text.
+QString sums(const FactSource& source, const Select& s)
+{
+    const Totals t = totals(source, s);
+    return QString("%1 %2 %3 %4 %5")
+        .arg(t.rows)
+        .arg(t.quantity)
+        .arg(t.amount.toString(4), t.profit.toString(4), t.commission.toString(4));
+}
+
+QStringList ordered(const FactSource& source, const Select& s, const QString& columns)
+{
+    return Db::rows("SELECT " + columns + " FROM (" + s.sql + ") ORDER BY " + orderFields(source).join(", "), s.binds);
+}
+
+QStringList grouped(const Select& s, const QString& columns)
+{
+    return Db::rows("SELECT " + columns + " FROM (" + s.sql + ")", s.binds);
+}
+}
+
+class TestStatistics : public DbFixture {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        QVERIFY(openShop());
+        StatisticsShop::fill();
+    }
+
+    void salesFacts_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QDate>("to");
+        QTest::addColumn<int>("filter");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("sums");
+        QTest::addColumn<QStringList>("numbers");
+        const QDate mar1(2026, 3, 1), mar31(2026, 3, 31);
+        const int none = int(Filter::Kind::None), cat = int(Filter::Kind::Category),
+                  attr = int(Filter::Kind::Attribute), party = int(Filter::Kind::Party),
+                  ywy = int(Filter::Kind::Salesperson);
+        const int lines = int(Kind::Lines), returns = int(Kind::Returns), both = int(Kind::Both);
+        QTest::newRow("month, both") << both << mar1 << mar31 << none << ""
+                                     << "5 6 2069.9800 338.6098 27.5000"
+                                     << QStringList{"S1", "T0", "S2", "S3", "S4"};
+        QTest::newRow("month, sales") << lines << mar1 << mar31 << none << ""
+                                      << "4 7 3069.9800 538.6098 37.5000" << QStringList{"S1", "S2", "S3", "S4"};
+        QTest::newRow("month, returns") << returns << mar1 << mar31 << none << ""
+                                        << "1 -1 -1000.0000 -200.0000 -10.0000" << QStringList{"T0"};
+        QTest::newRow("one day: the last") << both << mar31 << mar31 << none << ""
+                                           << "2 2 69.9900 39.9900 1.0000" << QStringList{"S3", "S4"};
+        QTest::newRow("reversed range is empty") << both << mar31 << mar1 << none << ""
+                                                 << "0 0 0.0000 0.0000 0.0000" << QStringList{};
+        QTest::newRow("category subtree") << both << mar1 << mar31 << cat << "C1"
+                                          << "3 4 1999.9900 298.6198 26.5000" << QStringList{"S1", "T0", "S2"};
+        QTest::newRow("leaf category") << both << mar1 << mar31 << cat << "C11"
+                                       << "1 3 999.9900 99.6198 16.5000" << QStringList{"S2"};
+        QTest::newRow("removed category: no filter") << both << mar1 << mar31 << cat << "XX"
+                                                     << "5 6 2069.9800 338.6098 27.5000"
+                                                     << QStringList{"S1", "T0", "S2", "S3", "S4"};
+        QTest::newRow("attribute with quotes and wildcards") << both << mar1 << mar31 << attr << "配'件%_"
+                                                             << "1 1 19.9900 9.9900 0.0000" << QStringList{"S3"};
+        QTest::newRow("attribute 配% matches nothing") << both << mar1 << mar31 << attr << "配%"
+                                                       << "0 0 0.0000 0.0000 0.0000" << QStringList{};
+        QTest::newRow("customer") << both << mar1 << mar31 << party << "H1"
+                                  << "3 2 1050.0000 229.0000 11.0000" << QStringList{"S1", "T0", "S4"};
+        QTest::newRow("salesperson, returns") << returns << mar1 << mar31 << ywy << "Y1"
+                                              << "1 -1 -1000.0000 -200.0000 -10.0000" << QStringList{"T0"};
+        QTest::newRow("root node: no filter") << lines << mar1 << mar31 << party << ""
+                                              << "4 7 3069.9800 538.6098 37.5000"
+                                              << QStringList{"S1", "S2", "S3", "S4"};
+    }
+    void salesFacts()
+    {
+        QFETCH(int, kind);
+        QFETCH(QDate, from);
+        QFETCH(QDate, to);
+        QFETCH(int, filter);
+        QFETCH(QString, value);
+        QFETCH(QString, sums);
+        QFETCH(QStringList, numbers);
+        Filter f{Filter::Kind(filter), filter == int(Filter::Kind::Attribute) ? "leixing" : "", value};
+        const Select s = factRows(Statistics::sales(), Kind(kind), {from, to}, f);
+        QCOMPARE(::sums(Statistics::sales(), s), sums);
+        QCOMPARE(ordered(Statistics::sales(), s, "liushuihao"), numbers);
+    }
+
+    // The rows as the report shows them: names by sub-selects (an unknown product or warehouse
+    // gives an empty name, its fact still counts), the return negated on its own date.
+    void salesRowsCarryNamesAndSignedFigures()
+    {
+        const Select s = factRows(Statistics::sales(), Kind::Both, kMarch, Filter::none());
+        QCOMPARE(ordered(Statistics::sales(), s,
+                         "liushuihao, xsrq, shuliang, xjjine, mltj, khjf, spmingcheng, ckmingcheng, khmingcheng, czywy"),
+                 (QStringList{"S1|2026-03-01|2|2000|399|20|甲手机|一号仓|张三|小王",
+                              "T0|2026-03-10|-1|-1000|-200|-10|甲手机|一号仓|张三|小王",
+                              "S2|2026-03-15|3|999.99|99.6198|16.5|乙手机|二号仓|李四|小李",
+                              "S3|2026-03-31|1|19.99|9.99|0|耳机|一号仓|李四|小王",
+                              "S4|2026-03-31|1|50|30|1|<null>|空仓|张三|小李"}));
+        const Select d = factRows(Statistics::sales(), Kind::Returns, kMarch, Filter::none(), Names::Detail);
+        QCOMPARE(Db::rows("SELECT czspmc, czckmc, czkhmc, czywymc FROM (" + d.sql + ")", d.binds),
+                 QStringList{"甲手机|一号仓|张三|小王"});
+    }
+
+    void anAttributeOutsideTheFixedListIsRefused()
+    {
+        QVERIFY_THROWS_EXCEPTION(AppError, factRows(Statistics::sales(), Kind::Both, kMarch,
+                                                    Filter::attribute("mingcheng) OR (1=1", "x")));
+    }
+
+    // A return in the period whose sale lies before it lowers the period.
+    void returnOfAnEarlierSaleLowersThePeriod()
+    {
+        const Select before = factRows(Statistics::sales(), Kind::Both, {QDate(2026, 2, 1), QDate(2026, 2, 28)},
+                                       Filter::party("H1"));
+        QCOMPARE(sums(Statistics::sales(), before), QString("1 1 1000.0000 200.0000 10.0000"));
+        const Select march = factRows(Statistics::sales(), Kind::Both, kMarch, Filter::party("H1"));
+        QCOMPARE(totals(Statistics::sales(), march).amount, Money::fromUnits(1050 * 10000));
+    }
+
+    void purchaseFacts_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("filter");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("both") << int(Kind::Both) << int(Filter::Kind::None) << ""
+                              << QStringList{"J1|2026-03-01|700|10|7000|甲供", "R1|2026-03-05|700|-2|-1400|甲供",
+                                             "J2|2026-03-31|250.5|4|1002|乙供"};
+        QTest::newRow("returns") << int(Kind::Returns) << int(Filter::Kind::None) << ""
+                                 << QStringList{"R1|2026-03-05|700|-2|-1400|甲供"};
+        QTest::newRow("supplier") << int(Kind::Both) << int(Filter::Kind::Party) << "G2"
+                                  << QStringList{"J2|2026-03-31|250.5|4|1002|乙供"};
+        QTest::newRow("salesperson") << int(Kind::Both) << int(Filter::Kind::Salesperson) << "Y1"
+                                     << QStringList{"J1|2026-03-01|700|10|7000|甲供", "R1|2026-03-05|700|-2|-1400|甲供"};
+    }
+    void purchaseFacts()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, filter);
+        QFETCH(QString, value);
+        QFETCH(QStringList, rows);
+        const Select s = factRows(Statistics::purchases(), Kind(kind), kMarch, Filter{Filter::Kind(filter), {}, value});
+        QCOMPARE(ordered(Statistics::purchases(), s, "liushuihao, jhrq, jinjia, shuliang, xjjine, khmingcheng"), rows);
+    }
+
+    void purchaseTotalsHaveNoProfit()
+    {
+        const Select s = factRows(Statistics::purchases(), Kind::Both, kMarch, Filter::none());
+        QCOMPARE(sums(Statistics::purchases(), s), QString("3 12 6602.0000 0.0000 0.0000"));
+    }
+
+    void reportVariablesOfDayAndMonth()
+    {
+        const ReportVariables day = reportVariables(ReportMode::Day, {QDate(2026, 3, 5), QDate(2026, 3, 1)}, "本店", "小王");
+        QCOMPARE(day.value("开始日期").toString(), QString("2026-03-05"));
+        QCOMPARE(day.value("结束日期").toString(), QString());
+        const ReportVariables month = reportVariables(ReportMode::Month, kMarch, "本店", "");
+        QCOMPARE(month.value("开始日期").toString(), QString("从： 2026-03-01"));
+        QCOMPARE(month.value("结束日期").toString(), QString("到： 2026-03-31"));
+        QCOMPARE(month.value("公司名称").toString(), QString("本店"));
+        QCOMPARE(month.value("业务员名称").toString(), QString());
+    }
+
+    void summaryCountsReturnsOnlyWhenTicked_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("withReturns");
+        QTest::addColumn<QString>("columns");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("customer") << int(Summary::Key::Party) << false << "khbianhao, 客户名称, 数量, 金额, 毛利"
+                                  << QStringList{"H1|张三|3|2050|429", "H2|李四|4|1019.98|109.6098"};
+        QTest::newRow("customer less returns") << int(Summary::Key::Party) << true
+                                               << "khbianhao, 客户名称, 数量, 金额, 毛利"
+                                               << QStringList{"H1|张三|2|1050|229", "H2|李四|4|1019.98|109.6098"};
+        QTest::newRow("warehouse less returns") << int(Summary::Key::Warehouse) << true << "ckbianhao, 仓库, 金额"
+                                                << QStringList{"K1|一号仓|1019.99", "K2|二号仓|999.99", "K3|空仓|50"};
+        QTest::newRow("product") << int(Summary::Key::Product) << false << "spbianhao, 商品名称, 类型, 金额"
+                                 << QStringList{"P1|甲手机|手机|2000", "P2|乙手机|手机|999.99", "P4|<null>|<null>|50",
+                                                "P3|耳机|配'件%_|19.99"};
+        QTest::newRow("salesperson") << int(Summary::Key::Salesperson) << true << "ywybianhao, 业务员, 金额"
+                                     << QStringList{"Y2|小李|1049.99", "Y1|小王|1019.99"};
+        QTest::newRow("date") << int(Summary::Key::Date) << true << "rq, 数量, 金额"
+                              << QStringList{"2026-03-01|2|2000", "2026-03-15|3|999.99", "2026-03-31|2|69.99",
+                                             "2026-03-10|-1|-1000"};
+    }
+    // The summary counts returns only when ticked; groups ordered by amount, best first.
+    void summaryCountsReturnsOnlyWhenTicked()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, withReturns);
+        QFETCH(QString, columns);
+        QFETCH(QStringList, rows);
+        QCOMPARE(Summary::fill(Statistics::sales(), kMarch, withReturns), withReturns ? 5 : 4);
+        const Select s = Summary::group(Statistics::sales(), Summary::Key(key), Summary::rankOrderFor(Summary::Measure::Amount));
+        QCOMPARE(grouped(s, columns), rows);
+    }
+
+    void summaryByQuantityAndProfit()
+    {
+        Summary::fill(Statistics::sales(), kMarch, false);
+        const Select q = Summary::group(Statistics::sales(), Summary::Key::Party, Summary::rankOrderFor(Summary::Measure::Quantity));
+        QCOMPARE(grouped(q, "khbianhao"), (QStringList{"H2", "H1"}));
+        const Select p = Summary::topTen(Statistics::sales(), Summary::Key::Party, Summary::Measure::Profit);
+        QCOMPARE(grouped(p, "khbianhao, 毛利, paiming"), (QStringList{"H1|429|1", "H2|109.6098|2"}));
+    }
+
+    void purchaseSummary()
+    {
+        QCOMPARE(Summary::fill(Statistics::purchases(), kMarch, false), 2);
+        QCOMPARE(grouped(Summary::group(Statistics::purchases(), Summary::Key::Party, {}), "khbianhao, 供货商, 数量, 金额"),
+                 (QStringList{"G1|甲供|10|7000", "G2|乙供|4|1002"}));
+        QCOMPARE(Summary::fill(Statistics::purchases(), kMarch, true), 3);
+        QCOMPARE(grouped(Summary::group(Statistics::purchases(), Summary::Key::Party, {}), "khbianhao, 数量, 金额"),
+                 (QStringList{"G1|8|5600", "G2|4|1002"}));
+        QCOMPARE(Db::rows("SELECT liushuihao, danjia, shuliang, xjjine, rq FROM tempjh ORDER BY rq"),
+                 (QStringList{"J1|700|10|7000|2026-03-01", "R1|700|-2|-1400|2026-03-05", "J2|250.5|4|1002|2026-03-31"}));
+        // the chart of the purchase side has no profit: the amount ranks
+        QCOMPARE(grouped(Summary::topTen(Statistics::purchases(), Summary::Key::Party, Summary::Measure::Profit),
+                         "khbianhao, paiming"),
+                 (QStringList{"G1|1", "G2|2"}));
+    }
+
+    // The chart keeps more than ten bars on a tie at the tenth place.
+    void chartKeepsTiesAtTheTenthPlace()
+    {
+        exec("DELETE FROM yewuc");
+        const QList<int> amounts{12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 3, 1};
+        for (int i = 0; i < amounts.size(); ++i)
+            exec("INSERT INTO yewuc (liushuihao, xsrq, khbianhao, shuliang, xjjine, avgprice) VALUES (?, '2026-03-02', ?, 1, ?, 0)",
+                 {QString("X%1").arg(i), QString("C%1").arg(i, 2, 10, QChar('0')), amounts.at(i)});
+        Summary::fill(Statistics::sales(), kMarch, true);
+        const QStringList ranked = grouped(Summary::topTen(Statistics::sales(), Summary::Key::Party, Summary::Measure::Amount),
+                                           "khbianhao, paiming");
+        QCOMPARE(ranked.size(), 11);
+        QCOMPARE(ranked.mid(8), (QStringList{"C08|9", "C09|10", "C10|10"}));
+        // by quantity every group ties at the first place
+        QCOMPARE(grouped(Summary::topTen(Statistics::sales(), Summary::Key::Party, Summary::Measure::Quantity), "khbianhao").size(), 12);
+    }
+
+    void anEmptyPeriodGivesNoGroups()
+    {
+        exec("INSERT INTO temp (liushuihao) VALUES ('old')");
+        QCOMPARE(Summary::fill(Statistics::sales(), {QDate(2026, 4, 2), QDate(2026, 3, 1)}, true), 0);
+        QCOMPARE(grouped(Summary::group(Statistics::sales(), Summary::Key::Party, {}), "khbianhao"), QStringList{});
+        QCOMPARE(grouped(Summary::topTen(Statistics::sales(), Summary::Key::Party, Summary::Measure::Amount), "khbianhao"),
+                 QStringList{});
+    }
+
+    // A failure at the last insert of a work table leaves the facts of the fill before.
+    void failedFillKeepsTheWorkTable_data()
+    {
+        QTest::addColumn<int>("side");
+        QTest::addColumn<QString>("table");
+        QTest::newRow("temp") << int(Side::Sales) << "temp";
+        QTest::newRow("tempjh") << int(Side::Purchases) << "tempjh";
+    }
+    void failedFillKeepsTheWorkTable()
+    {
+        QFETCH(int, side);
+        QFETCH(QString, table);
+        const FactSource& source = side == int(Side::Sales) ? Statistics::sales() : Statistics::purchases();
+        Summary::fill(source, kMarch, false);
+        const QStringList before = tableDump(table);
+        QVERIFY(!before.isEmpty());
+        exec(QString("CREATE TEMP TRIGGER fail_last BEFORE INSERT ON main.%1 WHEN NEW.shuliang < 0 "
+                     "BEGIN SELECT RAISE(ABORT, '注入的故障'); END").arg(table));
+        QVERIFY_THROWS_EXCEPTION(DbError, Summary::fill(source, kMarch, true));
+        QCOMPARE(tableDump(table), before);
+    }
+
+    void businessReport_data()
+    {
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QDate>("to");
+        QTest::addColumn<QString>("warehouse");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("全部") << kMarch.from << kMarch.to << BusinessReport::AllWarehouses
+                            << QStringList{"P1|甲手机|10|7000|2|1400|2|2000|1|1000|9",
+                                           "P2|乙手机|4|1002|0|0|3|999.99|0|0|3",
+                                           "P3|耳机|0|0|0|0|1|19.99|0|0|0",
+                                           "P4|<null>|0|0|0|0|1|50|0|0|0",
+                                           "P5|库存品|0|0|0|0|0|0|0|0|4"};
+        QTest::newRow("one warehouse") << kMarch.from << kMarch.to << "K1"
+                                       << QStringList{"P1|甲手机|10|7000|2|1400|2|2000|1|1000|8",
+                                                      "P3|耳机|0|0|0|0|1|19.99|0|0|0",
+                                                      "P5|库存品|0|0|0|0|0|0|0|0|4"};
+        // from after to gives the stock only
+        QTest::newRow("from after to gives the stock only") << kMarch.to << kMarch.from << BusinessReport::AllWarehouses
+                                       << QStringList{"P1|甲手机|0|0|0|0|0|0|0|0|9", "P2|乙手机|0|0|0|0|0|0|0|0|3",
+                                                      "P5|库存品|0|0|0|0|0|0|0|0|4"};
+    }
+    void businessReport()
+    {
+        QFETCH(QDate, from);
+        QFETCH(QDate, to);
+        QFETCH(QString, warehouse);
+        QFETCH(QStringList, rows);
+        const Select s = BusinessReport::build({from, to}, warehouse);
+        QCOMPARE(Db::rows("SELECT cpbh, czspmc, 进货, 进货金额, 公司退货, 退货金额, 销售, 销售金额, 客户退货, 客户退货金额, 库存 FROM ("
+                          + s.sql + ") ORDER BY cpbh", s.binds),
+                 rows);
+    }
+
+    // A warehouse without stock rows is not offered, even with documents.
+    void warehouseWithoutStockRowsIsNotOffered()
+    {
+        QStringList offered;
+        for (const BusinessReport::Choice& c : BusinessReport::warehouseChoices())
+            offered << c.text + "=" + c.value;
+        QCOMPARE(offered, (QStringList{"全部=quanbu", "一号仓=K1", "二号仓=K2"}));
+        const ReportVariables v = BusinessReport::reportVariables(kMarch, "全部");
+        QCOMPARE(v.value("公司名称").toString(), QString("仓库：全部"));
+        QCOMPARE(v.value("开始日期").toString(), QString("从： 2026-03-01"));
+    }
+
+    void failedBusinessReportKeepsTheWorkTable()
+    {
+        BusinessReport::build(kMarch, BusinessReport::AllWarehouses);
+        const QStringList before = tableDump("temp_baobiao");
+        exec("CREATE TEMP TRIGGER fail_last BEFORE INSERT ON main.temp_baobiao WHEN NEW.kc IS NOT NULL "
+             "BEGIN SELECT RAISE(ABORT, '注入的故障'); END");
+        QVERIFY_THROWS_EXCEPTION(DbError, BusinessReport::build({QDate(2026, 2, 1), QDate(2026, 2, 28)}, "K1"));
+        QCOMPARE(tableDump("temp_baobiao"), before);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStatistics)
+#include "tst_statistics.moc"
