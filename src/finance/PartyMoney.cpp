@@ -1,0 +1,114 @@
+#include "PartyMoney.h"
+
+#include "core/AppError.h"
+#include "core/Sql.h"
+#include "core/Tdm.h"
+#include "core/Transaction.h"
+#include "core/TypedNumber.h"
+#include "masterdata/PointsLedger.h"
+#include "masterdata/PointsRule.h"
+
+#include <QSqlQuery>
+
+namespace PartyMoney {
+namespace {
+QString partyTable(Party p) { return p == Party::Customer ? QStringLiteral("khinfo") : QStringLiteral("gy"); }
+
+void refuseMissingFields(const Entry& e)
+{
+    if (e.salesperson.isEmpty())
+        throw AppError(QStringLiteral("请填写经办人"));
+    if (e.account.isEmpty())
+        throw AppError(QStringLiteral("请填写往来帐户卡号"));
+    if (e.amount.isNegative() || e.amount.isZero())
+        throw AppError(QStringLiteral("打款金额必须大于0"));
+}
+
+// The party's name for the journal row; a party gone meanwhile is refused.
+QString partyName(Party party, const QString& code)
+{
+    const QVariant name = Sql::scalar(dm().db(),
+                                      QStringLiteral("SELECT mingcheng FROM ") + partyTable(party)
+                                          + QStringLiteral(" WHERE bianhao = ?"),
+                                      {code});
+    if (!name.isValid())
+        throw AppError((party == Party::Customer ? QStringLiteral("客户“%1”不存在")
+                                                 : QStringLiteral("供应商“%1”不存在"))
+                           .arg(code));
+    return name.toString();
+}
+
+Payments::Payment paymentOf(Party party, const QString& code, Direction direction, const Entry& e)
+{
+    Payments::Payment p;
+    p.party = party;
+    p.direction = direction;
+    p.partyCode = code;
+    p.partyName = partyName(party, code);
+    p.salesperson = e.salesperson;
+    p.account = e.account;
+    p.remark = e.remark;
+    p.date = e.date;
+    p.amount = e.amount;
+    return p;
+}
+}
+
+Money amountOf(const QString& typed)
+{
+    if (typed.trimmed().isEmpty())
+        throw AppError(QStringLiteral("请填写本次打款金额"));
+    const std::optional<Money> m = TypedNumber::parseMoney(typed);
+    if (!m)
+        throw AppError(TypedNumber::refusal(typed));
+    if (m->isNegative() || m->isZero())
+        throw AppError(QStringLiteral("打款金额必须大于0"));
+    return *m;
+}
+
+double pointsFor(Money amount)
+{
+    const PointsRule::Rule rule = PointsRule::read();
+    if (rule.mode != PointsRule::Mode::ByTotal)
+        return 0;
+    return (amount / double(rule.perPoint)).rounded(2).toDouble();
+}
+
+void pay(Party party, const QString& code, Direction direction, const Entry& entry)
+{
+    if (code.isEmpty())
+        throw AppError(party == Party::Customer ? QStringLiteral("请先选择客户") : QStringLiteral("请先选择供货商"));
+    refuseMissingFields(entry);
+    Transaction t(dm().db());
+    const Payments::Payment p = paymentOf(party, code, direction, entry);
+    if (party == Party::Customer) {
+        const double points = pointsFor(entry.amount);
+        PointsLedger::addWithoutRow(code, direction == Direction::PartyPays ? points : -points);
+    }
+    Payments::payOnAccount(p);
+    t.commit();
+}
+
+void net(Party party, const QString& code)
+{
+    if (code.isEmpty())
+        throw AppError(party == Party::Customer ? QStringLiteral("请先选择客户") : QStringLiteral("请先选择供货商"));
+    Transaction t(dm().db());
+    MoneyLedger::applyBalanceRule(party, code);
+    t.commit();
+}
+
+void repaySale(const QString& saleNumber, const Entry& entry, const QString& typed)
+{
+    refuseMissingFields(entry);
+    Transaction t(dm().db());
+    const QVariant customer = Sql::scalar(dm().db(), QStringLiteral("SELECT khbianhao FROM yewuzhu WHERE liushuihao = ?"),
+                                          {saleNumber});
+    if (!customer.isValid())
+        throw AppError(QStringLiteral("单据%1不存在").arg(saleNumber));
+    const Payments::Payment p = paymentOf(Party::Customer, customer.toString(), Direction::PartyPays, entry);
+    PointsLedger::addWithoutRow(p.partyCode, pointsFor(entry.amount));
+    Payments::repaySale(saleNumber, p, typed);
+    t.commit();
+}
+}
