@@ -101,4 +101,30 @@ QList<Node> treeNodes(Page page)
     }
     return out;
 }
+
+QString viewOfJournalSource(const QString& gl)
+{
+    static const QList<std::pair<QString, QString>> views{{QStringLiteral("yewuzhu"), QStringLiteral("xs_ckxx_frm")},
+                                                          {QStringLiteral("th"), QStringLiteral("khth_xx_frm")},
+                                                          {QStringLiteral("jh"), QStringLiteral("xiangxijh_frm")},
+                                                          {QStringLiteral("gsth"), QStringLiteral("gsth_xx_frm")}};
+    for (const auto& [source, view] : views)
+        if (gl == source)
+            return view;
+    return {};
+}
+
+QString viewOfLedgerRow(const QString& beizhu, const QString& documentNo)
+{
+    if (documentNo.isEmpty())
+        return {};
+    static const QList<std::pair<QString, QString>> views{{QStringLiteral("销售"), QStringLiteral("xs_ckxx_frm")},
+                                                          {QStringLiteral("客户退货"), QStringLiteral("khth_xx_frm")},
+                                                          {QStringLiteral("进货"), QStringLiteral("xiangxijh_frm")},
+                                                          {QStringLiteral("公司退货"), QStringLiteral("gsth_xx_frm")}};
+    for (const auto& [kind, view] : views)
+        if (beizhu == kind)
+            return view;
+    return {};
+}
 }

@@ -47,4 +47,10 @@ struct Node {
 // Accounts (leixing + kahao), customers then suppliers (name), salespeople (name), each in
 // stored order.
 QList<Node> treeNodes(Page page);
+
+// The view a journal row opens by its source word gl (the sale, customer return, purchase and
+// supplier-return views), and the one a ledger row opens by its beizhu when it has a document
+// number; empty: the row opens nothing (payments, repayments, other income and expense).
+QString viewOfJournalSource(const QString& gl);
+QString viewOfLedgerRow(const QString& beizhu, const QString& documentNo);
 }
