@@ -1,6 +1,7 @@
 #include "OtherMoney.h"
 
 #include "core/AppError.h"
+#include "core/SharedRoutines.h"
 #include "core/DateUtil.h"
 #include "core/Sql.h"
 #include "core/Tdm.h"
@@ -9,13 +10,16 @@
 #include "finance/MoneyLedger.h"
 
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 namespace OtherMoney {
 
 const Descriptor& of(Kind kind)
 {
-    static const Descriptor expense{QStringLiteral("gsqtzc"), QStringLiteral("zcxm"), QStringLiteral("公司其他支出"), -1};
-    static const Descriptor income{QStringLiteral("gsqtsr"), QStringLiteral("srxm"), QStringLiteral("公司其他收入"), 1};
+    static const Descriptor expense{QStringLiteral("gsqtzc"), QStringLiteral("zcxm"), QStringLiteral("公司其他支出"), -1,
+                                   QStringLiteral("公司其他支出.fr3"), QStringLiteral("公司其他支出列表.fr3")};
+    static const Descriptor income{QStringLiteral("gsqtsr"), QStringLiteral("srxm"), QStringLiteral("公司其他收入"), 1,
+                                  QStringLiteral("公司其他收入.fr3"), QStringLiteral("公司其他收入列表.fr3")};
     return kind == Kind::Expense ? expense : income;
 }
 
@@ -75,17 +79,52 @@ void remove(Kind kind, qint64 id)
     t.commit();
 }
 
+namespace {
+QString listColumns(const Descriptor& d)
+{
+    return QStringLiteral("SELECT z.id, z.") + d.itemColumn
+           + QStringLiteral(", z.jine, (SELECT y.mingcheng FROM yewuyuan y WHERE y.bianhao = z.ywybh) AS ywymc, "
+                            "(SELECT a.leixing FROM gscc a WHERE a.bianhao = z.gscc) AS gsccmc, "
+                            "(SELECT a.kahao FROM gscc a WHERE a.bianhao = z.gscc) AS gscckh, "
+                            "z.bz, z.gsmc, z.rq, z.ywybh, z.gscc FROM ")
+           + d.table + QStringLiteral(" z");
+}
+}
+
+ReportDataset voucherRows(Kind kind, qint64 id)
+{
+    ReportDataset out;
+    out.name = QStringLiteral("frxDBDataset1");
+    QSqlQuery q = Sql::query(dm().db(), listColumns(of(kind)) + QStringLiteral(" WHERE z.id = ?"), {id});
+    const QSqlRecord rec = q.record();
+    for (int i = 0; i < rec.count(); ++i)
+        out.fields << rec.fieldName(i);
+    while (q.next()) {
+        QVariantList row;
+        for (int i = 0; i < rec.count(); ++i)
+            row << q.value(i);
+        out.rows << row;
+    }
+    return out;
+}
+
+ReportVariables voucherVariables(Kind kind, qint64 id)
+{
+    const ReportDataset rows = voucherRows(kind, id);
+    ReportVariables v;
+    if (rows.rows.isEmpty())
+        return v;
+    const QVariantList& r = rows.rows.first();
+    v.insert(QStringLiteral("ywymc"), r.at(rows.fieldIndex(QStringLiteral("ywymc"))).toString());
+    v.insert(QStringLiteral("dxjine"), AmountToChineseCapital(Money::fromVariant(r.at(rows.fieldIndex(QStringLiteral("jine"))))));
+    return v;
+}
+
 DocumentQuery::Select list(Kind kind, const QDate& from, const QDate& to)
 {
     const Descriptor& d = of(kind);
     const DateUtil::Range r = DateUtil::dayRange(from, to);
-    return {QStringLiteral("SELECT z.id, z.") + d.itemColumn
-                + QStringLiteral(", z.jine, (SELECT y.mingcheng FROM yewuyuan y WHERE y.bianhao = z.ywybh) AS ywymc, "
-                                 "(SELECT a.leixing FROM gscc a WHERE a.bianhao = z.gscc) AS gsccmc, "
-                                 "(SELECT a.kahao FROM gscc a WHERE a.bianhao = z.gscc) AS gscckh, "
-                                 "z.bz, z.gsmc, z.rq, z.ywybh, z.gscc FROM ")
-                + d.table + QStringLiteral(" z WHERE z.rq >= ? AND z.rq < ? ORDER BY z.rq DESC, z.id DESC"),
-            {r.from, r.toExclusive}};
+    return {listColumns(d) + QStringLiteral(" WHERE z.rq >= ? AND z.rq < ? ORDER BY z.rq DESC, z.id DESC"), {r.from, r.toExclusive}};
 }
 
 QStringList items(Kind kind)

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/DocumentQuery.h"
 #include "core/Money.h"
+#include "core/ReportData.h"
 
 #include <QDate>
 #include <QString>
@@ -20,6 +21,8 @@ struct Descriptor {
     QString itemColumn;     // zcxm / srxm
     QString journalText;    // mx
     int sign;               // -1: the account loses the amount; +1: it gains it
+    QString voucher;        // 公司其他支出.fr3 / 公司其他收入.fr3
+    QString listTemplate;   // 公司其他支出列表.fr3 / 公司其他收入列表.fr3
 };
 const Descriptor& of(Kind kind);
 
@@ -56,4 +59,9 @@ QStringList items(Kind kind);
 // (the first of today's month-today).
 enum class Shortcut { Today, OneMonth, MonthToDate };
 std::pair<QDate, QDate> dateShortcut(Shortcut which, const QDate& today);
+
+// The voucher of one entry: the entry's row of list() as frxDBDataset1, and the variables ywymc
+// (the salesperson's name) and dxjine (the amount in capital words).
+ReportDataset voucherRows(Kind kind, qint64 id);
+ReportVariables voucherVariables(Kind kind, qint64 id);
 }

@@ -1,6 +1,7 @@
 #include "PartyMoney.h"
 
 #include "core/AppError.h"
+#include "core/SharedRoutines.h"
 #include "core/Sql.h"
 #include "core/Tdm.h"
 #include "core/Transaction.h"
@@ -74,7 +75,7 @@ double pointsFor(Money amount)
     return (amount / double(rule.perPoint)).rounded(2).toDouble();
 }
 
-void pay(Party party, const QString& code, Direction direction, const Entry& entry)
+qint64 pay(Party party, const QString& code, Direction direction, const Entry& entry)
 {
     if (code.isEmpty())
         throw AppError(party == Party::Customer ? QStringLiteral("请先选择客户") : QStringLiteral("请先选择供货商"));
@@ -86,7 +87,12 @@ void pay(Party party, const QString& code, Direction direction, const Entry& ent
         PointsLedger::addWithoutRow(code, direction == Direction::PartyPays ? points : -points);
     }
     Payments::payOnAccount(p);
+    // The transaction holds the write lock: the newest row is this payment's.
+    const qint64 id = Sql::scalar(dm().db(), QStringLiteral("SELECT max(id) FROM ")
+                                                 + (party == Party::Customer ? QStringLiteral("khhk") : QStringLiteral("gyhk")))
+                          .toLongLong();
     t.commit();
+    return id;
 }
 
 void net(Party party, const QString& code)
@@ -110,5 +116,52 @@ void repaySale(const QString& saleNumber, const Entry& entry, const QString& typ
     PointsLedger::addWithoutRow(p.partyCode, pointsFor(entry.amount));
     Payments::repaySale(saleNumber, p, typed);
     t.commit();
+}
+
+QString voucherTemplate(Party party)
+{
+    return party == Party::Customer ? QStringLiteral("kh客户往来打款.fr3") : QStringLiteral("ghs往来打款.fr3");
+}
+
+ReportDataset voucherRows(Party party, qint64 ledgerRowId)
+{
+    ReportDataset d;
+    d.name = QStringLiteral("frxDBDataset1");
+    d.fields = QStringList{QStringLiteral("id"), QStringLiteral("riqi"), QStringLiteral("khbianhao"), QStringLiteral("ywy"),
+                           QStringLiteral("leixing"), QStringLiteral("jine"), QStringLiteral("caozuo"),
+                           QStringLiteral("beizhu"), QStringLiteral("zhanghao")};
+    QSqlQuery q = Sql::query(dm().db(),
+                             QStringLiteral("SELECT ") + d.fields.join(QStringLiteral(", ")) + QStringLiteral(" FROM ")
+                                 + (party == Party::Customer ? QStringLiteral("khhk") : QStringLiteral("gyhk"))
+                                 + QStringLiteral(" WHERE id = ?"),
+                             {ledgerRowId});
+    while (q.next()) {
+        QVariantList row;
+        for (int i = 0; i < d.fields.size(); ++i)
+            row << q.value(i);
+        d.rows << row;
+    }
+    return d;
+}
+
+ReportVariables voucherVariables(Party party, qint64 ledgerRowId)
+{
+    const ReportDataset rows = voucherRows(party, ledgerRowId);
+    ReportVariables v;
+    if (rows.rows.isEmpty())
+        return v;
+    const QVariantList& r = rows.rows.first();
+    auto text = [](const QString& sql, const QVariant& code) {
+        const QVariant value = Sql::scalar(dm().db(), sql, {code});
+        return value.isValid() ? value.toString() : QString();
+    };
+    v.insert(QStringLiteral("姓名"), text(QStringLiteral("SELECT mingcheng FROM ") + partyTable(party)
+                                              + QStringLiteral(" WHERE bianhao = ?"),
+                                          r.at(2)));
+    v.insert(QStringLiteral("经办人"), text(QStringLiteral("SELECT mingcheng FROM yewuyuan WHERE bianhao = ?"), r.at(3)));
+    v.insert(QStringLiteral("帐号"),
+             text(QStringLiteral("SELECT COALESCE(leixing, '') || COALESCE(kahao, '') FROM gscc WHERE bianhao = ?"), r.at(8)));
+    v.insert(QStringLiteral("兑付金额大写"), AmountToChineseCapital(Money::fromVariant(r.at(5))));
+    return v;
 }
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/ReportData.h"
 #include "finance/Payments.h"
 
 #include <QDate>
@@ -32,8 +33,8 @@ double pointsFor(Money amount);
 // A payment on account ("确认打款"): the balance by the direction, the customer's points under
 // "ze" (added when the customer pays, taken when the shop pays; suppliers have none), account,
 // journal and ledger rows, then the netting. An empty party code is refused with
-// "请先选择客户" / "请先选择供货商".
-void pay(Party party, const QString& code, Direction direction, const Entry& entry);
+// "请先选择客户" / "请先选择供货商". Returns the id of the ledger row written.
+qint64 pay(Party party, const QString& code, Direction direction, const Entry& entry);
 
 // "抵冲" on its own: the party-balance rule on the party's two balances.
 void net(Party party, const QString& code);
@@ -42,4 +43,10 @@ void net(Party party, const QString& code);
 // journal and ledger rows, the sale's history and outstanding arrears; no netting, not limited
 // by the arrears. `typed` is the amount as typed, kept whole in the history.
 void repaySale(const QString& saleNumber, const Entry& entry, const QString& typed);
+
+// The payment voucher of one ledger row ("kh客户往来打款.fr3" / "ghs往来打款.fr3"): the row as
+// dataset frxDBDataset1 and the variables 姓名, 经办人, 帐号 and 兑付金额大写.
+QString voucherTemplate(Party party);
+ReportDataset voucherRows(Party party, qint64 ledgerRowId);
+ReportVariables voucherVariables(Party party, qint64 ledgerRowId);
 }
