@@ -14,6 +14,7 @@
 #include "stock/forms/StockForms.h"
 #include "sales/forms/ReturnForms.h"
 #include "purchasing/forms/PurchasingForms.h"
+#include "finance/forms/FinanceForms.h"
 
 void registerAllForms()
 {
@@ -32,5 +33,6 @@ void registerAllForms()
         registerPurchasingLists(catalog);
         registerSupplierReturnForms(catalog);
         registerOrderForms(catalog);
+        registerFinanceForms(catalog);
     });
 }
