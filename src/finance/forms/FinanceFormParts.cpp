@@ -4,6 +4,8 @@
 #include "core/SlotGuard.h"
 #include "core/Tdm.h"
 #include "core/forms/FormCatalog.h"
+#include "core/SqlListModel.h"
+#include "core/forms/GridList.h"
 #include "core/forms/PartyEdit.h"
 
 #include <QDateEdit>
@@ -83,5 +85,14 @@ QDateEdit* dateEdit(QWidget* owner, const QDate& date)
     e->setCalendarPopup(true);
     e->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     return e;
+}
+
+void showNewestFirst(GridList* list, const DocumentQuery::Select& select, const QStringList& columns)
+{
+    list->setQuery(select.sql, select.binds);
+    QList<QPair<QString, Qt::SortOrder>> order;
+    for (const QString& c : columns)
+        order.append({c, Qt::DescendingOrder});
+    list->sql()->setSortOrder(order);
 }
 }

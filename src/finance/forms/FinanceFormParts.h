@@ -1,9 +1,11 @@
 #pragma once
+#include "core/DocumentQuery.h"
 #include "core/PartyKind.h"
 
 #include <QDate>
 #include <QString>
 
+class GridList;
 class PartyEdit;
 class QDateEdit;
 class QHBoxLayout;
@@ -22,4 +24,6 @@ void presetDefaultAccount(PartyEdit* edit);
 void presetCurrentSalesperson(PartyEdit* edit);
 // A date edit with a calendar, preset.
 QDateEdit* dateEdit(QWidget* owner, const QDate& date);
+// Shows a select in a list, newest first by the given columns (descending; the list's key last).
+void showNewestFirst(GridList* list, const DocumentQuery::Select& select, const QStringList& columns);
 }

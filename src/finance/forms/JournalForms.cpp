@@ -95,22 +95,24 @@ TPartyLedger_frm::TPartyLedger_frm(Party party, QWidget* parent) : QDialog(paren
     connect(grid, &DataGrid::activated, this, [this] { guarded([&] { openDocument(); }); });
 }
 
+void TPartyLedger_frm::setPartyCode(const QString& code)
+{
+    PartyCode = code;
+    const DocumentQuery::Select all = FinanceQueries::partyLedger(m_party, PartyCode);
+    FinanceFormParts::showNewestFirst(list, all, {QStringLiteral("id")});
+}
+
 void TPartyLedger_frm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (event->spontaneous())
-        return;
-    guarded([&] {
-        const DocumentQuery::Select all = FinanceQueries::partyLedger(m_party, PartyCode);
-        list->setQuery(all.sql, all.binds);
-        list->restoreLayout();
-    });
+    if (!event->spontaneous())
+        guarded([&] { list->restoreLayout(); });
 }
 
 void TPartyLedger_frm::search()
 {
     const DocumentQuery::Select s = FinanceQueries::partyLedger(m_party, PartyCode, Days{fromEdit->date(), toEdit->date()});
-    list->setQuery(s.sql, s.binds);
+    FinanceFormParts::showNewestFirst(list, s, {QStringLiteral("id")});
 }
 
 void TPartyLedger_frm::openDocument()
@@ -198,14 +200,14 @@ void Tgsccmx_frm::run(const FinanceQueries::JournalFilter& f)
     FinanceQueries::JournalFilter filter = f;
     if (m_filterOn)
         filter.days = Days{fromEdit->date(), toEdit->date()};
-    const DocumentQuery::Select s = FinanceQueries::journal(filter);
-    list->setQuery(s.sql, s.binds);
+    FinanceFormParts::showNewestFirst(list, FinanceQueries::journal(filter), {QStringLiteral("rq"), QStringLiteral("编号")});
 }
 
 void Tgsccmx_frm::search()
 {
-    // The combo's first item is "全部" (no value).
-    run({accountCombo->currentData().toString(), salespersonEdit->code(), {}});
+    // The combo's first item is "全部": every account.
+    const QString account = accountCombo->currentIndex() > 0 ? accountCombo->currentData().toString() : QString();
+    run({account, salespersonEdit->code(), {}});
 }
 
 void Tgsccmx_frm::showAll() { run({}); }
@@ -292,5 +294,5 @@ void Ttj_cwtj_frm::query()
     const QString text = node ? node->text(0) : QString();
     const DocumentQuery::Select s =
         FinanceQueries::financeQuery(FinanceQueries::Page(index), code, text, Days{fromEdit->date(), toEdit->date()});
-    lists.at(index)->setQuery(s.sql, s.binds);
+    FinanceFormParts::showNewestFirst(lists.at(index), s, {QStringLiteral("rq"), QStringLiteral("编号")});
 }

@@ -18,10 +18,13 @@ class QTreeWidget;
 // first on show, "查找" over both end days, a double-click opens the document a row names.
 class TPartyLedger_frm : public QDialog, public DocumentNumberSource {
     Q_OBJECT
-    Q_PROPERTY(QString PartyCode MEMBER PartyCode)
+    Q_PROPERTY(QString PartyCode READ partyCode WRITE setPartyCode)
 public:
     TPartyLedger_frm(MoneyLedger::Party party, QWidget* parent = nullptr);
+    // The party handed over by the opener: its rows of every date, newest first.
     QString PartyCode;
+    QString partyCode() const { return PartyCode; }
+    void setPartyCode(const QString& code);
 
     QDateEdit* fromEdit;
     QDateEdit* toEdit;

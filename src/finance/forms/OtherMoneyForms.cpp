@@ -184,8 +184,8 @@ TOtherMoneyList_frm::TOtherMoneyList_frm(Kind kind, QWidget* parent) : QDialog(p
                       GridColumn("gsccmc", expense ? "公司支出帐户" : "收入帐户", 100),
                       GridColumn("gscckh", expense ? "公司支出卡号" : "收入卡号", 110), GridColumn("bz", "备注", 160),
                       GridColumn("gsmc", "公司名称", 120), GridColumn("rq", "日期", 90, F::Date)});
-    list->addPopupAction(QStringLiteral("N1"), QStringLiteral("查看"), [this] { view(); });
-    list->addPopupAction(QStringLiteral("N3"), QStringLiteral("删除"), [this] { remove(); });
+    list->addPopupAction(QStringLiteral("viewEntry"), QStringLiteral("查看"), [this] { view(); });
+    list->addPopupAction(QStringLiteral("deleteEntry"), QStringLiteral("删除"), [this] { remove(); });
     query();
     connect(queryButton, &QPushButton::clicked, this, [this] { guarded([&] { query(); }); });
     connect(printButton, &QPushButton::clicked, this, [this] { guarded([&] { printList(false); }); });
@@ -201,8 +201,8 @@ void TOtherMoneyList_frm::showEvent(QShowEvent* event)
 
 void TOtherMoneyList_frm::query()
 {
-    const DocumentQuery::Select s = OtherMoney::list(m_kind, fromEdit->date(), toEdit->date());
-    list->setQuery(s.sql, s.binds);
+    FinanceFormParts::showNewestFirst(list, OtherMoney::list(m_kind, fromEdit->date(), toEdit->date()),
+                                      {QStringLiteral("rq"), QStringLiteral("id")});
 }
 
 void TOtherMoneyList_frm::shortcut(OtherMoney::Shortcut which)

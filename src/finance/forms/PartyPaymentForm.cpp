@@ -155,19 +155,30 @@ void TPartyPayment_frm::showEvent(QShowEvent* event)
         return;
     guarded([&] {
         list->restoreLayout();
-        if (PartyCode.isEmpty())
-            return;
-        // The handed-over party by its exact code, whatever its case; an unknown code chooses none.
-        const QVariant stored = Sql::scalar(dm().db(),
-                                            QStringLiteral("SELECT bianhao FROM ")
-                                                + (m_d.party == Party::Customer ? QStringLiteral("khinfo") : QStringLiteral("gy"))
-                                                + QStringLiteral(" WHERE bianhao = ?"),
-                                            {PartyCode});
-        PartyCode.clear();
-        if (stored.isValid())
-            list->reloadAt(stored);
-        showCurrent();
+        goToHandedParty();
     });
+}
+
+void TPartyPayment_frm::setPartyCode(const QString& code)
+{
+    PartyCode = code;
+    goToHandedParty();
+}
+
+void TPartyPayment_frm::goToHandedParty()
+{
+    if (PartyCode.isEmpty())
+        return;
+    // The handed-over party by its exact code, whatever its case; an unknown code chooses none.
+    const QVariant stored = Sql::scalar(dm().db(),
+                                        QStringLiteral("SELECT bianhao FROM ")
+                                            + (m_d.party == Party::Customer ? QStringLiteral("khinfo") : QStringLiteral("gy"))
+                                            + QStringLiteral(" WHERE bianhao = ?"),
+                                        {PartyCode});
+    PartyCode.clear();
+    if (stored.isValid())
+        list->reloadAt(stored);
+    showCurrent();
 }
 
 void TPartyPayment_frm::setParty(PartyKind kind, const QString& edit, const QString& code, const QString& name,

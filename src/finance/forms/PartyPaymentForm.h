@@ -18,7 +18,7 @@ class QPushButton;
 // balances; the payment page books through PartyMoney; "抵冲" nets the current party.
 class TPartyPayment_frm : public QDialog, public PartyTarget {
     Q_OBJECT
-    Q_PROPERTY(QString PartyCode MEMBER PartyCode)
+    Q_PROPERTY(QString PartyCode READ partyCodeHandedOver WRITE setPartyCode)
 public:
     struct Descriptor {
         MoneyLedger::Party party;
@@ -35,6 +35,9 @@ public:
 
     // A party code handed over by the opener before the form shows; cleared on show.
     QString PartyCode;
+    QString partyCodeHandedOver() const { return PartyCode; }
+    // Hands a party over and moves to it at once (the openers run the form modally).
+    void setPartyCode(const QString& code);
 
     void setParty(PartyKind kind, const QString& edit, const QString& code, const QString& name,
                   const PartyExtra& extra) override;
@@ -65,5 +68,6 @@ protected:
 
 private:
     void showCurrent();
+    void goToHandedParty();
     const Descriptor& m_d;
 };
