@@ -4,6 +4,7 @@
 #include "core/SlotGuard.h"
 #include "core/Tdm.h"
 #include "core/forms/FormCatalog.h"
+#include "core/ListQuery.h"
 #include "core/SqlListModel.h"
 #include "core/forms/GridList.h"
 #include "core/forms/PartyEdit.h"
@@ -89,7 +90,7 @@ QDateEdit* dateEdit(QWidget* owner, const QDate& date)
 
 void showNewestFirst(GridList* list, const DocumentQuery::Select& select, const QStringList& columns)
 {
-    list->setQuery(select.sql, select.binds);
+    list->setQuery(ListQuery::withoutTrailingOrder(select.sql), select.binds);   // the list keeps its own order
     QList<QPair<QString, Qt::SortOrder>> order;
     for (const QString& c : columns)
         order.append({c, Qt::DescendingOrder});
