@@ -84,6 +84,7 @@ TPartyLedger_frm::TPartyLedger_frm(Party party, QWidget* parent) : QDialog(paren
     grid = new DataGrid(this);
     grid->setObjectName(QStringLiteral("DBGridEh1"));
     grid->setEnterActivates(false);
+    grid->setFooterVisible(false);
     layout->addWidget(grid, 1);
     list = new GridList(grid, GridList::Rows::Sql, QStringLiteral("id"));
     list->setColumns({GridColumn("khmc", "客户名字", 100), GridColumn("riqi", "日期", 90, F::Date),

@@ -67,6 +67,7 @@ TPartyPayment_frm::TPartyPayment_frm(const Descriptor& d, QWidget* parent) : QDi
     grid = new DataGrid(this);
     grid->setObjectName(QStringLiteral("DBGridEh1"));
     grid->setEnterActivates(false);
+    grid->setFooterVisible(false);
     left->addWidget(grid, 1);
     list = new GridList(grid, GridList::Rows::Sql, QStringLiteral("bianhao"));
     using F = GridColumn::Format;

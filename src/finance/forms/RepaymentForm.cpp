@@ -47,6 +47,7 @@ Tdjhk_frm::Tdjhk_frm(QWidget* parent) : QDialog(parent)
     accountEdit = FinanceFormParts::pickerEdit(this, accountRow, QStringLiteral("gscc"), PartyKind::Account);
     form->addRow(QStringLiteral("卡号："), accountRow);
     layout->addLayout(form);
+    layout->addStretch(1);
     auto* ok = new QPushButton(QStringLiteral("确认打款"), this);
     ok->setAutoDefault(false);
     layout->addWidget(ok);
