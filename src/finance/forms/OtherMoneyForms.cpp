@@ -38,9 +38,13 @@ TOtherMoney_frm::TOtherMoney_frm(Kind kind, QWidget* parent) : QDialog(parent), 
 {
     const bool expense = isExpense(kind);
     setObjectName(expense ? QStringLiteral("gsqtzc_frm") : QStringLiteral("gsqtsr_frm"));
-    setWindowTitle(expense ? QStringLiteral("公司支出") : QStringLiteral("公司收入"));
+    setWindowTitle(expense ? QStringLiteral("公司支出") : QStringLiteral("公司其它收入"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     auto* layout = new QVBoxLayout(this);
+    auto* title = new QLabel(expense ? QStringLiteral("公司支出") : QStringLiteral("公司收入"), this);
+    title->setAlignment(Qt::AlignCenter);
+    title->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 16px;"));
+    layout->addWidget(title);
     auto* form = new QFormLayout;
     itemCombo = new QComboBox(this);
     itemCombo->setEditable(true);

@@ -141,7 +141,10 @@ TPartyPayment_frm::TPartyPayment_frm(const Descriptor& d, QWidget* parent) : QDi
         list->showAll();
     }); });
     connect(grid, &DataGrid::activated, this, [this] { guarded([&] { openLedger(); }); });
-    connect(grid, &DataGrid::currentRowChanged, this, [this] { guarded([&] { showCurrent(); }); });
+    connect(grid, &DataGrid::currentRowChanged, this, [this] { guarded([&] {
+        m_noneChosen = false;
+        showCurrent();
+    }); });
     connect(payButton, &QPushButton::clicked, this, [this] { guarded([&] { confirmPayment(); }); });
     connect(netButton, &QPushButton::clicked, this, [this] { guarded([&] { net(); }); });
     connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
@@ -179,6 +182,7 @@ void TPartyPayment_frm::goToHandedParty()
     PartyCode.clear();
     if (stored.isValid())
         list->reloadAt(stored);
+    m_noneChosen = !stored.isValid();
     showCurrent();
 }
 
@@ -202,12 +206,12 @@ QString TPartyPayment_frm::partyCode(const QString& edit) const
 
 QString TPartyPayment_frm::currentCode() const
 {
-    return list->isEmpty() ? QString() : list->currentValue(QStringLiteral("bianhao")).toString();
+    return list->isEmpty() || m_noneChosen ? QString() : list->currentValue(QStringLiteral("bianhao")).toString();
 }
 
 void TPartyPayment_frm::showCurrent()
 {
-    if (list->isEmpty()) {
+    if (currentCode().isEmpty()) {
         currentLabel->clear();
         balancesLabel->clear();
         return;

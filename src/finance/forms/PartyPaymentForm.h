@@ -70,4 +70,5 @@ private:
     void showCurrent();
     void goToHandedParty();
     const Descriptor& m_d;
+    bool m_noneChosen = false;   // a handed-over code found no party: none is current until a row is chosen
 };

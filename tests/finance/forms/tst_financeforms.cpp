@@ -2,6 +2,7 @@
 // ledger from the customer list, the journal's filters, other income and expense with the list's
 // delete, the finance query and the repayment from the sales list; opened from the main window.
 #include "FormRegistration.h"
+#include "core/DocumentNumberSource.h"
 #include "core/FormRegistry.h"
 #include "core/Prompt.h"
 #include "core/Sql.h"
@@ -18,6 +19,7 @@
 #include "finance/forms/RepaymentForm.h"
 #include "masterdata/forms/ghs_jiben_frm.h"
 #include "masterdata/forms/kh_jiben_frm.h"
+#include "sales/SaleViewOpeners.h"
 #include "sales/forms/xs_ck_frm.h"
 #include "shell/forms/mainjc_frm.h"
 #include "support/TestEnv.h"
@@ -151,11 +153,18 @@ private slots:
         QCOMPARE(form.balancesLabel->text(), QStringLiteral("应付：0.00    欠款：40.00"));
         shoot(&form, "customer_payment.png");
 
-        // an unknown or partial code chooses nothing new
+        // a partial code ("KH1" is also the start of "KH10") chooses nobody: nothing can be paid
         TPartyPayment_frm other(TPartyPayment_frm::customer());
-        other.PartyCode = "KH";
-        other.show();
-        QCOMPARE(other.currentCode(), QStringLiteral("KH1"));   // the first row, as without a code
+        other.setPartyCode("KH");
+        QVERIFY(other.currentCode().isEmpty());
+        QVERIFY(other.currentLabel->text().isEmpty());
+        other.amountEdit->setText("5");
+        other.setParty(PartyKind::Salesperson, "ywy", "YW1", "王五", {});
+        other.payButton->click();
+        QVERIFY(prompt.saw(QStringLiteral("保存失败：请先选择客户")));
+        QCOMPARE(scalar("SELECT count(*) FROM khhk").toInt(), 2);
+        other.grid->selectRow(1);
+        QCOMPARE(other.currentCode(), QStringLiteral("KH10"));
     }
 
     // The supplier form nets its party; its double-click opens the supplier ledger on it.
@@ -242,14 +251,15 @@ private slots:
         QCOMPARE(rowCount(form.list), 3);
         QStringList opened;
         ModalRunner::setScript([&](QWidget* w) {
-            opened << w->objectName();
+            // the view takes its number from the journal's current lsh
+            opened << w->objectName() + ":" + DocumentNumberSource::numberFor("xs_ckxx_frm", SaleViewOpeners::order());
             return 0;
         });
         for (int row = 0; row < 3; ++row) {
             form.grid->selectRow(row);
             emit form.grid->activated(row);
         }
-        QCOMPARE(opened, QStringList{"xs_ckxx_frm"});
+        QCOMPARE(opened, QStringList{"xs_ckxx_frm:XS1"});
         shoot(&form, "journal.png");
     }
 
