@@ -30,13 +30,16 @@ Money amountOf(const QString& typed)
     const std::optional<Money> m = TypedNumber::parseMoney(typed);
     if (!m)
         throw AppError(TypedNumber::refusal(typed));
-    if (m->isNegative() || m->isZero())
+    if (m->rounded(2).isNegative() || m->rounded(2).isZero())
         throw AppError(QStringLiteral("金额必须大于0"));
-    return *m;
+    return m->rounded(2);
 }
 
-qint64 book(Kind kind, const Entry& e)
+qint64 book(Kind kind, const Entry& typed)
 {
+    // Booked in whole fen: the journal keeps two decimals, so the entry and the account do too.
+    Entry e = typed;
+    e.amount = e.amount.rounded(2);
     if (e.salesperson.isEmpty())
         throw AppError(QStringLiteral("业务员数据必须添加"));
     if (e.account.isEmpty())
@@ -49,7 +52,7 @@ qint64 book(Kind kind, const Entry& e)
     QSqlQuery q = Sql::query(db,
                              QStringLiteral("INSERT INTO ") + d.table + QStringLiteral(" (") + d.itemColumn
                                  + QStringLiteral(", gsmc, jine, bz, ywybh, gscc, rq) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                             {e.item, e.company, e.amount.rounded(4).toDb(), e.remark, e.salesperson, e.account,
+                             {e.item, e.company, e.amount.toDb(), e.remark, e.salesperson, e.account,
                               DateUtil::toDb(e.date)});
     const qint64 id = q.lastInsertId().toLongLong();
     q.finish();

@@ -15,6 +15,14 @@ namespace PartyMoney {
 namespace {
 QString partyTable(Party p) { return p == Party::Customer ? QStringLiteral("khinfo") : QStringLiteral("gy"); }
 
+// The journal and the ledgers keep two decimals: the amount is booked in whole fen everywhere, so
+// the account, the balances and the rows agree exactly.
+Entry inFen(Entry e)
+{
+    e.amount = e.amount.rounded(2);
+    return e;
+}
+
 void refuseMissingFields(const Entry& e)
 {
     if (e.salesperson.isEmpty())
@@ -62,9 +70,9 @@ Money amountOf(const QString& typed)
     const std::optional<Money> m = TypedNumber::parseMoney(typed);
     if (!m)
         throw AppError(TypedNumber::refusal(typed));
-    if (m->isNegative() || m->isZero())
+    if (m->rounded(2).isNegative() || m->rounded(2).isZero())
         throw AppError(QStringLiteral("打款金额必须大于0"));
-    return *m;
+    return m->rounded(2);
 }
 
 double pointsFor(Money amount)
@@ -75,8 +83,9 @@ double pointsFor(Money amount)
     return (amount / double(rule.perPoint)).rounded(2).toDouble();
 }
 
-qint64 pay(Party party, const QString& code, Direction direction, const Entry& entry)
+qint64 pay(Party party, const QString& code, Direction direction, const Entry& typed)
 {
+    const Entry entry = inFen(typed);
     if (code.isEmpty())
         throw AppError(party == Party::Customer ? QStringLiteral("请先选择客户") : QStringLiteral("请先选择供货商"));
     refuseMissingFields(entry);
@@ -104,8 +113,9 @@ void net(Party party, const QString& code)
     t.commit();
 }
 
-void repaySale(const QString& saleNumber, const Entry& entry, const QString& typed)
+void repaySale(const QString& saleNumber, const Entry& asTyped, const QString& typed)
 {
+    const Entry entry = inFen(asTyped);
     refuseMissingFields(entry);
     Transaction t(dm().db());
     const QVariant customer = Sql::scalar(dm().db(), QStringLiteral("SELECT khbianhao FROM yewuzhu WHERE liushuihao = ?"),

@@ -30,6 +30,8 @@ struct Entry {
 // amount divided by dh to two decimals, otherwise 0.
 double pointsFor(Money amount);
 
+// Amounts are booked in whole fen (rounded half away from zero), as the journal and the ledgers
+// keep them.
 // A payment on account ("确认打款"): the balance by the direction, the customer's points under
 // "ze" (added when the customer pays, taken when the shop pays; suppliers have none), account,
 // journal and ledger rows, then the netting. An empty party code is refused with

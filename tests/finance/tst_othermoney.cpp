@@ -41,6 +41,7 @@ private slots:
         QTest::addColumn<double>("account");
         QTest::newRow("expense") << Kind::Expense << 120.5 << "A|-120.5|公司其他支出|YWY1|房租|" << 879.5;
         QTest::newRow("income") << Kind::Income << 80.0 << "A|80|公司其他收入|YWY1|房租|" << 1080.0;
+        QTest::newRow("income in whole fen") << Kind::Income << 0.125 << "A|0.13|公司其他收入|YWY1|房租|" << 1000.13;
     }
     void bookAndRemove()
     {
@@ -54,7 +55,8 @@ private slots:
         const QString table = OtherMoney::of(kind).table;
         QCOMPARE(h.changedTables(), (QStringList{"gscc", "gsccmx", table}));
         QCOMPARE(rows("SELECT id, " + OtherMoney::of(kind).itemColumn + ", gsmc, jine, bz, ywybh, gscc, rq FROM " + table),
-                 QStringList{id + "|房租|小店|" + QString::number(amount) + "|摘要'%_\n第二行|YWY1|A|2024-09-02"});
+                 QStringList{id + "|房租|小店|" + QString::number(Money::fromDouble(amount).rounded(2).toDouble())
+                             + "|摘要'%_\n第二行|YWY1|A|2024-09-02"});
         QCOMPARE(rows("SELECT kahao, jine, mx, ywybianhao, khmc, gl, lsh, rq FROM gsccmx"),
                  QStringList{journal + "|" + id + "|2024-09-02"});
         QCOMPARE(cell("SELECT jine FROM gscc WHERE bianhao = 'A'").toDouble(), account);

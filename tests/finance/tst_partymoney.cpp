@@ -67,6 +67,8 @@ private slots:
             << 0.0 << 40.0 << 40.0 << "0.0|0.0|10.0" << 960.0 << "公司给客户打款|-40" << "减应付|40";
         QTest::newRow("shop pays a supplier, ze has no effect") << Party::Supplier << Direction::ShopPays << "ze"
             << 0.0 << 500.0 << 200.0 << "0.0|300.0" << 800.0 << "公司给供货商打款|-200" << "减应付|200";
+        QTest::newRow("booked in whole fen") << Party::Supplier << Direction::PartyPays << "sp"
+            << 0.0 << 0.0 << 10.005 << "0.0|10.01" << 1010.01 << "供货商给公司打款|10.01" << "减欠款|10.01";
         QTest::newRow("supplier refunds, sp") << Party::Supplier << Direction::PartyPays << "sp"
             << 0.0 << 0.0 << 80.0 << "0.0|80.0" << 1080.0 << "供货商给公司打款|80" << "减欠款|80";
     }
@@ -215,6 +217,8 @@ private slots:
         QTest::newRow("negative") << "-5" << "打款金额必须大于0";
         QTest::newRow("letters") << "30元" << "“30元”不是有效的数值";
         QTest::newRow("beyond range") << "123456789012345" << "“123456789012345”不是有效的数值";
+        QTest::newRow("in fen") << "0.125" << "0.13";
+        QTest::newRow("below a fen") << "0.004" << "打款金额必须大于0";
     }
     void amountOf()
     {
