@@ -4,6 +4,7 @@
 #include "FormRegistration.h"
 #include "core/DocumentNumberSource.h"
 #include "core/FormRegistry.h"
+#include "core/ListQuery.h"
 #include "core/Prompt.h"
 #include "core/Sql.h"
 #include "core/Tdm.h"
@@ -125,6 +126,20 @@ private slots:
         QCOMPARE(form.currentCode(), QStringLiteral("KH1"));
         QVERIFY(form.PartyCode.isEmpty());
         QCOMPARE(form.accountEdit->code(), QStringLiteral("ZH1"));
+
+        // the party search binds its text; a text beyond the limit is refused before any query
+        form.searchEdit->setText("张十");
+        QTest::keyClick(form.searchEdit, Qt::Key_Return);
+        QCOMPARE(rowCount(form.list), 1);
+        form.searchEdit->setText("张'%_");   // no hit: the shared search shows every row again
+        QTest::keyClick(form.searchEdit, Qt::Key_Return);
+        QCOMPARE(rowCount(form.list), 2);
+        form.searchEdit->setText(QString(201, QLatin1Char('x')));
+        QTest::keyClick(form.searchEdit, Qt::Key_Return);
+        QVERIFY(prompt.saw(ListQuery::searchTooLongText()));
+        buttonOf(&form, "全部")->click();
+        QCOMPARE(rowCount(form.list), 2);
+        form.grid->selectRow(0);
 
         form.payButton->click();
         QVERIFY(prompt.saw(QStringLiteral("保存失败：请填写本次打款金额")));
