@@ -8,6 +8,7 @@
 // same rows by prepared statements, and the first screens of the account journal and of a
 // customer's ledger beside the statements their lists run.
 struct FinanceFigure {
+    FinanceFigure(const QString& m, const QString& t) : measure(m), target(t) {}
     QString measure, target;
     double ms = -1, bare = -1;
     double belowMs = 0;     // a target in milliseconds, or
