@@ -96,6 +96,8 @@ TPartyPayment_frm::TPartyPayment_frm(const Descriptor& d, QWidget* parent) : QDi
     auto* box = new QGroupBox(QStringLiteral("还款或预付款录入："), this);
     auto* form = new QFormLayout(box);
     dateEdit = FinanceFormParts::dateEdit(this, QDate::currentDate());
+    arrearsLabel = new QLabel(this);
+    form->addRow(QStringLiteral("欠款金额："), arrearsLabel);
     form->addRow(QStringLiteral("还款日期："), dateEdit);
     directionGroup = new QButtonGroup(this);
     auto* directions = new QHBoxLayout;
@@ -214,6 +216,7 @@ void TPartyPayment_frm::showCurrent()
     if (currentCode().isEmpty()) {
         currentLabel->clear();
         balancesLabel->clear();
+        arrearsLabel->clear();
         return;
     }
     const QVariantMap r = list->currentRecord();
@@ -221,6 +224,7 @@ void TPartyPayment_frm::showCurrent()
     balancesLabel->setText(QStringLiteral("应付：%1    欠款：%2")
                                .arg(Money::fromVariant(r.value(QStringLiteral("yucunje"))).toString(),
                                     Money::fromVariant(r.value(QStringLiteral("qiankuanje"))).toString()));
+    arrearsLabel->setText(Money::fromVariant(r.value(QStringLiteral("qiankuanje"))).toString());
 }
 
 void TPartyPayment_frm::confirmPayment()

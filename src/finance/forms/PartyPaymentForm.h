@@ -48,6 +48,7 @@ public:
     GridList* list;
     QLabel* currentLabel;    // the current party's name
     QLabel* balancesLabel;   // 应付 / 欠款
+    QLabel* arrearsLabel;    // the payment page's 欠款金额
     QDateEdit* dateEdit;
     QButtonGroup* directionGroup;   // 0 减欠款, 1 减应付
     QLineEdit* amountEdit;
