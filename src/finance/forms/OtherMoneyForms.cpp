@@ -58,6 +58,7 @@ TOtherMoney_frm::TOtherMoney_frm(Kind kind, QWidget* parent) : QDialog(parent), 
     amountEdit->setValidator(new DecimalValidator(amountEdit));
     form->addRow(QStringLiteral("金额小写："), amountEdit);
     capitalLabel = new QLabel(this);
+    capitalLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     form->addRow(QStringLiteral("金额大写："), capitalLabel);
     auto* salespersonRow = new QHBoxLayout;
     salespersonEdit = FinanceFormParts::pickerEdit(this, salespersonRow, QStringLiteral("ywybh"), PartyKind::Salesperson);
@@ -68,7 +69,6 @@ TOtherMoney_frm::TOtherMoney_frm(Kind kind, QWidget* parent) : QDialog(parent), 
     dateEdit = FinanceFormParts::dateEdit(this, QDate::currentDate());
     form->addRow(QStringLiteral("时　　间："), dateEdit);
     remarkEdit = new QPlainTextEdit(this);
-    remarkEdit->setMaximumHeight(80);
     form->addRow(QStringLiteral("摘　　要："), remarkEdit);
     layout->addLayout(form);
     auto* buttons = new QHBoxLayout;
