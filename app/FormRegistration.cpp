@@ -17,6 +17,7 @@
 #include "purchasing/forms/PurchasingForms.h"
 #include "repairs/forms/RepairForms.h"
 #include "finance/forms/statistics/StatisticsForms.h"
+#include "finance/forms/FinanceForms.h"
 
 void registerAllForms()
 {
@@ -38,5 +39,6 @@ void registerAllForms()
         registerBundleForms(catalog);
         registerRepairForms(catalog);
         registerStatisticsForms(catalog);
+        registerFinanceForms(catalog);
     });
 }

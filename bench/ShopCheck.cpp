@@ -2,6 +2,7 @@
 
 #include "core/Sql.h"
 #include "documents/DocumentKinds.h"
+#include "finance/OtherMoney.h"
 #include "sales/SaleDraft.h"
 
 #include <QSqlQuery>
@@ -105,6 +106,17 @@ QStringList problems(const QSqlDatabase& db, const QHash<QString, Money>& openin
     listRows(db, out, QStringLiteral("spwxc without its repair"), QStringLiteral(
         "SELECT DISTINCT bianhao FROM spwxc c WHERE NOT EXISTS (SELECT 1 FROM spwx h WHERE h.bianhao = c.bianhao "
         "AND h.kb <> '送修') AND NOT EXISTS (SELECT 1 FROM wlspwx h WHERE h.bianhao = c.bianhao AND h.kb <> '送修')"));
+    // Other income and expense: each entry with its one journal row (mx and lsh = the id, the
+    // signed amount), no such journal row without its entry.
+    for (const OtherMoney::Kind kind : {OtherMoney::Kind::Expense, OtherMoney::Kind::Income}) {
+        const OtherMoney::Descriptor& d = OtherMoney::of(kind);
+        listRows(db, out, d.table + QStringLiteral(" without its journal row"), QStringLiteral(
+            "SELECT e.id FROM %1 e WHERE (SELECT count(*) FROM gsccmx m WHERE m.mx = ? AND m.lsh = CAST(e.id AS TEXT) "
+            "AND round(m.jine, 2) = round(? * e.jine, 2)) <> 1").arg(d.table), {d.journalText, d.sign});
+        listRows(db, out, QStringLiteral("journal row without ") + d.table, QStringLiteral(
+            "SELECT lsh FROM gsccmx m WHERE m.mx = ? AND NOT EXISTS (SELECT 1 FROM %1 e WHERE CAST(e.id AS TEXT) = m.lsh)")
+            .arg(d.table), {d.journalText});
+    }
 
     // A points document has no number of its own.
     QList<const Documents::Kind*> pointed;

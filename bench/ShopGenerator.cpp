@@ -1,4 +1,5 @@
 #include "ShopGenerator.h"
+#include "ShopFinance.h"
 
 #include "ShopFolder.h"
 #include "core/AppError.h"
@@ -600,6 +601,7 @@ void generate(const ShopSize& size, const Progress& progress)
 {
     Generator g(size, progress);
     g.run();
+    ShopFinance::generate(size);
 }
 }
 

@@ -9,6 +9,7 @@
 //   txl-bench --long-probe print|export FOLDER LASTDAY   (one long print or export, its own peak)
 #include "BenchStatistics.h"
 #include "FormRegistration.h"
+#include "BenchFinance.h"
 #include "ShopCli.h"
 #include "ShopFolder.h"
 #include "ShopGenerator.h"
@@ -1112,6 +1113,22 @@ QList<Row> listFigures(const QString& folder, const QDate& lastDay, int runs, co
     return rows;
 }
 
+// The finance figures as rows of the table.
+QList<Row> financeRows(int runs, const QDate& day, const std::function<bool(const QString&)>& wanted)
+{
+    QList<Row> rows;
+    for (const FinanceFigure& f : financeFigures(runs, day, wanted)) {
+        Row r{f.measure, f.target};
+        r.ms = f.ms;
+        r.bare = f.bare;
+        r.goal = f.ratio > 0 ? Row::Goal::Ratio : Row::Goal::Below;
+        r.limit = f.ratio > 0 ? f.ratio : f.belowMs;
+        r.note = f.note;
+        rows << r;
+    }
+    return rows;
+}
+
 int runBench(QApplication&, const ShopCli::Options& o)
 {
     int runs = 7;
@@ -1170,6 +1187,7 @@ int runBench(QApplication&, const ShopCli::Options& o)
     if (wanted(QStringLiteral("assemble 10 bundles of five components")))
         rows << bundleRow(runs);
     rows << repairRows(runs, o.size.lastDay, wanted);
+    rows << financeRows(runs, o.size.lastDay, wanted);
     rows << listFigures(work.path(), o.size.lastDay, runs, wanted);
     if (wanted(QStringLiteral("post a sale while another desk backs up")))
         rows << postDuringBackupRow(work.path(), rnd, runs, o.size.lastDay);

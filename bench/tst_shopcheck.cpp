@@ -55,6 +55,9 @@ private slots:
         QVERIFY(count("gsth") > 0);
         QVERIFY(Sql::scalar(dm().db(), QStringLiteral("SELECT count(*) FROM spch WHERE sl = 0")).toInt() > 0);
         QVERIFY(count("spwx") + count("wlspwx") > 0);
+        for (const char* table : {"gsqtzc", "gsqtsr"})
+            QVERIFY(count(table) > 0);
+        QVERIFY(Sql::scalar(dm().db(), QStringLiteral("SELECT count(*) FROM khhk WHERE caozuo = ''")).toInt() > 0);
         const QStringList first = dump();
         env.reset();   // one data module at a time
         env = std::make_unique<TestEnv>();
@@ -93,6 +96,11 @@ private slots:
             << "supplier ledger row without document";
         QTest::newRow("journal row of a lost return")
             << "INSERT INTO gsccmx (kahao, jine, gl, lsh) VALUES ('NONE', 0, 'th', 'KHTH-GONE')" << "journal row without th";
+        QTest::newRow("expense without its journal row")
+            << "DELETE FROM gsccmx WHERE mx = '公司其他支出' AND lsh = (SELECT CAST(min(id) AS TEXT) FROM gsqtzc)"
+            << "gsqtzc without its journal row";
+        QTest::newRow("income journal row of a deleted entry")
+            << "DELETE FROM gsqtsr WHERE id = (SELECT min(id) FROM gsqtsr)" << "journal row without gsqtsr";
         QTest::newRow("order line without its order")
             << "INSERT INTO gsydc (liushuihao, spbianhao, shuliang) VALUES ('GSYD-GONE', 'P', 1)" << "gsydc without header";
         QTest::newRow("order lines lost")

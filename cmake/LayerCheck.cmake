@@ -24,7 +24,13 @@ set(_statistics_files "^src/finance/(forms/)?statistics/")
 # Includes that break a rule and are known (none today); each line is "file -> include" and must stay true:
 # remove a line as soon as its include is gone or no longer breaks a rule (a stale line fails the
 # check as well).
-set(_known)
+set(_known
+  # The payment services book a customer's points through the points ledger, which lives with the
+  # customers; the document-entry framework shows a document's account note through the money
+  # settlement. Both point at ledgers, never at a document subsystem.
+  "src/finance/PartyMoney.cpp -> masterdata/PointsLedger.h"
+  "src/finance/PartyMoney.cpp -> masterdata/PointsRule.h"
+  "src/masterdata/forms/DraftEditor.h -> finance/DocumentMoney.h")
 
 set(_faults)
 set(_used)

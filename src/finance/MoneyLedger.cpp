@@ -128,6 +128,15 @@ int removeJournalRows(const QString& source, const QString& documentNo)
     return n;
 }
 
+int removeEntryJournalRows(const QString& text, const QString& documentNo)
+{
+    const QSqlDatabase db = dm().db();
+    Transaction t(db);
+    const int n = Sql::exec(db, QStringLiteral("DELETE FROM gsccmx WHERE mx = ? AND lsh = ?"), {text, documentNo});
+    t.commit();
+    return n;
+}
+
 void addToAccount(const QString& account, Money amount)
 {
     const QSqlDatabase db = dm().db();

@@ -78,6 +78,9 @@ void addJournalRow(const JournalRow& row);
 
 // Removes the journal rows of a document (by gl and lsh). Returns the rows removed.
 int removeJournalRows(const QString& source, const QString& documentNo);
+// Removes the journal rows of an entry outside the documents (other income and expense: by mx
+// and lsh together, since the two kinds number their entries apart). Returns the rows removed.
+int removeEntryJournalRows(const QString& text, const QString& documentNo);
 
 // Adds a signed amount to an account's balance (gscc.jine, rounded to 4 decimals). Throws
 // AppError when the account does not exist.

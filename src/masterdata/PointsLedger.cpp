@@ -49,4 +49,17 @@ int removeDocument(const QString& documentNo)
     t.commit();
     return n;
 }
+
+void addWithoutRow(const QString& customerCode, double points)
+{
+    const QSqlDatabase db = dm().db();
+    Transaction t(db);
+    const int changed = Sql::exec(db,
+                                  QStringLiteral("UPDATE khinfo SET jifen = round(COALESCE(jifen, 0) + ?, 4) "
+                                                 "WHERE bianhao = ?"),
+                                  {twoDecimals(points), customerCode});
+    if (changed != 1)
+        throw AppError(QStringLiteral("客户“%1”不存在").arg(customerCode));
+    t.commit();
+}
 }

@@ -28,4 +28,9 @@ void book(const Booking& booking);
 // and their points subtracted from each customer's jifen, inside the caller's transaction.
 // Returns the rows removed (0 when the document booked none).
 int removeDocument(const QString& documentNo);
+
+// Adds points to a customer's jifen without a jfmx row (payments on account and repayments under
+// "ze" change the points and book no ledger row), kept to two decimals, inside the caller's
+// transaction. Throws AppError when the customer does not exist.
+void addWithoutRow(const QString& customerCode, double points);
 }

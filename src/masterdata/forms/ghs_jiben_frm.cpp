@@ -1,4 +1,6 @@
 #include "ghs_jiben_frm.h"
+#include "core/forms/FormCatalog.h"
+#include "core/forms/ModalRunner.h"
 #include "masterdata/sms/forms/SmsCommands.h"
 #include "ghs_caozuo_frm.h"
 
@@ -16,11 +18,18 @@ Tghs_jiben_frm::Tghs_jiben_frm(QWidget* parent)
     putDeleteBeforeModify();
     openList();
     addExportButton();
-    // Payments on account and SMS open forms of later subsystems; off until those exist.
+    // Payments on account, handed the current supplier's code.
+    list->addPopupAction(QStringLiteral("N6"), QStringLiteral("往来打款"), [this] {
+            if (list->isEmpty())
+                return;
+            QWidget* f = FormCatalog::create(QStringLiteral("ghswldk_frm"));
+            f->setProperty("PartyCode", list->currentValue(QStringLiteral("bianhao")));
+            ModalRunner::run(f);
+        })->setEnabled(FormCatalog::isInstalled() && FormCatalog::has(QStringLiteral("ghswldk_frm")));
+    // SMS opens forms of a later subsystem; off until those exist.
     addInactiveEntries({{QStringLiteral("RzBitBtn3"), QStringLiteral("单独发短信")},
                         {QStringLiteral("RzBitBtn4"), QStringLiteral("群发短信")}},
-                       {{QStringLiteral("N6"), QStringLiteral("往来打款")},
-                        {QStringLiteral("N8"), QStringLiteral("单独发短信")},
+                       {{QStringLiteral("N8"), QStringLiteral("单独发短信")},
                         {QStringLiteral("N9"), QStringLiteral("群发短信")}});
     SmsCommands::attach(this, QStringLiteral("RzBitBtn3"), QStringLiteral("RzBitBtn4"), QStringLiteral("N8"),
                         QStringLiteral("N9"));

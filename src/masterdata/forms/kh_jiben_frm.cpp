@@ -7,6 +7,7 @@
 #include "core/SlotGuard.h"
 #include "core/forms/DataGrid.h"
 #include "core/forms/FormCatalog.h"
+#include "core/forms/ModalRunner.h"
 #include "masterdata/CustomerRules.h"
 
 Tkh_jiben_frm::Tkh_jiben_frm(QWidget* parent)
@@ -31,12 +32,18 @@ Tkh_jiben_frm::Tkh_jiben_frm(QWidget* parent)
                 QStringLiteral("zhengjianlx")}});
     openList();
     addExportButton();
-    // Payments and the ledger open forms that come later; off until those exist.
+    // Payments on account and the ledger, handed the current customer's code.
+    for (const auto& [name, text, form] : {std::tuple{"N6", "往来打款", "khwldk_frm"}, std::tuple{"N7", "打款明细", "khhkmx_frm"}})
+        list->addPopupAction(QString::fromLatin1(name), QString::fromUtf8(text), [this, form = QString::fromLatin1(form)] {
+                if (list->isEmpty())
+                    return;
+                QWidget* f = FormCatalog::create(form);
+                f->setProperty("PartyCode", currentCode());
+                ModalRunner::run(f);
+            })->setEnabled(FormCatalog::isInstalled() && FormCatalog::has(QString::fromLatin1(form)));
     addInactiveEntries({{QStringLiteral("RzBitBtn3"), QStringLiteral("单独发短信")},
                         {QStringLiteral("RzBitBtn4"), QStringLiteral("群发短信")}},
-                       {{QStringLiteral("N6"), QStringLiteral("往来打款")},
-                        {QStringLiteral("N7"), QStringLiteral("打款明细")},
-                        {QStringLiteral("N8"), QStringLiteral("单独发短信")},
+                       {{QStringLiteral("N8"), QStringLiteral("单独发短信")},
                         {QStringLiteral("N9"), QStringLiteral("群发短信")}});
     // The points history reads this list's current customer itself.
     list->addPopupAction(QStringLiteral("N10"), QStringLiteral("查看积分"),

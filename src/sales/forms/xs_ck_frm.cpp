@@ -25,8 +25,15 @@ Txs_ck_frm::Txs_ck_frm(QWidget* parent) : TPartyDocList(PartyKind::Customer, par
     clearFilterAction = list->addPopupAction(QStringLiteral("N7"), QStringLiteral("取消过滤"),
                                              [this] { grid->clearFilterRow(); });
     list->addPopupSeparator();
-    repaymentAction = list->addPopupAction(QStringLiteral("N6"), QStringLiteral("按单据还款"));
-    repaymentAction->setEnabled(false);
+    // The repayment reads this list's current sale; the list re-reads on its row after.
+    repaymentAction = list->addPopupAction(QStringLiteral("N6"), QStringLiteral("按单据还款"), [this] {
+        if (list->isEmpty())
+            return;
+        const QString number = currentNumber();
+        FormCatalog::open(QStringLiteral("djhk_frm"));
+        list->reloadAt(number);
+    });
+    repaymentAction->setEnabled(FormCatalog::isInstalled() && FormCatalog::has(QStringLiteral("djhk_frm")));
 }
 
 DocumentQuery::Select Txs_ck_frm::listOf(const DocumentQuery::ListFilter& filter) const

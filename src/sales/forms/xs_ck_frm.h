@@ -11,7 +11,7 @@ public:
 
     QAction* showFilterAction;     // N4 "显示过滤"
     QAction* clearFilterAction;    // N7 "取消过滤"
-    QAction* repaymentAction;      // N6 "按单据还款" (off until the repayment dialog exists)
+    QAction* repaymentAction;      // N6 "按单据还款"
 
     // DocumentNumberSource (it serves one view): the current row's number.
     QString currentDocumentNumber(const QString& view) const override;

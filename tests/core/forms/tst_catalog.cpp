@@ -19,8 +19,7 @@ namespace {
 // Entries of the main window whose forms are not part of the program yet; they stay disabled.
 // A form that arrives is struck off here, so that losing it later is noticed.
 const QStringList kStillToCome{
-    "gsccmx_frm", "tj_cwtj_frm", "khjh_ck_frm", "ghswldk_frm", "gsqtsrlb_frm", "gsqtsr_frm",
-    "gsqtzc_frm", "gsqtzclb_frm", "khwldk_frm",
+    "khjh_ck_frm",
 };
 
 // Keys whose form is missing or carries another object name.

@@ -55,6 +55,15 @@
 #include "stock/forms/kbzengjia_frm.h"
 #include "masterdata/forms/sp_jiben_frm1.h"
 #include "masterdata/forms/kh_jiben_frm.h"
+#include "finance/OtherMoney.h"
+#include "finance/PartyMoney.h"
+#include "finance/forms/JournalForms.h"
+#include "finance/forms/OtherMoneyForms.h"
+#include "finance/forms/PartyPaymentForm.h"
+#include "finance/forms/RepaymentForm.h"
+#include <QComboBox>
+#include <QMenu>
+#include <QTreeWidget>
 #include "repairs/RepairQueries.h"
 #include "repairs/Repairs.h"
 #include "repairs/forms/spwx_frm.h"
@@ -94,6 +103,7 @@ private slots:
     void bundles();
     void repairs();
     void statistics();
+    void finance();
 
 private:
     QString shot(const QString& name) const { return m_dir + QLatin1Char('/') + name + QStringLiteral(".png"); }
@@ -1205,6 +1215,201 @@ void ShellScreensTest::statistics()
     ModalRunner::clearScript();
     qInfo() << "saved:" << saved;
     QCOMPARE(saved.size(), 7 + 9);
+}
+
+// Finance from the main window's 财务管理 and 统计报表 pages: both payment forms (the customer's
+// with a payment booked), the journal, an income form, the expense list, the finance query; a
+// customer ledger from the customer list, the repayment from the sales list; the PDF pages of
+// the six templates.
+void ShellScreensTest::finance()
+{
+    ShellEnv env;
+    setShopName(QStringLiteral("城东手机店"));
+    dm().CurrentUserId = 2;
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    for (const char* sql :
+         {"INSERT INTO yewuyuan (bianhao, mingcheng) VALUES ('YWY1', '王五'), ('YWY2', '赵六')",
+          "INSERT INTO khinfo (bianhao, mingcheng, qiankuanje, yucunje, jifen) VALUES "
+          "('KH1', '张三', 300, 0, 12), ('KH2', '李四', 0, 50, 0), ('KH3', '王小二', 0, 0, 0)",
+          "INSERT INTO gy (bianhao, mingcheng, qiankuanje, yucunje) VALUES ('GHS1', '华强电子', 0, 5000), "
+          "('GHS2', '远航通讯', 120, 0)",
+          "INSERT INTO gscc (bianhao, leixing, kahao, jine, sfmr) VALUES ('ZH1', '现金', '001', 8000, '是'), "
+          "('ZH2', '银行', '6222000011112222', 20000, '否')"})
+        dm().ExecTempSQL(QString::fromUtf8(sql));
+    dm().ExecTempSQL(QStringLiteral("INSERT INTO yewuzhu (liushuihao, riqi, khbianhao, jbywybianhao, zjine, yfjine, sfjine, "
+                                    "qkjine, zshuliang, djzhuangtai, sfshangchuan, gscc) VALUES "
+                                    "('XS0001', ?, 'KH1', 'YWY1', 1300, 1300, 1000, 300, 1, 300, '', 'ZH1')"),
+                     {today});
+    dm().ExecTempSQL(QStringLiteral("INSERT INTO gsccmx (kahao, jine, mx, ywybianhao, khmc, gl, lsh, rq) VALUES "
+                                    "('ZH1', 1000, '客户欠款销售', 'YWY1', '张三', 'yewuzhu', 'XS0001', ?)"),
+                     {today});
+    dm().ExecTempSQL(QStringLiteral("INSERT INTO khhk (riqi, khbianhao, ywy, leixing, jine, caozuo, beizhu) VALUES "
+                                    "(?, 'KH1', 'YWY1', '加欠款，减应付', 300, 'XS0001', '销售')"),
+                     {today});
+    for (const QFileInfo& f : QDir(env.sourceDir() + QStringLiteral("/resources/report")).entryInfoList({QStringLiteral("*.fr3")}))
+        QFile::copy(f.filePath(), env.path(QStringLiteral("report/") + f.fileName()));
+    ScriptedPrompt prompt;
+    // Entries booked through the services, so that the lists have rows.
+    const PartyMoney::Entry payment{Money::fromUnits(2000000), QStringLiteral("YWY1"), QStringLiteral("ZH2"),
+                                    QStringLiteral("月结货款"), QDate::currentDate()};
+    PartyMoney::pay(PartyMoney::Party::Supplier, QStringLiteral("GHS1"), PartyMoney::Direction::ShopPays, payment);
+    const qint64 rent = OtherMoney::book(OtherMoney::Kind::Expense,
+                                         {0, QStringLiteral("房租"), QStringLiteral("城东手机店"), Money::fromUnits(35000000),
+                                          QStringLiteral("十二月门面租金"), QStringLiteral("YWY2"), QStringLiteral("ZH2"),
+                                          QDate::currentDate()});
+    OtherMoney::book(OtherMoney::Kind::Expense, {0, QStringLiteral("水电"), QStringLiteral("城东手机店"),
+                                                 Money::fromUnits(4125000), QString(), QStringLiteral("YWY1"),
+                                                 QStringLiteral("ZH1"), QDate::currentDate()});
+    const qint64 commission = OtherMoney::book(OtherMoney::Kind::Income,
+                                               {0, QStringLiteral("运营商佣金"), QStringLiteral("城东手机店"),
+                                                Money::fromUnits(6800000), QStringLiteral("十一月开卡佣金"),
+                                                QStringLiteral("YWY1"), QStringLiteral("ZH2"), QDate::currentDate()});
+
+    TMainjc_frm w;
+    w.resize(1280, 800);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto grab = [this](QWidget* form, const QString& name) {
+        form->resize(qMax(form->width(), 1000), qMax(form->height(), 560));
+        form->show();
+        if (!QTest::qWaitForWindowExposed(form))
+            return false;
+        QTest::qWait(150);
+        return form->grab().save(shot(name));
+    };
+    QStringList saved;
+    ModalRunner::setScript([&](QWidget* form) -> int {
+        const QString name = form->objectName();
+        if (auto* pay = qobject_cast<TPartyPayment_frm*>(form)) {
+            if (name == QLatin1String("khwldk_frm")) {
+                pay->show();
+                pay->amountEdit->setText(QStringLiteral("200"));
+                pay->setParty(PartyKind::Salesperson, QStringLiteral("ywy"), QStringLiteral("YWY1"), QStringLiteral("王五"), {});
+                pay->remarkEdit->setText(QStringLiteral("还上月欠款"));
+                pay->payButton->click();
+            }
+            if (grab(form, name == QLatin1String("khwldk_frm") ? QStringLiteral("customer_payment") : QStringLiteral("supplier_payment")))
+                saved << name;
+            return QDialog::Rejected;
+        }
+        if (auto* entry = qobject_cast<TOtherMoney_frm*>(form)) {
+            entry->itemCombo->setCurrentText(QStringLiteral("维修返利"));
+            entry->amountEdit->setText(QStringLiteral("1250.50"));
+            entry->setParty(PartyKind::Salesperson, QStringLiteral("ywybh"), QStringLiteral("YWY1"), QStringLiteral("王五"), {});
+            if (grab(form, QStringLiteral("income_form")))
+                saved << name;
+            return QDialog::Rejected;
+        }
+        if (auto* list = qobject_cast<TOtherMoneyList_frm*>(form)) {
+            list->shortcut(OtherMoney::Shortcut::MonthToDate);
+            if (grab(form, QStringLiteral("expense_list")))
+                saved << name;
+            return QDialog::Rejected;
+        }
+        if (auto* query = qobject_cast<Ttj_cwtj_frm*>(form)) {
+            query->pages->setCurrentIndex(1);
+            query->trees.at(1)->setCurrentItem(query->trees.at(1)->topLevelItem(0));
+            query->query();
+            if (grab(form, QStringLiteral("finance_query")))
+                saved << name;
+            return QDialog::Rejected;
+        }
+        if (qobject_cast<Tgsccmx_frm*>(form) || qobject_cast<TPartyLedger_frm*>(form) || qobject_cast<Tdjhk_frm*>(form)) {
+            const QString picture = name == QLatin1String("gsccmx_frm") ? QStringLiteral("journal")
+                                    : name == QLatin1String("djhk_frm") ? QStringLiteral("repayment")
+                                                                        : QStringLiteral("customer_ledger");
+            if (auto* repay = qobject_cast<Tdjhk_frm*>(form))
+                repay->amountEdit->setText(QStringLiteral("100"));
+            if (grab(form, picture))
+                saved << name;
+            return QDialog::Rejected;
+        }
+        return QDialog::Rejected;
+    });
+    w.showPage(4);
+    for (const char* id : {"p4_khwldk_frm", "p4_ghswldk_frm", "p4_gsccmx_frm", "p4_gsqtsr_frm", "p4_gsqtzclb_frm"}) {
+        QAbstractButton* b = w.buttonOf(QString::fromLatin1(id));
+        QVERIFY2(b && b->isEnabled(), id);
+        b->click();
+    }
+    w.showPage(3);
+    QAbstractButton* query = w.buttonOf(QStringLiteral("p3_tj_cwtj_frm"));
+    QVERIFY(query && query->isEnabled());
+    query->click();
+    {
+        Tkh_jiben_frm customers;
+        customers.show();
+        customers.grid->locate(QStringLiteral("bianhao"), QStringLiteral("KH1"));
+        for (QAction* a : customers.grid->contextMenu()->actions())
+            if (a->objectName() == QLatin1String("N7"))
+                a->trigger();
+    }
+    {
+        Txs_ck_frm sales;
+        FormRegistration open(&sales);
+        sales.show();
+        sales.showAllButton->click();
+        sales.grid->selectRow(0);
+        for (QAction* a : sales.grid->contextMenu()->actions())
+            if (a->objectName() == QLatin1String("N6"))
+                a->trigger();
+    }
+    ModalRunner::clearScript();
+    qInfo() << "prompts:" << prompt.texts() << "opened:" << ModalRunner::opened();
+
+    // The six templates as PDF pages, from the rows just booked.
+    const qint64 supplierRow = Sql::scalar(dm().db(), QStringLiteral("SELECT max(id) FROM gyhk")).toLongLong();
+    const qint64 customerRow = Sql::scalar(dm().db(), QStringLiteral("SELECT max(id) FROM khhk")).toLongLong();
+    auto listRows = [](OtherMoney::Kind kind) {
+        const DocumentQuery::Select s = OtherMoney::list(kind, QDate::currentDate().addMonths(-1), QDate::currentDate());
+        ReportDataset rows{QStringLiteral("frxDBDataset1"), {}, {}};
+        QSqlQuery q = Sql::query(dm().db(), s.sql, s.binds);
+        for (int i = 0; i < q.record().count(); ++i)
+            rows.fields << q.record().fieldName(i);
+        while (q.next()) {
+            QVariantList r;
+            for (int i = 0; i < rows.fields.size(); ++i)
+                r << q.value(i);
+            rows.rows << r;
+        }
+        return rows;
+    };
+    ReportVariables listVariables{{QStringLiteral("开始日期"), QStringLiteral("从： 2025-12-01")},
+                                  {QStringLiteral("结束日期"), QStringLiteral("到： 2025-12-31")},
+                                  {QStringLiteral("公司名称"), QStringLiteral("城东手机店")},
+                                  {QStringLiteral("业务员名称"), QStringLiteral("王五")}};
+    const std::pair<QString, ReportPayload> pdfs[] = {
+        {QStringLiteral("kh客户往来打款"),
+         ReportPayload{{PartyMoney::voucherRows(PartyMoney::Party::Customer, customerRow)},
+                       PartyMoney::voucherVariables(PartyMoney::Party::Customer, customerRow)}},
+        {QStringLiteral("ghs往来打款"),
+         ReportPayload{{PartyMoney::voucherRows(PartyMoney::Party::Supplier, supplierRow)},
+                       PartyMoney::voucherVariables(PartyMoney::Party::Supplier, supplierRow)}},
+        {QStringLiteral("公司其他支出"),
+         ReportPayload{{OtherMoney::voucherRows(OtherMoney::Kind::Expense, rent)},
+                       OtherMoney::voucherVariables(OtherMoney::Kind::Expense, rent)}},
+        {QStringLiteral("公司其他收入"),
+         ReportPayload{{OtherMoney::voucherRows(OtherMoney::Kind::Income, commission)},
+                       OtherMoney::voucherVariables(OtherMoney::Kind::Income, commission)}},
+        {QStringLiteral("公司其他支出列表"), ReportPayload{{listRows(OtherMoney::Kind::Expense)}, listVariables}},
+        {QStringLiteral("公司其他收入列表"), ReportPayload{{listRows(OtherMoney::Kind::Income)}, listVariables}},
+    };
+    for (const QString& pack : {QString(), QStringLiteral("连续纸/")})
+        for (const auto& [name, payload] : pdfs) {
+            report::ReportTemplate tpl;
+            QString error;
+            QVERIFY2(report::readTemplateFile(env.sourceDir() + QStringLiteral("/resources/report/") + pack + name
+                                                  + QStringLiteral(".fr3"),
+                                              &tpl, &error),
+                     qPrintable(error));
+            const report::RenderedReport r = report::renderReport(tpl, payload.datasets, payload.variables);
+            const QString file = (pack.isEmpty() ? QString() : QStringLiteral("连续纸_")) + name + QStringLiteral(".pdf");
+            QVERIFY2(report::writePdf(r, m_dir + QLatin1Char('/') + file, &error), qPrintable(error));
+            saved << file;
+        }
+    qInfo() << "saved:" << saved;
+    QVERIFY(saved.contains(QStringLiteral("khwldk_frm")) && saved.contains(QStringLiteral("gsccmx_frm"))
+            && saved.contains(QStringLiteral("djhk_frm")) && saved.contains(QStringLiteral("khhkmx_frm")));
 }
 
 QTEST_MAIN(ShellScreensTest)

@@ -171,7 +171,7 @@ private slots:
             for (const NavEntry& e : s.entries)
                 if (e.kind == NavEntry::Kind::Form && !FormCatalog::has(e.form) && !missing.contains(e.form))
                     missing << e.form;
-        QVERIFY(!missing.isEmpty());   // forms of later work: their entries were disabled above
+        // Forms of later work (if any) were disabled above; with stand-ins they must open.
         for (const QString& form : missing)
             addFakeForm(form);
         check(true);

@@ -490,13 +490,21 @@ void ShellTest::entriesWithoutTheirFormStayDisabled()
     ShellEnv env;
     setShopName(QStringLiteral("老店"));
     dm().CurrentUserId = 2;
-    const QString form = QStringLiteral("gsqtsr_frm");
-    QVERIFY(!FormCatalog::has(form));
+    // The first page entry whose form is not part of the program yet.
+    QString form, id;
+    for (const NavEntry& e : Navigation::entries())
+        if (e.kind == NavEntry::Kind::Form && e.place == NavEntry::Place::Page && !e.hidden && !FormCatalog::has(e.form)) {
+            form = e.form;
+            id = e.id;
+            break;
+        }
+    if (form.isEmpty())
+        QSKIP("every entry of the main window has its form");
     ScriptedPrompt prompt;
     acceptEveryForm();
     {
         TMainjc_frm w;
-        QAbstractButton* b = w.buttonOf(QStringLiteral("p4_gsqtsr_frm"));
+        QAbstractButton* b = w.buttonOf(id);
         QVERIFY(!b->isEnabled());
         QTest::mouseClick(b, Qt::LeftButton);
         QVERIFY(ModalRunner::opened().isEmpty());
@@ -514,7 +522,7 @@ void ShellTest::entriesWithoutTheirFormStayDisabled()
     }
     addFakeForm(form);
     TMainjc_frm w;
-    QVERIFY(w.buttonOf(QStringLiteral("p4_gsqtsr_frm"))->isEnabled());
+    QVERIFY(w.buttonOf(id)->isEnabled());
 }
 
 void ShellTest::hiddenEntriesStayHidden()

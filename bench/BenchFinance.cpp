@@ -1,0 +1,129 @@
+#include "BenchFinance.h"
+
+#include "core/ListQuery.h"
+#include "core/Sql.h"
+#include "core/SqlListModel.h"
+#include "core/Tdm.h"
+#include "core/Transaction.h"
+#include "core/forms/DataGrid.h"
+#include "core/forms/FormCatalog.h"
+#include "finance/PartyMoney.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSqlQuery>
+#include <QWidget>
+#include <algorithm>
+#include <memory>
+
+namespace {
+double medianOf(int runs, const std::function<void()>& f)
+{
+    QList<double> t;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer c;
+        c.start();
+        f();
+        t << c.nsecsElapsed() / 1e6;
+    }
+    std::sort(t.begin(), t.end());
+    return t.isEmpty() ? -1 : t.size() % 2 ? t[t.size() / 2] : (t[t.size() / 2 - 1] + t[t.size() / 2]) / 2;
+}
+
+QString firstOf(const QString& sql) { return Sql::scalar(dm().db(), sql).toString(); }
+
+FinanceFigure paymentFigure(int runs, const QDate& day)
+{
+    FinanceFigure f{QStringLiteral("post a payment on account (customer pays)"), QStringLiteral("<= 2x bare SQL")};
+    f.ratio = 2;
+    const QString customer = firstOf(QStringLiteral("SELECT bianhao FROM khinfo ORDER BY rowid LIMIT 1"));
+    const QString salesperson = firstOf(QStringLiteral("SELECT bianhao FROM yewuyuan ORDER BY rowid LIMIT 1"));
+    const QString account = firstOf(QStringLiteral("SELECT bianhao FROM gscc ORDER BY rowid LIMIT 1"));
+    PartyMoney::Entry e{Money::fromUnits(300000), salesperson, account, QStringLiteral("月结"), day};
+    f.ms = medianOf(runs, [&] { PartyMoney::pay(PartyMoney::Party::Customer, customer, PartyMoney::Direction::PartyPays, e); });
+    // The same rows by prepared statements: points, balance, account, journal and ledger rows.
+    const QSqlDatabase db = dm().db();
+    f.bare = medianOf(runs, [&] {
+        Transaction t(db);
+        Sql::exec(db, QStringLiteral("UPDATE khinfo SET jifen = round(COALESCE(jifen, 0) + ?, 4), "
+                                     "yucunje = round(COALESCE(yucunje, 0) + ?, 4) WHERE bianhao = ?"),
+                  {0, 30, customer});
+        Sql::exec(db, QStringLiteral("UPDATE gscc SET jine = round(COALESCE(jine, 0) + ?, 4) WHERE bianhao = ?"), {30, account});
+        Sql::exec(db, QStringLiteral("INSERT INTO gsccmx (kahao, jine, mx, ywybianhao, khmc, gl, lsh, rq) VALUES (?, ?, ?, ?, ?, '', '', ?)"),
+                  {account, 30, QStringLiteral("客户给公司打款"), salesperson, QStringLiteral("x"), day.toString(Qt::ISODate)});
+        Sql::exec(db, QStringLiteral("INSERT INTO khhk (riqi, khbianhao, ywy, leixing, jine, caozuo, beizhu, zhanghao) "
+                                     "VALUES (?, ?, ?, ?, ?, '', '', ?)"),
+                  {day.toString(Qt::ISODate), customer, salesperson, QStringLiteral("减欠款"), 30, account});
+        t.commit();
+    });
+    return f;
+}
+
+SqlListModel* listModelOf(QWidget* w)
+{
+    for (DataGrid* g : w->findChildren<DataGrid*>())
+        if (auto* m = qobject_cast<SqlListModel*>(g->model()); m && m->isOpen())
+            return m;
+    return nullptr;
+}
+
+// The first screen of a list form beside the statements its model runs for it: the fields from
+// one row, COUNT, the first page in the list's order and the footer.
+FinanceFigure listFigure(const QString& form, const QString& caption, int runs,
+                         const std::function<void(QWidget*)>& prepare = {})
+{
+    FinanceFigure f{QStringLiteral("first screen of ") + caption, QStringLiteral("< 150 ms")};
+    f.belowMs = 150;
+    QString sql, order;
+    QVariantList binds;
+    f.ms = medianOf(runs, [&] {
+        std::unique_ptr<QWidget> w(FormCatalog::create(form));
+        if (prepare)
+            prepare(w.get());
+        w->show();
+        QCoreApplication::processEvents();
+        if (const SqlListModel* m = listModelOf(w.get())) {
+            sql = m->selectSql();
+            binds = m->binds();
+            order = QStringLiteral(" ORDER BY rq DESC, \"编号\" DESC, \"%1\"").arg(m->keyColumn());
+            if (m->keyColumn() == QLatin1String("id"))
+                order = QStringLiteral(" ORDER BY id DESC, id");
+        }
+        w->close();
+    });
+    if (sql.isEmpty()) {
+        f.note = QStringLiteral("no SQL list found");
+        return f;
+    }
+    const QSqlDatabase db = dm().db();
+    f.bare = medianOf(runs, [&] {
+        Sql::query(db, QStringLiteral("SELECT * FROM (%1) LIMIT 1").arg(sql), binds).next();
+        Sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(sql), binds);
+        QVariantList b = binds;
+        b << 200 << 0;
+        QSqlQuery q = Sql::query(db, QStringLiteral("SELECT * FROM (%1)%2 LIMIT ? OFFSET ?").arg(sql, order), b);
+        while (q.next()) {
+        }
+        q.finish();
+        Sql::scalar(db, QStringLiteral("SELECT SUM(CAST(round(jine * 10000) AS INTEGER)) FROM (%1)").arg(sql), binds);
+    });
+    return f;
+}
+}
+
+QList<FinanceFigure> financeFigures(int runs, const QDate& day, const std::function<bool(const QString&)>& wanted)
+{
+    QList<FinanceFigure> out;
+    if (wanted(QStringLiteral("post a payment on account")))
+        out << paymentFigure(runs, day);
+    const QString journal = QStringLiteral("Tgsccmx_frm (journal)");
+    if (wanted(QStringLiteral("first screen of ") + journal))
+        out << listFigure(QStringLiteral("gsccmx_frm"), journal, runs);
+    const QString ledger = QStringLiteral("Tkhhkmx_frm (the busiest customer's ledger)");
+    if (wanted(QStringLiteral("first screen of ") + ledger)) {
+        const QString busiest = firstOf(QStringLiteral("SELECT khbianhao FROM khhk GROUP BY khbianhao ORDER BY count(*) DESC LIMIT 1"));
+        out << listFigure(QStringLiteral("khhkmx_frm"), ledger, runs,
+                          [&](QWidget* w) { w->setProperty("PartyCode", busiest); });
+    }
+    return out;
+}

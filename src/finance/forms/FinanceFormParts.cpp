@@ -1,0 +1,99 @@
+#include "FinanceFormParts.h"
+
+#include "core/Sql.h"
+#include "core/SlotGuard.h"
+#include "core/Tdm.h"
+#include "core/forms/FormCatalog.h"
+#include "core/ListQuery.h"
+#include "core/SqlListModel.h"
+#include "core/forms/GridList.h"
+#include "core/forms/PartyEdit.h"
+
+#include <QDateEdit>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QToolButton>
+
+namespace FinanceFormParts {
+namespace {
+void openIfRegistered(const QString& form)
+{
+    if (FormCatalog::isInstalled() && FormCatalog::has(form))
+        FormCatalog::open(form);
+}
+
+// A click on a read-only picker edit opens its picker.
+class ClickOpens : public QObject {
+public:
+    ClickOpens(QObject* parent, PartyKind kind) : QObject(parent), m_kind(kind) {}
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::MouseButtonRelease)
+            guarded([&] { m_kind == PartyKind::Account ? openAccountPicker() : openSalespersonPicker(); });
+        return false;
+    }
+
+private:
+    PartyKind m_kind;
+};
+}
+
+void openSalespersonPicker() { openIfRegistered(QStringLiteral("ywy_jiben_frm1")); }
+void openAccountPicker() { openIfRegistered(QStringLiteral("gscc_jiben_frm")); }
+
+PartyEdit* pickerEdit(QWidget* owner, QHBoxLayout* row, const QString& objectName, PartyKind kind)
+{
+    auto* edit = new PartyEdit(owner);
+    edit->setObjectName(objectName);
+    edit->setReadOnly(true);
+    edit->installEventFilter(new ClickOpens(edit, kind));
+    auto* button = new QToolButton(owner);
+    button->setText(QStringLiteral("..."));
+    QObject::connect(button, &QToolButton::clicked, owner, [kind] {
+        guarded([&] { kind == PartyKind::Account ? openAccountPicker() : openSalespersonPicker(); });
+    });
+    row->addWidget(edit, 1);
+    row->addWidget(button);
+    return edit;
+}
+
+void presetDefaultAccount(PartyEdit* edit)
+{
+    guarded([&] {
+        QSqlQuery q = Sql::query(dm().db(),
+                                 QStringLiteral("SELECT bianhao, COALESCE(leixing, '') || COALESCE(kahao, '') FROM gscc "
+                                                "WHERE sfmr = '是' ORDER BY rowid LIMIT 1"));
+        if (q.next())
+            edit->setParty(q.value(0).toString(), q.value(1).toString());
+    });
+}
+
+void presetCurrentSalesperson(PartyEdit* edit)
+{
+    guarded([&] {
+        const QString code = dm().CurrentSalespersonCode;
+        if (code.isEmpty())
+            return;
+        const QVariant name = Sql::scalar(dm().db(), QStringLiteral("SELECT mingcheng FROM yewuyuan WHERE bianhao = ?"), {code});
+        if (name.isValid() && !name.isNull())
+            edit->setParty(code, name.toString());
+    });
+}
+
+QDateEdit* dateEdit(QWidget* owner, const QDate& date)
+{
+    auto* e = new QDateEdit(date, owner);
+    e->setCalendarPopup(true);
+    e->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    return e;
+}
+
+void showNewestFirst(GridList* list, const DocumentQuery::Select& select, const QStringList& columns)
+{
+    list->setQuery(ListQuery::withoutTrailingOrder(select.sql), select.binds);   // the list keeps its own order
+    QList<QPair<QString, Qt::SortOrder>> order;
+    for (const QString& c : columns)
+        order.append({c, Qt::DescendingOrder});
+    list->sql()->setSortOrder(order);
+}
+}

@@ -1,0 +1,257 @@
+#include "OtherMoneyForms.h"
+#include "FinanceFormParts.h"
+
+#include "core/AppError.h"
+#include "core/Prompt.h"
+#include "core/SharedRoutines.h"
+#include "core/SlotGuard.h"
+#include "core/Sql.h"
+#include "core/Tdm.h"
+#include "core/TypedNumber.h"
+#include "core/forms/DataGrid.h"
+#include "core/forms/DecimalValidator.h"
+#include "core/forms/GridList.h"
+#include "core/forms/PartyEdit.h"
+#include "core/forms/ReportHost.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using OtherMoney::Kind;
+using F = GridColumn::Format;
+
+namespace {
+bool isExpense(Kind k) { return k == Kind::Expense; }
+}
+
+TOtherMoney_frm::TOtherMoney_frm(Kind kind, QWidget* parent) : QDialog(parent), m_kind(kind)
+{
+    const bool expense = isExpense(kind);
+    setObjectName(expense ? QStringLiteral("gsqtzc_frm") : QStringLiteral("gsqtsr_frm"));
+    setWindowTitle(expense ? QStringLiteral("公司支出") : QStringLiteral("公司其它收入"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    auto* layout = new QVBoxLayout(this);
+    auto* title = new QLabel(expense ? QStringLiteral("公司支出") : QStringLiteral("公司收入"), this);
+    title->setAlignment(Qt::AlignCenter);
+    title->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 16px;"));
+    layout->addWidget(title);
+    auto* form = new QFormLayout;
+    itemCombo = new QComboBox(this);
+    itemCombo->setEditable(true);
+    itemCombo->setObjectName(OtherMoney::of(kind).itemColumn);
+    guarded([&] { itemCombo->addItems(OtherMoney::items(kind)); });
+    itemCombo->setCurrentText(QString());
+    form->addRow(expense ? QStringLiteral("支出项目：") : QStringLiteral("收入项目："), itemCombo);
+    companyEdit = new QLineEdit(dm().company().userunitname, this);
+    form->addRow(QStringLiteral("公司名称："), companyEdit);
+    amountEdit = new QLineEdit(this);
+    amountEdit->setValidator(new DecimalValidator(amountEdit));
+    form->addRow(QStringLiteral("金额小写："), amountEdit);
+    capitalLabel = new QLabel(this);
+    capitalLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    form->addRow(QStringLiteral("金额大写："), capitalLabel);
+    auto* salespersonRow = new QHBoxLayout;
+    salespersonEdit = FinanceFormParts::pickerEdit(this, salespersonRow, QStringLiteral("ywybh"), PartyKind::Salesperson);
+    form->addRow(QStringLiteral("　经办人："), salespersonRow);
+    auto* accountRow = new QHBoxLayout;
+    accountEdit = FinanceFormParts::pickerEdit(this, accountRow, QStringLiteral("gscc"), PartyKind::Account);
+    form->addRow(QStringLiteral("操作帐户："), accountRow);
+    dateEdit = FinanceFormParts::dateEdit(this, QDate::currentDate());
+    form->addRow(QStringLiteral("时　　间："), dateEdit);
+    remarkEdit = new QPlainTextEdit(this);
+    form->addRow(QStringLiteral("摘　　要："), remarkEdit);
+    layout->addLayout(form);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto* ok = new QPushButton(QStringLiteral("确定"), this);
+    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
+    ok->setAutoDefault(false);
+    cancel->setAutoDefault(false);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+    FinanceFormParts::presetDefaultAccount(accountEdit);
+    connect(amountEdit, &QLineEdit::textChanged, this, [this](const QString& text) {
+        const std::optional<Money> m = TypedNumber::parseMoney(text);
+        capitalLabel->setText(m ? AmountToChineseCapital(*m) : QString());
+    });
+    connect(ok, &QPushButton::clicked, this, [this] { guarded([&] { confirm(); }); });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TOtherMoney_frm::setParty(PartyKind kind, const QString& edit, const QString& code, const QString& name,
+                               const PartyExtra&)
+{
+    if (kind == PartyKind::Salesperson && edit == QLatin1String("ywybh"))
+        salespersonEdit->setParty(code, name);
+    else if (kind == PartyKind::Account && edit == QLatin1String("gscc"))
+        accountEdit->setParty(code, name);
+}
+
+QString TOtherMoney_frm::partyCode(const QString& edit) const
+{
+    if (edit == QLatin1String("ywybh"))
+        return salespersonEdit->code();
+    if (edit == QLatin1String("gscc"))
+        return accountEdit->code();
+    return {};
+}
+
+void TOtherMoney_frm::confirm()
+{
+    qint64 id = 0;
+    try {
+        if (!salespersonEdit->hasParty())
+            throw AppError(QStringLiteral("业务员数据必须添加"));
+        if (!accountEdit->hasParty())
+            throw AppError(QStringLiteral("公司收支帐号必须添加"));
+        OtherMoney::Entry e;
+        e.item = itemCombo->currentText();
+        e.company = companyEdit->text();
+        e.amount = OtherMoney::amountOf(amountEdit->text());
+        e.remark = remarkEdit->toPlainText();
+        e.salesperson = salespersonEdit->code();
+        e.account = accountEdit->code();
+        e.date = dateEdit->date();
+        id = OtherMoney::book(m_kind, e);
+    } catch (const AppError& error) {
+        Prompt::show(QStringLiteral("添加失败：") + error.message());
+        return;
+    }
+    if (Prompt::current().question(QStringLiteral("是否打印单据"), QStringLiteral("提示")) == Prompt::Answer::Yes)
+        guarded([&] {
+            ReportHost::current().previewReport(OtherMoney::of(m_kind).voucher, {OtherMoney::voucherRows(m_kind, id)},
+                                                OtherMoney::voucherVariables(m_kind, id), this);
+        });
+    Prompt::show(QStringLiteral("添加成功"));
+    if (itemCombo->findText(itemCombo->currentText()) < 0 && !itemCombo->currentText().isEmpty())
+        itemCombo->addItem(itemCombo->currentText());
+    amountEdit->clear();
+    remarkEdit->clear();
+}
+
+TOtherMoneyList_frm::TOtherMoneyList_frm(Kind kind, QWidget* parent) : QDialog(parent), m_kind(kind)
+{
+    const bool expense = isExpense(kind);
+    setObjectName(expense ? QStringLiteral("gsqtzclb_frm") : QStringLiteral("gsqtsrlb_frm"));
+    setWindowTitle(expense ? QStringLiteral("公司其它支出列表") : QStringLiteral("公司收入列表"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+    resize(1000, 560);
+    auto* layout = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("从："), this));
+    fromEdit = FinanceFormParts::dateEdit(this, QDate::currentDate());
+    top->addWidget(fromEdit);
+    top->addWidget(new QLabel(QStringLiteral("到："), this));
+    toEdit = FinanceFormParts::dateEdit(this, QDate::currentDate());
+    top->addWidget(toEdit);
+    auto* queryButton = new QPushButton(QStringLiteral("查询"), this);
+    auto* rangeButton = new QToolButton(this);
+    rangeButton->setText(QStringLiteral("日期段"));
+    rangeButton->setPopupMode(QToolButton::InstantPopup);
+    auto* menu = new QMenu(rangeButton);
+    menu->addAction(QStringLiteral("当天"), this, [this] { guarded([&] { shortcut(OtherMoney::Shortcut::Today); }); });
+    menu->addAction(QStringLiteral("一个月"), this, [this] { guarded([&] { shortcut(OtherMoney::Shortcut::OneMonth); }); });
+    menu->addAction(QStringLiteral("1号到当天"), this, [this] { guarded([&] { shortcut(OtherMoney::Shortcut::MonthToDate); }); });
+    rangeButton->setMenu(menu);
+    auto* printButton = new QPushButton(QStringLiteral("打印列表"), this);
+    auto* designButton = new QPushButton(QStringLiteral("打印设计"), this);
+    for (QPushButton* b : {queryButton, printButton, designButton})
+        b->setAutoDefault(false);
+    top->addWidget(queryButton);
+    top->addWidget(rangeButton);
+    top->addStretch(1);
+    top->addWidget(printButton);
+    top->addWidget(designButton);
+    layout->addLayout(top);
+    grid = new DataGrid(this);
+    grid->setObjectName(QStringLiteral("DBGridEh1"));
+    grid->setFooterVisible(true);
+    grid->setEnterActivates(false);
+    layout->addWidget(grid, 1);
+    list = new GridList(grid, GridList::Rows::Sql, QStringLiteral("id"));
+    const QString item = OtherMoney::of(kind).itemColumn;
+    list->setColumns({GridColumn("id", "编号", 60).hidden(),
+                      GridColumn(item, expense ? "支出项目" : "收入项目", 120).text(QStringLiteral("合计：")),
+                      GridColumn("jine", "金额", 90, F::Money).sum(), GridColumn("ywymc", "经办人", 80),
+                      GridColumn("gsccmc", expense ? "公司支出帐户" : "收入帐户", 100),
+                      GridColumn("gscckh", expense ? "公司支出卡号" : "收入卡号", 110), GridColumn("bz", "备注", 160),
+                      GridColumn("gsmc", "公司名称", 120), GridColumn("rq", "日期", 90, F::Date)});
+    list->addPopupAction(QStringLiteral("viewEntry"), QStringLiteral("查看"), [this] { view(); });
+    list->addPopupAction(QStringLiteral("deleteEntry"), QStringLiteral("删除"), [this] { remove(); });
+    query();
+    connect(queryButton, &QPushButton::clicked, this, [this] { guarded([&] { query(); }); });
+    connect(printButton, &QPushButton::clicked, this, [this] { guarded([&] { printList(false); }); });
+    connect(designButton, &QPushButton::clicked, this, [this] { guarded([&] { printList(true); }); });
+}
+
+void TOtherMoneyList_frm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        guarded([&] { list->restoreLayout(); });
+}
+
+void TOtherMoneyList_frm::query()
+{
+    FinanceFormParts::showNewestFirst(list, OtherMoney::list(m_kind, fromEdit->date(), toEdit->date()),
+                                      {QStringLiteral("rq"), QStringLiteral("id")});
+}
+
+void TOtherMoneyList_frm::shortcut(OtherMoney::Shortcut which)
+{
+    const auto [from, to] = OtherMoney::dateShortcut(which, QDate::currentDate());
+    fromEdit->setDate(from);
+    toEdit->setDate(to);
+    query();
+}
+
+void TOtherMoneyList_frm::view()
+{
+    if (list->isEmpty())
+        return;
+    const qint64 id = list->currentValue(QStringLiteral("id")).toLongLong();
+    ReportHost::current().previewReport(OtherMoney::of(m_kind).voucher, {OtherMoney::voucherRows(m_kind, id)},
+                                        OtherMoney::voucherVariables(m_kind, id), this);
+}
+
+void TOtherMoneyList_frm::remove()
+{
+    if (list->isEmpty() || !Prompt::confirm(QStringLiteral("确认要删除？"), QStringLiteral("提示")))
+        return;
+    try {
+        OtherMoney::remove(m_kind, list->currentValue(QStringLiteral("id")).toLongLong());
+    } catch (const AppError& error) {
+        Prompt::show(QStringLiteral("删除失败：") + error.message());
+        return;
+    }
+    list->reload();
+}
+
+void TOtherMoneyList_frm::printList(bool design)
+{
+    ReportVariables v;
+    v.insert(QStringLiteral("开始日期"), QStringLiteral("从： ") + fromEdit->date().toString(QStringLiteral("yyyy-MM-dd")));
+    v.insert(QStringLiteral("结束日期"), QStringLiteral("到： ") + toEdit->date().toString(QStringLiteral("yyyy-MM-dd")));
+    v.insert(QStringLiteral("公司名称"), dm().company().userunitname);
+    const QVariant name = Sql::scalar(dm().db(), QStringLiteral("SELECT mingcheng FROM yewuyuan WHERE bianhao = ?"),
+                                      {dm().CurrentSalespersonCode});
+    v.insert(QStringLiteral("业务员名称"), name.isValid() ? name.toString() : QString());
+    const QString file = OtherMoney::of(m_kind).listTemplate;
+    const QList<ReportDataset> data{list->dataset(QStringLiteral("frxDBDataset1"))};
+    if (design)
+        ReportHost::current().designReport(file, data, v, this);
+    else
+        ReportHost::current().previewReport(file, data, v, this);
+}

@@ -1,0 +1,283 @@
+#include "PartyPaymentForm.h"
+#include "FinanceFormParts.h"
+
+#include "core/AppError.h"
+#include "core/Prompt.h"
+#include "core/Sql.h"
+#include "core/SlotGuard.h"
+#include "core/Tdm.h"
+#include "core/forms/DataGrid.h"
+#include "core/forms/DecimalValidator.h"
+#include "core/forms/FormCatalog.h"
+#include "core/forms/GridList.h"
+#include "core/forms/ModalRunner.h"
+#include "core/forms/PartyEdit.h"
+#include "core/forms/ReportHost.h"
+#include "finance/PartyMoney.h"
+
+#include <QButtonGroup>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+using MoneyLedger::Party;
+
+const TPartyPayment_frm::Descriptor& TPartyPayment_frm::customer()
+{
+    static const Descriptor d{Party::Customer, QStringLiteral("khwldk_frm"), QStringLiteral("客户往来打款"),
+                              QStringLiteral("客户姓名"), QStringLiteral("khhkmx_frm"),
+                              QStringLiteral("减欠款为客户给公司打款，加应付为公司给客户打款")};
+    return d;
+}
+
+const TPartyPayment_frm::Descriptor& TPartyPayment_frm::supplier()
+{
+    static const Descriptor d{Party::Supplier, QStringLiteral("ghswldk_frm"), QStringLiteral("供货商往来打款"),
+                              QStringLiteral("供应商姓名"), QStringLiteral("ghshkmx_frm"),
+                              QStringLiteral("减应付公司给供货商打款，减欠款供货商给公司打款")};
+    return d;
+}
+
+TPartyPayment_frm::TPartyPayment_frm(const Descriptor& d, QWidget* parent) : QDialog(parent), m_d(d)
+{
+    setObjectName(d.objectName);
+    setWindowTitle(d.caption);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    resize(900, 560);
+    auto* layout = new QHBoxLayout(this);
+
+    // Left: the parties.
+    auto* left = new QVBoxLayout;
+    auto* searchRow = new QHBoxLayout;
+    searchRow->addWidget(new QLabel(QStringLiteral("查找："), this));
+    searchEdit = new QLineEdit(this);
+    searchRow->addWidget(searchEdit, 1);
+    auto* searchButton = new QPushButton(QStringLiteral("查找"), this);
+    auto* allButton = new QPushButton(QStringLiteral("全部"), this);
+    searchRow->addWidget(searchButton);
+    searchRow->addWidget(allButton);
+    left->addLayout(searchRow);
+    grid = new DataGrid(this);
+    grid->setObjectName(QStringLiteral("DBGridEh1"));
+    grid->setEnterActivates(false);
+    grid->setFooterVisible(false);
+    left->addWidget(grid, 1);
+    list = new GridList(grid, GridList::Rows::Sql, QStringLiteral("bianhao"));
+    using F = GridColumn::Format;
+    list->setColumns({GridColumn("mingcheng", d.nameTitle, 140), GridColumn("yucunje", "应付金额", 90, F::Money),
+                      GridColumn("qiankuanje", "应收欠款", 90, F::Money)});
+    const bool customerSide = d.party == Party::Customer;
+    list->setQuery(customerSide
+                       ? QStringLiteral("SELECT bianhao, zbianhao, mingcheng, yucunje, qiankuanje, jifen FROM khinfo")
+                       : QStringLiteral("SELECT bianhao, mingcheng, yucunje, qiankuanje FROM gy"));
+    auto* footer = new QLabel(customerSide ? QStringLiteral("应收欠款为（客户欠公司的金额）  应付金额为（公司欠客户的金额）")
+                                           : QStringLiteral("应付金额为（公司欠供货商的金额）  应收欠款为（供货商欠公司的金额）"),
+                              this);
+    left->addWidget(footer);
+    layout->addLayout(left, 3);
+
+    // Right: the current party and the payment.
+    auto* right = new QVBoxLayout;
+    auto* current = new QHBoxLayout;
+    current->addWidget(new QLabel(QStringLiteral("当前客户："), this));
+    currentLabel = new QLabel(this);
+    currentLabel->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    current->addWidget(currentLabel, 1);
+    right->addLayout(current);
+    balancesLabel = new QLabel(this);
+    right->addWidget(balancesLabel);
+    auto* box = new QGroupBox(QStringLiteral("还款或预付款录入："), this);
+    auto* form = new QFormLayout(box);
+    dateEdit = FinanceFormParts::dateEdit(this, QDate::currentDate());
+    arrearsLabel = new QLabel(this);
+    form->addRow(QStringLiteral("欠款金额："), arrearsLabel);
+    form->addRow(QStringLiteral("还款日期："), dateEdit);
+    directionGroup = new QButtonGroup(this);
+    auto* directions = new QHBoxLayout;
+    auto* down = new QRadioButton(QStringLiteral("减欠款"), this);
+    auto* up = new QRadioButton(QStringLiteral("减应付"), this);
+    down->setChecked(true);
+    directionGroup->addButton(down, 0);
+    directionGroup->addButton(up, 1);
+    directions->addWidget(down);
+    directions->addWidget(up);
+    down->setToolTip(d.directionHint);
+    up->setToolTip(d.directionHint);
+    form->addRow(QStringLiteral("往来类型："), directions);
+    amountEdit = new QLineEdit(this);
+    amountEdit->setObjectName(QStringLiteral("jine"));
+    amountEdit->setValidator(new DecimalValidator(amountEdit));
+    form->addRow(QStringLiteral("本次还款："), amountEdit);
+    auto* salespersonRow = new QHBoxLayout;
+    salespersonEdit = FinanceFormParts::pickerEdit(this, salespersonRow, QStringLiteral("ywy"), PartyKind::Salesperson);
+    form->addRow(customerSide ? QStringLiteral("业务员：") : QStringLiteral("经办业务员："), salespersonRow);
+    auto* accountRow = new QHBoxLayout;
+    accountEdit = FinanceFormParts::pickerEdit(this, accountRow, QStringLiteral("gscc"), PartyKind::Account);
+    form->addRow(customerSide ? QStringLiteral("卡号：") : QStringLiteral("公司卡号："), accountRow);
+    remarkEdit = new QLineEdit(this);
+    form->addRow(QStringLiteral("备注："), remarkEdit);
+    right->addWidget(box);
+    auto* buttons = new QHBoxLayout;
+    payButton = new QPushButton(QStringLiteral("确认打款"), this);
+    netButton = new QPushButton(QStringLiteral("抵冲"), this);
+    auto* closeButton = new QPushButton(QStringLiteral("关闭"), this);
+    for (QPushButton* b : {payButton, netButton, closeButton}) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    right->addLayout(buttons);
+    right->addStretch(1);
+    layout->addLayout(right, 2);
+
+    connect(searchEdit, &QLineEdit::returnPressed, this, [this] { guarded([&] { list->search(searchEdit->text()); }); });
+    connect(searchButton, &QPushButton::clicked, this, [this] { guarded([&] { list->search(searchEdit->text()); }); });
+    connect(allButton, &QPushButton::clicked, this, [this] { guarded([&] {
+        searchEdit->clear();
+        list->showAll();
+    }); });
+    connect(grid, &DataGrid::activated, this, [this] { guarded([&] { openLedger(); }); });
+    connect(grid, &DataGrid::currentRowChanged, this, [this] { guarded([&] {
+        m_noneChosen = false;
+        showCurrent();
+    }); });
+    connect(payButton, &QPushButton::clicked, this, [this] { guarded([&] { confirmPayment(); }); });
+    connect(netButton, &QPushButton::clicked, this, [this] { guarded([&] { net(); }); });
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
+    FinanceFormParts::presetDefaultAccount(accountEdit);
+    showCurrent();
+}
+
+void TPartyPayment_frm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    guarded([&] {
+        list->restoreLayout();
+        goToHandedParty();
+    });
+}
+
+void TPartyPayment_frm::setPartyCode(const QString& code)
+{
+    PartyCode = code;
+    goToHandedParty();
+}
+
+void TPartyPayment_frm::goToHandedParty()
+{
+    if (PartyCode.isEmpty())
+        return;
+    // The handed-over party by its exact code, whatever its case; an unknown code chooses none.
+    const QVariant stored = Sql::scalar(dm().db(),
+                                        QStringLiteral("SELECT bianhao FROM ")
+                                            + (m_d.party == Party::Customer ? QStringLiteral("khinfo") : QStringLiteral("gy"))
+                                            + QStringLiteral(" WHERE bianhao = ?"),
+                                        {PartyCode});
+    PartyCode.clear();
+    if (stored.isValid())
+        list->reloadAt(stored);
+    m_noneChosen = !stored.isValid();
+    showCurrent();
+}
+
+void TPartyPayment_frm::setParty(PartyKind kind, const QString& edit, const QString& code, const QString& name,
+                                 const PartyExtra&)
+{
+    if (kind == PartyKind::Salesperson && edit == QLatin1String("ywy"))
+        salespersonEdit->setParty(code, name);
+    else if (kind == PartyKind::Account && edit == QLatin1String("gscc"))
+        accountEdit->setParty(code, name);
+}
+
+QString TPartyPayment_frm::partyCode(const QString& edit) const
+{
+    if (edit == QLatin1String("ywy"))
+        return salespersonEdit->code();
+    if (edit == QLatin1String("gscc"))
+        return accountEdit->code();
+    return {};
+}
+
+QString TPartyPayment_frm::currentCode() const
+{
+    return list->isEmpty() || m_noneChosen ? QString() : list->currentValue(QStringLiteral("bianhao")).toString();
+}
+
+void TPartyPayment_frm::showCurrent()
+{
+    if (currentCode().isEmpty()) {
+        currentLabel->clear();
+        balancesLabel->clear();
+        arrearsLabel->clear();
+        return;
+    }
+    const QVariantMap r = list->currentRecord();
+    currentLabel->setText(r.value(QStringLiteral("mingcheng")).toString());
+    balancesLabel->setText(QStringLiteral("应付：%1    欠款：%2")
+                               .arg(Money::fromVariant(r.value(QStringLiteral("yucunje"))).toString(),
+                                    Money::fromVariant(r.value(QStringLiteral("qiankuanje"))).toString()));
+    arrearsLabel->setText(Money::fromVariant(r.value(QStringLiteral("qiankuanje"))).toString());
+}
+
+void TPartyPayment_frm::confirmPayment()
+{
+    const QString code = currentCode();
+    const PartyMoney::Direction direction =
+        directionGroup->checkedId() == 1 ? PartyMoney::Direction::ShopPays : PartyMoney::Direction::PartyPays;
+    qint64 ledgerRow = 0;
+    try {
+        if (code.isEmpty())
+            throw AppError(m_d.party == Party::Customer ? QStringLiteral("请先选择客户") : QStringLiteral("请先选择供货商"));
+        PartyMoney::Entry e;
+        e.amount = PartyMoney::amountOf(amountEdit->text());
+        e.salesperson = salespersonEdit->code();
+        e.account = accountEdit->code();
+        e.remark = remarkEdit->text();
+        e.date = dateEdit->date();
+        ledgerRow = PartyMoney::pay(m_d.party, code, direction, e);
+    } catch (const AppError& error) {
+        Prompt::show(QStringLiteral("保存失败：") + error.message());
+        return;
+    }
+    // Booked: what follows only reports.
+    if (Prompt::current().question(QStringLiteral("是否打印单据"), QStringLiteral("提示")) == Prompt::Answer::Yes)
+        guarded([&] {
+            ReportHost::current().previewReport(PartyMoney::voucherTemplate(m_d.party),
+                                                {PartyMoney::voucherRows(m_d.party, ledgerRow)},
+                                                PartyMoney::voucherVariables(m_d.party, ledgerRow), this);
+        });
+    Prompt::show(QStringLiteral("打款成功"));
+    list->reloadAt(code);
+    showCurrent();
+}
+
+void TPartyPayment_frm::net()
+{
+    const QString code = currentCode();
+    try {
+        PartyMoney::net(m_d.party, code);
+    } catch (const AppError& error) {
+        Prompt::show(error.message());
+        return;
+    }
+    list->reloadAt(code);
+    showCurrent();
+}
+
+void TPartyPayment_frm::openLedger()
+{
+    const QString code = currentCode();
+    if (code.isEmpty() || !FormCatalog::has(m_d.ledgerForm))
+        return;
+    QWidget* ledger = FormCatalog::create(m_d.ledgerForm);
+    ledger->setProperty("PartyCode", code);
+    ModalRunner::run(ledger);
+}

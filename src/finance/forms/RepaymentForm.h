@@ -1,0 +1,31 @@
+#pragma once
+#include "core/PartyTarget.h"
+
+#include <QDialog>
+
+class PartyEdit;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+
+// The repayment of one sale ("客户还款", djhk_frm), opened from the sales list, which hands over
+// the sale through DocumentNumberSource. "确认打款" books through PartyMoney::repaySale and closes.
+class Tdjhk_frm : public QDialog, public PartyTarget {
+    Q_OBJECT
+public:
+    explicit Tdjhk_frm(QWidget* parent = nullptr);
+
+    void setParty(PartyKind kind, const QString& edit, const QString& code, const QString& name,
+                  const PartyExtra& extra) override;
+    QString partyCode(const QString& edit) const override;
+
+    QString saleNumber;
+    QLabel* saleLabel;
+    QLineEdit* arrearsEdit;       // 欠款金额 (read-only)
+    QDateEdit* dateEdit;
+    QLineEdit* amountEdit;        // 本次还款
+    PartyEdit* salespersonEdit;   // ywy
+    PartyEdit* accountEdit;       // gscc
+
+    void confirm();
+};

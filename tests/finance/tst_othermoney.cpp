@@ -1,0 +1,167 @@
+// Other income and expense against a real database: the entry, its journal row and the account,
+// the delete as the exact inverse, the two kinds' journal rows kept apart, refusals, a failure at
+// the last write, the list and the date shortcuts.
+#include "core/AppError.h"
+#include "core/Tdm.h"
+#include "finance/OtherMoney.h"
+#include "support/DbFixture.h"
+#include "support/PostingHarness.h"
+#include "support/TableRows.h"
+
+#include <QTest>
+
+using OtherMoney::Kind;
+Q_DECLARE_METATYPE(OtherMoney::Kind)
+
+namespace {
+OtherMoney::Entry entry(const QString& item, double amount, const QString& account = "A")
+{
+    return {0, item, "小店", Money::fromDouble(amount), "摘要'%_\n第二行", "YWY1", account, QDate(2024, 9, 2)};
+}
+QStringList moneyRows() { return tableRows({"gscc", "gsccmx", "gsqtzc", "gsqtsr"}); }
+}
+
+class TestOtherMoney : public DbFixture {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        QVERIFY(openShop());
+        exec("INSERT INTO gscc (bianhao, leixing, kahao, jine) VALUES ('A', '现金', '001', 1000), ('B', '银行', '002', 0)");
+        exec("INSERT INTO yewuyuan (bianhao, mingcheng) VALUES ('YWY1', '李四')");
+    }
+
+    // Booking writes the entry, its journal row and the account; the delete leaves every table as
+    // before; a failure at the last write of either changes nothing.
+    void bookAndRemove_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<QString>("journal");   // the journal row
+        QTest::addColumn<double>("account");
+        QTest::newRow("expense") << Kind::Expense << 120.5 << "A|-120.5|公司其他支出|YWY1|房租|" << 879.5;
+        QTest::newRow("income") << Kind::Income << 80.0 << "A|80|公司其他收入|YWY1|房租|" << 1080.0;
+        QTest::newRow("income in whole fen") << Kind::Income << 0.125 << "A|0.13|公司其他收入|YWY1|房租|" << 1000.13;
+    }
+    void bookAndRemove()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(double, amount);
+        QFETCH(QString, journal);
+        QFETCH(double, account);
+        PostingHarness h({[&] { return QString::number(OtherMoney::book(kind, entry("房租", amount))); },
+                          [&](const QString& id) { OtherMoney::remove(kind, id.toLongLong()); }});
+        const QString id = h.post();
+        const QString table = OtherMoney::of(kind).table;
+        QCOMPARE(h.changedTables(), (QStringList{"gscc", "gsccmx", table}));
+        QCOMPARE(rows("SELECT id, " + OtherMoney::of(kind).itemColumn + ", gsmc, jine, bz, ywybh, gscc, rq FROM " + table),
+                 QStringList{id + "|房租|小店|" + QString::number(Money::fromDouble(amount).rounded(2).toDouble())
+                             + "|摘要'%_\n第二行|YWY1|A|2024-09-02"});
+        QCOMPARE(rows("SELECT kahao, jine, mx, ywybianhao, khmc, gl, lsh, rq FROM gsccmx"),
+                 QStringList{journal + "|" + id + "|2024-09-02"});
+        QCOMPARE(cell("SELECT jine FROM gscc WHERE bianhao = 'A'").toDouble(), account);
+        QCOMPARE(h.removeAndCompare(), QStringList{});
+        QCOMPARE(h.failAtLastWrite(), QStringList{});
+        const qint64 again = OtherMoney::book(kind, entry("房租", amount));
+        PostingHarness removal({[&] {
+                                    OtherMoney::remove(kind, again);
+                                    return QString();
+                                },
+                                [](const QString&) {}});
+        removal.post();
+        QCOMPARE(removal.failAtLastWrite(), QStringList{});
+    }
+
+    // An expense and an income of the same id: each delete takes only its own journal row.
+    void kindsKeepTheirJournalRows()
+    {
+        const qint64 expense = OtherMoney::book(Kind::Expense, entry("房租", 100));
+        const qint64 income = OtherMoney::book(Kind::Income, entry("佣金", 30, "B"));
+        QCOMPARE(expense, income);
+        OtherMoney::remove(Kind::Expense, expense);
+        QCOMPARE(rows("SELECT mx, jine, lsh FROM gsccmx"), QStringList{"公司其他收入|30|" + QString::number(income)});
+        QCOMPARE(rows("SELECT bianhao, jine FROM gscc WHERE bianhao IN ('A', 'B') ORDER BY bianhao"),
+                 (QStringList{"A|1000", "B|30"}));
+        OtherMoney::remove(Kind::Income, income);
+        QCOMPARE(cell("SELECT count(*) FROM gsccmx").toInt(), 0);
+    }
+
+    void refusalsWriteNothing_data()
+    {
+        QTest::addColumn<int>("which");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no salesperson") << 0 << "业务员数据必须添加";
+        QTest::newRow("no account") << 1 << "公司收支帐号必须添加";
+        QTest::newRow("zero amount") << 2 << "金额必须大于0";
+        QTest::newRow("account deleted meanwhile") << 3 << "账号“Z”不存在";
+        QTest::newRow("unknown entry deleted") << 4 << "记录不存在";
+    }
+    void refusalsWriteNothing()
+    {
+        QFETCH(int, which);
+        QFETCH(QString, message);
+        const QStringList before = moneyRows();
+        OtherMoney::Entry e = entry("房租", 10);
+        if (which == 0)
+            e.salesperson.clear();
+        if (which == 1)
+            e.account.clear();
+        if (which == 2)
+            e.amount = Money();
+        if (which == 3)
+            e.account = "Z";
+        try {
+            if (which == 4)
+                OtherMoney::remove(Kind::Expense, 42);
+            else
+                OtherMoney::book(Kind::Expense, e);
+            QFAIL("not refused");
+        } catch (const AppError& error) {
+            QCOMPARE(error.message(), message);
+        }
+        QCOMPARE(moneyRows(), before);
+    }
+
+    // The list: both end days included, names by sub-selects, newest first; the items offered.
+    void listAndItems()
+    {
+        for (const QDate& d : {QDate(2024, 8, 31), QDate(2024, 9, 1), QDate(2024, 9, 30), QDate(2024, 10, 1)}) {
+            OtherMoney::Entry e = entry("房租", 10);
+            e.date = d;
+            OtherMoney::book(Kind::Expense, e);
+        }
+        OtherMoney::book(Kind::Expense, entry("水电", 5));
+        OtherMoney::book(Kind::Income, entry("佣金", 5));
+        const DocumentQuery::Select s = OtherMoney::list(Kind::Expense, QDate(2024, 9, 1), QDate(2024, 9, 30));
+        QCOMPARE(rows("SELECT rq, zcxm, ywymc, gsccmc, gscckh FROM (" + s.sql + ")", s.binds),
+                 (QStringList{"2024-09-30|房租|李四|现金|001", "2024-09-02|水电|李四|现金|001",
+                              "2024-09-01|房租|李四|现金|001"}));
+        const DocumentQuery::Select reversed = OtherMoney::list(Kind::Expense, QDate(2024, 9, 30), QDate(2024, 9, 1));
+        QCOMPARE(rows(reversed.sql, reversed.binds), QStringList{});
+        QCOMPARE(OtherMoney::items(Kind::Expense), (QStringList{"房租", "水电"}));
+        QCOMPARE(OtherMoney::items(Kind::Income), QStringList{"佣金"});
+    }
+
+    void dateShortcut_data()
+    {
+        QTest::addColumn<int>("which");
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<QDate>("from");
+        QTest::newRow("today") << 0 << QDate(2024, 3, 31) << QDate(2024, 3, 31);
+        QTest::newRow("one month at a month's end") << 1 << QDate(2024, 3, 31) << QDate(2024, 2, 29);
+        QTest::newRow("month to date") << 2 << QDate(2024, 3, 31) << QDate(2024, 3, 1);
+        QTest::newRow("month to date on the first") << 2 << QDate(2024, 3, 1) << QDate(2024, 3, 1);
+    }
+    void dateShortcut()
+    {
+        QFETCH(int, which);
+        QFETCH(QDate, today);
+        QFETCH(QDate, from);
+        const auto [first, last] = OtherMoney::dateShortcut(OtherMoney::Shortcut(which), today);
+        QCOMPARE(first, from);
+        QCOMPARE(last, today);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestOtherMoney)
+#include "tst_othermoney.moc"
