@@ -21,6 +21,11 @@ enum class KindId {
     PurchaseOrder,    // 公司预定 gsydjh / gsydc
     CustomerOrder,    // 客户预定 khyd / khydc
     Transfer,         // 调拨单 diaoboz / diaoboc
+    // The loan documents: rows of khjiehuo by bianhao, no header table of their own; the three
+    // share that table and are told apart by jh / wc (stock/LoanLedger).
+    Lend,             // 客户借货 khjiehuo jh "j"
+    GiveBack,         // 客户还货 khjiehuo jh "h", wc "否"
+    LoanConversion,   // 借货转销售 khjiehuo jh "h", wc "是借货转销售", and a sale under the same number
 };
 
 // A master record whose code a document may hold.
