@@ -12,6 +12,7 @@
 #include "sales/forms/ReturnLists.h"
 #include "sales/forms/SalesLists.h"
 #include "stock/forms/StockForms.h"
+#include "stock/forms/LoanForms.h"
 #include "sales/forms/ReturnForms.h"
 #include "purchasing/forms/PurchasingForms.h"
 
@@ -32,5 +33,6 @@ void registerAllForms()
         registerPurchasingLists(catalog);
         registerSupplierReturnForms(catalog);
         registerOrderForms(catalog);
+        registerLoanForms(catalog);
     });
 }

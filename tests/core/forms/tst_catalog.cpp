@@ -19,7 +19,7 @@ namespace {
 // Entries of the main window whose forms are not part of the program yet; they stay disabled.
 // A form that arrives is struck off here, so that losing it later is noticed.
 const QStringList kStillToCome{
-    "tj_frm", "gsccmx_frm", "tj_cwtj_frm", "khjh_ck_frm", "tj_jh_frm", "tj_jhmx_frm", "tj_jhfl_frm",
+    "tj_frm", "gsccmx_frm", "tj_cwtj_frm", "tj_jh_frm", "tj_jhmx_frm", "tj_jhfl_frm",
     "tj_yybb_frm", "tj_mx_frm", "tj_fl_frm", "ghswldk_frm", "gsqtsrlb_frm", "gsqtsr_frm",
     "gsqtzc_frm", "gsqtzclb_frm", "khwldk_frm", "cfsp_pt_frm",
     "kbcaifen_frm", "kbzengjia_frm", "spwx_frm", "wlspwx_frm", "wxcx_ck_frm",
