@@ -77,6 +77,9 @@ void LoanDraft::handOver(const QList<LoanLedger::Outstanding>& rows)
     m_warehouseName = Sql::scalar(db, QStringLiteral("SELECT mingcheng FROM ck WHERE bianhao = ?"), {m_warehouse})
                           .toString();
     for (const LoanLedger::Outstanding& r : rows) {
+        // A row given back beyond what was lent has nothing out to take back or sell.
+        if (r.quantity <= 0)
+            continue;
         QSqlQuery p = Sql::query(db,
             QStringLiteral("SELECT %1, avgPrice, ygtc FROM sp WHERE bianhao = ?").arg(priceColumn(header.tier)),
             {r.productCode});

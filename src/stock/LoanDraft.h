@@ -60,7 +60,8 @@ public:
 
     // The handed-over lend rows become the lines (give-back and conversion): each row's
     // outstanding quantity and units; customer and warehouse from the rows, a conversion priced at
-    // the customer's tier. Rows of a product that is gone are skipped.
+    // the customer's tier. Rows with nothing out (sysl not above 0) and rows of a product that is
+    // gone are skipped.
     void handOver(const QList<LoanLedger::Outstanding>& rows);
 
     bool isUsed(qint64 rowId, int exceptRow = -1) const;

@@ -139,8 +139,10 @@ TLoanEntryForm::TLoanEntryForm(Kind k, QWidget* parent) : TDraftEditor<LoanDraft
         });
     }
     setFooterContent(footer);
-    if (addButton || deleteButton)
+    if (addButton)
         setLineButtons(addButton, deleteButton);
+    else if (deleteButton)   // the give-back's "删除商品" deletes the current line like "删除"
+        connect(deleteButton, &QPushButton::clicked, this, [this] { guarded([&] { remove(); }); });
 
     addAction->setText(QStringLiteral("添加"));
     addAction->setVisible(lend);
