@@ -18,6 +18,7 @@
 #include "stock/StockLedger.h"
 #include "stock/TransferDraft.h"
 #include "stock/TransferPosting.h"
+#include "ShopLoans.h"
 
 #include <QHash>
 #include <QSqlError>
@@ -39,6 +40,7 @@ ShopSize ShopSize::scaled(double f) const
     s.supplierReturns = sc(supplierReturns);
     s.customerReturns = sc(customerReturns);
     s.transfers = sc(transfers);
+    s.lends = sc(lends);
     return s;
 }
 
@@ -49,7 +51,8 @@ QString ShopSize::key() const
                .arg(saleLines).arg(purchases).arg(supplierReturns)
         + QStringLiteral("-t%1-d%2-y%3-e%4-a%5-s%6-v%7")
               .arg(customerReturns).arg(transfers).arg(years).arg(lastDay.toString(QStringLiteral("yyyyMMdd"))).arg(accounts * 100 + salespeople)
-              .arg(seed).arg(Schema::CurrentVersion);
+              .arg(seed).arg(Schema::CurrentVersion)
+        + QStringLiteral("-k%1").arg(lends);
 }
 
 quint64 ShopRandom::next()
@@ -577,6 +580,7 @@ void Generator::run()
             step(QStringLiteral("documents"), d + 1, days);
         }
     }
+    ShopLoans::generate(rnd, size.lends, size.lastDay);
 }
 } // namespace
 

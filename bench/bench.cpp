@@ -41,6 +41,8 @@
 #include "sales/SalePosting.h"
 #include "stock/TransferDraft.h"
 #include "stock/TransferPosting.h"
+#include "stock/LoanDraft.h"
+#include "stock/LoanPosting.h"
 
 #include <QApplication>
 #include <QDataStream>
@@ -590,6 +592,8 @@ QList<Row> transferRows(ShopRandom& rnd, int runs, const QDate& lastDay, const s
     return rows;
 }
 
+#include "BenchLoans.h"
+
 // --- first open in a fresh process (child) ---
 // Opens the list once and prints its time; "bare" runs the list's statements instead, also once
 // and first in this process.
@@ -1122,6 +1126,7 @@ int runBench(QApplication&, const ShopCli::Options& o)
     if (wanted(QStringLiteral("delete a purchase of 120 serial units")))
         rows << purchaseDeleteRow(runs, o.size.lastDay);
     rows << transferRows(rnd, runs, o.size.lastDay, wanted);
+    rows << loanRows(rnd, runs, o.size.lastDay, wanted);
     rows << listFigures(work.path(), o.size.lastDay, runs, wanted);
     if (wanted(QStringLiteral("post a sale while another desk backs up")))
         rows << postDuringBackupRow(work.path(), rnd, runs, o.size.lastDay);
