@@ -22,7 +22,8 @@ DocumentQuery::Select outstandingLines()
 {
     return {QStringLiteral("SELECT k.id, k.bianhao, ") + CustomerName + ProductNames
                 + QStringLiteral("(SELECT mingcheng FROM ck WHERE ck.bianhao = k.ckbianhao) AS ckmc, k.sysl, k.riqi, "
-                                 "k.zbianhao, k.bz, k.ch1, k.khbianhao, k.spbianhao, k.ckbianhao "
+                                 "k.zbianhao, k.bz, trim(replace(replace(k.ch1, char(10), ''), char(13), ' ')) AS ch1, "
+                                 "k.khbianhao, k.spbianhao, k.ckbianhao "
                                  "FROM khjiehuo k WHERE k.jh = 'j' AND k.sysl <> 0 ORDER BY k.bianhao, k.id"),
             {}};
 }

@@ -12,8 +12,8 @@
 namespace LoanQueries {
 
 // The lend rows (jh "j") whose sysl is not 0, by lend number: id, bianhao, khmc, spmc, spdanwei,
-// spxinghao, spguige, ckmc, sysl, riqi, zbianhao, bz, ch1 and the codes khbianhao, spbianhao,
-// ckbianhao. Names by sub-selects.
+// spxinghao, spguige, ckmc, sysl, riqi, zbianhao, bz, ch1 (the serials on one line, separated by
+// blanks) and the codes khbianhao, spbianhao, ckbianhao. Names by sub-selects.
 DocumentQuery::Select outstandingLines();
 
 // Every loan balance row (jiehuo), zeros and negatives included: id, khmc, spmc, spguige,

@@ -572,7 +572,7 @@ private slots:
         LoanDraft back = handedOver(Kind::GiveBack, {lendRowOf(lend, "P2"), {}});
         LoanPosting::postGiveBack(back);   // P2 given back whole
         QCOMPARE(rows(LoanQueries::outstandingLines().sql),
-                 QStringList{QString("%1|%2|张三|手机|台|X9|128G|门店|3|2024-08-01|Z1|试用|A-1\rA-2\rA-3|KH1|P1|CK1")
+                 QStringList{QString("%1|%2|张三|手机|台|X9|128G|门店|3|2024-08-01|Z1|试用|A-1 A-2 A-3|KH1|P1|CK1")
                                  .arg(lendRowOf(lend, "P1"))
                                  .arg(lend)});
         QCOMPARE(LoanQueries::handedOver({lendRowOf(lend, "P2"), {}}).size(), 1);   // by id, even at 0

@@ -89,7 +89,7 @@ TLoanEntryForm::TLoanEntryForm(Kind k, QWidget* parent) : TDraftEditor<LoanDraft
                                                    : LoanPosting::postConversion(d);
                }});
     setCaptionOf(QStringLiteral("ghshang"), QStringLiteral("客户："));
-    setPartyList(QStringLiteral("kh_jiben_frm"), true);
+    setPartyList(QStringLiteral("kh_jiben_frm"), !conversion);
     // No scan field; an account only on the conversion.
     for (const char* name : {"tiaoxingma", "RzLabel4"})
         if (QWidget* w = findChild<QWidget*>(QString::fromLatin1(name)))
@@ -98,16 +98,9 @@ TLoanEntryForm::TLoanEntryForm(Kind k, QWidget* parent) : TDraftEditor<LoanDraft
         for (const char* name : {"gscc", "RzLabel11"})
             if (QWidget* w = findChild<QWidget*>(QString::fromLatin1(name)))
                 w->hide();
-    if (!lend) {
-        // The handed-over rows fix customer and, for the conversion, the warehouse.
+    if (conversion) {   // the handed-over rows fix customer and warehouse
         ghshang->setReadOnly(true);
-        if (QToolButton* b = speedButtonOf(ghshang))
-            b->hide();
-        if (conversion) {
-            ck->setReadOnly(true);
-            if (QToolButton* b = speedButtonOf(ck))
-                b->hide();
-        }
+        ck->setReadOnly(true);
     }
     bz->setMaxLength(LoanDraft::RemarkLength);
     lines->setColumns(conversion ? saleColumns() : loanColumns());
@@ -175,6 +168,16 @@ void TLoanEntryForm::FormCreate()
         ck->setParty(m_draft.warehouse(), m_draft.warehouseName());
     }
     presetCurrentSalesperson();
+    if (m_draft.kind() == Kind::Conversion)
+        for (PartyEdit* fixed : {ghshang, ck})
+            if (QToolButton* b = speedButtonOf(fixed))
+                b->hide();
+}
+
+void TLoanEntryForm::ckClick()
+{
+    if (m_draft.kind() != Kind::Conversion)
+        TB_xs_frm::ckClick();
 }
 
 void TLoanEntryForm::takeHandOver(const LoanQueries::HandOver& handOver)
@@ -211,7 +214,7 @@ QList<QVariantMap> TLoanEntryForm::draftRows() const
     for (const LoanLine& l : m_draft.lines) {
         QVariantMap row{{QStringLiteral("spbianhao"), l.productCode},
                         {QStringLiteral("shuliang"), l.quantity},
-                        {QStringLiteral("ch1"), l.serials().join(QLatin1Char('\r'))}};
+                        {QStringLiteral("ch1"), l.serials().join(QLatin1Char(' '))}};   // shown on one line
         QSqlQuery q = Sql::query(dm().db(),
                                  QStringLiteral("SELECT mingcheng, guige, xinghao, danwei, yanse, zbianhao FROM sp "
                                                 "WHERE bianhao = ?"),

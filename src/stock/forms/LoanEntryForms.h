@@ -34,6 +34,7 @@ protected:
     void syncHeader() override;
     QList<QVariantMap> draftRows() const override;
     void add() override;
+    void ckClick() override;
     void draftPosted(const QString& number) override;
     bool closesAfterSave() const override { return m_draft.kind() != LoanDraft::Kind::Lend; }
     ReportPayload printout(const QString& number) override;
