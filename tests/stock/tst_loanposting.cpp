@@ -270,7 +270,7 @@ private slots:
 
     // Give back one of three phones, then the rest: the lend row keeps the others one per
     // line with CR LF, then holds an empty text at 0 and leaves the list; stock and units back.
-    void giveBackPartialThenFull()
+    void giveBackPartialThenFull_balanceIsSumOfPairRows()
     {
         const QString lend = lendPhonesAndChargers();
         const qint64 phoneRow = lendRowOf(lend, "P1");
@@ -445,7 +445,7 @@ private slots:
     }
 
     // The candidates of each dialog and the marks of the lines.
-    void candidatesAndMarks()
+    void candidatesAndMarks_productOncePerLend()
     {
         // Lend: units in stock in the lend warehouse, less those on a line; a line's delete gives
         // its units back; another warehouse drops the lines.
@@ -506,14 +506,14 @@ private slots:
     }
 
     // A failure at the last write of each posting leaves nothing; a retry posts once.
-    void failureAtLastWriteLeavesNothing_data()
+    void failureAtLastWriteLeavesNothing_noLoanDocumentHasADelete_data()
     {
         QTest::addColumn<int>("kind");
         QTest::newRow("lend") << int(Kind::Lend);
         QTest::newRow("give-back") << int(Kind::GiveBack);
         QTest::newRow("conversion") << int(Kind::Conversion);
     }
-    void failureAtLastWriteLeavesNothing()
+    void failureAtLastWriteLeavesNothing_noLoanDocumentHasADelete()
     {
         QFETCH(int, kind);
         LoanDraft d = lendDraft();

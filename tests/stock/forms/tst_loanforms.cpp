@@ -114,6 +114,10 @@ private slots:
         form.addButton->click();
         QCOMPARE(prompt.lastText(), QString("请先填写客户信息"));
         form.ghshang->setParty("KH1", "张三", 3);
+        QTest::keyClicks(form.ghshang, "x");   // typed over: no customer chosen any more
+        form.okButton->click();
+        QCOMPARE(prompt.lastText(), QString("请先填写客户信息"));
+        form.ghshang->setParty("KH1", "张三", 3);
         form.okButton->click();
         QCOMPARE(prompt.lastText(), QString("无借货记录，不能保存单据"));
 
@@ -197,7 +201,7 @@ private slots:
     // The list: hand-overs on an empty list open nothing; a new lend shows only after "刷新"; the
     // give-back asks above the balance and re-reads the open list; the conversion refuses a
     // missing salesperson and account, then posts and the list keeps its row.
-    void listHandOvers()
+    void listHandOvers_noReReadAfterLendUntilRefresh()
     {
         ScriptedPrompt prompt;
         Tkhjh_ck_frm list;
