@@ -51,6 +51,7 @@ Tkhhh_jl_frm::Tkhhh_jl_frm(QWidget* parent) : TB_ck_frm(parent)
         GridColumn("spdanwei", caption(sp, QStringLiteral("danwei"), QStringLiteral("单位")), 50),
         GridColumn("shuliang", "数量", 70, F::Number),
     });
+    grid->setFooterVisible(false);   // the summary has no totals row
     const DocumentQuery::Select s = LoanQueries::summary();
     list->setQuery(s.sql, s.binds, QStringLiteral("id"));
 }
