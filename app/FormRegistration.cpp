@@ -13,6 +13,7 @@
 #include "sales/forms/SalesLists.h"
 #include "stock/forms/StockForms.h"
 #include "stock/forms/BundleForms.h"
+#include "stock/forms/LoanForms.h"
 #include "sales/forms/ReturnForms.h"
 #include "purchasing/forms/PurchasingForms.h"
 #include "repairs/forms/RepairForms.h"
@@ -40,5 +41,6 @@ void registerAllForms()
         registerRepairForms(catalog);
         registerStatisticsForms(catalog);
         registerFinanceForms(catalog);
+        registerLoanForms(catalog);
     });
 }

@@ -83,9 +83,12 @@ QStringList problems(const QSqlDatabase& db, const QHash<QString, Money>& openin
                                           "WHERE q IS NULL OR round(h.zshuliang, 4) <> q").arg(h, n, lines));
         }
         if (!k->journalSource.isEmpty()) {
+            // A loan converted into a sale is paid into its account without a journal row.
+            const QString conversion = k->id == Documents::KindId::Sale
+                ? QStringLiteral(" AND COALESCE(h.sfpf, '') <> '借货转销售'") : QString();
             listRows(db, out, h + QStringLiteral(" without journal row"), QStringLiteral(
-                "SELECT %2 FROM %1 h WHERE (%3) AND NOT EXISTS (SELECT 1 FROM gsccmx m WHERE m.gl = ? AND m.lsh = h.%2)")
-                .arg(h, n, k->settledWhen.isEmpty() ? QStringLiteral("1") : k->settledWhen), {k->journalSource});
+                "SELECT %2 FROM %1 h WHERE (%3) AND NOT EXISTS (SELECT 1 FROM gsccmx m WHERE m.gl = ? AND m.lsh = h.%2)%4")
+                .arg(h, n, k->settledWhen.isEmpty() ? QStringLiteral("1") : k->settledWhen, conversion), {k->journalSource});
             listRows(db, out, QStringLiteral("journal row without ") + h, QStringLiteral(
                 "SELECT lsh FROM gsccmx r WHERE r.gl = ? AND %1").arg(underNoHeader({k}, QStringLiteral("lsh"))),
                 {k->journalSource});
@@ -127,10 +130,12 @@ QStringList problems(const QSqlDatabase& db, const QHash<QString, Money>& openin
         "SELECT djh FROM jfmx r WHERE COALESCE(djh, '') <> '' AND %1").arg(underNoHeader(pointed, QStringLiteral("djh"))));
 
     // Serial marks: a unit is out of stock exactly when it was sold once more than it was
-    // brought back (sales and customer returns are the only documents that mark units).
+    // brought back, or is on loan (listed by a lend row as still out). Sales, customer returns and
+    // the loans are the only documents that mark units.
     QHash<QString, int> net;
-    for (const auto& [table, step] : {std::pair{"yewuc", 1}, std::pair{"thc", -1}}) {
-        QSqlQuery q = Sql::query(db, QStringLiteral("SELECT ch1 FROM %1 WHERE ch1 <> ''").arg(QString::fromLatin1(table)));
+    for (const auto& [from, step] : {std::pair{"yewuc WHERE", 1}, std::pair{"thc WHERE", -1},
+                                     std::pair{"khjiehuo WHERE jh = 'j' AND", 1}}) {
+        QSqlQuery q = Sql::query(db, QStringLiteral("SELECT ch1 FROM %1 ch1 <> ''").arg(QString::fromLatin1(from)));
         while (q.next())
             for (const QString& serial : splitSerials(q.value(0).toString()))
                 net[serial.toUpper()] += step;
@@ -157,6 +162,10 @@ QStringList problems(const QSqlDatabase& db, const QHash<QString, Money>& openin
     QSqlQuery journal = Sql::query(db, QStringLiteral("SELECT kahao, jine FROM gsccmx"));
     while (journal.next())
         expected[journal.value(0).toString().toUpper()] += Money::fromVariant(journal.value(1));
+    // A loan converted into a sale counts its total in its account, without a journal row.
+    QSqlQuery converted = Sql::query(db, QStringLiteral("SELECT gscc, sfjine FROM yewuzhu WHERE sfpf = '借货转销售'"));
+    while (converted.next())
+        expected[converted.value(0).toString().toUpper()] += Money::fromVariant(converted.value(1));
     QSqlQuery acc = Sql::query(db, QStringLiteral("SELECT bianhao, jine FROM gscc"));
     while (acc.next()) {
         const Money balance = Money::fromVariant(acc.value(1));

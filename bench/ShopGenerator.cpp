@@ -21,6 +21,7 @@
 #include "stock/TransferPosting.h"
 #include "ShopBundles.h"
 #include "ShopRepairs.h"
+#include "ShopLoans.h"
 
 #include <QHash>
 #include <QSqlError>
@@ -43,6 +44,7 @@ ShopSize ShopSize::scaled(double f) const
     s.customerReturns = sc(customerReturns);
     s.transfers = sc(transfers);
     s.repairs = sc(repairs);
+    s.lends = sc(lends);
     return s;
 }
 
@@ -60,7 +62,7 @@ QString ShopSize::key() const
         + QStringLiteral("-t%1-d%2-y%3-e%4-a%5-s%6-v%7-k%8")
               .arg(customerReturns).arg(transfers).arg(years).arg(lastDay.toString(QStringLiteral("yyyyMMdd"))).arg(accounts * 100 + salespeople)
               .arg(seed).arg(Schema::CurrentVersion).arg(ContentVersion)
-        + QStringLiteral("-wx%1").arg(repairs);
+        + QStringLiteral("-wx%1-jh%2").arg(repairs).arg(lends);
 }
 
 quint64 ShopRandom::next()
@@ -593,6 +595,7 @@ void Generator::run()
         }
     }
     ShopBundles::make(size.products / 2000 + 1, warehouseCode(0));
+    ShopLoans::generate(rnd, size.lends, size.lastDay);
 }
 } // namespace
 

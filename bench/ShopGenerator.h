@@ -22,6 +22,7 @@ struct ShopSize {
     int customerReturns = 2000;
     int transfers = 750;          // a few a week between the warehouses
     int repairs = 3000;           // after-sales and professional repairs (bench/ShopRepairs)
+    int lends = 300;              // loans to customers, made last (bench/ShopLoans)
     int years = 5;
     quint64 seed = 1;
     QDate lastDay = QDate(2025, 12, 31);

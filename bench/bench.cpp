@@ -44,6 +44,8 @@
 #include "stock/TransferDraft.h"
 #include "stock/TransferPosting.h"
 #include "BenchBundles.h"
+#include "stock/LoanDraft.h"
+#include "stock/LoanPosting.h"
 
 #include <QApplication>
 #include <QDataStream>
@@ -635,6 +637,7 @@ QList<Row> repairRows(int runs, const QDate& lastDay, const std::function<bool(c
             rows << listRow(QString::fromLatin1(form), QString::fromUtf8(caption), lastDay, runs);
     return rows;
 }
+#include "BenchLoans.h"
 
 // --- first open in a fresh process (child) ---
 // Opens the list once and prints its time; "bare" runs the list's statements instead, also once
@@ -1188,6 +1191,7 @@ int runBench(QApplication&, const ShopCli::Options& o)
         rows << bundleRow(runs);
     rows << repairRows(runs, o.size.lastDay, wanted);
     rows << financeRows(runs, o.size.lastDay, wanted);
+    rows << loanRows(rnd, runs, o.size.lastDay, wanted);
     rows << listFigures(work.path(), o.size.lastDay, runs, wanted);
     if (wanted(QStringLiteral("post a sale while another desk backs up")))
         rows << postDuringBackupRow(work.path(), rnd, runs, o.size.lastDay);

@@ -262,8 +262,46 @@ QList<Kind> build()
     professional.listForm = QStringLiteral("wxcx_ck_frm");
     professional.viewForm = QStringLiteral("wlspwx_xx_frm");
 
+
+    // The loan documents keep their rows in khjiehuo (numbered by bianhao, no line table); the
+    // conversion's sale is a sale of its own kind's tables under the same number. Only the lend
+    // names the codes its rows hold: a give-back or conversion row repeats its lend row's.
+    Kind lend;
+    lend.id = KindId::Lend;
+    lend.name = QStringLiteral("客户借货");
+    lend.headerTable = QStringLiteral("khjiehuo");
+    lend.numberColumn = QStringLiteral("bianhao");
+    lend.prefix = QStringLiteral("KHJH");
+    lend.headerCodes = {{Master::Product, QStringLiteral("spbianhao")},
+                        {Master::Warehouse, QStringLiteral("ckbianhao")},
+                        {Master::Customer, QStringLiteral("khbianhao")},
+                        {Master::Salesperson, QStringLiteral("ywybianhao")}};
+    lend.movesStock = true;
+    lend.printTemplate = QStringLiteral("借货.fr3");
+    lend.printModeKey = QStringLiteral("khjh_xs_pas");
+    lend.entryForm = QStringLiteral("khjh_xs_frm");
+    lend.listForm = QStringLiteral("khjh_ck_frm");
+
+    Kind giveBack = lend;
+    giveBack.id = KindId::GiveBack;
+    giveBack.name = QStringLiteral("客户还货");
+    giveBack.prefix = QStringLiteral("KHHH");
+    giveBack.headerCodes = {};
+    giveBack.printTemplate = QStringLiteral("还货.fr3");
+    giveBack.printModeKey = QStringLiteral("khhh_xs_pas");
+    giveBack.entryForm = QStringLiteral("khhh_xs_frm");
+
+    Kind conversion = giveBack;
+    conversion.id = KindId::LoanConversion;
+    conversion.name = QStringLiteral("借货转销售");
+    conversion.prefix = QStringLiteral("JHXS");
+    conversion.movesStock = false;
+    conversion.printTemplate = QStringLiteral("借货转销售.fr3");
+    conversion.printModeKey = QStringLiteral("xs_xs_pas");   // printed by the sales document's mode
+    conversion.entryForm = QStringLiteral("khjh_xstj_frm");
+
     return {purchase, sale, supplierReturn, customerReturn, purchaseOrder, customerOrder, transfer,
-            afterSales, professional};
+            afterSales, professional, lend, giveBack, conversion};
 }
 
 const QList<Kind>& kinds()

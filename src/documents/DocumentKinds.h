@@ -23,6 +23,11 @@ enum class KindId {
     Transfer,         // 调拨单 diaoboz / diaoboc
     AfterSalesRepair,     // 售后维修 spwx (parts in spwxc, shared by both repair kinds)
     ProfessionalRepair,   // 专业维修 wlspwx
+    // The loan documents: rows of khjiehuo by bianhao, no header table of their own; the three
+    // share that table and are told apart by jh / wc (stock/LoanLedger).
+    Lend,             // 客户借货 khjiehuo jh "j"
+    GiveBack,         // 客户还货 khjiehuo jh "h", wc "否"
+    LoanConversion,   // 借货转销售 khjiehuo jh "h", wc "是借货转销售", and a sale under the same number
 };
 
 // A master record whose code a document may hold.

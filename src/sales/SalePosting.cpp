@@ -9,6 +9,7 @@
 #include "core/Tdm.h"
 #include "documents/DocumentKinds.h"
 #include "documents/OrderDelivery.h"
+#include "documents/SaleRows.h"
 #include "finance/DocumentMoney.h"
 #include "finance/DocumentTotals.h"
 #include "masterdata/PointsLedger.h"
@@ -99,7 +100,7 @@ void header(const SaleDraft& d, const QString& number)
         {QStringLiteral("sfshangchuan"), QString()},
         {QStringLiteral("yddh"), h.orderNumber.trimmed()},
     };
-    DocumentPosting::insert(tables().headerTable, header);
+    SaleRows::insertHeader(header);
 }
 
 void takeUnits(const SaleDraft& d)
@@ -114,23 +115,9 @@ void lines(const SaleDraft& d, const QString& number)
 {
     const auto& h = d.header;
     for (const SaleLine& l : d.lines) {
-        DocumentPosting::insert(tables().lineTable, {
-            {QStringLiteral("liushuihao"), number},
-            {QStringLiteral("spbianhao"), l.productCode},
-            {QStringLiteral("ckbianhao"), l.warehouseCode},
-            {QStringLiteral("danjia"), l.price.toDb()},
-            {QStringLiteral("xjjine"), l.subtotal.toDb()},
-            {QStringLiteral("avgprice"), l.avgPrice.toDb()},
-            {QStringLiteral("ywybianhao"), h.salespersonCode},
-            {QStringLiteral("khbianhao"), h.customerCode},
-            {QStringLiteral("sfpf"), l.saleMode},
-            {QStringLiteral("ch1"), l.serials},
-            {QStringLiteral("xsrq"), DateUtil::toDb(h.date)},
-            {QStringLiteral("shuliang"), l.quantity},
-            {QStringLiteral("zhekou"), l.discount},
-            {QStringLiteral("zdyms"), l.remark},
-            {QStringLiteral("tcds"), l.commission},
-        });
+        SaleRows::insertLine({number, l.productCode, l.warehouseCode, l.price, l.subtotal, l.avgPrice,
+                              h.salespersonCode, h.customerCode, l.saleMode, l.serials, h.date, l.quantity,
+                              l.discount, l.remark, l.commission});
         deliverOrder(h.orderNumber.trimmed(), l.productCode, l.quantity);
     }
 }

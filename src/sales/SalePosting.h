@@ -29,7 +29,7 @@ QString postWithFreshNumber(const SaleDraft& draft);
 
 // The steps post() is made of, each joining the caller's transaction, for a document that
 // writes a sale in its own way (the loan conversion writes header and lines with money of its
-// own and neither stock nor serial marks).
+// own and neither stock nor serial marks through documents/SaleRows, the one writer of the rows).
 namespace Steps {
 void points(const SaleDraft& d, const QString& number);      // jfmx and khinfo.jifen by the rule
 void money(const SaleDraft& d, const QString& number);       // DocumentMoney::settle as a sale

@@ -110,12 +110,14 @@ private slots:
             }
             QVERIFY2(!prefixes.contains(k->prefix), qPrintable(k->prefix));
             prefixes << k->prefix;
-            QVERIFY(!tables.contains(k->headerTable) && (k->lineTable.isEmpty() || !tables.contains(k->lineTable)));
+            // The loan documents share their table (told apart by its marks), no other kinds do.
+            if (k->headerTable != "khjiehuo" || k->id == KindId::Lend)
+                QVERIFY(!tables.contains(k->headerTable) && (k->lineTable.isEmpty() || !tables.contains(k->lineTable)));
             tables << k->headerTable << k->lineTable;
             QCOMPARE(k->journalSource, k->money ? k->money->source : QString());
             QVERIFY(!k->name.isEmpty() && !k->entryForm.isEmpty() && !k->listForm.isEmpty());
         }
-        QCOMPARE(all().size(), int(KindId::ProfessionalRepair) + 1);
+        QCOMPARE(all().size(), int(KindId::LoanConversion) + 1);
     }
 
     // Every clearing of business data takes every kind's documents and the rows kept under
@@ -126,9 +128,11 @@ private slots:
                           hidden = DataClearing::hiddenTables();
         for (const Kind* k : all())
             for (const QString& t : {k->headerTable, k->lineTable}) {
-                if (t.isEmpty())   // a kind without a line table of its own (the repairs)
+                if (t.isEmpty())   // a kind without a line table of its own (the repairs, the loans)
                     continue;
-                QVERIFY2(every.contains(t) && business.contains(t) && hidden.contains(t), qPrintable(t));
+                // the hidden clearing keeps the loans
+                QVERIFY2(every.contains(t) && business.contains(t) && (hidden.contains(t) || t == "khjiehuo"),
+                         qPrintable(t));
             }
         for (const OwnedElsewhere& o : tablesOwnedElsewhere()) {
             QVERIFY2(every.contains(o.table) && business.contains(o.table), qPrintable(o.table));

@@ -19,7 +19,6 @@ namespace {
 // Entries of the main window whose forms are not part of the program yet; they stay disabled.
 // A form that arrives is struck off here, so that losing it later is noticed.
 const QStringList kStillToCome{
-    "khjh_ck_frm",
 };
 
 // Keys whose form is missing or carries another object name.

@@ -104,6 +104,7 @@ private slots:
     void repairs();
     void statistics();
     void finance();
+    void loans();
 
 private:
     QString shot(const QString& name) const { return m_dir + QLatin1Char('/') + name + QStringLiteral(".png"); }
@@ -1410,6 +1411,148 @@ void ShellScreensTest::finance()
     qInfo() << "saved:" << saved;
     QVERIFY(saved.contains(QStringLiteral("khwldk_frm")) && saved.contains(QStringLiteral("gsccmx_frm"))
             && saved.contains(QStringLiteral("djhk_frm")) && saved.contains(QStringLiteral("khhkmx_frm")));
+}
+
+// Loans from the main window's "借货列表" on 批发: the list, the lend form with its line dialog
+// (candidates), the give-back of one row, the conversion of the rest, the summary; the PDF pages
+// of the three templates beside them.
+#include "stock/LoanQueries.h"
+#include "stock/forms/LoanEntryForms.h"
+#include "stock/forms/LoanLineDialogs.h"
+#include "stock/forms/khhh_jl_frm.h"
+#include "stock/forms/khjh_ck_frm.h"
+#include "documents/forms/SerialPicker.h"
+
+void ShellScreensTest::loans()
+{
+    ShellEnv env;
+    setShopName(QStringLiteral("城东手机店"));
+    dm().CurrentUserId = 2;
+    for (const char* sql :
+         {"INSERT INTO ck (bianhao, mingcheng, sfmr) VALUES ('CK1', '门店', '是'), ('CK2', '后仓', '否')",
+          "INSERT INTO yewuyuan (bianhao, mingcheng) VALUES ('YWY1', '王五')",
+          "INSERT INTO khinfo (bianhao, mingcheng, zhengjianlx, jiesuanje, qiankuanje, yucunje) VALUES "
+          "('KH1', '城西通讯 李老板', '三类批发客户', 0, 0, 0)",
+          "INSERT INTO gscc (bianhao, leixing, kahao, jine, sfmr) VALUES ('ZH1', '现金', '001', 0, '是')",
+          "INSERT INTO sp (bianhao, mingcheng, guige, xinghao, yanse, danwei, tiaoxingma, lsjia, pfjia3, sfkb, sfjkc) VALUES "
+          "('P1', '星辰X5 手机 128G', '128G', 'X5', '黑色', '台', '6901001', 1999, 1799, '否', '是'), "
+          "('P2', '快充充电器 33W', '33W', 'C33', '白色', '个', '6901002', 59, 39, '否', '是')",
+          "INSERT INTO spch (spbianhao, rq, sl, ckbianhao, ch1) VALUES ('P1', '2024-01-02', 1, 'CK1', '860000000000011'), "
+          "('P1', '2024-01-02', 1, 'CK1', '860000000000037'), ('P1', '2024-01-02', 1, 'CK1', '860000000000045')",
+          "INSERT INTO kc (spbianhao, kcshuliang, ckbianhao) VALUES ('P1', 3, 'CK1'), ('P2', 20, 'CK1')"})
+        dm().ExecTempSQL(QString::fromUtf8(sql));
+    for (const char* key : {"khjh_xs_pas", "khhh_xs_pas", "xs_xs_pas"})
+        dm().settings().writeInteger(QStringLiteral("printshow"), QString::fromLatin1(key), 2);
+    ScriptedPrompt prompt;
+
+    TMainjc_frm w;
+    w.resize(1280, 800);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.showPage(2);
+
+    auto grab = [this](QWidget* form, const QString& name) {
+        form->resize(qMax(form->width(), 1000), qMax(form->height(), 600));
+        form->show();
+        if (!QTest::qWaitForWindowExposed(form))
+            return false;
+        QTest::qWait(150);
+        return form->grab().save(shot(name));
+    };
+    QStringList saved;
+    ModalRunner::setScript([&](QWidget* form) -> int {
+        if (auto* list = qobject_cast<Tkhjh_ck_frm*>(form)) {
+            list->lendButton->click();
+            list->refreshButton->click();
+            list->grid->selectRow(0);
+            if (grab(list, QStringLiteral("loan_list")))
+                saved << QStringLiteral("loan_list");
+            list->grid->selectRow(1);
+            list->giveBackLineAction->trigger();
+            list->grid->selectRow(0);
+            list->convertButton->click();
+            list->summaryButton->click();
+            return QDialog::Rejected;
+        }
+        if (auto* f = qobject_cast<Tkhjh_xs_frm*>(form)) {
+            f->show();
+            f->ghshang->setParty(QStringLiteral("KH1"), QStringLiteral("城西通讯 李老板"), 3);
+            f->ywy->setParty(QStringLiteral("YWY1"), QStringLiteral("王五"));
+            f->bz->setText(QStringLiteral("门店试用"));
+            f->addButton->click();
+            f->draft().addLine(QStringLiteral("P2"), 3, {});
+            f->draftLineAdded();
+            if (grab(f, QStringLiteral("lend_form")))
+                saved << QStringLiteral("lend_form");
+            f->okButton->click();
+            return QDialog::Rejected;
+        }
+        if (auto* picker = qobject_cast<Tsp_jiben_frm1*>(form)) {
+            picker->show();
+            picker->grid->locate(QStringLiteral("bianhao"), QStringLiteral("P1"));
+            picker->choose();
+            return QDialog::Accepted;
+        }
+        if (auto* dialog = qobject_cast<Tkhjh_xz_frm*>(form)) {
+            dialog->serials->entry->setText(QStringLiteral("860000000000037"));
+            QTest::keyClick(dialog->serials->entry, Qt::Key_Return);
+            dialog->serials->entry->setText(QStringLiteral("860000000000011"));
+            QTest::keyClick(dialog->serials->entry, Qt::Key_Return);
+            if (grab(dialog, QStringLiteral("lend_line_dialog")))
+                saved << QStringLiteral("lend_line_dialog");
+            dialog->okButton->click();
+            return dialog->result();
+        }
+        if (auto* f = qobject_cast<Tkhhh_xs_frm*>(form)) {
+            f->show();
+            if (grab(f, QStringLiteral("giveback_form")))
+                saved << QStringLiteral("giveback_form");
+            f->okButton->click();
+            return f->result();
+        }
+        if (auto* f = qobject_cast<Tkhjh_xstj_frm*>(form)) {
+            f->show();
+            f->gscc->setParty(QStringLiteral("ZH1"), QStringLiteral("现金001"));
+            f->ywy->setParty(QStringLiteral("YWY1"), QStringLiteral("王五"));
+            if (grab(f, QStringLiteral("conversion_form")))
+                saved << QStringLiteral("conversion_form");
+            f->okButton->click();
+            return f->result();
+        }
+        if (auto* summary = qobject_cast<Tkhhh_jl_frm*>(form)) {
+            if (grab(summary, QStringLiteral("loan_summary")))
+                saved << QStringLiteral("loan_summary");
+            return QDialog::Rejected;
+        }
+        return QDialog::Rejected;
+    });
+    QAbstractButton* listButton = w.buttonOf(QStringLiteral("p2_khjh_ck_frm"));
+    QVERIFY(listButton && listButton->isEnabled());
+    listButton->click();
+    ModalRunner::clearScript();
+    qInfo() << "prompts:" << prompt.texts() << "opened:" << ModalRunner::opened();
+
+    auto numberOf = [](const char* prefix) {
+        return Sql::scalar(dm().db(), QStringLiteral("SELECT bianhao FROM khjiehuo WHERE bianhao LIKE ? LIMIT 1"),
+                           {QString::fromLatin1(prefix) + QStringLiteral("%")}).toString();
+    };
+    const std::pair<QString, ReportPayload> pdfs[] = {
+        {QStringLiteral("借货"), LoanQueries::lendNote(numberOf("KHJH"))},
+        {QStringLiteral("还货"), LoanQueries::giveBackNote(numberOf("KHHH"))},
+        {QStringLiteral("借货转销售"), LoanQueries::conversionNote(numberOf("JHXS"))},
+    };
+    for (const auto& [name, payload] : pdfs) {
+        report::ReportTemplate tpl;
+        QString error;
+        QVERIFY2(report::readTemplateFile(env.sourceDir() + QStringLiteral("/resources/report/") + name + QStringLiteral(".fr3"),
+                                          &tpl, &error), qPrintable(error));
+        const report::RenderedReport r = report::renderReport(tpl, payload.datasets, payload.variables);
+        QVERIFY2(report::writePdf(r, m_dir + QLatin1Char('/') + name + QStringLiteral(".pdf"), &error), qPrintable(error));
+        saved << name + QStringLiteral(".pdf");
+    }
+    qInfo() << "saved:" << saved;
+    QVERIFY(saved.contains(QStringLiteral("loan_list")) && saved.contains(QStringLiteral("lend_form"))
+            && saved.contains(QStringLiteral("conversion_form")));
 }
 
 QTEST_MAIN(ShellScreensTest)

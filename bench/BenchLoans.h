@@ -1,0 +1,106 @@
+// The benchmark's loan figures: included by bench.cpp inside its anonymous namespace, after the
+// helpers it uses (Row, timed, prepared, runPrepared, listRow).
+#pragma once
+
+// A lend of `count` serial units in stock in one warehouse to the shop's first customer, a line
+// per product (quantity = its units); empty lines when the warehouse has too few units.
+LoanDraft lendSample(ShopRandom& rnd, int count, const QDate& day)
+{
+    const QSqlDatabase db = dm().db();
+    const int warehouses = std::max(1, Sql::scalar(db, QStringLiteral("SELECT count(*) FROM ck")).toInt());
+    LoanDraft d(LoanDraft::Kind::Lend);
+    d.setWarehouse(ShopGenerator::warehouseCode(rnd.below(warehouses)));
+    d.header.date = day;
+    d.header.customerCode = Sql::scalar(db, QStringLiteral("SELECT bianhao FROM khinfo ORDER BY rowid LIMIT 1")).toString();
+    const qint64 top = Sql::scalar(db, QStringLiteral("SELECT COALESCE(max(rowid), 0) FROM spch")).toLongLong();
+    QSqlQuery q = Sql::query(db, QStringLiteral(
+        "SELECT rowid, spbianhao, ckbianhao, ch1 FROM spch WHERE rowid >= ? AND sl = 1 AND ckbianhao = ? "
+        "ORDER BY rowid LIMIT ?"),
+        {qint64(rnd.next() % quint64(std::max<qint64>(1, top - 8000))), d.warehouse(), count});
+    QMap<QString, QList<StockLedger::SerialUnit>> byProduct;
+    int found = 0;
+    while (q.next()) {
+        StockLedger::SerialUnit u;
+        u.rowId = q.value(0).toLongLong();
+        u.productCode = q.value(1).toString();
+        u.warehouseCode = q.value(2).toString();
+        u.serial = q.value(3).toString();
+        u.inStock = true;
+        byProduct[u.productCode] << u;
+        ++found;
+    }
+    if (found < count)
+        return d;
+    for (auto it = byProduct.cbegin(); it != byProduct.cend(); ++it)
+        d.addLine(it.key(), it->size(), *it);
+    return d;
+}
+
+// Posting a lend of 10 serial units through LoanPosting beside the same rows written by prepared
+// statements in one transaction (lend rows, the balance row, the stock row, the units out).
+Row lendPostRow(ShopRandom& rnd, int runs, const QDate& day)
+{
+    Row r{QStringLiteral("post a lend of 10 serial units"), QStringLiteral("<= 2x bare SQL")};
+    r.goal = Row::Goal::Ratio;
+    r.limit = 2;
+    QList<LoanDraft> drafts;
+    QSet<qint64> used;
+    for (int tries = 0; drafts.size() < 2 * runs && tries < 50 * runs; ++tries) {
+        const LoanDraft d = lendSample(rnd, 10, day);
+        QList<qint64> units;
+        for (const LoanLine& l : d.lines)
+            for (const StockLedger::SerialUnit& u : l.units)
+                units << u.rowId;
+        if (units.isEmpty() || std::any_of(units.cbegin(), units.cend(), [&](qint64 u) { return used.contains(u); }))
+            continue;
+        used.unite(QSet<qint64>(units.cbegin(), units.cend()));
+        drafts << d;
+    }
+    if (drafts.size() < 2 * runs) {
+        r.note = QStringLiteral("not measured: too few units in stock");
+        return r;
+    }
+    int n = 0;
+    r.ms = timed(runs, [&] { LoanPosting::postLend(drafts[n++]); });
+
+    QSqlDatabase db = dm().db();
+    QSqlQuery row = prepared(db, "INSERT INTO khjiehuo (khbianhao, ckbianhao, spbianhao, riqi, bianhao, zbianhao, shuliang, "
+                                 "ywybianhao, bz, jh, wc, sysl, ch1) VALUES (?, ?, ?, ?, ?, '', ?, '', '', 'j', '否', ?, ?)");
+    QSqlQuery balance = prepared(db, "UPDATE jiehuo SET shuliang = round(shuliang + ?, 4) WHERE id = "
+                                     "(SELECT id FROM jiehuo WHERE khbianhao = ? AND spbianhao = ? ORDER BY id LIMIT 1)");
+    QSqlQuery newBalance = prepared(db, "INSERT INTO jiehuo (khbianhao, spbianhao, shuliang) VALUES (?, ?, ?)");
+    QSqlQuery kc = prepared(db, "INSERT INTO kc (spbianhao, kcshuliang, ckbianhao) VALUES (?, round(?, 4), ?) ON CONFLICT (spbianhao, ckbianhao) "
+                                "DO UPDATE SET kcshuliang = round(kcshuliang + excluded.kcshuliang, 4)");
+    QSqlQuery unit = prepared(db, "UPDATE spch SET sl = 0 WHERE rowid = ? AND sl = 1 AND ckbianhao = ? AND spbianhao = ?");
+    r.bare = timed(runs, [&] {
+        const LoanDraft& d = drafts[n++];
+        const QString number = QStringLiteral("BAREKHJH%1").arg(n);
+        if (!db.transaction())
+            throw AppError(db.lastError().text());
+        for (const LoanLine& l : d.lines) {
+            runPrepared(row, {d.header.customerCode, d.warehouse(), l.productCode, d.header.date.toString(Qt::ISODate),
+                              number, l.quantity, l.quantity, l.serials().join(QLatin1Char('\r'))});
+            if (runPrepared(balance, {l.quantity, d.header.customerCode, l.productCode}) == 0)
+                runPrepared(newBalance, {d.header.customerCode, l.productCode, l.quantity});
+            runPrepared(kc, {l.productCode, -l.quantity, d.warehouse()});
+            for (const StockLedger::SerialUnit& u : l.units)
+                if (runPrepared(unit, {u.rowId, d.warehouse(), l.productCode}) != 1)
+                    throw AppError(QStringLiteral("a unit left its warehouse"));
+        }
+        if (!db.commit())
+            throw AppError(db.lastError().text());
+    });
+    return r;
+}
+
+QList<Row> loanRows(ShopRandom& rnd, int runs, const QDate& lastDay, const std::function<bool(const QString&)>& wanted)
+{
+    QList<Row> rows;
+    if (wanted(QStringLiteral("post a lend of 10 serial units")))
+        rows << lendPostRow(rnd, runs, lastDay);
+    for (const auto& [form, caption] : {std::pair{"khjh_ck_frm", "Tkhjh_ck_frm (loans still out)"},
+                                        std::pair{"khhh_jl_frm", "Tkhhh_jl_frm (on loan per customer)"}})
+        if (wanted(QStringLiteral("first screen of ") + QString::fromUtf8(caption)))
+            rows << listRow(QString::fromUtf8(form), QString::fromUtf8(caption), lastDay, runs);
+    return rows;
+}

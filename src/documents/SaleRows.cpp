@@ -1,0 +1,32 @@
+#include "SaleRows.h"
+
+#include "core/DateUtil.h"
+
+namespace SaleRows {
+
+void insertHeader(const DocumentPosting::Row& columns)
+{
+    DocumentPosting::insert(QStringLiteral("yewuzhu"), columns);
+}
+
+void insertLine(const Line& l)
+{
+    DocumentPosting::insert(QStringLiteral("yewuc"), {
+        {QStringLiteral("liushuihao"), l.number},
+        {QStringLiteral("spbianhao"), l.productCode},
+        {QStringLiteral("ckbianhao"), l.warehouseCode},
+        {QStringLiteral("danjia"), l.price.toDb()},
+        {QStringLiteral("xjjine"), l.subtotal.toDb()},
+        {QStringLiteral("avgprice"), l.avgPrice.toDb()},
+        {QStringLiteral("ywybianhao"), l.salesperson},
+        {QStringLiteral("khbianhao"), l.customerCode},
+        {QStringLiteral("sfpf"), l.saleMode},
+        {QStringLiteral("ch1"), l.serials},
+        {QStringLiteral("xsrq"), DateUtil::toDb(l.date)},
+        {QStringLiteral("shuliang"), l.quantity},
+        {QStringLiteral("zhekou"), l.discount},
+        {QStringLiteral("zdyms"), l.remark},
+        {QStringLiteral("tcds"), l.commission},
+    });
+}
+}

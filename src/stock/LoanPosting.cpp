@@ -1,0 +1,190 @@
+#include "LoanPosting.h"
+
+#include "LoanDraft.h"
+#include "LoanLedger.h"
+#include "SerialList.h"
+#include "StockLedger.h"
+#include "core/AppError.h"
+#include "core/DateUtil.h"
+#include "core/Numbers.h"
+#include "core/Quantity.h"
+#include "core/Sql.h"
+#include "core/Tdm.h"
+#include "core/Transaction.h"
+#include "documents/DocumentKinds.h"
+#include "documents/SaleRows.h"
+#include "finance/MoneyLedger.h"
+
+#include <QSet>
+#include <functional>
+#include <QSqlQuery>
+
+namespace LoanPosting {
+namespace {
+
+QList<qint64> rowIdsOf(const LoanLine& l)
+{
+    QList<qint64> ids;
+    for (const StockLedger::SerialUnit& u : l.units)
+        ids << u.rowId;
+    return ids;
+}
+
+// The line's units as the posting needs them: each of the product, carrying the in-stock mark and
+// (when given) in the warehouse. Throws the refusal with the first serial that is not so.
+void checkUnits(const LoanLine& l, bool inStock, const QString& warehouse, const QString& refusal)
+{
+    if (l.units.isEmpty())
+        return;
+    QStringList marks;
+    QVariantList binds{l.productCode, inStock ? 1 : 0};
+    QString sql = QStringLiteral("SELECT rowid FROM spch WHERE spbianhao = ? AND sl = ?");
+    if (!warehouse.isEmpty()) {
+        sql += QStringLiteral(" AND ckbianhao = ?");
+        binds << warehouse;
+    }
+    for (const StockLedger::SerialUnit& u : l.units) {
+        marks << QStringLiteral("?");
+        binds << u.rowId;
+    }
+    QSet<qint64> found;
+    QSqlQuery q = Sql::query(dm().db(), sql + QStringLiteral(" AND rowid IN (%1)").arg(marks.join(QLatin1Char(','))),
+                             binds);
+    while (q.next())
+        found.insert(q.value(0).toLongLong());
+    for (const StockLedger::SerialUnit& u : l.units)
+        if (!found.contains(u.rowId))
+            throw AppError(refusal.arg(u.serial));
+}
+
+// A give-back or conversion line against its lend row as stored now: the row exists and still
+// lists every serial of the line. Returns what it has out.
+LoanLedger::Outstanding lendRowOf(const LoanLine& l)
+{
+    const auto lend = LoanLedger::outstanding(l.lendLineId);
+    if (!lend || lend->productCode.compare(l.productCode, Qt::CaseInsensitive) != 0)
+        throw AppError(QStringLiteral("借货记录%1不存在").arg(l.lendLineId));
+    for (const QString& s : l.serials())
+        if (!SerialList::contains(lend->serials, s))
+            throw AppError(QStringLiteral("串号%1已不在借货记录中").arg(s));
+    return *lend;
+}
+
+LoanLedger::Line ledgerLine(const LoanDraft& d, const LoanLine& l, const QString& number)
+{
+    const auto& h = d.header;
+    return {h.customerCode, d.warehouse(), l.productCode, h.date, number, h.paperNumber, h.salespersonCode,
+            h.remark, l.quantity, l.serials()};
+}
+
+// One transaction under a fresh number; the refusal first (nothing written).
+QString post(const LoanDraft& draft, const QString& prefix, const std::function<void(const LoanDraft&, const QString&)>& write)
+{
+    const LoanDraft d = draft;   // the snapshot this posting reads
+    if (const QString refusal = draftRefusal(d); !refusal.isEmpty())
+        throw AppError(refusal);
+    Transaction t(dm().db());
+    const QString number = NextBillNo(prefix);
+    write(d, number);
+    t.commit();
+    return number;
+}
+
+void requireKind(const LoanDraft& d, LoanDraft::Kind kind)
+{
+    if (d.kind() != kind)
+        throw AppError(QStringLiteral("单据类型不符"));
+}
+} // namespace
+
+QString draftRefusal(const LoanDraft& d)
+{
+    if (const QString refusal = d.saveRefusal(); !refusal.isEmpty())
+        return refusal;
+    for (const LoanLine& l : d.lines) {
+        if (const QString refusal = Quantity::refusal(l.quantity); !refusal.isEmpty())
+            return refusal;
+        if (l.quantity <= 0)
+            return QStringLiteral("数量必须大于0");
+        if (d.kind() == LoanDraft::Kind::Conversion && l.quantity > l.lent)
+            return QStringLiteral("转销售数量不能大于借货数量");
+    }
+    return {};
+}
+
+QString postLend(const LoanDraft& draft)
+{
+    requireKind(draft, LoanDraft::Kind::Lend);
+    return post(draft, Documents::of(Documents::KindId::Lend).prefix, [](const LoanDraft& d, const QString& number) {
+        for (const LoanLine& l : d.lines) {
+            checkUnits(l, true, d.warehouse(), QStringLiteral("串号%1已不在借货仓库的库存中"));
+            LoanLedger::addLine(LoanLedger::Kind::Lend, ledgerLine(d, l, number));
+            StockLedger::move(l.productCode, d.warehouse(), -l.quantity);
+            StockLedger::setInStock(rowIdsOf(l), false);
+        }
+    });
+}
+
+QString postGiveBack(const LoanDraft& draft)
+{
+    requireKind(draft, LoanDraft::Kind::GiveBack);
+    return post(draft, Documents::of(Documents::KindId::GiveBack).prefix, [](const LoanDraft& d, const QString& number) {
+        for (const LoanLine& l : d.lines) {
+            lendRowOf(l);
+            checkUnits(l, false, {}, QStringLiteral("串号%1已不在借货记录中"));
+            LoanLedger::addLine(LoanLedger::Kind::GiveBack, ledgerLine(d, l, number));
+            StockLedger::move(l.productCode, d.warehouse(), l.quantity);
+            LoanLedger::settle(l.lendLineId, l.quantity, l.serials());
+            // Back into the give-back's warehouse, stock row and units together.
+            StockLedger::returnToStock(rowIdsOf(l), d.warehouse());
+        }
+    });
+}
+
+QString postConversion(const LoanDraft& draft)
+{
+    requireKind(draft, LoanDraft::Kind::Conversion);
+    return post(draft, Documents::of(Documents::KindId::LoanConversion).prefix, [](const LoanDraft& d, const QString& number) {
+        const auto& h = d.header;
+        const Money total = d.total();
+        for (const LoanLine& l : d.lines) {
+            if (l.quantity > lendRowOf(l).quantity)
+                throw AppError(QStringLiteral("转销售数量不能大于借货数量"));
+            checkUnits(l, false, {}, QStringLiteral("串号%1已不在借货记录中"));
+            LoanLedger::Line row = ledgerLine(d, l, number);
+            row.serials.clear();   // a conversion row lists none: its sale line does
+            LoanLedger::addLine(LoanLedger::Kind::Conversion, row);
+            SaleRows::insertLine({number, l.productCode, d.warehouse(), l.price, l.subtotal(), l.avgPrice,
+                                  h.salespersonCode, h.customerCode, ConversionSaleMode,
+                                  l.serials().join(QLatin1Char('\r')), h.date, l.quantity, l.discount, QString(),
+                                  l.commission});
+            LoanLedger::settle(l.lendLineId, l.quantity, l.serials());
+        }
+        SaleRows::insertHeader({
+            {QStringLiteral("fdbianhao"), QString()},
+            {QStringLiteral("liushuihao"), number},
+            {QStringLiteral("zddanjuhao"), h.paperNumber},
+            {QStringLiteral("riqi"), DateUtil::toDb(h.date)},
+            {QStringLiteral("khbianhao"), h.customerCode},
+            {QStringLiteral("ckbianhao"), d.warehouse()},
+            {QStringLiteral("jbywybianhao"), h.salespersonCode},
+            {QStringLiteral("zshuliang"), Quantity::stored(d.totalQuantity())},
+            {QStringLiteral("zjine"), total.toDb()},
+            {QStringLiteral("yfjine"), total.toDb()},
+            {QStringLiteral("sfjine"), total.toDb()},
+            {QStringLiteral("qkjine"), 0.0},
+            {QStringLiteral("djzhuangtai"), 0.0},
+            {QStringLiteral("sfshangchuan"), QString()},
+            {QStringLiteral("beizhu"), h.remark},
+            {QStringLiteral("zhekou"), 1.0},
+            {QStringLiteral("qita"), 0.0},
+            {QStringLiteral("gscc"), h.accountCode},
+            {QStringLiteral("sfpf"), ConversionSaleMode},
+        });
+        // Paid in full: the account and the customer's turnover, no journal, ledger or points row
+        // and no netting of the customer's balances.
+        MoneyLedger::addToAccount(h.accountCode, total);
+        MoneyLedger::addToBalances(MoneyLedger::Party::Customer, h.customerCode, {total, Money(), Money()});
+    });
+}
+}
