@@ -14,7 +14,7 @@ list(JOIN _subsystems "|" _sub_alt)
 # The ledgers several documents write through (stock, money, points): they serve the documents and
 # include none of the subsystems that make them, stock/ included (it also holds transfers,
 # stocktakes and the opening stock) except the stock and loan ledgers and the serial-list rule.
-set(_ledger_files "^src/(stock/(StockLedger|LoanLedger|SerialList)\\.|finance/|masterdata/PointsLedger\\.)")
+set(_ledger_files "^src/(stock/(StockLedger|LoanLedger|SerialList)\\.|finance/)")
 set(_document_code "^(documents|sales|purchasing|repairs|stock)/")
 set(_ledger_code "^stock/(StockLedger|LoanLedger|SerialList)\\.h$")
 # The statistics (src/finance/statistics and its forms) only read the lines every subsystem
@@ -24,13 +24,7 @@ set(_statistics_files "^src/finance/(forms/)?statistics/")
 # Includes that break a rule and are known (none today); each line is "file -> include" and must stay true:
 # remove a line as soon as its include is gone or no longer breaks a rule (a stale line fails the
 # check as well).
-set(_known
-  # The payment services book a customer's points through the points ledger, which lives with the
-  # customers; the document-entry framework shows a document's account note through the money
-  # settlement. Both point at ledgers, never at a document subsystem.
-  "src/finance/PartyMoney.cpp -> masterdata/PointsLedger.h"
-  "src/finance/PartyMoney.cpp -> masterdata/PointsRule.h"
-  "src/masterdata/forms/DraftEditor.h -> finance/DocumentMoney.h")
+set(_known)
 
 set(_faults)
 set(_used)

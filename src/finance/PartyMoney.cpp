@@ -6,8 +6,8 @@
 #include "core/Tdm.h"
 #include "core/Transaction.h"
 #include "core/TypedNumber.h"
-#include "masterdata/PointsLedger.h"
-#include "masterdata/PointsRule.h"
+#include "finance/PointsLedger.h"
+#include "finance/PointsRule.h"
 
 #include <QSqlQuery>
 

@@ -1,7 +1,7 @@
 #include "Points.h"
 
 #include "masterdata/CustomerRules.h"
-#include "masterdata/PointsLedger.h"
+#include "finance/PointsLedger.h"
 
 #include "core/AppError.h"
 #include "core/DateUtil.h"

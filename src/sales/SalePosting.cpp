@@ -12,8 +12,8 @@
 #include "documents/SaleRows.h"
 #include "finance/DocumentMoney.h"
 #include "finance/DocumentTotals.h"
-#include "masterdata/PointsLedger.h"
-#include "masterdata/PointsRule.h"
+#include "finance/PointsLedger.h"
+#include "finance/PointsRule.h"
 #include "stock/SerialList.h"
 #include "stock/StockLedger.h"
 

@@ -11,7 +11,7 @@
 #include "documents/DocumentKinds.h"
 #include "documents/PaymentPrompt.h"
 #include "finance/DocumentTotals.h"
-#include "masterdata/PointsRule.h"
+#include "finance/PointsRule.h"
 
 #include <QDate>
 #include <QSqlQuery>

@@ -5,8 +5,8 @@
 #include "core/Tdm.h"
 #include "core/Transaction.h"
 #include "masterdata/Points.h"
-#include "masterdata/PointsLedger.h"
-#include "masterdata/PointsRule.h"
+#include "finance/PointsLedger.h"
+#include "finance/PointsRule.h"
 #include "support/DbFixture.h"
 #include "support/PostingHarness.h"
 
