@@ -12,25 +12,7 @@ LoanDraft lendSample(ShopRandom& rnd, int count, const QDate& day)
     d.setWarehouse(ShopGenerator::warehouseCode(rnd.below(warehouses)));
     d.header.date = day;
     d.header.customerCode = Sql::scalar(db, QStringLiteral("SELECT bianhao FROM khinfo ORDER BY rowid LIMIT 1")).toString();
-    const qint64 top = Sql::scalar(db, QStringLiteral("SELECT COALESCE(max(rowid), 0) FROM spch")).toLongLong();
-    QSqlQuery q = Sql::query(db, QStringLiteral(
-        "SELECT rowid, spbianhao, ckbianhao, ch1 FROM spch WHERE rowid >= ? AND sl = 1 AND ckbianhao = ? "
-        "ORDER BY rowid LIMIT ?"),
-        {qint64(rnd.next() % quint64(std::max<qint64>(1, top - 8000))), d.warehouse(), count});
-    QMap<QString, QList<StockLedger::SerialUnit>> byProduct;
-    int found = 0;
-    while (q.next()) {
-        StockLedger::SerialUnit u;
-        u.rowId = q.value(0).toLongLong();
-        u.productCode = q.value(1).toString();
-        u.warehouseCode = q.value(2).toString();
-        u.serial = q.value(3).toString();
-        u.inStock = true;
-        byProduct[u.productCode] << u;
-        ++found;
-    }
-    if (found < count)
-        return d;
+    const auto byProduct = unitsInStock(rnd, d.warehouse(), count);
     for (auto it = byProduct.cbegin(); it != byProduct.cend(); ++it)
         d.addLine(it.key(), it->size(), *it);
     return d;

@@ -410,22 +410,16 @@ Row purchaseDeleteRow(int runs, const QDate& day)
     return r;
 }
 
-// A transfer of `count` serial units in stock in one warehouse to the next one, a line per
-// product; empty lines when the warehouse has too few units.
-TransferDraft transferSample(ShopRandom& rnd, int count, const QDate& day)
+// `count` serial units in stock in one warehouse from a random place on, by product; none when the
+// warehouse has too few.
+QMap<QString, QList<StockLedger::SerialUnit>> unitsInStock(ShopRandom& rnd, const QString& warehouse, int count)
 {
     const QSqlDatabase db = dm().db();
-    const int warehouses = std::max(2, Sql::scalar(db, QStringLiteral("SELECT count(*) FROM ck")).toInt());
-    const int from = rnd.below(warehouses);
-    TransferDraft d;
-    d.setSource(ShopGenerator::warehouseCode(from));
-    d.setTarget(ShopGenerator::warehouseCode((from + 1) % warehouses));
-    d.header.date = day;
     const qint64 top = Sql::scalar(db, QStringLiteral("SELECT COALESCE(max(rowid), 0) FROM spch")).toLongLong();
     QSqlQuery q = Sql::query(db, QStringLiteral(
         "SELECT rowid, spbianhao, ckbianhao, ch1 FROM spch WHERE rowid >= ? AND sl = 1 AND ckbianhao = ? "
         "ORDER BY rowid LIMIT ?"),
-        {qint64(rnd.next() % quint64(std::max<qint64>(1, top - 8000))), d.source(), count});
+        {qint64(rnd.next() % quint64(std::max<qint64>(1, top - 8000))), warehouse, count});
     QMap<QString, QList<StockLedger::SerialUnit>> byProduct;
     int found = 0;
     while (q.next()) {
@@ -438,8 +432,21 @@ TransferDraft transferSample(ShopRandom& rnd, int count, const QDate& day)
         byProduct[u.productCode] << u;
         ++found;
     }
-    if (found < count)
-        return d;
+    return found < count ? QMap<QString, QList<StockLedger::SerialUnit>>() : byProduct;
+}
+
+// A transfer of `count` serial units in stock in one warehouse to the next one, a line per
+// product; empty lines when the warehouse has too few units.
+TransferDraft transferSample(ShopRandom& rnd, int count, const QDate& day)
+{
+    const QSqlDatabase db = dm().db();
+    const int warehouses = std::max(2, Sql::scalar(db, QStringLiteral("SELECT count(*) FROM ck")).toInt());
+    const int from = rnd.below(warehouses);
+    TransferDraft d;
+    d.setSource(ShopGenerator::warehouseCode(from));
+    d.setTarget(ShopGenerator::warehouseCode((from + 1) % warehouses));
+    d.header.date = day;
+    const auto byProduct = unitsInStock(rnd, d.source(), count);
     for (auto it = byProduct.cbegin(); it != byProduct.cend(); ++it)
         d.addLine(it.key(), it->size(), *it);
     return d;

@@ -3,6 +3,7 @@
 #include "core/AppError.h"
 #include "core/LineTotal.h"
 #include "core/NumberText.h"
+#include "finance/DocumentTotals.h"
 #include "core/PartyTier.h"
 #include "core/Sql.h"
 #include "core/Tdm.h"
@@ -266,13 +267,7 @@ void LoanDraft::removeLinesFrom(int count)
         lines.removeLast();
 }
 
-double LoanDraft::totalQuantity() const
-{
-    double sum = 0;
-    for (const LoanLine& l : lines)
-        sum += l.quantity;
-    return sum;
-}
+double LoanDraft::totalQuantity() const { return DocumentTotals::totalQuantity(lines); }
 
 Money LoanDraft::total() const
 {

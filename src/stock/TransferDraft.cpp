@@ -1,6 +1,7 @@
 #include "TransferDraft.h"
 
 #include "core/NumberText.h"
+#include "finance/DocumentTotals.h"
 #include "core/TypedNumber.h"
 #include "stock/SerialList.h"
 #include "stock/UnitScan.h"
@@ -152,13 +153,7 @@ void TransferDraft::removeLinesFrom(int count)
         lines.removeLast();
 }
 
-double TransferDraft::totalQuantity() const
-{
-    double sum = 0;
-    for (const TransferLine& l : lines)
-        sum += l.quantity;
-    return sum;
-}
+double TransferDraft::totalQuantity() const { return DocumentTotals::totalQuantity(lines); }
 
 QString TransferDraft::saveRefusal() const
 {

@@ -5,6 +5,9 @@
 #include "core/Prompt.h"
 
 #include <QKeyEvent>
+#include <QPushButton>
+#include <QLineEdit>
+#include <QHBoxLayout>
 
 namespace {
 constexpr int RowIdRole = Qt::UserRole;
@@ -122,4 +125,23 @@ bool SerialPicker::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+SerialLineParts addSerialLineParts(QWidget* dialog, QBoxLayout* layout, QLineEdit* quantityEdit)
+{
+    SerialLineParts parts;
+    parts.serials = new SerialPicker(dialog);
+    layout->addWidget(parts.serials, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    parts.okButton = new QPushButton(QStringLiteral("确定"), dialog);
+    parts.cancelButton = new QPushButton(QStringLiteral("取消"), dialog);
+    parts.okButton->setAutoDefault(false);
+    parts.cancelButton->setAutoDefault(false);
+    buttons->addWidget(parts.okButton);
+    buttons->addWidget(parts.cancelButton);
+    layout->addLayout(buttons);
+    QObject::connect(parts.serials, &SerialPicker::chosenCountChanged, quantityEdit,
+                     [quantityEdit](int count) { quantityEdit->setText(QString::number(count)); });
+    return parts;
 }

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QWidget>
 
+class QBoxLayout;
 class QCheckBox;
 class QLineEdit;
 class QListWidget;
@@ -48,3 +49,12 @@ protected:
 private:
     Ui::SerialPicker* ui;
 };
+
+// The lower part of a line dialog that takes units: the picker, then 确定 and 取消 at the right.
+// After each move the quantity edit shows the number of chosen units (it may still be typed over).
+struct SerialLineParts {
+    SerialPicker* serials;
+    QPushButton* okButton;
+    QPushButton* cancelButton;
+};
+SerialLineParts addSerialLineParts(QWidget* dialog, QBoxLayout* layout, QLineEdit* quantityEdit);

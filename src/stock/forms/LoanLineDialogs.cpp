@@ -68,21 +68,10 @@ TLoanLineDialog::TLoanLineDialog(Kind kind, bool adding, QWidget* parent) : QDia
     }
     row->addStretch();
     layout->addLayout(row);
-    serials = new SerialPicker(this);
-    layout->addWidget(serials, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    okButton = new QPushButton(QStringLiteral("确定"), this);
-    cancelButton = new QPushButton(QStringLiteral("取消"), this);
-    okButton->setAutoDefault(false);
-    cancelButton->setAutoDefault(false);
-    buttons->addWidget(okButton);
-    buttons->addWidget(cancelButton);
-    layout->addLayout(buttons);
-
-    // After each move the quantity shows the number of chosen units; it may still be typed over.
-    connect(serials, &SerialPicker::chosenCountChanged, this,
-            [this](int count) { quantityEdit->setText(QString::number(count)); });
+    const SerialLineParts parts = addSerialLineParts(this, layout, quantityEdit);
+    serials = parts.serials;
+    okButton = parts.okButton;
+    cancelButton = parts.cancelButton;
     connect(okButton, &QPushButton::clicked, this, [this] { guarded([&] { confirm(); }); });
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
