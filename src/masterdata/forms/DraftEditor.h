@@ -164,6 +164,8 @@ protected:
     // The next document's draft (replacing the posted one) and what the form clears besides the
     // number, the remark and the footer amounts.
     virtual void startNextDraft() = 0;
+    // Whether the next document keeps the remark typed for this one (a lend does).
+    virtual bool keepsRemarkForNext() const { return false; }
     // What follows the commit in place of "添加成功", the print by the print mode and the reset,
     // for a form with its own sequence (the till's receipt; an order's print before its own
     // message). It runs after the posted mark and the account note, cannot undo the document,
@@ -202,8 +204,8 @@ protected:
             accept();   // the order is delivered; back to the order list
     }
 
-    // The next document: a fresh draft in the same warehouse, a fresh number, no remark, the
-    // footer cleared. Warehouse, party, salesperson, account and the difference box stay.
+    // The next document: a fresh draft in the same warehouse, a fresh number, no remark (unless
+    // the form keeps it), the footer cleared. Warehouse, party, salesperson, account and the difference box stay.
     void resetForNext()
     {
         startNextDraft();
@@ -211,7 +213,8 @@ protected:
             editedDraft().setWarehouse(ck->code(), ck->text());
         m_posted = false;
         bianhao->setText(NextBillNo(kind().prefix));
-        bz->clear();
+        if (!keepsRemarkForNext())
+            bz->clear();
         if (hasFooter())
             clearAmounts(resetArrearsText);
         showLines();

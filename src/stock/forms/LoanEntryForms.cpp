@@ -285,6 +285,8 @@ ReportPayload TLoanEntryForm::printout(const QString& number)
     return {};
 }
 
+bool TLoanEntryForm::keepsRemarkForNext() const { return m_draft.kind() == Kind::Lend; }
+
 void TLoanEntryForm::startNextDraft()
 {
     // A lend keeps warehouse, customer, salesperson, own number, remark and date.

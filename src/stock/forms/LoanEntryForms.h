@@ -39,6 +39,7 @@ protected:
     bool closesAfterSave() const override { return m_draft.kind() != LoanDraft::Kind::Lend; }
     ReportPayload printout(const QString& number) override;
     void startNextDraft() override;
+    bool keepsRemarkForNext() const override;
     QString pickerWarehouseRefusal() const override { return QStringLiteral("请先填写仓库信息"); }
 
 private:

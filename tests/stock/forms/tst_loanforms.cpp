@@ -188,8 +188,11 @@ private slots:
         QCOMPARE(form.lineCount(), 1);
         QCOMPARE(form.draft().lines.at(0).serials(), QStringList{"A-2"});
         exec("DROP TRIGGER fail_rows");
+        form.bz->setText("门店试用");
         form.okButton->click();
         QVERIFY(prompt.saw("添加成功"));
+        QCOMPARE(cell("SELECT DISTINCT bz FROM khjiehuo").toString(), QString("门店试用"));
+        QCOMPARE(form.bz->text(), QString("门店试用"));   // the next lend keeps the remark
         const QString stored = cell("SELECT bianhao FROM khjiehuo").toString();
         QCOMPARE(cell("SELECT count(DISTINCT bianhao) FROM khjiehuo").toInt(), 1);
         QVERIFY(stored != shown && stored.startsWith("KHJH"));
