@@ -1,5 +1,6 @@
 #include "BundleService.h"
 
+#include "stock/PlainQuantity.h"
 #include "StockLedger.h"
 #include "TransferDraft.h"
 #include "core/AppError.h"
@@ -133,7 +134,7 @@ void setRetailPrice(const QString& bundle, Money amount)
 double count(const QString& text)
 {
     QString why;
-    const std::optional<double> n = TransferDraft::lineQuantity(text, &why);
+    const std::optional<double> n = PlainQuantity::aboveZero(text, &why);
     if (!n)
         throw AppError(why);
     return *n;

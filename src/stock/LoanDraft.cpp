@@ -1,6 +1,7 @@
 #include "LoanDraft.h"
 
 #include "core/AppError.h"
+#include "stock/PlainQuantity.h"
 #include "core/LineTotal.h"
 #include "core/NumberText.h"
 #include "finance/DocumentTotals.h"
@@ -138,19 +139,6 @@ QList<StockLedger::SerialUnit> LoanDraft::candidatesOfLine(int row) const
     return freeUnits(unitsListed(lend->serials), -1);
 }
 
-std::optional<double> LoanDraft::lineQuantity(const QString& text, QString* refusal)
-{
-    const std::optional<double> q = TypedNumber::parseQuantity(text);
-    QString why;
-    if (!q)
-        why = TypedNumber::refusal(text);
-    else if (*q <= 0)
-        why = QStringLiteral("数量必须大于0");
-    if (refusal)
-        *refusal = why;
-    return why.isEmpty() ? q : std::nullopt;
-}
-
 double LoanDraft::quantityOfProduct(const QString& productCode, int exceptRow) const
 {
     double sum = 0;
@@ -234,7 +222,7 @@ QString LoanDraft::modifyConversionLine(int row, const QString& price, const QSt
     if (!p)
         return TypedNumber::refusal(price);
     QString refusal;
-    const std::optional<double> q = lineQuantity(quantity, &refusal);
+    const std::optional<double> q = PlainQuantity::aboveZero(quantity, &refusal);
     if (!q)
         return refusal;
     const std::optional<double> z = TypedNumber::parseQuantity(discount);

@@ -72,9 +72,6 @@ public:
     QList<StockLedger::SerialUnit> candidates(const QString& productCode) const;
     QList<StockLedger::SerialUnit> candidatesOfLine(int row) const;
 
-    // A dialog's typed figures: a number ("“x”不是有效的数值"), a quantity above 0 ("数量必须大于0").
-    static std::optional<double> lineQuantity(const QString& text, QString* refusal);
-
     // A question the form asks before a line is added or changed (Yes goes on).
     struct Question {
         QString text;

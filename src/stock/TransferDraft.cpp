@@ -69,19 +69,6 @@ QList<StockLedger::SerialUnit> TransferDraft::candidates(const QString& productC
     return free;
 }
 
-std::optional<double> TransferDraft::lineQuantity(const QString& text, QString* refusal)
-{
-    const std::optional<double> q = TypedNumber::parseQuantity(text);
-    QString why;
-    if (!q)
-        why = TypedNumber::refusal(text);
-    else if (*q <= 0)
-        why = QStringLiteral("数量必须大于0");
-    if (refusal)
-        *refusal = why;
-    return why.isEmpty() ? q : std::nullopt;
-}
-
 double TransferDraft::quantityOfProduct(const QString& productCode, int exceptRow) const
 {
     double sum = 0;

@@ -63,10 +63,6 @@ public:
     // line, in the order they came in.
     QList<StockLedger::SerialUnit> candidates(const QString& productCode) const;
 
-    // The line dialog's quantity: a typed number above 0, else the refusal ("“x”不是有效的数值",
-    // "数量必须大于0").
-    static std::optional<double> lineQuantity(const QString& text, QString* refusal);
-
     // A stock question the form asks before a line is added or changed (Yes goes on).
     struct Question {
         QString text;

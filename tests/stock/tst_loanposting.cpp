@@ -7,6 +7,7 @@
 #include "core/Tdm.h"
 #include "core/Transaction.h"
 #include "sales/SalePosting.h"
+#include "stock/PlainQuantity.h"
 #include "stock/LoanDraft.h"
 #include "stock/LoanLedger.h"
 #include "stock/LoanPosting.h"
@@ -500,7 +501,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, refusal);
         QString why;
-        const auto q = LoanDraft::lineQuantity(text, &why);
+        const auto q = PlainQuantity::aboveZero(text, &why);
         QCOMPARE(why, refusal);
         QCOMPARE(q.has_value(), refusal.isEmpty());
     }

@@ -6,6 +6,7 @@
 #include "core/Sql.h"
 #include "core/Tdm.h"
 #include "documents/InUse.h"
+#include "stock/PlainQuantity.h"
 #include "stock/StockLedger.h"
 #include "stock/TransferDraft.h"
 #include "stock/TransferPosting.h"
@@ -361,7 +362,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, refusal);
         QString why;
-        const auto q = TransferDraft::lineQuantity(text, &why);
+        const auto q = PlainQuantity::aboveZero(text, &why);
         QCOMPARE(why, refusal);
         QCOMPARE(q.has_value(), refusal.isEmpty());
     }

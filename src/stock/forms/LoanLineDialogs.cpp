@@ -1,5 +1,6 @@
 #include "LoanLineDialogs.h"
 
+#include "stock/PlainQuantity.h"
 #include "core/FormRegistry.h"
 #include "core/NumberText.h"
 #include "core/Prompt.h"
@@ -147,7 +148,7 @@ void TLoanLineDialog::confirm()
         return;
     }
     QString refusal;
-    const std::optional<double> quantity = LoanDraft::lineQuantity(quantityEdit->text(), &refusal);
+    const std::optional<double> quantity = PlainQuantity::aboveZero(quantityEdit->text(), &refusal);
     if (!quantity) {
         Prompt::show(refusal);
         return;

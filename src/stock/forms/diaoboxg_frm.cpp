@@ -1,5 +1,6 @@
 #include "diaoboxg_frm.h"
 
+#include "stock/PlainQuantity.h"
 #include "core/FormRegistry.h"
 #include "core/Prompt.h"
 #include "core/SlotGuard.h"
@@ -82,7 +83,7 @@ void Tdiaoboxg_frm::confirm()
     if (m_product.isEmpty() || !m_form)
         return;
     QString refusal;
-    const std::optional<double> quantity = TransferDraft::lineQuantity(quantityEdit->text(), &refusal);
+    const std::optional<double> quantity = PlainQuantity::aboveZero(quantityEdit->text(), &refusal);
     if (!quantity) {
         Prompt::show(refusal);
         return;
