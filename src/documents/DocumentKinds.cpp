@@ -245,6 +245,9 @@ QList<Kind> build()
                          {Master::Salesperson, QStringLiteral("wxr")},
                          {Master::Warehouse, QStringLiteral("ck")},
                          {Master::Account, QStringLiteral("jbr")}};
+        k.sharedLineTable = QStringLiteral("spwxc");
+        k.sharedLineCodes = {{Master::Product, QStringLiteral("spbianhao")},
+                             {Master::Warehouse, QStringLiteral("ckbianhao")}};
         k.movesStock = true;
         k.settledWhen = QStringLiteral("kb = '取走'");
         return k;

@@ -58,6 +58,10 @@ struct Kind {
     // the supplier on purchase lines). An order holds none: deleting what it names is allowed.
     QList<CodeColumn> headerCodes;
     QList<CodeColumn> lineCodes;
+    // Lines that several kinds share under their numbers (the repairs' parts in spwxc) and the
+    // codes they hold in use; empty: none.
+    QString sharedLineTable;
+    QList<CodeColumn> sharedLineCodes;
     QString serialColumn;      // the line column listing the units moved (line breaks); empty: none
     // The serial trace shows a tab of its lines (a kind with a serial column and a party; the
     // transfer's units are found where they lie, its lines name no party).

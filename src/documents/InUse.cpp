@@ -3,6 +3,8 @@
 #include "core/Sql.h"
 #include "core/Tdm.h"
 
+#include <algorithm>
+
 namespace Documents {
 namespace {
 struct Probe {
@@ -10,8 +12,8 @@ struct Probe {
     QString column;
 };
 
-// The tables and columns that may hold the master's code: the kinds' headers and lines, then the
-// stock rows. Names reach SQL text only from the descriptors and this list.
+// The tables and columns that may hold the master's code: the kinds' headers, lines and shared
+// lines, then the stock rows. Names reach SQL text only from the descriptors and this list.
 QList<Probe> probesOf(Master master)
 {
     QList<Probe> probes;
@@ -22,6 +24,13 @@ QList<Probe> probesOf(Master master)
         for (const CodeColumn& c : k->lineCodes)
             if (c.master == master)
                 probes << Probe{k->lineTable, c.column};
+        for (const CodeColumn& c : k->sharedLineCodes) {
+            const Probe p{k->sharedLineTable, c.column};
+            if (c.master == master && !std::any_of(probes.cbegin(), probes.cend(), [&](const Probe& q) {
+                    return q.table == p.table && q.column == p.column;
+                }))
+                probes << p;
+        }
     }
     if (master == Master::Product)
         probes << Probe{QStringLiteral("kc"), QStringLiteral("spbianhao")};

@@ -101,6 +101,10 @@ private slots:
                     QVERIFY2(hasColumn(*lines, c.column), qPrintable(k->lineTable + "." + c.column));
                 QVERIFY(k->serialColumn.isEmpty() || hasColumn(*lines, k->serialColumn));
             }
+            const Schema::Table* shared = k->sharedLineTable.isEmpty() ? nullptr : schemaTable(k->sharedLineTable);
+            QVERIFY(k->sharedLineTable.isEmpty() || (shared && hasColumn(*shared, k->numberColumn)));
+            for (const CodeColumn& c : k->sharedLineCodes)
+                QVERIFY2(shared && hasColumn(*shared, c.column), qPrintable(k->sharedLineTable + "." + c.column));
             // the serial trace reads product, warehouse, salesperson and party of its kinds' lines
             QVERIFY(!k->serialTraceTab || !k->serialColumn.isEmpty());
             if (k->serialTraceTab) {
@@ -211,6 +215,8 @@ private slots:
         QTest::newRow("account on a purchase") << account << "jh" << "gscc" << "KH9" << "KH9" << true;
         QTest::newRow("account on a supplier return") << account << "gsth" << "gscc" << "KH9" << "KH9" << true;
         QTest::newRow("account unused") << account << "" << "gscc" << "" << "KH9" << false;
+        QTest::newRow("product only on repair parts") << product << "spwxc" << "spbianhao" << "SP7" << "SP7" << true;
+        QTest::newRow("warehouse only on repair parts") << warehouse << "spwxc" << "ckbianhao" << "CK1" << "CK1" << true;
     }
     void inUse()
     {
