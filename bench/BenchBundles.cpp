@@ -1,4 +1,5 @@
 #include "BenchBundles.h"
+#include "BenchTiming.h"
 
 #include "ShopBundles.h"
 
@@ -11,7 +12,7 @@
 #include <QSqlQuery>
 
 namespace BenchBundles {
-Figure assembleTenBundles(int runs, const Timed& timed)
+Figure assembleTenBundles(int runs)
 {
     Figure f;
     const QString bundle = ShopBundles::bundleWith(5);
@@ -21,7 +22,7 @@ Figure assembleTenBundles(int runs, const Timed& timed)
     }
     const QList<BundleService::Component> parts = BundleService::components(bundle);
     const QString warehouse = parts.first().warehouse;
-    f.ms = timed(runs, [&] { BundleService::assemble(bundle, 10, warehouse); });
+    f.ms = BenchTiming::timed(runs, [&] { BundleService::assemble(bundle, 10, warehouse); });
 
     QSqlDatabase db = dm().db();
     QSqlQuery kc(db), made(db);
@@ -35,7 +36,7 @@ Figure assembleTenBundles(int runs, const Timed& timed)
         if (!q.exec())
             throw AppError(q.lastError().text());
     };
-    f.bare = timed(runs, [&] {
+    f.bare = BenchTiming::timed(runs, [&] {
         if (!db.transaction())
             throw AppError(db.lastError().text());
         run(kc, {bundle, 10.0, warehouse});

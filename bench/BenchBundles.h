@@ -1,6 +1,5 @@
 #pragma once
 #include <QString>
-#include <functional>
 
 // The bundle figure of the benchmark: assembling 10 bundles of a five-component bundle through
 // BundleService beside the same rows written by prepared statements in one transaction.
@@ -9,6 +8,5 @@ struct Figure {
     double ms = -1, bare = -1;
     QString note;   // why it was not measured
 };
-using Timed = std::function<double(int runs, const std::function<void()>& f)>;
-Figure assembleTenBundles(int runs, const Timed& timed);
+Figure assembleTenBundles(int runs);
 }

@@ -1,4 +1,5 @@
 #include "BenchFinance.h"
+#include "BenchTiming.h"
 
 #include "core/ListQuery.h"
 #include "core/Sql.h"
@@ -17,19 +18,6 @@
 #include <memory>
 
 namespace {
-double medianOf(int runs, const std::function<void()>& f)
-{
-    QList<double> t;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer c;
-        c.start();
-        f();
-        t << c.nsecsElapsed() / 1e6;
-    }
-    std::sort(t.begin(), t.end());
-    return t.isEmpty() ? -1 : t.size() % 2 ? t[t.size() / 2] : (t[t.size() / 2 - 1] + t[t.size() / 2]) / 2;
-}
-
 QString firstOf(const QString& sql) { return Sql::scalar(dm().db(), sql).toString(); }
 
 FinanceFigure paymentFigure(int runs, const QDate& day)
@@ -40,10 +28,10 @@ FinanceFigure paymentFigure(int runs, const QDate& day)
     const QString salesperson = firstOf(QStringLiteral("SELECT bianhao FROM yewuyuan ORDER BY rowid LIMIT 1"));
     const QString account = firstOf(QStringLiteral("SELECT bianhao FROM gscc ORDER BY rowid LIMIT 1"));
     PartyMoney::Entry e{Money::fromUnits(300000), salesperson, account, QStringLiteral("月结"), day};
-    f.ms = medianOf(runs, [&] { PartyMoney::pay(PartyMoney::Party::Customer, customer, PartyMoney::Direction::PartyPays, e); });
+    f.ms = BenchTiming::timed(runs, [&] { PartyMoney::pay(PartyMoney::Party::Customer, customer, PartyMoney::Direction::PartyPays, e); });
     // The same rows by prepared statements: points, balance, account, journal and ledger rows.
     const QSqlDatabase db = dm().db();
-    f.bare = medianOf(runs, [&] {
+    f.bare = BenchTiming::timed(runs, [&] {
         Transaction t(db);
         Sql::exec(db, QStringLiteral("UPDATE khinfo SET jifen = round(COALESCE(jifen, 0) + ?, 4), "
                                      "yucunje = round(COALESCE(yucunje, 0) + ?, 4) WHERE bianhao = ?"),
@@ -76,7 +64,7 @@ FinanceFigure listFigure(const QString& form, const QString& caption, int runs,
     f.belowMs = 150;
     QString sql, order;
     QVariantList binds;
-    f.ms = medianOf(runs, [&] {
+    f.ms = BenchTiming::timed(runs, [&] {
         std::unique_ptr<QWidget> w(FormCatalog::create(form));
         if (prepare)
             prepare(w.get());
@@ -96,7 +84,7 @@ FinanceFigure listFigure(const QString& form, const QString& caption, int runs,
         return f;
     }
     const QSqlDatabase db = dm().db();
-    f.bare = medianOf(runs, [&] {
+    f.bare = BenchTiming::timed(runs, [&] {
         Sql::query(db, QStringLiteral("SELECT * FROM (%1) LIMIT 1").arg(sql), binds).next();
         Sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(sql), binds);
         QVariantList b = binds;

@@ -1,4 +1,5 @@
 #include "BenchRepairs.h"
+#include "BenchTiming.h"
 
 #include "core/Sql.h"
 #include "core/Tdm.h"
@@ -12,12 +13,6 @@
 using namespace Repairs;
 
 namespace {
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.isEmpty() ? -1 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
 struct Shop {
     QString serial, product, sale, customer, customerName, warehouse, salesperson, account;
     QStringList parts;   // ordinary goods with stock in the warehouse
@@ -161,8 +156,8 @@ Timing record(int runs, const QDate& day)
         const RepairDraft b = draftOf(s, registration(s, 2 * i + 1, day), day);
         bare << ms([&] { bareRecord(b, s.customer); });
     }
-    t.ms = median(service);
-    t.bare = median(bare);
+    t.ms = BenchTiming::median(service);
+    t.bare = BenchTiming::median(bare);
     return t;
 }
 
@@ -183,8 +178,8 @@ Timing collect(int runs, const QDate& day)
         service << ms([&] { Repairs::collect(RepairKind::AfterSales, {a, 1, due, paid, s.account, day}); });
         bare << ms([&] { bareCollect(s, b, due, paid, day); });
     }
-    t.ms = median(service);
-    t.bare = median(bare);
+    t.ms = BenchTiming::median(service);
+    t.bare = BenchTiming::median(bare);
     return t;
 }
 }

@@ -1,4 +1,5 @@
 #include "BenchStatistics.h"
+#include "BenchTiming.h"
 
 #include "core/Sql.h"
 #include "core/SqlListModel.h"
@@ -26,24 +27,6 @@
 using namespace Statistics;
 
 namespace {
-double medianOf(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.isEmpty() ? -1 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
-double timedMs(int runs, const std::function<void()>& f)
-{
-    QList<double> t;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer c;
-        c.start();
-        f();
-        t << c.nsecsElapsed() / 1e6;
-    }
-    return medianOf(t);
-}
-
 // A grid's statements bare: COUNT, the first page in the grid's order, the footer sums.
 void bareGrid(const Select& s, const QString& order, const QStringList& sums)
 {
@@ -90,8 +73,8 @@ StatisticsFigure measureCase(const Case& c, int runs, const Period& year)
         times << t.nsecsElapsed() / 1e6;
         w->close();
     }
-    f.ms = medianOf(times);
-    f.bare = timedMs(runs, [&] { c.bare(year); });
+    f.ms = BenchTiming::median(times);
+    f.bare = BenchTiming::timed(runs, [&] { c.bare(year); });
     return f;
 }
 

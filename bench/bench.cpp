@@ -44,6 +44,7 @@
 #include "stock/TransferDraft.h"
 #include "stock/TransferPosting.h"
 #include "BenchBundles.h"
+#include "BenchTiming.h"
 #include "stock/LoanDraft.h"
 #include "stock/LoanPosting.h"
 
@@ -76,24 +77,8 @@ namespace {
 QTextStream out(stdout);
 QTextStream err(stderr);
 
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.isEmpty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
-// Milliseconds of each of `runs` calls of f, as a median.
-double timed(int runs, const std::function<void()>& f)
-{
-    QList<double> t;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer c;
-        c.start();
-        f();
-        t << c.nsecsElapsed() / 1e6;
-    }
-    return median(t);
-}
+using BenchTiming::median;
+using BenchTiming::timed;
 
 struct Row {
     Row(const QString& m, const QString& t) : measure(m), target(t) {}
@@ -512,7 +497,7 @@ Row bundleRow(int runs)
     Row r{QStringLiteral("assemble 10 bundles of five components"), QStringLiteral("<= 2x bare SQL")};
     r.goal = Row::Goal::Ratio;
     r.limit = 2;
-    const BenchBundles::Figure f = BenchBundles::assembleTenBundles(runs, timed);
+    const BenchBundles::Figure f = BenchBundles::assembleTenBundles(runs);
     r.ms = f.ms;
     r.bare = f.bare;
     r.note = f.note;
