@@ -32,16 +32,17 @@ QString profitExpression()
                           "- SUM(CAST(round(COALESCE(avgprice, 0) * COALESCE(shuliang, 0) * 10000) AS INTEGER)))");
 }
 
-// The measure in ten-thousandths, for ranking without rounding ties apart.
+// The column of the built groups holding a measure in ten-thousandths (ranking without rounding
+// ties apart).
 QString measureUnits(Measure measure)
 {
     switch (measure) {
     case Measure::Amount:
-        return QStringLiteral("SUM(CAST(round(xjjine * 10000) AS INTEGER))");
+        return QStringLiteral("g.a");
     case Measure::Quantity:
-        return QStringLiteral("SUM(CAST(round(shuliang * 10000) AS INTEGER))");
+        return QStringLiteral("g.q");
     case Measure::Profit:
-        return profitExpression();
+        return QStringLiteral("g.p");
     }
     return {};
 }
@@ -70,19 +71,52 @@ QStringList nameColumns(const FactSource& source, Key key)
     return {};
 }
 
-// The work table aliased t grouped by the key: the key and the measures summed exactly.
+// The groups of the work table by one key, built once per fill and key on the connection's own
+// table temp.summary_groups (a TEMP table: no other connection sees it, nothing of the shop's file
+// is written): the key k and the measures as exact sums in ten-thousandths (q quantity, a amount,
+// p gross profit). The grid's fields, count, footer and page and the chart then read a row per
+// group instead of grouping a year's facts each time.
+struct BuiltGroups {
+    QString connection, workTable;
+    int key = -1;
+};
+BuiltGroups& built()
+{
+    static BuiltGroups b;
+    return b;
+}
+
+void buildGroups(const FactSource& source, Key key)
+{
+    const QSqlDatabase db = dm().db();
+    BuiltGroups& b = built();
+    // A connection opened again under the same name has no groups: its TEMP table went with the old one.
+    if (b.connection == db.connectionName() && b.workTable == source.workTable && b.key == int(key)
+        && Sql::exists(db, QStringLiteral("SELECT 1 FROM temp.sqlite_master WHERE name = 'summary_groups'")))
+        return;
+    // No transaction: only the connection's own TEMP table is written (a posting on another desk
+    // is not kept waiting); a failure leaves nothing marked as built.
+    b = {};
+    Sql::exec(db, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS summary_groups (k, q INTEGER, a INTEGER, p INTEGER)"));
+    Sql::exec(db, QStringLiteral("DELETE FROM temp.summary_groups"));
+    Sql::exec(db, QStringLiteral("INSERT INTO temp.summary_groups (k, q, a, p) SELECT t.%1, "
+                                 "SUM(CAST(round(shuliang * 10000) AS INTEGER)), SUM(CAST(round(xjjine * 10000) AS INTEGER)), %2 "
+                                 "FROM %3 t GROUP BY t.%1")
+                      .arg(keyColumn(key), source.hasCost ? profitExpression() : QStringLiteral("NULL"), source.workTable));
+    b = {db.connectionName(), source.workTable, int(key)};
+}
+
+// The built groups aliased as the key: the key and the measures as the grid shows them.
 QString groupedSelect(const FactSource& source, Key key, const QString& extra = {})
 {
     const QString k = keyColumn(key);
-    QStringList c{QStringLiteral("t.%1 AS %1").arg(k)};
-    c << QStringLiteral("%1 AS \"数量\"").arg(Statistics::exactSum(QStringLiteral("shuliang")))
-      << QStringLiteral("%1 AS \"金额\"").arg(Statistics::exactSum(QStringLiteral("xjjine")));
+    QStringList c{QStringLiteral("g.k AS %1").arg(k)};
+    c << QStringLiteral("g.q / 10000.0 AS \"数量\"") << QStringLiteral("g.a / 10000.0 AS \"金额\"");
     if (source.hasCost)
-        c << profitExpression() + QStringLiteral(" / 10000.0 AS \"毛利\"");
+        c << QStringLiteral("g.p / 10000.0 AS \"毛利\"");
     if (!extra.isEmpty())
         c << extra;
-    return QStringLiteral("SELECT ") + c.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + source.workTable
-           + QStringLiteral(" t GROUP BY t.") + k;
+    return QStringLiteral("SELECT ") + c.join(QStringLiteral(", ")) + QStringLiteral(" FROM temp.summary_groups g");
 }
 
 // The groups with their names. The names stand outside the grouping: the grid's COUNT and
@@ -107,6 +141,7 @@ int fill(const FactSource& source, const Statistics::Period& period, bool withRe
         n += Sql::exec(db, insertHalf(source, source.returns, period, binds), binds);
     }
     t.commit();
+    built() = {};   // the groups of the facts before are gone with them
     return n;
 }
 
@@ -164,6 +199,7 @@ QString rankOrderFor(Measure measure)
 
 Select group(const FactSource& source, Key key, const QString& order)
 {
+    buildGroups(source, key);
     Select s;
     s.keyColumn = keyColumn(key);
     s.sql = namedGroups(source, key, groupedSelect(source, key));
@@ -176,6 +212,7 @@ Select topTen(const FactSource& source, Key key, Measure measure)
 {
     if (measure == Measure::Profit && !source.hasCost)
         measure = Measure::Amount;
+    buildGroups(source, key);
     Select s;
     s.keyColumn = keyColumn(key);
     const QString ranked = groupedSelect(source, key,
