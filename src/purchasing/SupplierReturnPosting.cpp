@@ -9,7 +9,6 @@
 #include "documents/DocumentKinds.h"
 #include "finance/DocumentMoney.h"
 #include "finance/DocumentTotals.h"
-#include "stock/SerialList.h"
 #include "stock/StockLedger.h"
 
 #include <QSqlQuery>
@@ -75,25 +74,6 @@ QString post(const SupplierReturnDraft& draft)
     });
 }
 
-namespace {
-struct StoredLine {
-    QString product, warehouse;
-    double quantity = 0;
-    QStringList serials;
-};
-
-QList<StoredLine> linesOf(const QSqlDatabase& db, const QString& number)
-{
-    QList<StoredLine> lines;
-    QSqlQuery q = Sql::query(db,
-        QStringLiteral("SELECT spbianhao, ckbianhao, shuliang, ch1 FROM gsthc WHERE liushuihao = ? ORDER BY rowid"),
-        {number});
-    while (q.next())
-        lines.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toDouble(),
-                      SerialList::split(q.value(3).toString())});
-    return lines;
-}
-} // namespace
 
 QString removeRefusal(const QString& number)
 {
@@ -102,7 +82,7 @@ QString removeRefusal(const QString& number)
         return QStringLiteral("单据%1不存在").arg(number);
     // Bringing a unit back that is in the serial table again would make two rows of it.
     QStringList serials;
-    for (const StoredLine& l : linesOf(db, number))
+    for (const StockLedger::LineUnits& l : StockLedger::storedLines(tables().lineTable, number))
         serials << l.serials;
     const auto units = StockLedger::unitsOf(serials);
     for (const QString& serial : serials)
@@ -130,10 +110,10 @@ void remove(const QString& number)
         DocumentMoney::reverse(Settlement, settled);
 
         const QDate today = QDate::currentDate();
-        for (const StoredLine& l : linesOf(db, number)) {
-            StockLedger::move(l.product, l.warehouse, l.quantity);
+        for (const StockLedger::LineUnits& l : StockLedger::storedLines(tables().lineTable, number)) {
+            StockLedger::move(l.productCode, l.warehouseCode, l.quantity);
             for (const QString& serial : l.serials)
-                StockLedger::addUnit(l.product, l.warehouse, serial, today);
+                StockLedger::addUnit(l.productCode, l.warehouseCode, serial, today);
         }
     });
 }

@@ -12,7 +12,6 @@
 #include "finance/PointsLedger.h"
 #include "finance/PointsRule.h"
 #include "stock/LoanLedger.h"
-#include "stock/SerialList.h"
 #include "stock/StockLedger.h"
 
 #include <QSqlQuery>
@@ -108,31 +107,18 @@ void remove(const QString& number)
         const DocumentMoney::Settled settled = DocumentMoney::settledFrom(hq, number);
         hq.finish();
 
-        struct Line {
-            QString product, warehouse;
-            double quantity;
-        };
-        QList<Line> lines;
-        QList<StockLedger::LineUnits> units;
-        QSqlQuery lq = Sql::query(db,
-            QStringLiteral("SELECT spbianhao, ckbianhao, shuliang, ch1 FROM thc WHERE liushuihao = ? ORDER BY rowid"),
-            {number});
-        while (lq.next()) {
-            lines.append({lq.value(0).toString(), lq.value(1).toString(), lq.value(2).toDouble()});
-            units.append({lq.value(0).toString(), lq.value(1).toString(), SerialList::split(lq.value(3).toString())});
-        }
-        lq.finish();
+        const QList<StockLedger::LineUnits> lines = StockLedger::storedLines(tables().lineTable, number);
         // A unit taken back must still be in stock where the return put it; one sold or moved
         // since would otherwise leave the stock twice.
         const QList<qint64> back = StockLedger::unitsAsLeft(
-            units, true, QStringLiteral("串号%1的商品已经不是此单据退回的状态，不能删除"));
+            lines, true, QStringLiteral("串号%1的商品已经不是此单据退回的状态，不能删除"));
 
         // The posting took qkjine off the arrears (a negative one raised them) and paid out
         // sfjine + qita; the points come back as the return's own rows booked them.
         DocumentMoney::reverse(settlement(), settled);
         PointsLedger::removeDocument(number);
-        for (const Line& l : lines)
-            StockLedger::move(l.product, l.warehouse, -l.quantity);
+        for (const StockLedger::LineUnits& l : lines)
+            StockLedger::move(l.productCode, l.warehouseCode, -l.quantity);
         StockLedger::setInStock(back, false);
     });
 }

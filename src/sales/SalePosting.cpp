@@ -181,29 +181,16 @@ void remove(const QString& number)
         const QString order = hq.value(5).toString().trimmed();
         hq.finish();
 
-        struct Line {
-            QString product, warehouse;
-            double quantity;
-        };
-        QList<Line> lines;
-        QList<StockLedger::LineUnits> units;
-        QSqlQuery lq = Sql::query(db,
-            QStringLiteral("SELECT spbianhao, ckbianhao, shuliang, ch1 FROM yewuc WHERE liushuihao = ? ORDER BY rowid"),
-            {number});
-        while (lq.next()) {
-            lines.append({lq.value(0).toString(), lq.value(1).toString(), lq.value(2).toDouble()});
-            units.append({lq.value(0).toString(), lq.value(1).toString(), SerialList::split(lq.value(3).toString())});
-        }
-        lq.finish();
+        const QList<StockLedger::LineUnits> lines = StockLedger::storedLines(tables().lineTable, number);
         const QList<qint64> sold = StockLedger::unitsAsLeft(
-            units, false, QStringLiteral("串号%1的商品已经不是此单据售出的状态，不能删除"));
+            lines, false, QStringLiteral("串号%1的商品已经不是此单据售出的状态，不能删除"));
 
         DocumentMoney::reverse(Settlement, settled);
         PointsLedger::removeDocument(number);   // the points its jfmx rows booked
-        for (const Line& l : lines) {
-            if (keepsStock(db, l.product))
-                StockLedger::move(l.product, l.warehouse, l.quantity);
-            deliverOrder(order, l.product, -l.quantity);
+        for (const StockLedger::LineUnits& l : lines) {
+            if (keepsStock(db, l.productCode))
+                StockLedger::move(l.productCode, l.warehouseCode, l.quantity);
+            deliverOrder(order, l.productCode, -l.quantity);
         }
         StockLedger::setInStock(sold, true);
     });

@@ -1,6 +1,7 @@
 #include "StockLedger.h"
 
 #include "LoanLedger.h"
+#include "SerialList.h"
 #include "core/AppError.h"
 #include "core/DateUtil.h"
 #include "core/Quantity.h"
@@ -240,6 +241,19 @@ QHash<QString, SerialUnit> unitsOf(const QStringList& serials)
         }
     }
     return units;
+}
+
+QList<LineUnits> storedLines(const QString& lineTable, const QString& number)
+{
+    QList<LineUnits> lines;
+    QSqlQuery q = Sql::query(dm().db(),
+                             QStringLiteral("SELECT spbianhao, ckbianhao, ch1, shuliang FROM %1 WHERE liushuihao = ? ORDER BY rowid")
+                                 .arg(lineTable),
+                             {number});
+    while (q.next())
+        lines.append({q.value(0).toString(), q.value(1).toString(), SerialList::split(q.value(2).toString()),
+                      q.value(3).toDouble()});
+    return lines;
 }
 
 QList<qint64> unitsAsLeft(const QList<LineUnits>& lines, bool inStock, const QString& refusal)

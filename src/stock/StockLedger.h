@@ -89,7 +89,12 @@ struct LineUnits {
     QString productCode;
     QString warehouseCode;
     QStringList serials;   // SerialList::split of the line's ch1
+    double quantity = 0;   // shuliang
 };
+
+// The lines a document stored (spbianhao, ckbianhao, shuliang, ch1 of lineTable, a table named by
+// the document's kind, under liushuihao = number), in stored order.
+QList<LineUnits> storedLines(const QString& lineTable, const QString& number);
 
 // The units of a document's lines, each still as the document left it: the serial's unit (as
 // unitOf() picks it) is in stock (inStock true) or out of it and not lent (false), in its line's
