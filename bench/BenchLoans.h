@@ -25,19 +25,15 @@ Row lendPostRow(ShopRandom& rnd, int runs, const QDate& day)
     Row r{QStringLiteral("post a lend of 10 serial units"), QStringLiteral("<= 2x bare SQL")};
     r.goal = Row::Goal::Ratio;
     r.limit = 2;
-    QList<LoanDraft> drafts;
-    QSet<qint64> used;
-    for (int tries = 0; drafts.size() < 2 * runs && tries < 50 * runs; ++tries) {
-        const LoanDraft d = lendSample(rnd, 10, day);
-        QList<qint64> units;
-        for (const LoanLine& l : d.lines)
-            for (const StockLedger::SerialUnit& u : l.units)
-                units << u.rowId;
-        if (units.isEmpty() || std::any_of(units.cbegin(), units.cend(), [&](qint64 u) { return used.contains(u); }))
-            continue;
-        used.unite(QSet<qint64>(units.cbegin(), units.cend()));
-        drafts << d;
-    }
+    const QList<LoanDraft> drafts = disjointDrafts<LoanDraft>(
+        2 * runs, [&] { return lendSample(rnd, 10, day); },
+        [](const LoanDraft& d) {
+            QList<qint64> units;
+            for (const LoanLine& l : d.lines)
+                for (const StockLedger::SerialUnit& u : l.units)
+                    units << u.rowId;
+            return units;
+        });
     if (drafts.size() < 2 * runs) {
         r.note = QStringLiteral("not measured: too few units in stock");
         return r;

@@ -122,6 +122,24 @@ int startProbe(QApplication& app, const QString& folder)
 }
 
 // --- measures ---
+// Starts this program again, headless, with args (a probe or a loop of its own).
+void startSelf(QProcess& p, const QStringList& args)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    p.setProcessEnvironment(env);
+    p.start(QCoreApplication::applicationFilePath(), args);
+}
+
+// Reads the process's output until it has printed word or waited waitMs for more; whether it did.
+bool waitForWord(QProcess& p, const char* word, int waitMs)
+{
+    QByteArray seen;
+    while (!seen.contains(word) && p.waitForReadyRead(waitMs))
+        seen += p.readAllStandardOutput();
+    return seen.contains(word);
+}
+
 Row startRow(const QString& folder, int runs)
 {
     Row r{QStringLiteral("start to login dialog"), QStringLiteral("< 500 ms")};
@@ -131,19 +149,14 @@ Row startRow(const QString& folder, int runs)
     QList<double> times;
     for (int i = 0; i < runs; ++i) {
         QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        p.setProcessEnvironment(env);
         QElapsedTimer c;
         c.start();
-        p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--start-probe"), folder});
-        QByteArray seen;
-        while (!seen.contains("login") && p.waitForReadyRead(30000))
-            seen += p.readAllStandardOutput();
+        startSelf(p, {QStringLiteral("--start-probe"), folder});
+        const bool atLogin = waitForWord(p, "login", 30000);
         // Up to the dialog on the screen; the end of the process (it waits for the whole-file
         // check running beside the login) is not part of the start.
         times << c.nsecsElapsed() / 1e6;
-        if (!seen.contains("login"))
+        if (!atLogin)
             failed = true;
         p.waitForFinished(30000);
         if (p.exitCode() != 0) {
@@ -271,26 +284,36 @@ int runPrepared(QSqlQuery& q, const QVariantList& values)
     return q.numRowsAffected();
 }
 
+// `count` drafts from sample() that take units, no unit in two of them (the postings of a figure
+// run one after the other); fewer when the shop has too few units in stock.
+template <class Draft>
+QList<Draft> disjointDrafts(int count, const std::function<Draft()>& sample,
+                            const std::function<QList<qint64>(const Draft&)>& unitsOf)
+{
+    QList<Draft> drafts;
+    QSet<qint64> used;
+    for (int tries = 0; drafts.size() < count && tries < 25 * count; ++tries) {
+        const Draft d = sample();
+        const QList<qint64> units = unitsOf(d);
+        if (units.isEmpty() || std::any_of(units.cbegin(), units.cend(), [&](qint64 u) { return used.contains(u); }))
+            continue;
+        used.unite(QSet<qint64>(units.cbegin(), units.cend()));
+        drafts << d;
+    }
+    return drafts;
+}
+
 Row postRow(ShopRandom& rnd, int runs, const QDate& day)
 {
     Row r{QStringLiteral("post a 10-line sale with serials"), QStringLiteral("<= 2x bare SQL")};
     r.goal = Row::Goal::Ratio;
     r.limit = 2;
-    QList<SaleDraft> drafts;
-    for (int i = 0; i < 2 * runs; ++i) {
-        SaleDraft d = ShopSamples::serialSale(rnd, 10, day);
-        for (int tries = 0; d.lines.isEmpty() && tries < 20; ++tries)
-            d = ShopSamples::serialSale(rnd, 10, day);
-        // Distinct units across the drafts.
-        bool clash = false;
-        for (const SaleDraft& o : drafts)
-            for (qint64 u : d.takenUnits().keys())
-                clash = clash || o.isTaken(u);
-        if (d.lines.isEmpty() || clash) {
-            --i;
-            continue;
-        }
-        drafts << d;
+    const QList<SaleDraft> drafts = disjointDrafts<SaleDraft>(
+        2 * runs, [&] { return ShopSamples::serialSale(rnd, 10, day); },
+        [](const SaleDraft& d) { return d.lines.isEmpty() ? QList<qint64>() : d.takenUnits().keys(); });
+    if (drafts.size() < 2 * runs) {
+        r.note = QStringLiteral("not measured: too few units in stock");
+        return r;
     }
     int n = 0;
     r.ms = timed(runs, [&] { SalePosting::post(drafts[n++]); });
@@ -444,16 +467,8 @@ Row transferPostRow(ShopRandom& rnd, int runs, const QDate& day)
     Row r{QStringLiteral("post a transfer of 10 serial units"), QStringLiteral("<= 2x bare SQL")};
     r.goal = Row::Goal::Ratio;
     r.limit = 2;
-    QList<TransferDraft> drafts;
-    QSet<qint64> used;
-    for (int tries = 0; drafts.size() < 2 * runs && tries < 50 * runs; ++tries) {
-        const TransferDraft d = transferSample(rnd, 10, day);
-        const QList<qint64> units = d.usedUnits();
-        if (units.isEmpty() || std::any_of(units.cbegin(), units.cend(), [&](qint64 u) { return used.contains(u); }))
-            continue;
-        used.unite(QSet<qint64>(units.cbegin(), units.cend()));
-        drafts << d;
-    }
+    const QList<TransferDraft> drafts = disjointDrafts<TransferDraft>(
+        2 * runs, [&] { return transferSample(rnd, 10, day); }, [](const TransferDraft& d) { return d.usedUnits(); });
     if (drafts.size() < 2 * runs) {
         r.note = QStringLiteral("not measured: too few units in stock");
         return r;
@@ -683,10 +698,7 @@ int listProbe(const QString& folder, const QString& form, const QDate& lastDay, 
 double childFigure(const QStringList& args)
 {
     QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    p.setProcessEnvironment(env);
-    p.start(QCoreApplication::applicationFilePath(), args);
+    startSelf(p, args);
     if (!p.waitForFinished(600000) || p.exitCode() != 0)
         throw AppError(QStringLiteral("the probe failed: ") + QString::fromUtf8(p.readAllStandardError()));
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed().section(QLatin1Char('\n'), -1).toDouble();
@@ -758,18 +770,13 @@ Row usableRow(const QString& folder, int runs, bool afterCrash)
         if (afterCrash)
             QFile::remove(mark);
         QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        p.setProcessEnvironment(env);
         QElapsedTimer c;
         c.start();
-        p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--usable-probe"), folder});
-        QByteArray seen;
-        while (!seen.contains("usable") && p.waitForReadyRead(60000))
-            seen += p.readAllStandardOutput();
+        startSelf(p, {QStringLiteral("--usable-probe"), folder});
+        const bool usable = waitForWord(p, "usable", 60000);
         const double ms = c.nsecsElapsed() / 1e6;
         p.waitForFinished(60000);
-        if (!seen.contains("usable") || p.exitCode() != 0)
+        if (!usable || p.exitCode() != 0)
             throw AppError(QStringLiteral("the program did not become usable: ") + QString::fromUtf8(p.readAllStandardError()));
         if (i > 0)
             times << ms;
@@ -832,14 +839,8 @@ Row postDuringBackupRow(const QString& folder, ShopRandom& rnd, int runs, const 
     };
     r.bare = timed(runs, [&] { SalePosting::post(draft()); });
     QProcess backups;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    backups.setProcessEnvironment(env);
-    backups.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--backup-loop"), folder});
-    QByteArray seen;
-    while (!seen.contains("backing up") && backups.waitForReadyRead(600000))
-        seen += backups.readAllStandardOutput();
-    if (!seen.contains("backing up"))
+    startSelf(backups, {QStringLiteral("--backup-loop"), folder});
+    if (!waitForWord(backups, "backing up", 600000))
         throw AppError(QStringLiteral("the backup loop did not start: ") + QString::fromUtf8(backups.readAllStandardError()));
     QList<double> waits;
     QString failure;
@@ -1043,11 +1044,7 @@ QList<Row> longFigure(const QString& name, const QString& kind, const QString& f
     QString note;
     for (int i = 0; i < std::min(runs, 3); ++i) {
         QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        p.setProcessEnvironment(env);
-        p.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--long-probe"), kind, folder, lastDay.toString(Qt::ISODate)});
+        startSelf(p, {QStringLiteral("--long-probe"), kind, folder, lastDay.toString(Qt::ISODate)});
         p.waitForFinished(-1);
         const QString line = QString::fromUtf8(p.readAllStandardOutput()).section(QStringLiteral("long "), 1).trimmed();
         const QStringList parts = line.split(QLatin1Char(' '));
