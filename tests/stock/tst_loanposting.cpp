@@ -7,7 +7,6 @@
 #include "core/Tdm.h"
 #include "core/Transaction.h"
 #include "sales/SalePosting.h"
-#include "stock/PlainQuantity.h"
 #include "stock/LoanDraft.h"
 #include "stock/LoanLedger.h"
 #include "stock/LoanPosting.h"
@@ -482,28 +481,6 @@ private slots:
             QCOMPARE(serialsOf(d.candidatesOfLine(0)), (QStringList{"A-2", "A-3"}));
             QVERIFY(d.candidates("P1").isEmpty());   // nothing in stock is offered
         }
-    }
-
-    // The typed quantity of every line dialog.
-    void lineQuantity_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("refusal");
-        QTest::newRow("empty") << "" << "“”不是有效的数值";
-        QTest::newRow("letters") << "abc" << "“abc”不是有效的数值";
-        QTest::newRow("1e308") << "1e308" << "“1e308”不是有效的数值";
-        QTest::newRow("0") << "0" << "数量必须大于0";
-        QTest::newRow("negative") << "-2" << "数量必须大于0";
-        QTest::newRow("full-width") << "２" << "";
-    }
-    void lineQuantity()
-    {
-        QFETCH(QString, text);
-        QFETCH(QString, refusal);
-        QString why;
-        const auto q = PlainQuantity::aboveZero(text, &why);
-        QCOMPARE(why, refusal);
-        QCOMPARE(q.has_value(), refusal.isEmpty());
     }
 
     // A failure at the last write of each posting leaves nothing; a retry posts once.

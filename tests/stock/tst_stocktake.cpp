@@ -127,6 +127,29 @@ private slots:
             QCOMPARE(*q, value.toDouble());
     }
 
+    // The quantity of every line dialog and count (transfers, loans, bundles): a typed number above 0.
+    void lineQuantityMustBeAboveZero_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("two") << "2" << "";
+        QTest::newRow("full width") << "３" << "";
+        QTest::newRow("empty") << "" << "“”不是有效的数值";
+        QTest::newRow("letters") << "abc" << "“abc”不是有效的数值";
+        QTest::newRow("exponent") << "1e308" << "“1e308”不是有效的数值";
+        QTest::newRow("zero") << "0" << "数量必须大于0";
+        QTest::newRow("negative") << "-2" << "数量必须大于0";
+    }
+    void lineQuantityMustBeAboveZero()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, refusal);
+        QString why;
+        const auto q = PlainQuantity::aboveZero(text, &why);
+        QCOMPARE(why, refusal);
+        QCOMPARE(q.has_value(), refusal.isEmpty());
+    }
+
     // Both end days are in the list; the value of the gain or loss is cost x difference.
     void detailListIncludesBothEndDays()
     {

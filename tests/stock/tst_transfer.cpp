@@ -6,7 +6,6 @@
 #include "core/Sql.h"
 #include "core/Tdm.h"
 #include "documents/InUse.h"
-#include "stock/PlainQuantity.h"
 #include "stock/StockLedger.h"
 #include "stock/TransferDraft.h"
 #include "stock/TransferPosting.h"
@@ -342,29 +341,6 @@ private slots:
         QCOMPARE(q ? q->caption : QString(), caption);
         if (q)
             QCOMPARE(q->text, QString("库存数量不足是否继续添加?"));
-    }
-
-    // The line dialog's quantity: a typed number above 0.
-    void lineQuantity_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("refusal");
-        QTest::newRow("two") << "2" << "";
-        QTest::newRow("full width") << "３" << "";
-        QTest::newRow("empty") << "" << "“”不是有效的数值";
-        QTest::newRow("letters") << "abc" << "“abc”不是有效的数值";
-        QTest::newRow("exponent") << "1e308" << "“1e308”不是有效的数值";
-        QTest::newRow("zero") << "0" << "数量必须大于0";
-        QTest::newRow("negative") << "-2" << "数量必须大于0";
-    }
-    void lineQuantity()
-    {
-        QFETCH(QString, text);
-        QFETCH(QString, refusal);
-        QString why;
-        const auto q = PlainQuantity::aboveZero(text, &why);
-        QCOMPARE(why, refusal);
-        QCOMPARE(q.has_value(), refusal.isEmpty());
     }
 
     // Kept as the shop has always had them.
