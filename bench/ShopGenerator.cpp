@@ -104,6 +104,25 @@ struct Unit {
     QString serial;
 };
 
+// Takes the last k units off a pool (the newest in stock first), as the stock ledger's units of
+// a product in a warehouse.
+QList<StockLedger::SerialUnit> takeFromPool(QVector<Unit>& pool, int k, const QString& product, const QString& warehouse)
+{
+    QList<StockLedger::SerialUnit> taken;
+    for (; k > 0; --k) {
+        const Unit u = pool.last();
+        pool.removeLast();
+        StockLedger::SerialUnit su;
+        su.rowId = u.rowId;
+        su.productCode = product;
+        su.warehouseCode = warehouse;
+        su.serial = u.serial;
+        su.inStock = true;
+        taken << su;
+    }
+    return taken;
+}
+
 struct SoldUnit {
     Unit unit;
     int product, warehouse, customer;
@@ -428,18 +447,8 @@ void Generator::supplierReturn(const QDate& day)
         QVector<Unit>& pool = units[stockKey(p, w)];
         if (pool.isEmpty())
             continue;
-        QList<StockLedger::SerialUnit> taken;
-        for (int k = std::min<int>(pool.size(), rnd.between(1, 3)); k > 0; --k) {
-            const Unit u = pool.last();
-            pool.removeLast();
-            StockLedger::SerialUnit su;
-            su.rowId = u.rowId;
-            su.productCode = products[p].code;
-            su.warehouseCode = d.warehouse();
-            su.serial = u.serial;
-            su.inStock = true;
-            taken << su;
-        }
+        const QList<StockLedger::SerialUnit> taken =
+            takeFromPool(pool, std::min<int>(pool.size(), rnd.between(1, 3)), products[p].code, d.warehouse());
         SupplierReturnLine line;
         line.productCode = products[p].code;
         line.warehouseCode = d.warehouse();
@@ -520,19 +529,10 @@ void Generator::transfer(const QDate& day)
         if (pool.isEmpty())
             continue;
         Moved m{p, {}};
-        QList<StockLedger::SerialUnit> taken;
-        for (int k = std::min<int>(pool.size(), rnd.between(1, 3)); k > 0; --k) {
-            const Unit u = pool.last();
-            pool.removeLast();
-            StockLedger::SerialUnit su;
-            su.rowId = u.rowId;
-            su.productCode = products[p].code;
-            su.warehouseCode = d.source();
-            su.serial = u.serial;
-            su.inStock = true;
-            taken << su;
-            m.units << u;
-        }
+        const QList<StockLedger::SerialUnit> taken =
+            takeFromPool(pool, std::min<int>(pool.size(), rnd.between(1, 3)), products[p].code, d.source());
+        for (const StockLedger::SerialUnit& su : taken)
+            m.units << Unit{su.rowId, su.serial};
         d.addLine(products[p].code, taken.size(), taken);
         moved << m;
         --n;
