@@ -6,7 +6,6 @@
 #include "core/Tdm.h"
 #include "core/Transaction.h"
 
-#include <QSqlQuery>
 
 namespace MoneyLedger {
 namespace {
@@ -151,11 +150,9 @@ void addToAccount(const QString& account, Money amount)
 
 Money accountBalance(const QString& account)
 {
-    QSqlQuery q = Sql::query(dm().db(), QStringLiteral("SELECT jine FROM gscc WHERE bianhao = ?"), {account});
-    if (!q.next())
+    const QVariantList row = Sql::firstRow(dm().db(), QStringLiteral("SELECT jine FROM gscc WHERE bianhao = ?"), {account});
+    if (row.isEmpty())
         throw AppError(QStringLiteral("账号“%1”不存在").arg(account));
-    const Money m = Money::fromVariant(q.value(0));
-    q.finish();
-    return m;
+    return Money::fromVariant(row.at(0));
 }
 }
