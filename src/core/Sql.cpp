@@ -42,11 +42,12 @@ void bindAndRun(const QSqlDatabase& db, QSqlQuery& q, const QVariantList& binds)
         fail(db, q.lastError());
 }
 
-// Statements that run to the end in one call (exec, scalar, firstRow, exists, insert, tryExec) keep their prepared form
-// per thread and connection, so a posting that writes the same statement for every line, or
-// every posting of a day, compiles it once. A statement is prepared again when its connection
-// was closed or replaced since (the engine's statement is gone then). The cache is emptied when
-// it grows past a bound, as statements built with a varying number of values would fill it.
+// Statements that run to the end in one call (exec, scalar, firstRow, exists, insert, tryExec)
+// keep their prepared form per thread and connection, so a posting that writes the same statement
+// for every line, or every posting of a day, compiles it once. A statement is prepared again when
+// its connection was closed or replaced since (the engine's statement is gone then). The cache is
+// emptied when it grows past a bound, as statements built with a varying number of values would
+// fill it.
 struct CachedStatement {
     QPointer<QSqlDriver> driver;
     QSqlQuery query;
