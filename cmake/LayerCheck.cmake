@@ -8,6 +8,12 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
 endif()
 cmake_minimum_required(VERSION 3.25)
 
+# The parts of the program, lowest first. A part includes only itself and what stands below it
+# here: an include up the list is refused, so no two parts (and no ring of three or more) can
+# include each other. The report engine stands above the GUI-free core it reads; the form
+# framework (src/core/forms) above the report engine it hosts; the application shell includes
+# no subsystem (see below).
+set(_ranks platform core report framework finance documents masterdata stock sales purchasing repairs statistics shell)
 set(_subsystems documents masterdata sales purchasing stock repairs finance)
 list(JOIN _subsystems "|" _sub_alt)
 
@@ -18,8 +24,14 @@ set(_ledger_files "^src/(stock/(StockLedger|LoanLedger|SerialList)\\.|finance/)"
 set(_document_code "^(documents|sales|purchasing|repairs|stock)/")
 set(_ledger_code "^stock/(StockLedger|LoanLedger|SerialList)\\.h$")
 # The statistics (src/finance/statistics and its forms) only read the lines every subsystem
-# stores: they are no ledger and count as a part of their own, not as finance, in the arrows.
+# stores: they are a part of their own, not finance, and include no code that writes. Beside
+# the core, the platform, the report engine and the form framework they include only these readers.
 set(_statistics_files "^src/finance/(forms/)?statistics/")
+set(_statistics_targets "^finance/(forms/)?statistics/")
+set(_statistics_readers "^(stock/StockQueries|masterdata/Category|masterdata/forms/CataTree)\\.h$")
+# Qt's GUI modules, written as angle includes (<QtWidgets/QWidget>, <QtGui>): GUI-free code
+# includes none of them, as it includes no form.
+set(_qt_gui_modules "^Qt(Gui|Widgets|PrintSupport|Charts|OpenGL|OpenGLWidgets|Svg|SvgWidgets|UiTools)(/|$)")
 
 # Includes that break a rule and are known (none today); each line is "file -> include" and must stay true:
 # remove a line as soon as its include is gone or no longer breaks a rule (a stale line fails the
@@ -30,29 +42,42 @@ set(_faults)
 set(_used)
 file(GLOB_RECURSE _files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/src/*.h ${SOURCE_DIR}/src/*.cpp)
 
-# Every include as "file|include as written|include from src/" (an include without a folder lies
-# beside the file), and which subsystems include which ("from>to").
+# The part a path under src/ belongs to (a file as "src/...", an include target without "src/").
+function(_txl_part path out)
+  string(REGEX REPLACE "^src/" "" path "${path}")
+  if(path MATCHES "^finance/(forms/)?statistics/")
+    set(_p statistics)
+  elseif(path MATCHES "^platform/report/")
+    set(_p report)
+  elseif(path MATCHES "^core/forms/")
+    set(_p framework)
+  else()
+    string(REGEX REPLACE "^([^/]+)/.*" "\\1" _p "${path}")
+  endif()
+  set(${out} "${_p}" PARENT_SCOPE)
+endfunction()
+
+# Every include as "file|include as written|include from src/|angle" (an include without a folder
+# lies beside the file).
 set(_includes)
-set(_arrows)
 foreach(_file IN LISTS _files)
-  file(STRINGS ${SOURCE_DIR}/${_file} _lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  file(STRINGS ${SOURCE_DIR}/${_file} _lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
   get_filename_component(_dir ${_file} DIRECTORY)
   string(REGEX REPLACE "^src/?" "" _dir "${_dir}")
-  string(REGEX REPLACE "^src/([^/]+)/.*" "\\1" _from "${_file}")
-  if(_file MATCHES "${_statistics_files}")
-    set(_from statistics)
-  endif()
   foreach(_line IN LISTS _lines)
+    if(_line MATCHES "^[ \t]*#[ \t]*include[ \t]*<")
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*<([^>]+)>.*" "\\1" _inc "${_line}")
+      if(_inc MATCHES "${_qt_gui_modules}")
+        list(APPEND _includes "${_file}|${_inc}|${_inc}|angle")
+      endif()
+      continue()
+    endif()
     string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" _inc "${_line}")
     set(_target "${_inc}")
     if(NOT _inc MATCHES "/")
       set(_target "${_dir}/${_inc}")
     endif()
-    list(APPEND _includes "${_file}|${_inc}|${_target}")
-    string(REGEX REPLACE "^([^/]+)/.*" "\\1" _to "${_target}")
-    if(_from IN_LIST _subsystems AND _to IN_LIST _subsystems AND NOT _from STREQUAL _to)
-      list(APPEND _arrows "${_from}>${_to}")
-    endif()
+    list(APPEND _includes "${_file}|${_inc}|${_target}|quoted")
   endforeach()
 endforeach()
 
@@ -61,36 +86,44 @@ foreach(_include IN LISTS _includes)
   list(GET _parts 0 _file)
   list(GET _parts 1 _inc)
   list(GET _parts 2 _target)
+  list(GET _parts 3 _form)
   # The file's place: platform, report engine, core (GUI-free or forms), other subsystem.
   set(_gui_free TRUE)
   if(_file MATCHES "/forms/" OR _file MATCHES "^src/platform/report/")
     set(_gui_free FALSE)
   endif()
-  string(REGEX REPLACE "^src/([^/]+)/.*" "\\1" _from "${_file}")
-  if(_file MATCHES "${_statistics_files}")
-    set(_from statistics)
-  endif()
-  string(REGEX REPLACE "^([^/]+)/.*" "\\1" _to "${_target}")
+  _txl_part("${_file}" _from)
   set(_why)
-  if(_file MATCHES "^src/platform/" AND (_inc MATCHES "(^|/)forms/" OR _inc MATCHES "^(${_sub_alt})/"))
-    set(_why "the platform layers and the report engine include no form and no subsystem")
-  elseif(_file MATCHES "^src/platform/[^/]+$" AND _inc MATCHES "^(core|platform/report)/")
-    set(_why "the platform stand-ins include nothing above them")
-  elseif(_file MATCHES "^src/core/" AND _inc MATCHES "^(${_sub_alt}|shell)/")
-    set(_why "the core knows no subsystem and not the application shell")
-  elseif(_file MATCHES "^src/shell/" AND _inc MATCHES "^(${_sub_alt})/")
-    set(_why "the application shell opens the subsystems' forms through the catalogue, it includes none")
-  elseif(_gui_free AND (_inc MATCHES "(^|/)forms/" OR _inc MATCHES "^platform/report/"))
-    set(_why "GUI-free code includes no form and no report engine")
-  elseif(_file MATCHES "^src/documents/" AND NOT _target MATCHES "^(core|platform|finance|documents)/")
-    set(_why "the documents include only the core, the platform and the money ledger")
-  elseif(_file MATCHES "${_ledger_files}" AND NOT _file MATCHES "${_statistics_files}"
-         AND _target MATCHES "${_document_code}"
-         AND NOT _target MATCHES "${_ledger_code}")
-    set(_why "a ledger includes no subsystem that makes documents")
-  elseif(_from IN_LIST _subsystems AND _to IN_LIST _subsystems AND NOT _from STREQUAL _to
-         AND "${_to}>${_from}" IN_LIST _arrows)
-    set(_why "${_from} and ${_to} include each other")
+  if(_form STREQUAL "angle")
+    if(_gui_free)
+      set(_why "GUI-free code includes no module of Qt's GUI")
+    endif()
+  else()
+    _txl_part("${_target}" _to)
+    list(FIND _ranks "${_from}" _from_rank)
+    list(FIND _ranks "${_to}" _to_rank)
+    if(_file MATCHES "^src/platform/" AND (_inc MATCHES "(^|/)forms/" OR _inc MATCHES "^(${_sub_alt})/"))
+      set(_why "the platform layers and the report engine include no form and no subsystem")
+    elseif(_file MATCHES "^src/platform/[^/]+$" AND _inc MATCHES "^(core|platform/report)/")
+      set(_why "the platform stand-ins include nothing above them")
+    elseif(_file MATCHES "^src/core/" AND _inc MATCHES "^(${_sub_alt}|shell)/")
+      set(_why "the core knows no subsystem and not the application shell")
+    elseif(_file MATCHES "^src/shell/" AND _inc MATCHES "^(${_sub_alt})/")
+      set(_why "the application shell opens the subsystems' forms through the catalogue, it includes none")
+    elseif(_gui_free AND (_inc MATCHES "(^|/)forms/" OR _inc MATCHES "^platform/report/"))
+      set(_why "GUI-free code includes no form and no report engine")
+    elseif(_from STREQUAL "statistics" AND NOT _to MATCHES "^(platform|core|report|framework|statistics)$"
+           AND NOT _target MATCHES "${_statistics_readers}")
+      set(_why "the statistics only read: they include no code that writes, only the named readers")
+    elseif(_file MATCHES "^src/documents/" AND NOT _target MATCHES "^(core|platform|finance|documents)/")
+      set(_why "the documents include only the core, the platform and the money ledger")
+    elseif(_file MATCHES "${_ledger_files}" AND NOT _file MATCHES "${_statistics_files}"
+           AND _target MATCHES "${_document_code}"
+           AND NOT _target MATCHES "${_ledger_code}")
+      set(_why "a ledger includes no subsystem that makes documents")
+    elseif(_from_rank GREATER_EQUAL 0 AND _to_rank GREATER _from_rank)
+      set(_why "${_from} stands below ${_to}: a part includes only what stands below it (${_ranks})")
+    endif()
   endif()
   if(_why)
     set(_entry "${_file} -> ${_inc}")
