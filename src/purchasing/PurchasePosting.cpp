@@ -112,10 +112,9 @@ QString post(const PurchaseDraft& draft)
         for (const PurchaseSerial& s : d.serials()) {
             if (SerialList::contains(seen, s.serial))
                 throw AppError(s.serial + QStringLiteral("串号已经在刚才写过，不能够保存"));
-            if (StockLedger::unitOf(s.serial))
-                throw AppError(storedRefusal(s.serial));
             seen << s.serial;
-            StockLedger::addUnit(s.productCode, d.warehouseCode(), s.serial, h.date);
+            if (StockLedger::addUnit(s.productCode, d.warehouseCode(), s.serial, h.date) == 0)
+                throw AppError(storedRefusal(s.serial));
         }
 
         const Money perUnit = PurchaseRules::otherChargesPerUnit(h.otherCharges, d.totalQuantity());
@@ -176,7 +175,7 @@ void remove(const QString& number)
         // Every unit must still be as the purchase left it, and no other purchase carries it
         // (bought again after it left): nothing else's serial row is touched.
         const QString refusal = QStringLiteral("%1串号已有后续业务，不能删除此进货单");
-        const QList<qint64> received = StockLedger::unitsAsLeft(units, true, refusal);
+        const QList<StockLedger::SerialUnit> received = StockLedger::unitsAsLeft(units, true, refusal);
         if (const QString serial = carriedElsewhere(number, units); !serial.isEmpty())
             throw AppError(refusal.arg(serial));
 
@@ -188,7 +187,7 @@ void remove(const QString& number)
             UpdateAvgPrice(it->product, -it->quantity, it->price * it->discount + perUnit);
             StockLedger::move(it->product, it->warehouse, -it->quantity);
         }
-        StockLedger::removeUnits(received);
+        StockLedger::removeUnits(received, refusal);
     });
 }
 

@@ -49,12 +49,20 @@ QString post(const SupplierReturnDraft& draft)
         };
         DocumentPosting::insert(tables().headerTable, header);
 
-        // Every unit taken must still be in stock in the warehouse: none leaves twice.
-        const QList<qint64> units = d.takenUnits();
-        if (StockLedger::removeUnits(units, d.warehouseCode()) != units.size())
-            throw AppError(QStringLiteral("仓库中此串号商品已经不在库存中，请重新选择"));
-
         for (const SupplierReturnLine& l : d.lines) {
+            // Every unit taken must still be in stock in the line's warehouse as its product: none
+            // leaves twice, none leaves from a warehouse another desk moved it to.
+            QList<StockLedger::SerialUnit> units;
+            for (qsizetype i = 0; i < l.units.size(); ++i) {
+                StockLedger::SerialUnit u;
+                u.rowId = l.units[i];
+                u.productCode = l.productCode;
+                u.warehouseCode = l.warehouseCode;
+                u.serial = l.serials.value(i);
+                units << u;
+            }
+            StockLedger::removeUnits(units);
+
             DocumentPosting::insert(tables().lineTable, {
                 {QStringLiteral("liushuihao"), number},
                 {QStringLiteral("spbianhao"), l.productCode},
@@ -113,7 +121,8 @@ void remove(const QString& number)
         for (const StockLedger::LineUnits& l : StockLedger::storedLines(tables().lineTable, number)) {
             StockLedger::move(l.productCode, l.warehouseCode, l.quantity);
             for (const QString& serial : l.serials)
-                StockLedger::addUnit(l.productCode, l.warehouseCode, serial, today);
+                if (StockLedger::addUnit(l.productCode, l.warehouseCode, serial, today) == 0)
+                    throw AppError(serial + QStringLiteral("串号已经重新入库，不能删除此退货单"));
         }
     });
 }

@@ -22,15 +22,11 @@ namespace {
 QVariant nullable(const std::optional<double>& v) { return v ? QVariant(*v) : QVariant(); }
 
 // A lent unit is out of stock but not sold: it comes back through the give-back, not a return.
-void refuseLentUnits(const ReturnDraft& d)
+void refuseLentUnits(const QList<StockLedger::SerialUnit>& units)
 {
-    const QSqlDatabase db = dm().db();
-    for (auto it = d.takenUnits().cbegin(); it != d.takenUnits().cend(); ++it) {
-        const QString product =
-            Sql::scalar(db, QStringLiteral("SELECT spbianhao FROM spch WHERE rowid = ?"), {it.key()}).toString();
-        if (LoanLedger::isLent(product, it.value(), false))
-            throw AppError(QStringLiteral("串号%1的商品是借出的商品，不能退货").arg(it.value()));
-    }
+    for (const StockLedger::SerialUnit& u : units)
+        if (LoanLedger::isLent(u.productCode, u.serial, false))
+            throw AppError(QStringLiteral("串号%1的商品是借出的商品，不能退货").arg(u.serial));
 }
 } // namespace
 
@@ -67,11 +63,11 @@ QString post(const ReturnDraft& draft)
         };
         DocumentPosting::insert(tables().headerTable, header);
 
-        // Every unit taken back must still be sold: a unit returned meanwhile is not returned twice.
-        refuseLentUnits(d);
-        const QList<qint64> units = d.takenUnits().keys();
-        if (StockLedger::returnToStock(units, d.warehouseCode()) != units.size())
-            throw AppError(QStringLiteral("仓库中此串号商品尚未销售出去"));
+        // Every unit taken back must still be sold as its line's product: one returned (or
+        // returned and moved) meanwhile by another desk is not returned twice.
+        const QList<StockLedger::SerialUnit> units = SalePosting::heldUnits(d);
+        refuseLentUnits(units);
+        StockLedger::returnToStock(units, d.warehouseCode(), QStringLiteral("仓库中串号%1的商品尚未销售出去"));
 
         for (const SaleLine& l : d.lines) {
             DocumentPosting::insert(tables().lineTable, {
@@ -110,8 +106,8 @@ void remove(const QString& number)
         const QList<StockLedger::LineUnits> lines = StockLedger::storedLines(tables().lineTable, number);
         // A unit taken back must still be in stock where the return put it; one sold or moved
         // since would otherwise leave the stock twice.
-        const QList<qint64> back = StockLedger::unitsAsLeft(
-            lines, true, QStringLiteral("串号%1的商品已经不是此单据退回的状态，不能删除"));
+        const QString unitRefusal = QStringLiteral("串号%1的商品已经不是此单据退回的状态，不能删除");
+        const QList<StockLedger::SerialUnit> back = StockLedger::unitsAsLeft(lines, true, unitRefusal);
 
         // The posting took qkjine off the arrears (a negative one raised them) and paid out
         // sfjine + qita; the points come back as the return's own rows booked them.
@@ -119,7 +115,7 @@ void remove(const QString& number)
         PointsLedger::removeDocument(number);
         for (const StockLedger::LineUnits& l : lines)
             StockLedger::move(l.productCode, l.warehouseCode, -l.quantity);
-        StockLedger::setInStock(back, false);
+        StockLedger::takeOut(back, unitRefusal);
     });
 }
 }

@@ -70,6 +70,31 @@ QString draftRefusal(const SaleDraft& d)
     return {};
 }
 
+QList<StockLedger::SerialUnit> heldUnits(const SaleDraft& d)
+{
+    QList<std::pair<qint64, QString>> taken;   // compared as draftRefusal compares them
+    for (auto it = d.takenUnits().cbegin(); it != d.takenUnits().cend(); ++it)
+        taken.append({it.key(), it.value()});
+    QList<StockLedger::SerialUnit> units;
+    for (const SaleLine& l : d.lines) {
+        for (const QString& serial : SerialList::split(l.serials)) {
+            const auto it = std::find_if(taken.begin(), taken.end(), [&serial](const auto& t) {
+                return t.second.compare(serial, Qt::CaseInsensitive) == 0;
+            });
+            if (it == taken.end())
+                throw AppError(QStringLiteral("串号%1不是此单据选中的商品").arg(serial));
+            StockLedger::SerialUnit u;
+            u.rowId = it->first;
+            u.productCode = l.productCode;
+            u.warehouseCode = l.warehouseCode;
+            u.serial = it->second;
+            units.append(u);
+            taken.erase(it);
+        }
+    }
+    return units;
+}
+
 namespace Steps {
 
 void points(const SaleDraft& d, const QString& number)
@@ -105,10 +130,9 @@ void header(const SaleDraft& d, const QString& number)
 
 void takeUnits(const SaleDraft& d)
 {
-    // Every unit the draft took must still be in stock: a unit sold meanwhile is not sold twice.
-    const QList<qint64> units = d.takenUnits().keys();
-    if (StockLedger::setInStock(units, false) != units.size())
-        throw AppError(QStringLiteral("仓库中此串号商品已经销售出去"));
+    // Every unit the draft took must still be in stock in its line's warehouse: one sold, lent or
+    // moved by another desk meanwhile is neither sold twice nor sold out of the other warehouse.
+    StockLedger::takeOut(heldUnits(d));
 }
 
 void lines(const SaleDraft& d, const QString& number)
@@ -182,8 +206,8 @@ void remove(const QString& number)
         hq.finish();
 
         const QList<StockLedger::LineUnits> lines = StockLedger::storedLines(tables().lineTable, number);
-        const QList<qint64> sold = StockLedger::unitsAsLeft(
-            lines, false, QStringLiteral("串号%1的商品已经不是此单据售出的状态，不能删除"));
+        const QString unitRefusal = QStringLiteral("串号%1的商品已经不是此单据售出的状态，不能删除");
+        const QList<StockLedger::SerialUnit> sold = StockLedger::unitsAsLeft(lines, false, unitRefusal);
 
         DocumentMoney::reverse(Settlement, settled);
         PointsLedger::removeDocument(number);   // the points its jfmx rows booked
@@ -192,7 +216,7 @@ void remove(const QString& number)
                 StockLedger::move(l.productCode, l.warehouseCode, l.quantity);
             deliverOrder(order, l.productCode, -l.quantity);
         }
-        StockLedger::setInStock(sold, true);
+        StockLedger::putBack(sold, {}, unitRefusal);
     });
 }
 

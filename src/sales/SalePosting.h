@@ -1,6 +1,8 @@
 #pragma once
 #include "core/DocumentPosting.h"
+#include "stock/StockLedger.h"
 
+#include <QList>
 #include <QString>
 
 class SaleDraft;
@@ -18,6 +20,11 @@ const DocumentPosting::Tables& tables();
 // took and every unit it took is listed by a line.
 QString draftRefusal(const SaleDraft& draft);
 
+// The units the draft took as its lines hold them: each of its line's product and in its line's
+// warehouse, named by the serial the draft took (draftRefusal pairs the lines' serials with the
+// taken units). Throws AppError for a line's serial the draft did not take.
+QList<StockLedger::SerialUnit> heldUnits(const SaleDraft& draft);
+
 // Writes the document: points, party balances and money rows, the account balance, the header
 // (yewuzhu), the serial marks, the lines (yewuc) and the stock rows. Reads the draft and never
 // changes it. Returns the stored number: the draft's, or a new "XS" number when it has none.
@@ -34,7 +41,7 @@ namespace Steps {
 void points(const SaleDraft& d, const QString& number);      // jfmx and khinfo.jifen by the rule
 void money(const SaleDraft& d, const QString& number);       // DocumentMoney::settle as a sale
 void header(const SaleDraft& d, const QString& number);      // the yewuzhu row
-void takeUnits(const SaleDraft& d);                          // the taken units out of stock
+void takeUnits(const SaleDraft& d);                          // the taken units out of stock, checked
 void lines(const SaleDraft& d, const QString& number);       // the yewuc rows and the order delivered
 void stock(const SaleDraft& d);                              // kc lowered per line (not service goods)
 }

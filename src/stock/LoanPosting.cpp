@@ -8,53 +8,26 @@
 #include "core/DateUtil.h"
 #include "core/Numbers.h"
 #include "core/Quantity.h"
-#include "core/Sql.h"
 #include "core/Tdm.h"
 #include "core/Transaction.h"
 #include "documents/DocumentKinds.h"
 #include "documents/SaleRows.h"
 #include "finance/MoneyLedger.h"
 
-#include <QSet>
 #include <functional>
-#include <QSqlQuery>
 
 namespace LoanPosting {
 namespace {
 
-QList<qint64> rowIdsOf(const LoanLine& l)
+// The line's units as the posting expects them: of the line's product, in the given warehouse.
+QList<StockLedger::SerialUnit> heldUnits(const LoanLine& l, const QString& warehouse)
 {
-    QList<qint64> ids;
-    for (const StockLedger::SerialUnit& u : l.units)
-        ids << u.rowId;
-    return ids;
-}
-
-// The line's units as the posting needs them: each of the product, carrying the in-stock mark and
-// (when given) in the warehouse. Throws the refusal with the first serial that is not so.
-void checkUnits(const LoanLine& l, bool inStock, const QString& warehouse, const QString& refusal)
-{
-    if (l.units.isEmpty())
-        return;
-    QStringList marks;
-    QVariantList binds{l.productCode, inStock ? 1 : 0};
-    QString sql = QStringLiteral("SELECT rowid FROM spch WHERE spbianhao = ? AND sl = ?");
-    if (!warehouse.isEmpty()) {
-        sql += QStringLiteral(" AND ckbianhao = ?");
-        binds << warehouse;
+    QList<StockLedger::SerialUnit> units = l.units;
+    for (StockLedger::SerialUnit& u : units) {
+        u.productCode = l.productCode;
+        u.warehouseCode = warehouse;
     }
-    for (const StockLedger::SerialUnit& u : l.units) {
-        marks << QStringLiteral("?");
-        binds << u.rowId;
-    }
-    QSet<qint64> found;
-    QSqlQuery q = Sql::query(dm().db(), sql + QStringLiteral(" AND rowid IN (%1)").arg(marks.join(QLatin1Char(','))),
-                             binds);
-    while (q.next())
-        found.insert(q.value(0).toLongLong());
-    for (const StockLedger::SerialUnit& u : l.units)
-        if (!found.contains(u.rowId))
-            throw AppError(refusal.arg(u.serial));
+    return units;
 }
 
 // A give-back or conversion line against its lend row as stored now: the row exists and still
@@ -117,10 +90,9 @@ QString postLend(const LoanDraft& draft)
     requireKind(draft, LoanDraft::Kind::Lend);
     return post(draft, Documents::of(Documents::KindId::Lend).prefix, [](const LoanDraft& d, const QString& number) {
         for (const LoanLine& l : d.lines) {
-            checkUnits(l, true, d.warehouse(), QStringLiteral("串号%1已不在借货仓库的库存中"));
             LoanLedger::addLine(LoanLedger::Kind::Lend, ledgerLine(d, l, number));
             StockLedger::move(l.productCode, d.warehouse(), -l.quantity);
-            StockLedger::setInStock(rowIdsOf(l), false);
+            StockLedger::takeOut(heldUnits(l, d.warehouse()), QStringLiteral("串号%1已不在借货仓库的库存中"));
         }
     });
 }
@@ -130,13 +102,14 @@ QString postGiveBack(const LoanDraft& draft)
     requireKind(draft, LoanDraft::Kind::GiveBack);
     return post(draft, Documents::of(Documents::KindId::GiveBack).prefix, [](const LoanDraft& d, const QString& number) {
         for (const LoanLine& l : d.lines) {
-            lendRowOf(l);
-            checkUnits(l, false, {}, QStringLiteral("串号%1已不在借货记录中"));
+            const LoanLedger::Outstanding lend = lendRowOf(l);
             LoanLedger::addLine(LoanLedger::Kind::GiveBack, ledgerLine(d, l, number));
             StockLedger::move(l.productCode, d.warehouse(), l.quantity);
             LoanLedger::settle(l.lendLineId, l.quantity, l.serials());
-            // Back into the give-back's warehouse, stock row and units together.
-            StockLedger::returnToStock(rowIdsOf(l), d.warehouse());
+            // Out of the lend warehouse's stock, back into the give-back's warehouse: stock row
+            // and units together.
+            StockLedger::putBack(heldUnits(l, lend.warehouseCode), d.warehouse(),
+                                 QStringLiteral("串号%1已不在借货记录中"));
         }
     });
 }
@@ -148,9 +121,11 @@ QString postConversion(const LoanDraft& draft)
         const auto& h = d.header;
         const Money total = d.total();
         for (const LoanLine& l : d.lines) {
-            if (l.quantity > lendRowOf(l).quantity)
+            const LoanLedger::Outstanding lend = lendRowOf(l);
+            if (l.quantity > lend.quantity)
                 throw AppError(QStringLiteral("转销售数量不能大于借货数量"));
-            checkUnits(l, false, {}, QStringLiteral("串号%1已不在借货记录中"));
+            // The sale takes the lent units as they are: still out of the lend warehouse's stock.
+            StockLedger::requireUnits(heldUnits(l, lend.warehouseCode), false, QStringLiteral("串号%1已不在借货记录中"));
             LoanLedger::Line row = ledgerLine(d, l, number);
             row.serials.clear();   // a conversion row lists none: its sale line does
             LoanLedger::addLine(LoanLedger::Kind::Conversion, row);
@@ -181,8 +156,11 @@ QString postConversion(const LoanDraft& draft)
             {QStringLiteral("gscc"), h.accountCode},
             {QStringLiteral("sfpf"), ConversionSaleMode},
         });
-        // Paid in full: the account and the customer's turnover, no journal, ledger or points row
-        // and no netting of the customer's balances.
+        // Paid in full: the account with its journal row, written as a sale's (so the sale's delete
+        // removes it), and the customer's turnover; no ledger or points row and no netting of the
+        // customer's balances.
+        MoneyLedger::addJournalRow({h.accountCode, total, ConversionSaleMode, h.salespersonCode, h.customerName,
+                                    Documents::saleMoney().source, number, h.date});
         MoneyLedger::addToAccount(h.accountCode, total);
         MoneyLedger::addToBalances(MoneyLedger::Party::Customer, h.customerCode, {total, Money(), Money()});
     });

@@ -25,14 +25,17 @@ QString postLend(const LoanDraft& draft);
 // Give-back ("KHHH"): per line a give-back row (negative quantity, ch1 the serials given back),
 // the loan balance down, the stock of the give-back's warehouse up, the lend row settled (sysl
 // down, may go below 0; its serials less those given back, each followed by CR LF) and the units
-// back in stock in the give-back's warehouse. A unit no longer listed on its lend row refuses the
-// post ("串号<serial>已不在借货记录中").
+// back in stock in the give-back's warehouse. A unit no longer listed on its lend row, or no longer
+// out of stock in the lend warehouse, refuses the post ("串号<serial>已不在借货记录中").
 QString postGiveBack(const LoanDraft& draft);
 
 // Conversion ("JHXS"): a sale (yewuzhu / yewuc, sale mode "借货转销售", paid in full), per line a
 // conversion row (negative quantity, no serials), the loan balance down and the lend row settled;
-// the account and the customer's jiesuanje raised by the total. No stock row, no unit mark, no
-// journal, ledger or points row, no netting. A quantity above what the lend row still has out
-// refuses the post ("转销售数量不能大于借货数量").
+// the account raised by the total with its journal row as a sale's (gsccmx: the total, mx
+// "借货转销售", salesperson, customer name, gl "yewuzhu" and lsh the number, the date), the
+// customer's jiesuanje raised by the total. No stock row, no unit mark, no ledger or points row,
+// no netting. A quantity above what the lend row still has out refuses the post
+// ("转销售数量不能大于借货数量"); so does a unit no longer on the lend row or no longer out of stock
+// in the lend warehouse ("串号<serial>已不在借货记录中").
 QString postConversion(const LoanDraft& draft);
 }

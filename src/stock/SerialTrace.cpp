@@ -78,7 +78,7 @@ Result status(const QString& serial)
     return r;
 }
 
-QString rename(qint64 unitRowId, const QString& newSerial)
+QString rename(qint64 unitRowId, const QString& oldSerial, const QString& newSerial)
 {
     const QString serial = newSerial.trimmed();
     if (serial.isEmpty())
@@ -88,8 +88,12 @@ QString rename(qint64 unitRowId, const QString& newSerial)
     // ch1 is NOCASE: another unit's serial in another case is a duplicate too
     if (Sql::exists(db, QStringLiteral("SELECT 1 FROM spch WHERE ch1 = ? AND rowid <> ?"), {serial, unitRowId}))
         return QStringLiteral("已经存在所写串号，不能保存");
-    if (!StockLedger::setSerialText(unitRowId, serial))
+    if (!StockLedger::setSerialText(unitRowId, oldSerial.trimmed(), serial)) {
+        // Renamed, sold, lent or gone since the edit was opened: the unit is no longer the one shown.
+        if (Sql::exists(db, QStringLiteral("SELECT 1 FROM spch WHERE rowid = ? AND ch1 = ?"), {unitRowId, oldSerial.trimmed()}))
+            return QStringLiteral("串号%1已不在库存中，不能修改").arg(oldSerial.trimmed());
         return QStringLiteral("此串号已不存在，不能修改");
+    }
     t.commit();
     return {};
 }

@@ -28,6 +28,42 @@ SerialUnit unitFrom(const QSqlQuery& q)
     u.inStock = q.value(6).toInt() == 1;
     return u;
 }
+
+// The warehouse as a refusal names it: its name, else its code as stored.
+QString warehouseText(const QString& code)
+{
+    const QVariantList row =
+        Sql::firstRow(dm().db(), QStringLiteral("SELECT mingcheng, bianhao FROM ck WHERE bianhao = ?"), {code});
+    if (row.isEmpty())
+        return code;
+    const QString name = row.value(0).toString().trimmed();
+    return name.isEmpty() ? row.value(1).toString() : name;
+}
+
+[[noreturn]] void refuse(const QString& refusal, const SerialUnit& u)
+{
+    throw AppError(refusal.contains(QLatin1String("%2")) ? refusal.arg(u.serial, warehouseText(u.warehouseCode))
+                                                         : refusal.arg(u.serial));
+}
+
+// The mark a statement expects: in stock is sl = 1; out is 0 (an older file may hold NULL).
+const QString InStockMark = QStringLiteral("sl = ?");
+const QString OutMark = QStringLiteral("COALESCE(sl, 0) = ?");
+
+// Runs one kept statement per unit; the first unit it does not change (or find) refuses, and the
+// caller's transaction must not commit.
+template <class Binds>
+void checkEach(const QString& sql, const QList<SerialUnit>& units, const QString& refusal, Binds binds)
+{
+    if (units.isEmpty())
+        return;
+    const QSqlDatabase db = dm().db();
+    Transaction t(db);
+    for (const SerialUnit& u : units)
+        if (Sql::exec(db, sql, binds(u)) != 1)
+            refuse(refusal, u);
+    t.commit();
+}
 }
 
 double move(const QString& productCode, const QString& warehouseCode, double qty)
@@ -116,36 +152,64 @@ QList<SerialUnit> unitsInStock(const QString& productCode, const QString& wareho
     return units;
 }
 
-int setInStock(const QList<qint64>& rowIds, bool inStock)
+void takeOut(const QList<SerialUnit>& units, const QString& refusal)
 {
-    if (rowIds.isEmpty())
-        return 0;
-    const QSqlDatabase db = dm().db();
-    Transaction t(db);
-    const int mark = inStock ? 1 : 0;
-    int changed = 0;
-    for (const qint64 id : rowIds)
-        changed += Sql::exec(db, QStringLiteral("UPDATE spch SET sl = ? WHERE rowid = ? AND sl IS NOT ?"),
-                             {mark, id, mark});
-    t.commit();
-    return changed;
+    static const QString sql =
+        QStringLiteral("UPDATE spch SET sl = 0 WHERE rowid = ? AND spbianhao = ? AND ckbianhao = ? AND ") + InStockMark;
+    checkEach(sql, units, refusal,
+              [](const SerialUnit& u) { return QVariantList{u.rowId, u.productCode, u.warehouseCode, 1}; });
 }
 
-int removeUnits(const QList<qint64>& rowIds, const QString& inStockAt)
+void putBack(const QList<SerialUnit>& units, const QString& into, const QString& refusal)
 {
-    if (rowIds.isEmpty())
-        return 0;
+    static const QString where = QStringLiteral(" WHERE rowid = ? AND spbianhao = ? AND ckbianhao = ? AND ") + OutMark;
+    static const QString stays = QStringLiteral("UPDATE spch SET sl = 1") + where;
+    static const QString moves = QStringLiteral("UPDATE spch SET sl = 1, ckbianhao = ?") + where;
+    if (into.isEmpty())
+        checkEach(stays, units, refusal,
+                  [](const SerialUnit& u) { return QVariantList{u.rowId, u.productCode, u.warehouseCode, 0}; });
+    else
+        checkEach(moves, units, refusal,
+                  [&into](const SerialUnit& u) { return QVariantList{into, u.rowId, u.productCode, u.warehouseCode, 0}; });
+}
+
+void returnToStock(const QList<SerialUnit>& units, const QString& into, const QString& refusal)
+{
+    if (units.isEmpty())
+        return;
+    if (into.trimmed().isEmpty())
+        throw AppError(QStringLiteral("请您先填写仓库信息"));
+    static const QString sql =
+        QStringLiteral("UPDATE spch SET sl = 1, ckbianhao = ? WHERE rowid = ? AND spbianhao = ? AND ") + OutMark;
+    checkEach(sql, units, refusal,
+              [&into](const SerialUnit& u) { return QVariantList{into, u.rowId, u.productCode, 0}; });
+}
+
+void relocate(const QList<SerialUnit>& units, const QString& to, const QString& refusal)
+{
+    static const QString sql =
+        QStringLiteral("UPDATE spch SET ckbianhao = ? WHERE rowid = ? AND spbianhao = ? AND ckbianhao = ? AND ")
+        + InStockMark;
+    checkEach(sql, units, refusal,
+              [&to](const SerialUnit& u) { return QVariantList{to, u.rowId, u.productCode, u.warehouseCode, 1}; });
+}
+
+void removeUnits(const QList<SerialUnit>& units, const QString& refusal)
+{
+    static const QString sql =
+        QStringLiteral("DELETE FROM spch WHERE rowid = ? AND spbianhao = ? AND ckbianhao = ? AND ") + InStockMark;
+    checkEach(sql, units, refusal,
+              [](const SerialUnit& u) { return QVariantList{u.rowId, u.productCode, u.warehouseCode, 1}; });
+}
+
+void requireUnits(const QList<SerialUnit>& units, bool inStock, const QString& refusal)
+{
+    static const QString sql =
+        QStringLiteral("SELECT 1 FROM spch WHERE rowid = ? AND spbianhao = ? AND ckbianhao = ? AND ") + OutMark;
     const QSqlDatabase db = dm().db();
-    Transaction t(db);
-    int removed = 0;
-    for (const qint64 id : rowIds) {
-        removed += inStockAt.isEmpty()
-            ? Sql::exec(db, QStringLiteral("DELETE FROM spch WHERE rowid = ?"), {id})
-            : Sql::exec(db, QStringLiteral("DELETE FROM spch WHERE rowid = ? AND sl = 1 AND ckbianhao = ?"),
-                        {id, inStockAt});
-    }
-    t.commit();
-    return removed;
+    for (const SerialUnit& u : units)
+        if (!Sql::exists(db, sql, {u.rowId, u.productCode, u.warehouseCode, inStock ? 1 : 0}))
+            refuse(refusal, u);
 }
 
 qint64 addUnit(const QString& productCode, const QString& warehouseCode, const QString& serial, const QDate& date)
@@ -154,20 +218,21 @@ qint64 addUnit(const QString& productCode, const QString& warehouseCode, const Q
         throw AppError(QStringLiteral("商品编号、仓库编号和串号不能为空"));
     const QSqlDatabase db = dm().db();
     Transaction t(db);
-    QSqlQuery q = Sql::query(db,
-        QStringLiteral("INSERT INTO spch (spbianhao, rq, sl, ckbianhao, ch1, ch2) VALUES (?, ?, 1, ?, ?, '')"),
-        {productCode, DateUtil::toDb(date), warehouseCode, serial.trimmed()});
-    const qint64 id = q.lastInsertId().toLongLong();
-    q.finish();
+    // ch1 is NOCASE: a row of the serial in any case keeps the new one out.
+    const QVariant id = Sql::scalar(db,
+        QStringLiteral("INSERT INTO spch (spbianhao, rq, sl, ckbianhao, ch1, ch2) SELECT ?, ?, 1, ?, ?, '' "
+                       "WHERE NOT EXISTS (SELECT 1 FROM spch WHERE ch1 = ?) RETURNING rowid"),
+        {productCode, DateUtil::toDb(date), warehouseCode, serial.trimmed(), serial.trimmed()});
     t.commit();
-    return id;
+    return id.isValid() ? id.toLongLong() : 0;
 }
 
-bool setSerialText(qint64 rowId, const QString& serial)
+bool setSerialText(qint64 rowId, const QString& expected, const QString& serial)
 {
     const QSqlDatabase db = dm().db();
     Transaction t(db);
-    const int n = Sql::exec(db, QStringLiteral("UPDATE spch SET ch1 = ? WHERE rowid = ?"), {serial, rowId});
+    const int n = Sql::exec(db, QStringLiteral("UPDATE spch SET ch1 = ? WHERE rowid = ? AND ch1 = ? AND sl = 1"),
+                            {serial, rowId, expected});
     t.commit();
     return n == 1;
 }
@@ -187,22 +252,6 @@ QList<SerialUnit> unitsSold(const QString& productCode)
     if (!lent.isEmpty())
         units.removeIf([&lent](const SerialUnit& u) { return lent.contains(foldedSerial(u.serial)); });
     return units;
-}
-
-int returnToStock(const QList<qint64>& rowIds, const QString& warehouseCode)
-{
-    if (rowIds.isEmpty())
-        return 0;
-    if (warehouseCode.trimmed().isEmpty())
-        throw AppError(QStringLiteral("请您先填写仓库信息"));
-    const QSqlDatabase db = dm().db();
-    Transaction t(db);
-    int changed = 0;
-    for (const qint64 id : rowIds)
-        changed += Sql::exec(db, QStringLiteral("UPDATE spch SET sl = 1, ckbianhao = ? WHERE rowid = ? AND COALESCE(sl, 0) = 0"),
-                             {warehouseCode, id});
-    t.commit();
-    return changed;
 }
 
 QString foldedSerial(const QString& serial)
@@ -256,7 +305,7 @@ QList<LineUnits> storedLines(const QString& lineTable, const QString& number)
     return lines;
 }
 
-QList<qint64> unitsAsLeft(const QList<LineUnits>& lines, bool inStock, const QString& refusal)
+QList<SerialUnit> unitsAsLeft(const QList<LineUnits>& lines, bool inStock, const QString& refusal)
 {
     QStringList all;
     for (const LineUnits& l : lines)
@@ -271,77 +320,42 @@ QList<qint64> unitsAsLeft(const QList<LineUnits>& lines, bool inStock, const QSt
             lent.insert(product, LoanLedger::lentSerials(u.productCode));
         return lent.value(product).contains(foldedSerial(u.serial));
     };
-    QList<qint64> ids;
+    QList<SerialUnit> left;
     QSet<qint64> seen;
     for (const LineUnits& l : lines) {
         for (const QString& serial : l.serials) {
             const auto it = units.constFind(foldedSerial(serial));
             if (it == units.cend() || it->inStock != inStock
+                || it->productCode.compare(l.productCode, Qt::CaseInsensitive) != 0
                 || it->warehouseCode.compare(l.warehouseCode, Qt::CaseInsensitive) != 0 || seen.contains(it->rowId)
                 || (!inStock && isLent(*it)))
                 throw AppError(refusal.arg(serial));
             seen.insert(it->rowId);
-            ids.append(it->rowId);
+            SerialUnit u = *it;
+            u.serial = serial;   // the refusal of the change names it as the line does
+            left.append(u);
         }
     }
-    return ids;
-}
-
-int relocate(const QString& productCode, const QList<qint64>& rowIds, const QString& from, const QString& to)
-{
-    if (rowIds.isEmpty())
-        return 0;
-    const QSqlDatabase db = dm().db();
-    Transaction t(db);
-    int moved = 0;
-    constexpr qsizetype Chunk = 500;   // bound values per statement
-    for (qsizetype at = 0; at < rowIds.size(); at += Chunk) {
-        const QList<qint64> part = rowIds.mid(at, Chunk);
-        QVariantList binds{to, from, productCode};
-        for (const qint64 id : part)
-            binds << id;
-        moved += Sql::exec(db,
-                           QStringLiteral("UPDATE spch SET ckbianhao = ? WHERE sl = 1 AND ckbianhao = ? AND spbianhao = ? "
-                                          "AND rowid IN (%1)")
-                               .arg(QStringList(part.size(), QStringLiteral("?")).join(QLatin1Char(','))),
-                           binds);
-    }
-    t.commit();
-    return moved;
+    return left;
 }
 
 void transfer(const QString& productCode, const QString& from, const QString& to, double quantity,
-              const QList<qint64>& units)
+              const QList<SerialUnit>& units)
 {
     if (from.compare(to, Qt::CaseInsensitive) == 0)
         throw AppError(QStringLiteral("调出仓库 和调入仓库不能是同一个仓库"));
     const QSqlDatabase db = dm().db();
     Transaction t(db);
-    // Every unit must be in stock in the source: the first that is not is named and nothing moves.
-    QSet<qint64> inSource;
-    constexpr qsizetype Chunk = 500;   // bound values per statement
-    for (qsizetype at = 0; at < units.size(); at += Chunk) {
-        const QList<qint64> part = units.mid(at, Chunk);
-        QVariantList binds{productCode, from};
-        for (const qint64 id : part)
-            binds << id;
-        QSqlQuery q = Sql::query(db,
-            QStringLiteral("SELECT rowid FROM spch WHERE spbianhao = ? AND ckbianhao = ? AND sl = 1 AND rowid IN (%1)")
-                .arg(QStringList(part.size(), QStringLiteral("?")).join(QLatin1Char(','))),
-            binds);
-        while (q.next())
-            inSource.insert(q.value(0).toLongLong());
+    QList<SerialUnit> held;
+    held.reserve(units.size());
+    for (SerialUnit u : units) {
+        u.productCode = productCode;
+        u.warehouseCode = from;
+        held << u;
     }
-    for (const qint64 id : units) {
-        if (!inSource.contains(id)) {
-            const QString serial = Sql::scalar(db, QStringLiteral("SELECT ch1 FROM spch WHERE rowid = ?"), {id}).toString();
-            throw AppError(QStringLiteral("串号%1已不在调出仓库的库存中").arg(serial));
-        }
-    }
+    relocate(held, to, QStringLiteral("串号%1已不在调出仓库的库存中"));
     move(productCode, from, -quantity);
     move(productCode, to, quantity);
-    if (relocate(productCode, units, from, to) != units.size())
-        throw AppError(QStringLiteral("同一串号在调拨单中出现了两次"));   // a unit listed twice
     t.commit();
 }
 }

@@ -30,7 +30,7 @@ int purgeZeroRows();
 
 // One serial row.
 struct SerialUnit {
-    qint64 rowId = 0;          // spch rowid: the handle for setInStock()
+    qint64 rowId = 0;          // spch rowid: the handle of the checked changes
     QString productCode;       // spbianhao
     QString warehouseCode;     // ckbianhao
     QString serial;            // ch1 as stored
@@ -52,31 +52,50 @@ std::optional<SerialUnit> unitIn(const QString& productCode, const QString& ware
 // The units of a product in a warehouse that are in stock (sl = 1), in the order they came in.
 QList<SerialUnit> unitsInStock(const QString& productCode, const QString& warehouseCode);
 
-// Sets the in-stock mark (sl 1 or 0) of the given rows; rows that already carry the mark are
-// not written. Returns the number of rows changed.
-int setInStock(const QList<qint64>& rowIds, bool inStock);
+// The one rule of every writer of serial rows: a document changes a unit only while it is as the
+// document took it. Each change is one kept statement per unit whose WHERE names the unit's rowid,
+// product (spbianhao), warehouse (ckbianhao) and mark (sl), and its changed-row count is checked:
+// the first unit that is no longer so (sold, lent, moved or returned by another desk since the
+// draft took it) refuses the whole document with `refusal`, %1 the unit's serial and, where the
+// text has it, %2 the warehouse the unit was expected in (its name, else its code). The caller's
+// transaction then rolls back, so nothing of the document is written. The expected product and
+// warehouse are the SerialUnit's productCode and warehouseCode; its serial names it.
+inline const QString NotInStockRefusal = QStringLiteral("串号%1已不在仓库%2的库存中");
 
-// Deletes serial rows for good (the delete of a purchase, a return to the supplier). With a
-// warehouse, only rows still in stock (sl = 1) there are deleted, so fewer than asked means
-// some unit left that warehouse meanwhile. Returns the rows deleted.
-int removeUnits(const QList<qint64>& rowIds, const QString& inStockAt = {});
+// In stock in its warehouse -> out of stock there (a sale, the till, a lend, a return's delete).
+void takeOut(const QList<SerialUnit>& units, const QString& refusal = NotInStockRefusal);
 
-// Writes a new unit in stock (sl = 1, ch2 empty) received on a date. Returns its rowid. An
-// empty product, warehouse or serial throws AppError.
+// Out of stock in its warehouse -> in stock in `into` (empty: where it is): a sale's delete, the
+// give-back (the lend warehouse's units into the give-back's warehouse).
+void putBack(const QList<SerialUnit>& units, const QString& into, const QString& refusal);
+
+// A sold unit of its product, out of stock in any warehouse -> in stock in `into`, so serial and
+// stock row agree (the customer return). Lent units are the caller's to refuse before.
+void returnToStock(const QList<SerialUnit>& units, const QString& into, const QString& refusal);
+
+// In stock in its warehouse -> in stock in `to`, sl untouched (the transfer).
+void relocate(const QList<SerialUnit>& units, const QString& to, const QString& refusal = NotInStockRefusal);
+
+// In stock in its warehouse -> deleted for good (a return to the supplier, a purchase's delete).
+void removeUnits(const QList<SerialUnit>& units, const QString& refusal = NotInStockRefusal);
+
+// Reads each unit by the same rule without changing it: of its product, in its warehouse,
+// carrying the mark (a loan conversion, whose sale takes the lent units as they are).
+void requireUnits(const QList<SerialUnit>& units, bool inStock, const QString& refusal);
+
+// Writes a new unit in stock (sl = 1, ch2 empty) received on a date, in one statement only while
+// no row carries the serial (in any case). Returns its rowid, 0 when the serial has a row already
+// (the caller refuses with its own text). An empty product, warehouse or serial throws AppError.
 qint64 addUnit(const QString& productCode, const QString& warehouseCode, const QString& serial, const QDate& date);
 
-// Replaces the serial text (ch1) of one row; false when the row does not exist. Only spch is
-// written: document lines keep the text they were saved with.
-bool setSerialText(qint64 rowId, const QString& serial);
+// Replaces the serial text (ch1) of one row, only while it still carries `expected` (in any case)
+// and is in stock; false otherwise. Only spch is written: document lines keep the text they were
+// saved with.
+bool setSerialText(qint64 rowId, const QString& expected, const QString& serial);
 
 // The units of a product that are sold, from every warehouse, in the order they came in: out of
 // stock (sl = 0) and not lent (LoanLedger::isLent).
 QList<SerialUnit> unitsSold(const QString& productCode);
-
-// Takes sold units back into stock in a warehouse (customer return): sl := 1 and ckbianhao :=
-// the warehouse, so serial and stock row agree. Units already in stock are not written. Returns
-// the number of rows changed.
-int returnToStock(const QList<qint64>& rowIds, const QString& warehouseCode);
 
 // The units of many serials at once, each as unitOf() picks it, keyed by foldedSerial(). Serials
 // without a unit are missing from the result. A few statements whatever the count.
@@ -97,23 +116,20 @@ struct LineUnits {
 QList<LineUnits> storedLines(const QString& lineTable, const QString& number);
 
 // The units of a document's lines, each still as the document left it: the serial's unit (as
-// unitOf() picks it) is in stock (inStock true) or out of it and not lent (false), in its line's
-// warehouse, and no unit is listed twice. Returns their rowids in line order. Throws AppError with
+// unitOf() picks it) is in stock (inStock true) or out of it and not lent (false), of its line's
+// product, in its line's warehouse, and no unit is listed twice. Returns the units in line order
+// (their serials as the lines write them), ready for the checked change. Throws AppError with
 // refusal.arg(serial) for the first serial that is not so; every delete of a document that moved
 // units asks this before it writes anything.
-QList<qint64> unitsAsLeft(const QList<LineUnits>& lines, bool inStock, const QString& refusal);
-
-// Relocates units (rowids) of a product from one warehouse to another: a row's ckbianhao
-// changes only while the unit is in stock (sl = 1) in `from`; sl is not touched. Returns how
-// many moved, so fewer than asked means some unit is no longer there.
-int relocate(const QString& productCode, const QList<qint64>& rowIds, const QString& from, const QString& to);
+QList<SerialUnit> unitsAsLeft(const QList<LineUnits>& lines, bool inStock, const QString& refusal);
 
 // The transfer of a product between two warehouses, in one call: its stock in `from` lowered
-// and in `to` raised by the quantity (missing rows created), and each unit (rowid) relocated to
-// `to`. A unit that is not in stock in `from` (sold, lent, moved, another product, unknown)
-// refuses the whole transfer with "串号<serial>已不在调出仓库的库存中" and nothing is written;
-// so do the same warehouse twice ("调出仓库 和调入仓库不能是同一个仓库") and the codes or
-// quantity move() refuses.
+// and in `to` raised by the quantity (missing rows created), and each unit (rowid and serial; held
+// as of the product in `from`, whatever the SerialUnit says) relocated to `to`. A unit that is not
+// in stock in `from` (sold, lent, moved, another product, unknown, listed twice) refuses the whole
+// transfer with "串号<serial>已不在调出仓库的库存中"; so do the same warehouse twice ("调出仓库
+// 和调入仓库不能是同一个仓库") and the codes or quantity move() refuses. The caller's transaction
+// must then not commit.
 void transfer(const QString& productCode, const QString& from, const QString& to, double quantity,
-              const QList<qint64>& units);
+              const QList<SerialUnit>& units);
 }

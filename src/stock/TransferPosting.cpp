@@ -56,7 +56,14 @@ QString post(const TransferDraft& draft)
                 {QStringLiteral("ywybianhao"), h.salespersonCode},
                 {QStringLiteral("ch1"), l.storedSerials()},
             });
-            StockLedger::transfer(l.productCode, d.source(), d.target(), l.quantity, l.units);
+            QList<StockLedger::SerialUnit> units;
+            for (qsizetype i = 0; i < l.units.size(); ++i) {
+                StockLedger::SerialUnit u;
+                u.rowId = l.units[i];
+                u.serial = l.serials.value(i);
+                units << u;
+            }
+            StockLedger::transfer(l.productCode, d.source(), d.target(), l.quantity, units);
         }
     });
 }
@@ -85,7 +92,7 @@ void remove(const QString& number)
         QList<StockLedger::LineUnits> asMoved;
         for (const Stored& l : lines)
             asMoved.append({l.product, l.target, l.serials});
-        const QList<qint64> units = StockLedger::unitsAsLeft(
+        const QList<StockLedger::SerialUnit> units = StockLedger::unitsAsLeft(
             asMoved, true, QStringLiteral("%1串号已有后续业务，不能删除此调拨单"));
 
         qsizetype from = 0;

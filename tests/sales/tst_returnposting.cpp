@@ -272,7 +272,8 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("no customer") << "customer" << "请选择供货商名称";
         QTest::newRow("no account") << "account" << "请选择支出账号";
-        QTest::newRow("unit returned meanwhile") << "returned" << "仓库中此串号商品尚未销售出去";
+        QTest::newRow("unit returned meanwhile") << "returned" << "仓库中串号SN-B的商品尚未销售出去";
+        QTest::newRow("unit now another product's") << "product" << "仓库中串号SN-B的商品尚未销售出去";
         QTest::newRow("unit lent, not sold") << "lent" << "串号SN-B的商品是借出的商品，不能退货";
         QTest::newRow("quantity not a number") << "nan" << "数量无效";
     }
@@ -290,6 +291,8 @@ private slots:
                  "SELECT 'KH1', 'CK1', spbianhao, 'KHJH1', 1, 'j', '否', 1, 'sn-b' FROM spch WHERE ch1 = 'SN-B'");
         else if (change == "nan")
             d.lines[0].quantity = std::nan("");
+        else if (change == "product")
+            exec("UPDATE spch SET spbianhao = 'P2' WHERE ch1 = 'SN-B'");
         else
             exec("UPDATE spch SET sl = 1 WHERE ch1 = 'SN-B'");
         const QStringList before = returnRows();

@@ -8,6 +8,8 @@
 #include "sales/SaleSubmit.h"
 #include "sales/SamePayload.h"
 #include "sales/SaleTables.h"
+#include "stock/TransferDraft.h"
+#include "stock/TransferPosting.h"
 #include "support/TestEnv.h"
 
 #include <QSqlQuery>
@@ -465,7 +467,8 @@ private slots:
         QTest::addColumn<QString>("change");
         QTest::addColumn<QString>("message");
         QTest::newRow("no customer") << "customer" << "请选择客户的名称";
-        QTest::newRow("unit sold meanwhile") << "sold" << "仓库中此串号商品已经销售出去";
+        QTest::newRow("unit sold meanwhile") << "sold" << "串号SN-B已不在仓库CK1的库存中";
+        QTest::newRow("unit moved meanwhile") << "moved" << "串号SN-B已不在仓库CK1的库存中";
         QTest::newRow("quantity not a number") << "nan" << "数量无效";
         QTest::newRow("quantity beyond the money range") << "huge" << "数量无效";
         QTest::newRow("serial written but not taken") << "serial" << "串号SN-X不是此单据选中的商品";
@@ -486,11 +489,75 @@ private slots:
             d.lines[1].serials = "SN-X";
         else if (change == "unlisted")
             d.lines[2].serials.clear();
+        else if (change == "moved")
+            exec("UPDATE spch SET ckbianhao = 'CK2' WHERE ch1 = 'SN-B'");
         else
             exec("UPDATE spch SET sl = 0 WHERE ch1 = 'SN-B'");
         const QStringList before = saleRows();
         QCOMPARE(postError(d), message);
         QCOMPARE(saleRows(), before);
+    }
+
+    // A unit another desk transferred between the draft and the post is not sold out of the other
+    // warehouse (both would disagree with their units for good): the post is refused naming the
+    // serial and the warehouse, nothing is written, and the fixed draft posts once.
+    void unitTransferredMeanwhileIsNotSoldFromTheOtherWarehouse()
+    {
+        exec("INSERT INTO ck (bianhao, mingcheng) VALUES ('CK01', '门店仓'), ('CK02', '')");
+        exec("INSERT INTO kc (spbianhao, kcshuliang, ckbianhao) VALUES ('P1', 25, 'CK01')");
+        for (int i = 1; i <= 25; ++i)
+            exec("INSERT INTO spch (spbianhao, rq, sl, ckbianhao, ch1) VALUES ('P1', '2024-01-02', 1, 'CK01', ?)",
+                 {QString("M-%1").arg(i)});
+        // kc against the units in stock, per warehouse.
+        auto stockAndUnits = [] {
+            QStringList out;
+            QSqlQuery q = Sql::query(dm().db(),
+                "SELECT ckbianhao, kcshuliang, (SELECT count(*) FROM spch s WHERE s.spbianhao = kc.spbianhao "
+                "AND s.ckbianhao = kc.ckbianhao AND s.sl = 1) FROM kc WHERE spbianhao = 'P1' AND ckbianhao LIKE 'CK0%' "
+                "ORDER BY 1");
+            while (q.next())
+                out << QString("%1 %2/%3").arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString());
+            return out;
+        };
+        SaleDraft d;
+        d.setWarehouse("CK01", "门店仓");
+        d.header.customerCode = "KH1";
+        d.header.customerName = "张三";
+        d.header.salespersonCode = "YWY1";
+        d.header.accountCode = "ZH1";
+        QCOMPARE(d.scan("M-7").kind, SaleDraft::ScanResult::Added);
+        d.recomputeDue();
+        d.header.paid = d.header.due;
+
+        TransferDraft t;
+        t.setSource("CK01");
+        t.setTarget("CK02");
+        QCOMPARE(t.scan("M-7").added, true);
+        TransferPosting::post(t);
+        QCOMPARE(stockAndUnits(), (QStringList{"CK01 24/24", "CK02 1/1"}));
+
+        const QStringList before = saleRows() + tableRows({"tceshi"});
+        const SaleDraft copy = d;
+        QCOMPARE(postError(d), QString("串号M-7已不在仓库门店仓的库存中"));
+        QCOMPARE(saleRows() + tableRows({"tceshi"}), before);
+        QCOMPARE(stockAndUnits(), (QStringList{"CK01 24/24", "CK02 1/1"}));
+        QCOMPARE(d.takenUnits(), copy.takenUnits());
+
+        // The warehouse without a name is named by its code.
+        SaleDraft there = d;
+        there.setWarehouse("CK02");
+        QCOMPARE(there.scan("M-7").kind, SaleDraft::ScanResult::Added);
+        exec("UPDATE spch SET sl = 0 WHERE ch1 = 'M-7'");
+        QCOMPARE(postError(there), QString("串号M-7已不在仓库CK02的库存中"));
+        exec("UPDATE spch SET sl = 1 WHERE ch1 = 'M-7'");
+
+        QVERIFY(d.removeLine(0));
+        QCOMPARE(d.scan("M-8").kind, SaleDraft::ScanResult::Added);
+        d.recomputeDue();
+        const QString no = SalePosting::post(d);
+        QCOMPARE(count("yewuzhu"), 1);
+        QCOMPARE(cell("SELECT ch1 FROM yewuc WHERE liushuihao = ?", {no}).toString(), QString("M-8"));
+        QCOMPARE(stockAndUnits(), (QStringList{"CK01 23/23", "CK02 1/1"}));
     }
 
     // The delete's guards: refused with the message, nothing changed.

@@ -359,8 +359,9 @@ private slots:
     }
 
     // Converting one line of 2 phones at the tier price 100: a sale of 200 paid in full, the
-    // account and KH1's turnover up by 200 (KH2 untouched), the balance down by 2, stock and
-    // units as they were (A-3 stays on loan), no journal, ledger or points row.
+    // account up by 200 with its journal row as a sale's, KH1's turnover up by 200 (KH2
+    // untouched), the balance down by 2, stock and units as they were (A-3 stays on loan), no
+    // ledger or points row.
     void conversionOfOneLine()
     {
         const QString lend = lendPhonesAndChargers();
@@ -389,7 +390,9 @@ private slots:
         QCOMPARE(tableDump("kc"), kc);
         QCOMPARE(rows("SELECT ch1, sl FROM spch ORDER BY rowid"),
                  (QStringList{"A-1|0", "A-2|0", "A-3|0", "B-1|1"}));
-        QCOMPARE(moneyRows(), 0);
+        QCOMPARE(rows("SELECT kahao, jine, mx, ywybianhao, khmc, typeof(khbianhao), gl, lsh = ?, rq FROM gsccmx", {no}),
+                 QStringList{"ZH1|200|借货转销售|Y1|张三|null|yewuzhu|1|2024-08-05"});
+        QCOMPARE(moneyRows(), 1);
         QCOMPARE(invariantBreaches(), QStringList());
     }
 
@@ -524,14 +527,21 @@ private slots:
     }
 
     // The sales list's delete of a conversion: units back in stock, stock up, account and turnover
-    // down; the loan stays settled (not reopened), and no row it lacks makes it fail.
+    // down, its journal row gone with the rest (every money table as before the conversion); the
+    // loan stays settled (not reopened), and no row it lacks makes it fail.
     void saleDeleteOfConversion_loanNotReopened()
     {
         const QString lend = lendPhonesAndChargers();
         LoanDraft d = handedOver(Kind::Conversion, {lendRowOf(lend, "P1"), {}});
+        const QStringList money = tableDump("gscc") + tableDump("gsccmx") + tableDump("khinfo") + tableDump("khhk")
+                                + tableDump("jfmx") + tableDump("yewuzhu") + tableDump("yewuc");
         const QString no = LoanPosting::postConversion(d);
+        QCOMPARE(cell("SELECT count(*) FROM gsccmx WHERE gl = 'yewuzhu' AND lsh = ?", {no}).toInt(), 1);
         const QStringList loans = tableDump("khjiehuo") + tableDump("jiehuo");
         SalePosting::remove(no);
+        QCOMPARE(tableDump("gscc") + tableDump("gsccmx") + tableDump("khinfo") + tableDump("khhk") + tableDump("jfmx")
+                     + tableDump("yewuzhu") + tableDump("yewuc"),
+                 money);
         QCOMPARE(cell("SELECT count(*) FROM yewuzhu").toInt(), 0);
         QCOMPARE(cell("SELECT count(*) FROM yewuc").toInt(), 0);
         QCOMPARE(rows("SELECT ch1, sl FROM spch ORDER BY rowid"),

@@ -98,23 +98,33 @@ private slots:
         QCOMPARE(r.warehouseName, QString("二号仓"));
     }
 
-    // Refusals write nothing: blank, another unit's serial in another case.
+    // Refusals write nothing: blank, another unit's serial in another case, a unit that another
+    // desk renamed, sold or deleted since the edit showed it.
     void renameRefusals_data()
     {
         QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("meanwhile");
         QTest::addColumn<QString>("refusal");
-        QTest::newRow("blank") << "  \t " << "修改后串号不能为空";
-        QTest::newRow("empty") << "" << "修改后串号不能为空";
-        QTest::newRow("other unit, other case") << "sn-1" << "已经存在所写串号，不能保存";
-        QTest::newRow("other unit, blanks around") << " SN-1 " << "已经存在所写串号，不能保存";
+        QTest::newRow("blank") << "  \t " << "" << "修改后串号不能为空";
+        QTest::newRow("empty") << "" << "" << "修改后串号不能为空";
+        QTest::newRow("other unit, other case") << "sn-1" << "" << "已经存在所写串号，不能保存";
+        QTest::newRow("other unit, blanks around") << " SN-1 " << "" << "已经存在所写串号，不能保存";
+        QTest::newRow("renamed meanwhile") << "NEW-2" << "UPDATE spch SET ch1 = 'SN-2X' WHERE ch1 = 'SN-2'"
+                                           << "此串号已不存在，不能修改";
+        QTest::newRow("sold meanwhile") << "NEW-2" << "UPDATE spch SET sl = 0 WHERE ch1 = 'SN-2'"
+                                        << "串号SN-2已不在库存中，不能修改";
+        QTest::newRow("deleted meanwhile") << "NEW-2" << "DELETE FROM spch WHERE ch1 = 'SN-2'" << "此串号已不存在，不能修改";
     }
     void renameRefusals()
     {
         QFETCH(QString, typed);
+        QFETCH(QString, meanwhile);
         QFETCH(QString, refusal);
-        const QString before = spchRows();
         const qint64 unit = SerialTrace::status("SN-2").unitRowId;
-        QCOMPARE(SerialTrace::rename(unit, typed), refusal);
+        if (!meanwhile.isEmpty())
+            exec(meanwhile);
+        const QString before = spchRows();
+        QCOMPARE(SerialTrace::rename(unit, "SN-2", typed), refusal);
         QCOMPARE(spchRows(), before);
     }
 
@@ -123,14 +133,14 @@ private slots:
     void renamedSerialLeavesDocumentLinesWithOldText()
     {
         const qint64 unit = SerialTrace::status("SN-2").unitRowId;
-        QCOMPARE(SerialTrace::rename(unit, " NEW-2 "), QString());
+        QCOMPARE(SerialTrace::rename(unit, "sn-2", " NEW-2 "), QString());
         QCOMPARE(spchRows(), QString("SN-1/0 NEW-2/1"));
         QCOMPARE(SerialTrace::statusText(SerialTrace::status("NEW-2").status), QString("未销售"));
         QCOMPARE(linesOf("NEW-2"), QString("jhc: yewuc: gsthc: thc:"));
         QCOMPARE(SerialTrace::statusText(SerialTrace::status("SN-2").status), QString("不存在"));
         QCOMPARE(linesOf("SN-2"), QString("jhc:JH1 yewuc: gsthc: thc:"));
         // its own serial in another case is no duplicate
-        QCOMPARE(SerialTrace::rename(unit, "new-2"), QString());
+        QCOMPARE(SerialTrace::rename(unit, "NEW-2", "new-2"), QString());
         QCOMPARE(spchRows(), QString("SN-1/0 new-2/1"));
     }
 };

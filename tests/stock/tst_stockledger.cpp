@@ -162,17 +162,118 @@ private slots:
         QVERIFY(!StockLedger::unitIn("SP1", "CK1", "CD3", true).has_value());      // exact only
     }
 
-    void serialMarksWriteOnlyChangedRows()
+    // The checked changes of units held by a document: each changes exactly the units as held;
+    // the first that is no longer so (marked otherwise, moved, another product, gone, listed
+    // twice) refuses the whole call naming it and the warehouse it was held in (its name, else its
+    // code), and nothing is changed. Units: H-1, H-2 in stock in CK1 (一号仓), O-1, O-2 out of
+    // stock there, N-1 in stock in CK3 (no name); the call takes the first and the second unit.
+    void checkedUnitChanges_data()
     {
-        const qint64 a = addSerial("SP1", "CK1", "S1", 1);
-        const qint64 b = addSerial("SP1", "CK1", "S2", 0);
-        const qint64 c = addSerial("SP1", "CK1", "S3", 1);
-        QCOMPARE(StockLedger::setInStock({a, b}, false), 1);
-        QCOMPARE(count("SELECT count(*) FROM spch WHERE sl = 0"), 2);
-        QCOMPARE(StockLedger::setInStock({a, b, c}, true), 2);   // c already in stock
-        QCOMPARE(count("SELECT count(*) FROM spch WHERE sl = 1"), 3);
-        QCOMPARE(StockLedger::setInStock({}, false), 0);
-        QCOMPARE(StockLedger::setInStock({9999}, false), 0);
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("meanwhile");   // run on the second unit ('?') before the call
+        QTest::addColumn<QString>("result");      // spch rows after, or the refusal
+        const QString inStock = "串号%1已不在仓库%2的库存中";
+        QTest::newRow("take out") << "takeOut" << "" << "H-1 CK1 0;H-2 CK1 0;O-1 CK1 0;O-2 CK1 0;N-1 CK3 1";
+        QTest::newRow("take out, sold") << "takeOut" << "UPDATE spch SET sl = 0 WHERE ch1 = ?" << inStock.arg("H-2", "一号仓");
+        QTest::newRow("take out, moved") << "takeOut" << "UPDATE spch SET ckbianhao = 'CK2' WHERE ch1 = ?"
+                                         << inStock.arg("H-2", "一号仓");
+        QTest::newRow("take out, another product") << "takeOut" << "UPDATE spch SET spbianhao = 'P2' WHERE ch1 = ?"
+                                                   << inStock.arg("H-2", "一号仓");
+        QTest::newRow("take out, gone") << "takeOut" << "DELETE FROM spch WHERE ch1 = ?" << inStock.arg("H-2", "一号仓");
+        QTest::newRow("take out, twice") << "takeOut twice" << "" << inStock.arg("H-1", "一号仓");
+        QTest::newRow("take out, warehouse without a name") << "takeOut unnamed" << "UPDATE spch SET sl = 0 WHERE ch1 = ?" << inStock.arg("N-1", "CK3");
+        QTest::newRow("relocate") << "relocate" << "" << "H-1 CK2 1;H-2 CK2 1;O-1 CK1 0;O-2 CK1 0;N-1 CK3 1";
+        QTest::newRow("relocate, moved") << "relocate" << "UPDATE spch SET ckbianhao = 'CK2' WHERE ch1 = ?"
+                                         << inStock.arg("H-2", "一号仓");
+        QTest::newRow("remove") << "remove" << "" << "O-1 CK1 0;O-2 CK1 0;N-1 CK3 1";
+        QTest::newRow("remove, sold") << "remove" << "UPDATE spch SET sl = 0 WHERE ch1 = ?" << inStock.arg("H-2", "一号仓");
+        QTest::newRow("put back where held") << "putBack" << "" << "H-1 CK1 1;H-2 CK1 1;O-1 CK1 1;O-2 CK1 1;N-1 CK3 1";
+        QTest::newRow("put back into another") << "putBack CK2" << "" << "H-1 CK1 1;H-2 CK1 1;O-1 CK2 1;O-2 CK2 1;N-1 CK3 1";
+        QTest::newRow("put back, in stock again") << "putBack" << "UPDATE spch SET sl = 1 WHERE ch1 = ?" << "串号O-2不行";
+        QTest::newRow("put back, moved") << "putBack" << "UPDATE spch SET ckbianhao = 'CK2' WHERE ch1 = ?" << "串号O-2不行";
+        QTest::newRow("return sold, from any warehouse") << "returnToStock" << "UPDATE spch SET ckbianhao = 'CK2' WHERE ch1 = ?"
+                                                         << "H-1 CK1 1;H-2 CK1 1;O-1 CK3 1;O-2 CK3 1;N-1 CK3 1";
+        QTest::newRow("return sold, in stock again") << "returnToStock" << "UPDATE spch SET sl = 1 WHERE ch1 = ?" << "串号O-2不行";
+        QTest::newRow("return sold, another product") << "returnToStock" << "UPDATE spch SET spbianhao = 'P2' WHERE ch1 = ?"
+                                                      << "串号O-2不行";
+        QTest::newRow("require") << "require" << "" << "H-1 CK1 1;H-2 CK1 1;O-1 CK1 0;O-2 CK1 0;N-1 CK3 1";
+        QTest::newRow("require, moved") << "require" << "UPDATE spch SET ckbianhao = 'CK2' WHERE ch1 = ?" << "串号O-2不行";
+    }
+    void checkedUnitChanges()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, meanwhile);
+        QFETCH(QString, result);
+        exec("INSERT INTO ck (bianhao, mingcheng) VALUES ('CK1', '一号仓'), ('CK3', '')");
+        QHash<QString, StockLedger::SerialUnit> held;
+        for (const auto& [serial, warehouse, sl] : QList<std::tuple<QString, QString, int>>{
+                 {"H-1", "CK1", 1}, {"H-2", "CK1", 1}, {"O-1", "CK1", 0}, {"O-2", "CK1", 0}, {"N-1", "CK3", 1}}) {
+            StockLedger::SerialUnit u;
+            u.rowId = addSerial("P1", warehouse, serial, sl);
+            u.productCode = "p1";   // codes match regardless of case
+            u.warehouseCode = warehouse.toLower();
+            u.serial = serial;
+            held.insert(serial, u);
+        }
+        const bool out = change.startsWith("putBack") || change == "returnToStock" || change == "require";
+        QList<StockLedger::SerialUnit> units = out ? QList{held["O-1"], held["O-2"]} : QList{held["H-1"], held["H-2"]};
+        if (change == "takeOut twice")
+            units = {held["H-1"], held["H-1"]};
+        else if (change == "takeOut unnamed")
+            units = {held["N-1"]};
+        if (!meanwhile.isEmpty())
+            exec(meanwhile, {units.last().serial});
+        const QStringList before = snapshot();
+        const QString refusal = "串号%1不行";
+        QString error;
+        try {
+            if (change.startsWith("takeOut"))
+                StockLedger::takeOut(units);
+            else if (change == "relocate")
+                StockLedger::relocate(units, "CK2");
+            else if (change == "remove")
+                StockLedger::removeUnits(units);
+            else if (change == "putBack")
+                StockLedger::putBack(units, {}, refusal);
+            else if (change == "putBack CK2")
+                StockLedger::putBack(units, "CK2", refusal);
+            else if (change == "returnToStock")
+                StockLedger::returnToStock(units, "CK3", refusal);
+            else
+                StockLedger::requireUnits(units, false, refusal);
+        } catch (const AppError& e) {
+            error = e.message();
+        }
+        if (result.contains(';')) {
+            QCOMPARE(error, QString());
+            QStringList rows;
+            QSqlQuery q = Sql::query(dm().db(), "SELECT ch1, ckbianhao, sl FROM spch ORDER BY rowid");
+            while (q.next())
+                rows << QString("%1 %2 %3").arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString());
+            QCOMPARE(rows.join(';'), result);
+        } else {
+            QCOMPARE(error, result);
+            QCOMPARE(snapshot(), before);
+        }
+    }
+
+    // A new unit only while no row carries its serial in any case; the serial edit only while the
+    // unit still carries the serial shown and is in stock.
+    void addUnitAndSerialText()
+    {
+        const qint64 a = StockLedger::addUnit("P1", "CK1", " A-1 ", QDate(2024, 5, 1));
+        QVERIFY(a > 0);
+        QCOMPARE(StockLedger::addUnit("P2", "CK2", "a-1", QDate(2024, 5, 2)), 0);
+        QCOMPARE(count("SELECT count(*) FROM spch"), 1);
+        QCOMPARE(Sql::scalar(dm().db(), "SELECT ch1 || sl || ckbianhao || rq FROM spch").toString(), QString("A-11CK12024-05-01"));
+        QVERIFY_THROWS_EXCEPTION(AppError, StockLedger::addUnit("P1", "CK1", " ", QDate(2024, 5, 1)));
+
+        QVERIFY(!StockLedger::setSerialText(a, "A-2", "B-1"));   // not the serial shown
+        QVERIFY(StockLedger::setSerialText(a, "a-1", "B-1"));
+        QVERIFY(!StockLedger::setSerialText(a, "A-1", "C-1"));   // renamed since
+        exec("UPDATE spch SET sl = 0");
+        QVERIFY(!StockLedger::setSerialText(a, "B-1", "C-1"));   // sold since
+        QCOMPARE(Sql::scalar(dm().db(), "SELECT ch1 FROM spch").toString(), QString("B-1"));
     }
 
     // The ledger joins the caller's transaction: a later failure undoes its writes.
@@ -185,8 +286,13 @@ private slots:
             Transaction t(dm().db());
             StockLedger::move("SP1", "CK1", -1);
             StockLedger::move("SP9", "CK1", -1);
-            StockLedger::setInStock({s}, false);
-            QVERIFY(StockLedger::setSerialText(s, "S1-NEW"));
+            StockLedger::SerialUnit u;
+            u.rowId = s;
+            u.productCode = "SP1";
+            u.warehouseCode = "CK1";
+            u.serial = "S1";
+            QVERIFY(StockLedger::setSerialText(s, "S1", "S1-NEW"));
+            StockLedger::takeOut({u});
             StockLedger::purgeZeroRows();
             Sql::exec(dm().db(), "INSERT INTO no_such_table VALUES (1)");
             t.commit();
@@ -199,7 +305,7 @@ private slots:
 
     // A document's units as it left them: the rowids in line order, or the refusal naming the
     // first serial that is not so. Units: A in CK1 in stock, b in CK1 sold, C sold in CK2,
-    // D sold and listed by a lend line as still out.
+    // D sold and listed by a lend line as still out, E of another product in stock in CK1.
     void unitsAsLeft_data()
     {
         QTest::addColumn<QStringList>("serials");   // one line in CK1
@@ -209,6 +315,7 @@ private slots:
         QTest::newRow("sold") << QStringList{"B"} << false << "";
         QTest::newRow("not in stock") << QStringList{"A", "b"} << true << "b";
         QTest::newRow("other warehouse") << QStringList{"C"} << false << "C";
+        QTest::newRow("other product") << QStringList{"E"} << true << "E";
         QTest::newRow("unknown") << QStringList{"ZZ"} << false << "ZZ";
         QTest::newRow("listed twice") << QStringList{"b", "B"} << false << "B";
         QTest::newRow("lent") << QStringList{"D"} << false << "D";
@@ -222,12 +329,14 @@ private slots:
         const qint64 b = addSerial("SP1", "CK1", "b", 0);
         addSerial("SP1", "CK2", "C", 0);
         addSerial("SP1", "CK1", "D", 0);
+        addSerial("SP2", "CK1", "E", 1);
         exec("INSERT INTO khjiehuo (khbianhao, ckbianhao, spbianhao, bianhao, shuliang, jh, wc, sysl, ch1) "
              "VALUES ('KH1', 'CK1', 'SP1', 'KHJH1', 1, 'j', '否', 1, 'd')");
         QList<qint64> ids;
         QString error;
         try {
-            ids = StockLedger::unitsAsLeft({{"SP1", "ck1", serials}}, inStock, "串号%1不行");
+            for (const StockLedger::SerialUnit& u : StockLedger::unitsAsLeft({{"SP1", "ck1", serials}}, inStock, "串号%1不行"))
+                ids << u.rowId;
         } catch (const AppError& e) {
             error = e.message();
         }
@@ -248,7 +357,18 @@ private slots:
         const qint64 u2 = addSerial("SP1", "CK1", "T-2", 1);
         const qint64 sold = addSerial("SP1", "CK1", "T-3", 0);
         const qint64 other = addSerial("SP2", "CK1", "T-4", 1);
-        StockLedger::transfer("SP1", "CK1", "CK2", 3, {u1, u2});
+        const qint64 u5 = addSerial("SP1", "CK1", "T-5", 1);
+        auto held = [](QList<qint64> ids) {
+            QList<StockLedger::SerialUnit> units;
+            for (const qint64 id : ids) {
+                StockLedger::SerialUnit u;
+                u.rowId = id;
+                u.serial = Sql::scalar(dm().db(), "SELECT ch1 FROM spch WHERE rowid = ?", {id}).toString();
+                units << u;
+            }
+            return units;
+        };
+        StockLedger::transfer("SP1", "CK1", "CK2", 3, held({u1, u2}));
         QCOMPARE(StockLedger::quantity("SP1", "CK1"), 2.0);
         QCOMPARE(StockLedger::quantity("SP1", "CK2"), 3.0);
         QCOMPARE(count("SELECT count(*) FROM spch WHERE ckbianhao = 'CK2' AND sl = 1"), 2);
@@ -257,10 +377,11 @@ private slots:
         for (const auto& [units, message] : QList<std::pair<QList<qint64>, QString>>{
                  {{u1}, "串号T-1已不在调出仓库的库存中"},        // already moved
                  {{sold}, "串号T-3已不在调出仓库的库存中"},      // sold
-                 {{other}, "串号T-4已不在调出仓库的库存中"}}) {  // another product
+                 {{other}, "串号T-4已不在调出仓库的库存中"},     // another product
+                 {{u5, u5}, "串号T-5已不在调出仓库的库存中"}}) { // listed twice
             QString error;
             try {
-                StockLedger::transfer("SP1", "CK1", "CK2", 1, units);
+                StockLedger::transfer("SP1", "CK1", "CK2", 1, held(units));
             } catch (const AppError& e) {
                 error = e.message();
             }

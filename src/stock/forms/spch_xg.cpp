@@ -59,7 +59,7 @@ void Tspch_xg::confirm()
     SerialTrace::UnitSource* source = caller();
     if (!source || source->currentUnitRowId() == 0)
         return;
-    const QString refusal = SerialTrace::rename(source->currentUnitRowId(), newSerial->text());
+    const QString refusal = SerialTrace::rename(source->currentUnitRowId(), oldSerial->text(), newSerial->text());
     if (!refusal.isEmpty()) {
         Prompt::show(refusal);
         return;

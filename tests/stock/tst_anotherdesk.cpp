@@ -1,0 +1,345 @@
+// Units taken by another desk between a draft and its posting: every posting and every delete whose
+// inverse takes units refuses a unit that was sold, moved, lent, given back or returned meanwhile,
+// names it, and leaves every table as it was. The other desk works through the same services on
+// the same file, and once through a second connection of its own.
+#include "core/AppError.h"
+#include "core/Sql.h"
+#include "core/Tdm.h"
+#include "purchasing/PurchaseDraft.h"
+#include "purchasing/PurchasePosting.h"
+#include "purchasing/SupplierReturnDraft.h"
+#include "purchasing/SupplierReturnPosting.h"
+#include "sales/ReturnDraft.h"
+#include "sales/ReturnPosting.h"
+#include "sales/SaleDraft.h"
+#include "sales/SalePosting.h"
+#include "stock/LoanDraft.h"
+#include "stock/LoanPosting.h"
+#include "stock/LoanQueries.h"
+#include "stock/TransferDraft.h"
+#include "stock/TransferPosting.h"
+#include "support/DbFixture.h"
+#include "support/PostingHarness.h"
+
+#include <QSqlDatabase>
+#include <QTest>
+#include <functional>
+
+namespace {
+
+const QDate Day(2024, 9, 2);
+
+// A shop: phone P1 with the units U-1..U-4 in stock in CK1 (一号仓, stock 4); CK2 (二号仓) empty;
+// customers KH1 and KH2, supplier GY1, account ZH1, salesperson Y1.
+void loadShop()
+{
+    Db::exec("INSERT INTO sp (bianhao, mingcheng, lsjia, jinjia, avgPrice, sfjkc, sfkb) "
+             "VALUES ('P1', '手机', 100, 80, 80, '是', '否')");
+    Db::exec("INSERT INTO ck (bianhao, mingcheng) VALUES ('CK1', '一号仓'), ('CK2', '二号仓')");
+    Db::exec("INSERT INTO khinfo (bianhao, mingcheng, jiesuanje, qiankuanje, yucunje, jifen) VALUES "
+             "('KH1', '张三', 0, 0, 0, 0), ('KH2', '李四', 0, 0, 0, 0)");
+    Db::exec("INSERT INTO gy (bianhao, mingcheng, jiesuanje, qiankuanje, yucunje) VALUES ('GY1', '供货甲', 0, 0, 0)");
+    Db::exec("INSERT INTO gscc (bianhao, leixing, jine) VALUES ('ZH1', '现金', 1000)");
+    Db::exec("INSERT INTO yewuyuan (bianhao, mingcheng) VALUES ('Y1', '小王')");
+    Db::exec("INSERT INTO kc (spbianhao, kcshuliang, ckbianhao) VALUES ('P1', 4, 'CK1')");
+    for (const char* s : {"U-1", "U-2", "U-3", "U-4"})
+        Db::exec("INSERT INTO spch (spbianhao, rq, sl, ckbianhao, ch1, ch2) VALUES ('P1', '2024-09-01', 1, 'CK1', ?, '')",
+                 {QString::fromLatin1(s)});
+}
+
+template <class Draft> void fillSaleHeader(Draft& d, const QString& customer)
+{
+    auto& h = d.header;
+    h.date = Day;
+    h.customerCode = customer;
+    h.customerName = Db::cell("SELECT mingcheng FROM khinfo WHERE bianhao = ?", {customer}).toString();
+    h.salespersonCode = "Y1";
+    h.accountCode = "ZH1";
+}
+
+SaleDraft saleDraft(const QStringList& serials, const QString& warehouse = "CK1", const QString& customer = "KH1")
+{
+    SaleDraft d;
+    d.setWarehouse(warehouse);
+    fillSaleHeader(d, customer);
+    for (const QString& s : serials)
+        if (d.scan(s, true).kind != SaleDraft::ScanResult::Added)
+            qFatal("sale scan failed");
+    d.recomputeDue();
+    d.header.paid = d.header.due;
+    return d;
+}
+QString sell(const QStringList& serials, const QString& warehouse = "CK1") { return SalePosting::post(saleDraft(serials, warehouse)); }
+
+ReturnDraft returnDraft(const QStringList& serials, const QString& customer = "KH1")
+{
+    ReturnDraft d;
+    d.setWarehouse("CK1");
+    fillSaleHeader(d, customer);
+    for (const QString& s : serials)
+        if (d.scan(s, true).kind != SaleDraft::ScanResult::Added)
+            qFatal("return scan failed");
+    d.recomputeDue();
+    d.header.paid = d.header.due;
+    return d;
+}
+
+SupplierReturnDraft supplierReturnDraft(const QStringList& serials)
+{
+    SupplierReturnDraft d;
+    d.setWarehouse("CK1");
+    auto& h = d.header;
+    h.date = Day;
+    h.supplierCode = "GY1";
+    h.supplierName = "供货甲";
+    h.salespersonCode = "Y1";
+    h.accountCode = "ZH1";
+    for (const QString& s : serials)
+        if (!d.scan(s).added)
+            qFatal("supplier-return scan failed");
+    d.recomputeDue();
+    h.paid = h.due;
+    return d;
+}
+
+QList<StockLedger::SerialUnit> unitsNamed(const QList<StockLedger::SerialUnit>& from, const QStringList& serials)
+{
+    QList<StockLedger::SerialUnit> out;
+    for (const auto& u : from)
+        if (serials.contains(u.serial))
+            out << u;
+    return out;
+}
+
+TransferDraft transferDraft(const QStringList& serials, const QString& from = "CK1", const QString& to = "CK2")
+{
+    TransferDraft d;
+    d.setSource(from);
+    d.setTarget(to);
+    d.header.date = Day;
+    d.header.salespersonCode = "Y1";
+    d.addLine("P1", serials.size(), unitsNamed(d.candidates("P1"), serials));
+    return d;
+}
+QString transfer(const QStringList& serials, const QString& from = "CK1", const QString& to = "CK2")
+{
+    return TransferPosting::post(transferDraft(serials, from, to));
+}
+
+LoanDraft lendDraft(const QStringList& serials)
+{
+    LoanDraft d(LoanDraft::Kind::Lend);
+    d.header.date = Day;
+    d.header.customerCode = "KH1";
+    d.header.salespersonCode = "Y1";
+    d.setWarehouse("CK1");
+    d.addLine("P1", serials.size(), unitsNamed(d.candidates("P1"), serials));
+    return d;
+}
+
+// A give-back or conversion of the whole lend, handed over by the loan list.
+LoanDraft handedOver(LoanDraft::Kind kind, const QString& lend)
+{
+    LoanDraft d(kind);
+    d.header.date = Day;
+    d.header.salespersonCode = "Y1";
+    d.header.accountCode = "ZH1";
+    d.handOver(LoanQueries::handedOver({0, lend}));
+    return d;
+}
+
+QString purchase(const QStringList& serials)
+{
+    PurchaseDraft d;
+    d.setWarehouse("CK1");
+    auto& h = d.header;
+    h.date = Day;
+    h.supplierCode = "GY1";
+    h.supplierName = "供货甲";
+    h.salespersonCode = "Y1";
+    h.accountCode = "ZH1";
+    PurchaseLine l;
+    l.productCode = "P1";
+    l.warehouseCode = "CK1";
+    l.price = Money::fromDouble(80);
+    l.quantity = serials.size();
+    l.subtotal = l.price * l.quantity;
+    l.serials = serials.join("\r\n") + "\r\n";
+    d.appendLine(l.toMap());
+    d.addSerials("P1", serials);
+    h.due = d.linesTotal();
+    h.paid = h.due;
+    return PurchasePosting::post(d);
+}
+
+// Another desk on the same file: its own connection, its own committed statements.
+void onAnotherConnection(const QStringList& statements)
+{
+    const QString name = QStringLiteral("another-desk");
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        other.setDatabaseName(dm().db().databaseName());
+        QVERIFY(other.open());
+        QVERIFY(other.transaction());
+        for (const QString& sql : statements)
+            Sql::exec(other, sql);
+        QVERIFY(other.commit());
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+// One case: what this desk prepared (the documents before and its draft), then what the other
+// desk did meanwhile; make() returns this desk's posting or delete of what it prepared, which
+// must be refused with the text.
+using Attempt = std::function<void()>;
+struct Case {
+    QString refusal;
+    std::function<Attempt()> make;
+};
+const QString NotInCk1 = QStringLiteral("串号U-1已不在仓库一号仓的库存中");
+
+const QList<std::pair<const char*, Case>>& cases()
+{
+    static const QList<std::pair<const char*, Case>> all{
+        {"sale, unit moved by a transfer", {NotInCk1, [] {
+             const SaleDraft d = saleDraft({"U-1", "U-2"});
+             transfer({"U-1"});
+             return Attempt([d] { SalePosting::post(d); });
+         }}},
+        {"sale, unit sold by another sale", {NotInCk1, [] {
+             const SaleDraft d = saleDraft({"U-2", "U-1"});
+             sell({"U-1"});
+             return Attempt([d] { SalePosting::post(d); });
+         }}},
+        {"sale, unit lent", {NotInCk1, [] {
+             const SaleDraft d = saleDraft({"U-1"});
+             LoanPosting::postLend(lendDraft({"U-1"}));
+             return Attempt([d] { SalePosting::post(d); });
+         }}},
+        {"sale, unit sold on another connection", {NotInCk1, [] {
+             const SaleDraft d = saleDraft({"U-1"});
+             onAnotherConnection({"UPDATE spch SET sl = 0 WHERE ch1 = 'U-1'",
+                                  "UPDATE kc SET kcshuliang = kcshuliang - 1 WHERE spbianhao = 'P1' AND ckbianhao = 'CK1'"});
+             return Attempt([d] { SalePosting::post(d); });
+         }}},
+        {"till sale, unit moved by a transfer", {NotInCk1, [] {
+             const SaleDraft d = saleDraft({"U-1"});
+             transfer({"U-1"});
+             return Attempt([d] { SalePosting::postWithFreshNumber(d); });
+         }}},
+        {"customer return, unit returned by another return", {"仓库中串号U-1的商品尚未销售出去", [] {
+             sell({"U-1"});
+             const ReturnDraft d = returnDraft({"U-1"});
+             ReturnPosting::post(returnDraft({"U-1"}, "KH2"));
+             return Attempt([d] { ReturnPosting::post(d); });
+         }}},
+        {"supplier return, unit moved by a transfer", {NotInCk1, [] {
+             const SupplierReturnDraft d = supplierReturnDraft({"U-1"});
+             transfer({"U-1"});
+             return Attempt([d] { SupplierReturnPosting::post(d); });
+         }}},
+        {"supplier return, unit returned by another return", {NotInCk1, [] {
+             const SupplierReturnDraft d = supplierReturnDraft({"U-2", "U-1"});
+             SupplierReturnPosting::post(supplierReturnDraft({"U-1"}));
+             return Attempt([d] { SupplierReturnPosting::post(d); });
+         }}},
+        {"transfer, unit sold", {"串号U-1已不在调出仓库的库存中", [] {
+             const TransferDraft d = transferDraft({"U-1"});
+             sell({"U-1"});
+             return Attempt([d] { TransferPosting::post(d); });
+         }}},
+        {"transfer, unit moved by another transfer", {"串号U-1已不在调出仓库的库存中", [] {
+             const TransferDraft d = transferDraft({"U-1", "U-2"});
+             transfer({"U-1"});
+             return Attempt([d] { TransferPosting::post(d); });
+         }}},
+        {"lend, unit moved by a transfer", {"串号U-1已不在借货仓库的库存中", [] {
+             const LoanDraft d = lendDraft({"U-1"});
+             transfer({"U-1"});
+             return Attempt([d] { LoanPosting::postLend(d); });
+         }}},
+        {"give-back, unit converted into a sale", {"串号U-1已不在借货记录中", [] {
+             const QString lend = LoanPosting::postLend(lendDraft({"U-1"}));
+             const LoanDraft d = handedOver(LoanDraft::Kind::GiveBack, lend);
+             LoanPosting::postConversion(handedOver(LoanDraft::Kind::Conversion, lend));
+             return Attempt([d] { LoanPosting::postGiveBack(d); });
+         }}},
+        {"conversion, unit given back", {"串号U-1已不在借货记录中", [] {
+             const QString lend = LoanPosting::postLend(lendDraft({"U-1"}));
+             const LoanDraft d = handedOver(LoanDraft::Kind::Conversion, lend);
+             LoanPosting::postGiveBack(handedOver(LoanDraft::Kind::GiveBack, lend));
+             return Attempt([d] { LoanPosting::postConversion(d); });
+         }}},
+        {"sale delete, unit returned", {"串号U-1的商品已经不是此单据售出的状态，不能删除", [] {
+             const QString sale = sell({"U-1"});
+             ReturnPosting::post(returnDraft({"U-1"}));
+             return Attempt([sale] { SalePosting::remove(sale); });
+         }}},
+        {"conversion's sale delete, unit returned", {"串号U-1的商品已经不是此单据售出的状态，不能删除", [] {
+             const QString lend = LoanPosting::postLend(lendDraft({"U-1"}));
+             const QString sale = LoanPosting::postConversion(handedOver(LoanDraft::Kind::Conversion, lend));
+             ReturnPosting::post(returnDraft({"U-1"}));
+             return Attempt([sale] { SalePosting::remove(sale); });
+         }}},
+        {"customer-return delete, unit sold again", {"串号U-1的商品已经不是此单据退回的状态，不能删除", [] {
+             sell({"U-1"});
+             const QString back = ReturnPosting::post(returnDraft({"U-1"}));
+             sell({"U-1"});
+             return Attempt([back] { ReturnPosting::remove(back); });
+         }}},
+        {"transfer delete, unit sold in the target", {"U-1串号已有后续业务，不能删除此调拨单", [] {
+             const QString moved = transfer({"U-1"});
+             sell({"U-1"}, "CK2");
+             return Attempt([moved] { TransferPosting::remove(moved); });
+         }}},
+        {"purchase delete, unit moved by a transfer", {"N-2串号已有后续业务，不能删除此进货单", [] {
+             const QString bought = purchase({"N-1", "N-2"});
+             transfer({"N-2"});
+             return Attempt([bought] { PurchasePosting::remove(bought); });
+         }}},
+        {"supplier-return delete, serial bought again", {"U-1串号已经重新入库，不能删除此退货单", [] {
+             const QString gone = SupplierReturnPosting::post(supplierReturnDraft({"U-1"}));
+             purchase({"U-1"});
+             return Attempt([gone] { SupplierReturnPosting::remove(gone); });
+         }}},
+    };
+    return all;
+}
+}
+
+class TestAnotherDesk : public DbFixture {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        QVERIFY(openShop());
+        loadShop();
+    }
+
+    void unitChangedMeanwhileRefusesAndChangesNothing_data()
+    {
+        QTest::addColumn<int>("index");
+        for (qsizetype i = 0; i < cases().size(); ++i)
+            QTest::newRow(cases()[i].first) << int(i);
+    }
+    void unitChangedMeanwhileRefusesAndChangesNothing()
+    {
+        QFETCH(int, index);
+        const Case& c = cases()[index].second;
+        const Attempt attempt = c.make();
+        const ShopSnapshot before = ShopSnapshot::take();
+        QString error;
+        try {
+            attempt();
+        } catch (const AppError& e) {
+            error = e.message();
+        }
+        QCOMPARE(error, c.refusal);
+        QCOMPARE(ShopSnapshot::take().differencesFrom(before), QStringList());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAnotherDesk)
+#include "tst_anotherdesk.moc"
