@@ -7,6 +7,7 @@
 #include "masterdata/DocumentEntry.h"
 #include "masterdata/forms/sp_jiben_frm1.h"
 #include "repairs/RepairDraftHolder.h"
+#include "repairs/Repairs.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -43,7 +44,7 @@ void TRepairLineDialog::confirm()
     const std::optional<Figures> f = typedFigures();
     if (!f)
         return;
-    if (f->quantity <= 0 || !Quantity::usable(f->quantity)) {
+    if (!Quantity::usable(f->quantity) || Quantity::stored(f->quantity) <= 0) {
         Prompt::show(QStringLiteral("数量必须大于0"));
         return;
     }
@@ -64,6 +65,10 @@ void TRepairLineDialog::confirm()
     p.productCode = m_product.value(QStringLiteral("bianhao")).toString();
     if (p.productCode.isEmpty())
         return;
+    if (const QString refusal = Repairs::partRefusal(p.productCode); !refusal.isEmpty()) {
+        Prompt::show(refusal);
+        return;
+    }
     DocumentEntry* entry = documentEntryOf(FormRegistry::find(Repairs::of(m_kind).formName));
     p.warehouseCode = entry ? entry->warehouseCode() : QString();
     p.price = f->price;
