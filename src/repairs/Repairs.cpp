@@ -9,6 +9,7 @@
 #include "core/Transaction.h"
 #include "finance/DocumentMoney.h"
 #include "masterdata/ProductKind.h"
+#include "stock/PlainQuantity.h"
 #include "stock/SerialList.h"
 #include "stock/StockLedger.h"
 
@@ -169,10 +170,9 @@ void record(RepairKind kind, const RepairDraft& draft)
     if (d.partsFee.isNegative() || d.labourFee.isNegative())
         throw AppError(QStringLiteral("费用不能为负数"));
     for (const RepairPart& l : d.lines) {
-        if (const QString refusal = Quantity::refusal(l.quantity); !refusal.isEmpty())
+        // The stock's places decide: what rounds to 0 would be stored and moved as nothing.
+        if (const QString refusal = PlainQuantity::aboveZeroRefusal(l.quantity); !refusal.isEmpty())
             throw AppError(refusal);
-        if (Quantity::stored(l.quantity) <= 0)   // what would be stored and moved
-            throw AppError(QStringLiteral("数量必须大于0"));
     }
     Transaction t(db());
     requireState(kind, d.repairNumber, Registered, QStringLiteral("请选择要维修的商品在进行维修"));

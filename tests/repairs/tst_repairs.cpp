@@ -331,7 +331,7 @@ private slots:
         QCOMPARE(partRefusal("GONE"), QString("此商品已经被删除，请重新选择"));
         const QString n = registerRepair(RepairKind::AfterSales, afterSales());
         QCOMPARE(errorOf([&] { record(RepairKind::AfterSales, draftFor(n, {part("P2", 0.00001, Money::fromDouble(40))})); }),
-                 QString("数量必须大于0"));
+                 QString("数量至少为0.0001"));
         QCOMPARE(cell("SELECT kcshuliang FROM kc WHERE spbianhao = 'P2'").toDouble(), 10.0);
         record(RepairKind::AfterSales, draftFor(n, {part("P2", 0.00005, Money::fromDouble(40))}));   // stored as 0.0001
         QCOMPARE(cell("SELECT kcshuliang FROM kc WHERE spbianhao = 'P2'").toDouble(), 9.9999);

@@ -3,11 +3,11 @@
 #include "core/FormRegistry.h"
 #include "core/NumberText.h"
 #include "core/Prompt.h"
-#include "core/Quantity.h"
 #include "masterdata/DocumentEntry.h"
 #include "masterdata/forms/sp_jiben_frm1.h"
 #include "repairs/RepairDraftHolder.h"
 #include "repairs/Repairs.h"
+#include "stock/PlainQuantity.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -44,8 +44,8 @@ void TRepairLineDialog::confirm()
     const std::optional<Figures> f = typedFigures();
     if (!f)
         return;
-    if (!Quantity::usable(f->quantity) || Quantity::stored(f->quantity) <= 0) {
-        Prompt::show(QStringLiteral("数量必须大于0"));
+    if (const QString refusal = PlainQuantity::aboveZeroRefusal(f->quantity); !refusal.isEmpty()) {
+        Prompt::show(refusal);
         return;
     }
     RepairDraft& draft = m_holder->repairDraft();
