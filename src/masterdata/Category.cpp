@@ -90,11 +90,14 @@ QString deleteRefusal(const QString& key)
 
 QString remove(const QString& key)
 {
+    // Tested under the write lock: no product or sub-category can land in it before the delete.
+    const QSqlDatabase db = dm().db();
+    Transaction t(db);
     const QString refusal = deleteRefusal(key);
-    if (!refusal.isEmpty())
-        return refusal;
-    Sql::exec(dm().db(), QStringLiteral("DELETE FROM spfl WHERE keyid = ?"), {key});
-    return {};
+    if (refusal.isEmpty())
+        Sql::exec(db, QStringLiteral("DELETE FROM spfl WHERE keyid = ?"), {key});
+    t.commit();
+    return refusal;
 }
 
 QString pickRefusal(const QString& key)

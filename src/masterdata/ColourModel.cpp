@@ -2,6 +2,7 @@
 
 #include "core/Sql.h"
 #include "core/Tdm.h"
+#include "core/Transaction.h"
 
 #include <QSqlQuery>
 
@@ -68,14 +69,19 @@ void rename(const ColourModelKind& kind, int id, const QString& name)
 
 QString remove(const ColourModelKind& kind, int id)
 {
+    // Tested under the write lock: no product can take the value before the delete.
     const QSqlDatabase db = dm().db();
+    Transaction t(db);
     const QVariant name = Sql::scalar(db, QStringLiteral("SELECT %1 FROM %2 WHERE id = ?").arg(kind.column, kind.table), {id});
-    if (!name.isValid())
-        return {};
-    if (Sql::exists(db, QStringLiteral("SELECT 1 FROM sp WHERE %1 = ? LIMIT 1").arg(kind.column), {name.toString()}))
-        return kind.inUseRefusal;
-    Sql::exec(db, QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(kind.table), {id});
-    return {};
+    QString refusal;
+    if (name.isValid()) {
+        if (Sql::exists(db, QStringLiteral("SELECT 1 FROM sp WHERE %1 = ? LIMIT 1").arg(kind.column), {name.toString()}))
+            refusal = kind.inUseRefusal;
+        else
+            Sql::exec(db, QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(kind.table), {id});
+    }
+    t.commit();
+    return refusal;
 }
 
 QString Selection::add(const QString& name, bool productDialogModifies)

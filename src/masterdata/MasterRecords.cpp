@@ -208,12 +208,17 @@ QString remove(const RecordKind& kind, const QString& code)
 {
     if (code.isEmpty())
         return QStringLiteral("您没有选中记录");
+    // The in-use test runs under the write lock the transaction takes at once, so no document
+    // naming the record can be written between the test and the delete.
+    const QSqlDatabase db = dm().db();
+    Transaction t(db);
     const QString refusal = deleteRefusal(kind, code);
-    if (!refusal.isEmpty())
-        return refusal;
-    Sql::exec(dm().db(), QStringLiteral("DELETE FROM %1 WHERE bianhao = ?").arg(kind.table), {code});
-    refreshLookup(kind);
-    return {};
+    if (refusal.isEmpty())
+        Sql::exec(db, QStringLiteral("DELETE FROM %1 WHERE bianhao = ?").arg(kind.table), {code});
+    t.commit();   // nothing written on a refusal; committing keeps an enclosing transaction whole
+    if (refusal.isEmpty())
+        refreshLookup(kind);
+    return refusal;
 }
 
 QStringList distinctValues(const RecordKind& kind, const QString& column)

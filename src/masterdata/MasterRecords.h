@@ -28,7 +28,9 @@ Saved save(const RecordKind& kind, Mode mode, const QString& currentCode, const 
 
 // The refusal text when a record may not be deleted (still in use), empty when it may.
 QString deleteRefusal(const RecordKind& kind, const QString& code);
-// Deletes the record; refuses (returns the refusal) when it is still in use.
+// Deletes the record; refuses (returns the refusal) when it is still in use. The in-use test and
+// the delete are one write transaction: a document written meanwhile by another desk either
+// comes first (the delete is refused) or waits for the delete.
 QString remove(const RecordKind& kind, const QString& code);
 
 // True when the balances of a record are locked (a supplier with a purchase, a customer with a

@@ -327,8 +327,8 @@ const QList<SetRow>& productSetTable()
         {QStringLiteral("khth_xs_frm"), SetRule::StockRow, QStringLiteral("ck"), false},
         {QStringLiteral("diaoboz_frm"), SetRule::StockRow, QStringLiteral("ck0"), false},
         {QStringLiteral("cfsp_pt_frm"), SetRule::UnsplitInStock, QStringLiteral("ck"), false},
-        {QStringLiteral("wlspwx_frm"), SetRule::ServiceOrInStock, QStringLiteral("ck"), false},
-        {QStringLiteral("spwx_frm"), SetRule::ServiceOrInStock, QStringLiteral("ck"), false},
+        {QStringLiteral("wlspwx_frm"), SetRule::RepairPart, QStringLiteral("ck"), false},
+        {QStringLiteral("spwx_frm"), SetRule::RepairPart, QStringLiteral("ck"), false},
         {QStringLiteral("khhh_xs_frm"), SetRule::OnLoan, QStringLiteral("ghshang"), false},
     };
     return t;
@@ -346,6 +346,12 @@ ProductSet setFor(SetRule rule, const QString& code)
     case SetRule::NotBundle: return {QStringLiteral("SELECT * FROM sp WHERE sfkb = ?"), {no}};
     case SetRule::BundleOnly: return {QStringLiteral("SELECT * FROM sp WHERE sfkb = ?"), {yes}};
     case SetRule::ServiceOrInStock: return {QStringLiteral("SELECT * FROM sp WHERE sfjkc = ? OR ") + inStock, {no, code}};
+    case SetRule::RepairPart:
+        // A part leaves stock by a quantity alone: no unit of a serial product, no bundle.
+        return {QStringLiteral("SELECT * FROM sp WHERE COALESCE(sfkb, '') <> ? "
+                               "AND NOT EXISTS (SELECT 1 FROM spch WHERE spch.spbianhao = sp.bianhao) AND (sfjkc = ? OR ")
+                    + inStock + QStringLiteral(")"),
+                {yes, no, code}};
     case SetRule::StockRow:
         return {QStringLiteral("SELECT * FROM sp WHERE bianhao IN (SELECT spbianhao FROM kc WHERE ckbianhao = ?)"), {code}};
     case SetRule::UnsplitInStock:

@@ -101,6 +101,7 @@ enum class SetRule {
     NotBundle,              // every product that is no bundle
     BundleOnly,
     ServiceOrInStock,       // service goods, or positive stock in W
+    RepairPart,             // as ServiceOrInStock, without bundles and goods kept by serial
     StockRow,               // a stock row in W (any quantity)
     UnsplitInStock,         // no bundle, no detail product of a split, positive stock in W
     OnLoan                  // on loan to customer C

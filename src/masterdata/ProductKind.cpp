@@ -21,4 +21,9 @@ std::optional<Kind> read(const QString& productCode)
         return std::nullopt;
     return of(row.at(0).toString(), row.at(1).toString());
 }
+
+bool serialised(const QString& productCode)
+{
+    return Sql::exists(dm().db(), QStringLiteral("SELECT 1 FROM spch WHERE spbianhao = ? LIMIT 1"), {productCode});
+}
 }

@@ -12,4 +12,7 @@ enum class Kind { Stocked, Service, Bundle };
 Kind of(const QString& sfkb, const QString& sfjkc);
 // The kind of a stored product (the code regardless of case); none for an unknown code.
 std::optional<Kind> read(const QString& productCode);
+// Whether the product's units are kept by serial: it has a unit row (spch), in stock or not.
+// Its stock must then move with its units, never by a quantity alone.
+bool serialised(const QString& productCode);
 }

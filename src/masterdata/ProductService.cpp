@@ -341,14 +341,18 @@ std::function<void(const QString&)>& bundleHandBack()
 
 QString remove(const QString& code)
 {
-    const QString refusal = deleteRefusal(code);
-    if (!refusal.isEmpty())
-        return refusal;
     const QSqlDatabase db = dm().db();
+    // The in-use test under the transaction's write lock: no line naming the product can be
+    // written between it and the delete.
     Transaction t(db);
     const QVariant bundle = Sql::scalar(db, QStringLiteral("SELECT sfkb FROM sp WHERE bianhao = ?"), {code});
-    if (!bundle.isValid())
-        return QStringLiteral("此商品已经不存在");
+    QString refusal = deleteRefusal(code);
+    if (refusal.isEmpty() && !bundle.isValid())
+        refusal = QStringLiteral("此商品已经不存在");
+    if (!refusal.isEmpty()) {
+        t.commit();   // nothing written
+        return refusal;
+    }
     if (bundle.toString() == kYes) {
         if (!bundleHandBack())
             throw AppError(QStringLiteral("捆绑商品的组件无法退回库存，不能删除"));

@@ -110,7 +110,8 @@ QString deleteRefusal(const QString& code);
 // Deletes a product in one transaction; a bundle first hands its components back through
 // bundleHandBack(): each component's stock in the bundle's warehouse rises by bundles made x
 // units per bundle (the row is created when missing) and the component rows go (a product with a
-// stock row is in use, so the bundle has none). Returns the refusal instead when the product is in use. Throws DbError after rolling back.
+// stock row is in use, so the bundle has none). Returns the refusal instead when the product is in
+// use; the in-use test runs inside the same write transaction. Throws DbError after rolling back.
 QString remove(const QString& code);
 // The bundle rules' hand-back (BundleService::handBack, installed at start-up: the stock rules
 // stand above the product rules), run inside remove()'s transaction. Without it a bundle is not

@@ -8,6 +8,8 @@
 #include "core/Tdm.h"
 #include "core/Transaction.h"
 #include "finance/DocumentMoney.h"
+#include "masterdata/ProductKind.h"
+#include "stock/PlainQuantity.h"
 #include "stock/SerialList.h"
 #include "stock/StockLedger.h"
 
@@ -148,6 +150,19 @@ QString registerRepair(RepairKind kind, const Registration& r)
     return number;
 }
 
+QString partRefusal(const QString& productCode)
+{
+    const std::optional<ProductKind::Kind> kind = ProductKind::read(productCode);
+    if (!kind)
+        return QStringLiteral("此商品已经被删除，请重新选择");
+    if (*kind == ProductKind::Kind::Bundle)
+        return QStringLiteral("捆绑商品不能作为维修配件");
+    // A service keeps no stock, so no unit could stand behind it.
+    if (*kind == ProductKind::Kind::Stocked && ProductKind::serialised(productCode))
+        return QStringLiteral("串号商品不能作为维修配件");
+    return {};
+}
+
 void record(RepairKind kind, const RepairDraft& draft)
 {
     const RepairDraft d = draft;
@@ -155,10 +170,9 @@ void record(RepairKind kind, const RepairDraft& draft)
     if (d.partsFee.isNegative() || d.labourFee.isNegative())
         throw AppError(QStringLiteral("费用不能为负数"));
     for (const RepairPart& l : d.lines) {
-        if (const QString refusal = Quantity::refusal(l.quantity); !refusal.isEmpty())
+        // The stock's places decide: what rounds to 0 would be stored and moved as nothing.
+        if (const QString refusal = PlainQuantity::aboveZeroRefusal(l.quantity); !refusal.isEmpty())
             throw AppError(refusal);
-        if (l.quantity <= 0)
-            throw AppError(QStringLiteral("数量必须大于0"));
     }
     Transaction t(db());
     requireState(kind, d.repairNumber, Registered, QStringLiteral("请选择要维修的商品在进行维修"));
@@ -167,7 +181,11 @@ void record(RepairKind kind, const RepairDraft& draft)
     for (const RepairPart& l : d.lines) {
         requireRecord("sp", l.productCode, QStringLiteral("商品"));
         requireRecord("ck", l.warehouseCode, QStringLiteral("仓库"));
-        if (l.movesStock())
+        // Read under the write lock: the product may have changed since the line was added.
+        if (const QString refusal = partRefusal(l.productCode); !refusal.isEmpty())
+            throw AppError(refusal);
+        const bool service = ProductKind::read(l.productCode) == ProductKind::Kind::Service;
+        if (!service)
             StockLedger::move(l.productCode, l.warehouseCode, -l.quantity);
         DocumentPosting::insert(QStringLiteral("spwxc"), {
             {QStringLiteral("bianhao"), d.repairNumber},
@@ -181,7 +199,7 @@ void record(RepairKind kind, const RepairDraft& draft)
             {QStringLiteral("ywybianhao"), d.salespersonCode},
             {QStringLiteral("khbianhao"), customer},
             {QStringLiteral("sfsh"), desc.kindText},
-            {QStringLiteral("sfjkc"), l.stockFlag},
+            {QStringLiteral("sfjkc"), service ? QStringLiteral("否") : QStringLiteral("是")},
         });
     }
     Sql::exec(db(),

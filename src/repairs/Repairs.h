@@ -57,8 +57,15 @@ QString registerRepair(RepairKind kind, const Registration& r);
 // The state of a repair; empty when there is none.
 QString stateOf(RepairKind kind, const QString& number);
 
+// Why the product may not be a repair part, empty when it may: a part leaves stock by a quantity
+// alone, so a product kept by serial ("串号商品不能作为维修配件") or a bundle
+// ("捆绑商品不能作为维修配件") is refused; service goods and plain goods are taken. A product
+// that is gone: "此商品已经被删除，请重新选择".
+QString partRefusal(const QString& productCode);
+
 // Record the repair of the draft's registration: stock out for every line that moves stock, the
-// lines, fees (zjje = parts + labour), texts and the state 修好.
+// lines, fees (zjje = parts + labour), texts and the state 修好. Each line's product is read as
+// stored now (partRefusal; whether it is a service that moves no stock).
 void record(RepairKind kind, const RepairDraft& draft);
 
 // Deletes a registration (送修, no parts).

@@ -4,6 +4,7 @@
 #include "StockLedger.h"
 #include "TransferDraft.h"
 #include "core/AppError.h"
+#include "core/Quantity.h"
 #include "core/NumberText.h"
 #include "core/Sql.h"
 #include "core/Tdm.h"
@@ -35,20 +36,30 @@ QString refusal(const QString& bundle, const QString& warehouse, const QString& 
     return {};
 }
 
+// A count or a component's units by the quantity rule: above 0 once stored to the stock's
+// places, given back as stored; otherwise AppError. A count that rounds to 0 would move no stock
+// and still be added to chushi.
+double storedAboveZero(double q)
+{
+    if (const QString why = PlainQuantity::aboveZeroRefusal(q); !why.isEmpty())
+        throw AppError(why);
+    return Quantity::stored(q);
+}
+
 // Split (sign -1 for the bundle) or assembly (+1): one transaction.
-void moveBundles(const QString& bundle, double n, const QString& warehouse, int sign, const QString& refusalText)
+void moveBundles(const QString& bundle, double count, const QString& warehouse, int sign, const QString& refusalText)
 {
     if (!refusalText.isEmpty())
         throw AppError(refusalText);
-    if (!(n > 0))
-        throw AppError(QStringLiteral("数量必须大于0"));
+    const double n = storedAboveZero(count);
     const QSqlDatabase db = dm().db();
     Transaction t(db);
     const QList<Component> rows = components(bundle);
     StockLedger::move(bundle, warehouse, sign * n);
     for (const Component& c : rows) {
         StockLedger::move(c.product, warehouse, -sign * n * c.units);
-        Sql::exec(db, QStringLiteral("UPDATE dbsp SET chushi = COALESCE(chushi, 0) + ? WHERE bianhao = ?"), {sign * n, c.id});
+        Sql::exec(db, QStringLiteral("UPDATE dbsp SET chushi = round(COALESCE(chushi, 0) + ?, %1) WHERE bianhao = ?").arg(Quantity::Places),
+                  {sign * n, c.id});
     }
     t.commit();
 }
@@ -87,18 +98,25 @@ void define(const QString& bundle, const QList<NewComponent>& parts, double coun
         throw AppError(QStringLiteral("没有选中商品"));
     if (!parts.isEmpty() && warehouse.isEmpty())
         throw AppError(QStringLiteral("请您先选择要选择的仓库"));
-    if (count < 0)
+    if (const QString why = Quantity::refusal(count); !why.isEmpty())
+        throw AppError(why);
+    const double made = Quantity::stored(count);   // 0: nothing is taken out of stock
+    if (made < 0)
         throw AppError(QStringLiteral("数量必须大于0"));
+    QList<double> units;
+    for (const NewComponent& c : parts)
+        units << storedAboveZero(c.units);
     const QSqlDatabase db = dm().db();
     Transaction t(db);
     Money cost;
-    for (const NewComponent& c : parts) {
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const NewComponent& c = parts.at(i);
         Sql::exec(db, QStringLiteral("INSERT INTO dbsp (sp, spbianhao, spshuliang, danjia, zhekou, avgprice, kbchangku, chushi) "
                                      "VALUES (?, ?, ?, ?, 1, ?, ?, ?)"),
-                  {bundle, c.product, c.units, c.price.toDb(), c.cost.toDb(), warehouse, count});
-        cost += c.cost * c.units;
-        if (count != 0)
-            StockLedger::move(c.product, warehouse, -count * c.units);
+                  {bundle, c.product, units.at(i), c.price.toDb(), c.cost.toDb(), warehouse, made});
+        cost += c.cost * units.at(i);
+        if (made != 0)
+            StockLedger::move(c.product, warehouse, -made * units.at(i));
     }
     setCost(db, bundle, cost);
     t.commit();

@@ -45,7 +45,9 @@ bool isBundle(const QString& product);
 // Definition: writes one dbsp row per component (danjia, zhekou 1, avgprice, kbchangku =
 // warehouse, chushi = count), lowers each component's stock in the warehouse by count x units
 // (a missing row created negative) and sets the bundle's avgPrice to the sum of cost x units.
-// With a count of 0 nothing moves. Components with a count above 0 need a warehouse.
+// With a count of 0 nothing moves. Components with a count above 0 need a warehouse. Count and
+// units are kept to the stock's places; units the places round to 0 are refused (the quantity
+// rule of count()), nothing written.
 void define(const QString& bundle, const QList<NewComponent>& components, double count, const QString& warehouse);
 
 // The view's "确定": the bundle's avgPrice set again from its stored rows; returns it.
@@ -56,8 +58,9 @@ Money recomputeCost(const QString& bundle);
 Money retailAmount(const QString& text);
 void setRetailPrice(const QString& bundle, Money amount);
 
-// The count typed into the component dialog, the split and the assembly: a typed number above 0
-// ("“x”不是有效的数值", "数量必须大于0").
+// The count typed into the component dialog, the split and the assembly, by the shared quantity
+// rule (PlainQuantity::aboveZero): a typed number above 0 once rounded to the stock's places,
+// given back rounded ("“x”不是有效的数值", "数量必须大于0", "数量至少为0.0001").
 double count(const QString& text);
 
 // Split and assembly: what refuses the action before anything is asked (missing bundle or
@@ -75,8 +78,9 @@ QStringList assemblyShortages(const QString& bundle, double n, const QString& wa
 QString assemblyQuestion(const QStringList& shortages);   // each line after CR LF, "是否继续添加"
 
 // n bundles taken apart in the warehouse: the bundle's stock -n, each component's +n x units,
-// each row's chushi -n. Components move in this warehouse whatever kbchangku holds. Refusals
-// throw AppError; a shortage is the caller's question, never a refusal.
+// each row's chushi -n. Components move in this warehouse whatever kbchangku holds. n follows the
+// quantity rule of count() (rounded to the stock's places). Refusals throw AppError; a shortage
+// is the caller's question, never a refusal.
 void split(const QString& bundle, double n, const QString& warehouse);
 // n bundles made: the opposite moves, chushi +n.
 void assemble(const QString& bundle, double n, const QString& warehouse);

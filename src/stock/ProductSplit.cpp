@@ -3,6 +3,7 @@
 #include "StockLedger.h"
 #include "core/AppError.h"
 #include "core/Money.h"
+#include "core/Quantity.h"
 #include "core/Sql.h"
 #include "core/Tdm.h"
 #include "core/Transaction.h"
@@ -24,6 +25,16 @@ QString textOf(const ProductService::Texts& t, const QString& column)
 }
 
 bool sameCode(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+// N and M as the stock keeps them (the quantity rule's places), so that what leaves P and what
+// reaches S agree with what was checked.
+std::optional<double> storedQuantity(const QString& text)
+{
+    const std::optional<double> q = TypedNumber::parseQuantity(text);
+    if (!q)
+        return std::nullopt;
+    return Quantity::stored(*q);
+}
 }
 
 std::optional<Pair> recordedPair(const QString& product)
@@ -37,7 +48,7 @@ std::optional<Pair> recordedPair(const QString& product)
 
 double perUnit(const QString& text)
 {
-    const std::optional<double> m = TypedNumber::parseQuantity(text);
+    const std::optional<double> m = storedQuantity(text);
     if (!m || *m <= 0)
         throw AppError(QStringLiteral("请填写正确的明细数量"));
     return *m;
@@ -79,7 +90,7 @@ QString refusal(const Request& r)
 {
     if (r.product.trimmed().isEmpty() || r.warehouse.trimmed().isEmpty())
         return QStringLiteral("请先选择商品");
-    const std::optional<double> n = TypedNumber::parseQuantity(r.countText);
+    const std::optional<double> n = storedQuantity(r.countText);
     if (!n)
         return TypedNumber::refusal(r.countText);
     const std::optional<Pair> pair = recordedPair(r.product);
@@ -93,7 +104,7 @@ QString refusal(const Request& r)
     double m = 0;
     if (pair)
         m = pair->perUnit;
-    else if (const auto typed = TypedNumber::parseQuantity(r.perUnitText))
+    else if (const auto typed = storedQuantity(r.perUnitText))
         m = *typed;
     if (*n < 0) {
         const std::optional<double> detailStock = StockLedger::stockRow(pair->detail, r.warehouse);
@@ -118,7 +129,7 @@ QString post(const Request& r)
 {
     if (const QString why = refusal(r); !why.isEmpty())
         throw AppError(why);
-    const double n = *TypedNumber::parseQuantity(r.countText);
+    const double n = *storedQuantity(r.countText);
     const std::optional<Pair> pair = recordedPair(r.product);
     const double m = pair ? pair->perUnit : perUnit(r.perUnitText);
     const QSqlDatabase db = dm().db();

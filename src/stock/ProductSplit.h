@@ -17,7 +17,8 @@ struct Pair {
 };
 std::optional<Pair> recordedPair(const QString& product);
 
-// The detail units typed into mxsl: a typed number above 0, else "请填写正确的明细数量".
+// The detail units typed into mxsl: a typed number above 0 once kept to the stock's places
+// (N is kept so too), else "请填写正确的明细数量".
 double perUnit(const QString& text);
 
 // The texts the detail-product dialog starts with: the product's row, the barcode empty, the

@@ -6,6 +6,7 @@
 #include "core/Sql.h"
 #include "core/Tdm.h"
 #include "core/Transaction.h"
+#include "masterdata/ProductCallers.h"
 #include "repairs/OutsideGoods.h"
 #include "repairs/RepairQueries.h"
 #include "repairs/Repairs.h"
@@ -280,6 +281,77 @@ private slots:
         QCOMPARE(stateOf(RepairKind::AfterSales, n), Registered);
         QCOMPARE(cell("SELECT kcshuliang FROM kc WHERE spbianhao = 'P2'").toDouble(), 10.0);
         QCOMPARE(cell("SELECT count(*) FROM spwxc").toInt(), 0);
+    }
+
+    // A part leaves stock by a quantity alone: a product kept by serial (P1, a unit in stock) or
+    // a bundle is refused by the rule and by the record, which writes nothing then; plain goods
+    // and services are taken, the line's stock move following the product as stored (a line
+    // calling a stocked product a service still takes its stock). A quantity that the stock's
+    // places round to 0 is refused.
+    void partsTakeNoSerialOrBundle_data()
+    {
+        QTest::addColumn<QString>("product");
+        QTest::addColumn<QString>("flag");   // what the line says of the product
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QStringList>("stockAfter");
+        const QStringList untouched{"KB|CK1|2", "P1|CK1|1", "P2|CK1|10"};
+        QTest::newRow("plain good") << "P2" << "是" << "" << QStringList{"KB|CK1|2", "P1|CK1|1", "P2|CK1|9"};
+        QTest::newRow("plain good, the line says service") << "p2" << "否" << "" << QStringList{"KB|CK1|2", "P1|CK1|1", "P2|CK1|9"};
+        QTest::newRow("service") << "SV" << "否" << "" << untouched;
+        QTest::newRow("serialised") << "P1" << "是" << "串号商品不能作为维修配件" << untouched;
+        QTest::newRow("bundle") << "KB" << "是" << "捆绑商品不能作为维修配件" << untouched;
+    }
+    void partsTakeNoSerialOrBundle()
+    {
+        QFETCH(QString, product);
+        QFETCH(QString, flag);
+        QFETCH(QString, refusal);
+        QFETCH(QStringList, stockAfter);
+        exec("INSERT INTO sp (bianhao, mingcheng, lsjia, sfjkc, sfkb) VALUES ('KB', '套装', 99, '是', '是')");
+        exec("INSERT INTO kc (spbianhao, kcshuliang, ckbianhao) VALUES ('KB', 2, 'CK1')");
+        exec("UPDATE kc SET kcshuliang = 1 WHERE spbianhao = 'P1'");
+        QCOMPARE(partRefusal(product), refusal);
+        const QString n = registerRepair(RepairKind::AfterSales, afterSales());
+        const QStringList before = touched();
+        QCOMPARE(errorOf([&] { record(RepairKind::AfterSales, draftFor(n, {part("P2", 1, Money::fromDouble(40)),
+                                                                          part(product, 1, Money::fromDouble(30), flag)})); }),
+                 refusal);
+        if (!refusal.isEmpty()) {
+            QCOMPARE(touched(), before);
+            QCOMPARE(stateOf(RepairKind::AfterSales, n), Registered);
+            return;
+        }
+        exec("UPDATE kc SET kcshuliang = kcshuliang + 1 WHERE spbianhao = 'P2'");   // the first line's part back
+        QCOMPARE(rows("SELECT spbianhao, ckbianhao, kcshuliang FROM kc ORDER BY spbianhao"), stockAfter);
+        QCOMPARE(cell("SELECT sfjkc FROM spwxc ORDER BY rowid DESC LIMIT 1").toString(), product == "SV" ? "否" : "是");
+    }
+
+    void partRefusalOfAGoneProductAndTinyQuantities()
+    {
+        QCOMPARE(partRefusal("GONE"), QString("此商品已经被删除，请重新选择"));
+        const QString n = registerRepair(RepairKind::AfterSales, afterSales());
+        QCOMPARE(errorOf([&] { record(RepairKind::AfterSales, draftFor(n, {part("P2", 0.00001, Money::fromDouble(40))})); }),
+                 QString("数量至少为0.0001"));
+        QCOMPARE(cell("SELECT kcshuliang FROM kc WHERE spbianhao = 'P2'").toDouble(), 10.0);
+        record(RepairKind::AfterSales, draftFor(n, {part("P2", 0.00005, Money::fromDouble(40))}));   // stored as 0.0001
+        QCOMPARE(cell("SELECT kcshuliang FROM kc WHERE spbianhao = 'P2'").toDouble(), 9.9999);
+        QCOMPARE(cell("SELECT shuliang FROM spwxc").toDouble(), 0.0001);
+    }
+
+    // The parts picker of both windows offers service goods and goods in stock in the window's
+    // warehouse, never a product kept by serial or a bundle, even when in stock.
+    void partsPickerOffersNoSerialOrBundle()
+    {
+        exec("INSERT INTO sp (bianhao, mingcheng, sfjkc, sfkb) VALUES ('KB', '套装', '是', '是'), ('KS', '服务套装', '否', '是')");
+        exec("INSERT INTO kc (spbianhao, kcshuliang, ckbianhao) VALUES ('KB', 2, 'CK1'), ('P3', 1, 'CK2')");
+        exec("UPDATE kc SET kcshuliang = 1 WHERE spbianhao = 'P1'");
+        for (const char* form : {"spwx_frm", "wlspwx_frm"}) {
+            const auto& table = ProductCallers::productSetTable();
+            const auto it = std::find_if(table.cbegin(), table.cend(), [&](const ProductCallers::SetRow& r) { return r.form == QLatin1String(form); });
+            QVERIFY(it != table.cend());
+            const ProductSet set = ProductCallers::setFor(it->rule, "CK1");
+            QCOMPARE(rows("SELECT bianhao FROM (" + set.sql + ") ORDER BY bianhao", set.binds), (QStringList{"P2", "SV"}));
+        }
     }
 
     // The collection, both kinds: arrears, credit, exact; the customer's rows, the ledger row

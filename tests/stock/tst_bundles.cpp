@@ -154,6 +154,89 @@ private slots:
         }
     }
 
+    // Counts typed into the split, the assembly and the component dialog follow the shared
+    // quantity rule: a number the stock's places round to 0 is refused like 0, a negative or no
+    // number, by the typed-count reading and by the services themselves; a refusal changes no
+    // stock row, chushi or component row. An accepted count moves exactly what it stores.
+    void countsFollowTheQuantityRule_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<double>("n");
+        QTest::newRow("below the places") << "0.00001" << "数量至少为0.0001" << 0.0;
+        QTest::newRow("rounded to the places") << "0.00005" << "" << 0.0001;
+        QTest::newRow("one") << "1" << "" << 1.0;
+        QTest::newRow("decimals") << "2.5" << "" << 2.5;
+        QTest::newRow("zero") << "0" << "数量必须大于0" << 0.0;
+        QTest::newRow("negative") << "-1" << "数量必须大于0" << 0.0;
+        QTest::newRow("no number") << "abc" << "“abc”不是有效的数值" << 0.0;
+    }
+    void countsFollowTheQuantityRule()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, refusal);
+        QFETCH(double, n);
+        twoComponents(3);
+        exec("INSERT INTO kc (spbianhao, kcshuliang, ckbianhao) VALUES ('B', 1, 'W1'), ('C', 1, 'W1')");
+        const auto state = [this] { return stock() + rows("SELECT * FROM dbsp ORDER BY bianhao"); };
+        const QStringList before = state();
+        const auto refused = [](const std::function<void()>& f) {
+            try {
+                f();
+            } catch (const AppError& e) {
+                return e.message();
+            }
+            return QString();
+        };
+        // as the split and assembly forms and the component dialog read the text
+        QCOMPARE(refused([&] { split("K", BundleService::count(typed), "W1"); }), refusal);
+        if (refusal.isEmpty()) {
+            QCOMPARE(cell("SELECT kcshuliang FROM kc WHERE spbianhao = 'K'").toDouble(), 4 - n);
+            QCOMPARE(cell("SELECT kcshuliang FROM kc WHERE spbianhao = 'A'").toDouble(), 5 + 2 * n);
+            QCOMPARE(made(), (QStringList{"A|" + QString::number(3 - n), "B|" + QString::number(3 - n)}));
+            assemble("K", BundleService::count(typed), "W1");
+        }
+        QCOMPARE(state(), before);
+        QCOMPARE(refused([&] { assemble("K", BundleService::count(typed), "W1"); }), refusal);
+        if (refusal.isEmpty())
+            split("K", BundleService::count(typed), "W1");
+        QCOMPARE(state(), before);
+        QCOMPARE(refused([&] { define("K", {componentOf("C", BundleService::count(typed))}, 2, "W1"); }), refusal);
+        if (refusal.isEmpty()) {
+            QCOMPARE(cell("SELECT spshuliang FROM dbsp WHERE spbianhao = 'C'").toDouble(), n);
+            QCOMPARE(cell("SELECT kcshuliang FROM kc WHERE spbianhao = 'C' AND ckbianhao = 'W1'").toDouble(), 1 - 2 * n);
+        } else {
+            QCOMPARE(state(), before);
+        }
+        // the services hold the rule themselves, whatever a caller read
+        bool isNumber = false;
+        const double raw = typed.toDouble(&isNumber);
+        if (!isNumber || !refusal.isEmpty()) {
+            exec("DELETE FROM dbsp WHERE spbianhao = 'C'");
+            const QStringList now = state();
+            if (isNumber) {
+                QCOMPARE(refused([&] { split("K", raw, "W1"); }), refusal);
+                QCOMPARE(refused([&] { assemble("K", raw, "W1"); }), refusal);
+                QCOMPARE(refused([&] { define("K", {componentOf("C", raw)}, 2, "W1"); }), refusal);
+            }
+            QCOMPARE(state(), now);
+        }
+    }
+
+    // chushi is kept to the stock's places: three splits of 0.1 and an assembly of 0.3 give it
+    // back exactly.
+    void madeCountKeptToThePlaces()
+    {
+        twoComponents(3);
+        exec("INSERT INTO kc (spbianhao, kcshuliang, ckbianhao) VALUES ('B', 1, 'W1')");
+        const QStringList before = stock() + rows("SELECT * FROM dbsp ORDER BY bianhao");
+        for (int i = 0; i < 3; ++i)
+            split("K", 0.1, "W1");
+        assemble("K", 0.3, "W1");
+        QCOMPARE(stock() + rows("SELECT * FROM dbsp ORDER BY bianhao"), before);
+        QCOMPARE(cell("SELECT count(*) FROM dbsp WHERE chushi = 3").toInt(), 2);
+    }
+
     // Split and assembly of n bundles of 2 x A and 1 x B in W1 (K 4, A 5, no row of B), with
     // components or none: exact stock rows and chushi; a shortage question and its answer is the
     // form's, so each case moves as asked.

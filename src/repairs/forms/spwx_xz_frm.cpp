@@ -3,10 +3,11 @@
 #include "core/FormRegistry.h"
 #include "core/NumberText.h"
 #include "core/Prompt.h"
-#include "core/Quantity.h"
 #include "masterdata/DocumentEntry.h"
 #include "masterdata/forms/sp_jiben_frm1.h"
 #include "repairs/RepairDraftHolder.h"
+#include "repairs/Repairs.h"
+#include "stock/PlainQuantity.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -43,8 +44,8 @@ void TRepairLineDialog::confirm()
     const std::optional<Figures> f = typedFigures();
     if (!f)
         return;
-    if (f->quantity <= 0 || !Quantity::usable(f->quantity)) {
-        Prompt::show(QStringLiteral("数量必须大于0"));
+    if (const QString refusal = PlainQuantity::aboveZeroRefusal(f->quantity); !refusal.isEmpty()) {
+        Prompt::show(refusal);
         return;
     }
     RepairDraft& draft = m_holder->repairDraft();
@@ -64,6 +65,10 @@ void TRepairLineDialog::confirm()
     p.productCode = m_product.value(QStringLiteral("bianhao")).toString();
     if (p.productCode.isEmpty())
         return;
+    if (const QString refusal = Repairs::partRefusal(p.productCode); !refusal.isEmpty()) {
+        Prompt::show(refusal);
+        return;
+    }
     DocumentEntry* entry = documentEntryOf(FormRegistry::find(Repairs::of(m_kind).formName));
     p.warehouseCode = entry ? entry->warehouseCode() : QString();
     p.price = f->price;
