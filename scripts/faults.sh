@@ -32,6 +32,7 @@ RANDOM="${FAULT_SEED:-1}"
 max_ms() { case "$1" in clearing) echo "${FAULT_MAX_MS:-500}" ;; *) echo "${FAULT_MAX_MS:-1500}" ;; esac; }
 failed=0
 for op in "${OPS[@]}"; do
+  started=$SECONDS
   rm -rf "$WORK/pristine"
   cp -r "$SHOP" "$WORK/pristine"
   # the races are checked as a backup is: the shop sound, every finished copy whole
@@ -84,7 +85,7 @@ for op in "${OPS[@]}"; do
   done
   before=$(grep -o before <<<"$states" | wc -l || true)
   after=$(grep -o after <<<"$states" | wc -l || true)
-  echo "faults: $op: $RUNS kills, $((RUNS - bad)) sound$([ -n "${states// /}" ] && echo " (left as before: $before, as after: $after)")$([ "$op" = race2 ] && echo " (refused as taken first: $refusals)")"
+  echo "faults: $op: $RUNS kills, $((RUNS - bad)) sound$([ -n "${states// /}" ] && echo " (left as before: $before, as after: $after)")$([ "$op" = race2 ] && echo " (refused as taken first: $refusals)"), $((SECONDS - started)) s"
   [ "$bad" -eq 0 ] || failed=$((failed + 1))
 done
 ops_ok=$(( ${#OPS[@]} - failed ))
