@@ -51,17 +51,20 @@ struct Masters {
 };
 const Masters& masters()
 {
-    static const Masters m{
-        column(QStringLiteral("SELECT bianhao FROM ck ORDER BY bianhao")),
-        column(QStringLiteral("SELECT bianhao FROM khinfo ORDER BY rowid LIMIT 500")),
-        column(QStringLiteral("SELECT bianhao FROM gy ORDER BY rowid")),
-        column(QStringLiteral("SELECT bianhao FROM yewuyuan ORDER BY rowid")),
-        column(QStringLiteral("SELECT bianhao FROM gscc ORDER BY rowid")),
-        column(QStringLiteral("SELECT bianhao FROM sp WHERE sfjkc = '否' ORDER BY rowid LIMIT 50")),
-    };
-    if (m.warehouses.size() < 2 || m.customers.isEmpty() || m.suppliers.isEmpty() || m.salespeople.isEmpty()
-        || m.accounts.isEmpty())
-        throw AppError(QStringLiteral("the shop lacks the master data the postings name"));
+    static const Masters m = [] {
+        Masters r{
+            column(QStringLiteral("SELECT bianhao FROM ck ORDER BY bianhao")),
+            column(QStringLiteral("SELECT bianhao FROM khinfo ORDER BY rowid LIMIT 500")),
+            column(QStringLiteral("SELECT bianhao FROM gy ORDER BY rowid")),
+            column(QStringLiteral("SELECT bianhao FROM yewuyuan ORDER BY rowid")),
+            column(QStringLiteral("SELECT bianhao FROM gscc ORDER BY rowid")),
+            column(QStringLiteral("SELECT bianhao FROM sp WHERE sfjkc = '否' ORDER BY rowid LIMIT 50")),
+        };
+        if (r.warehouses.size() < 2 || r.customers.isEmpty() || r.suppliers.isEmpty() || r.salespeople.isEmpty()
+            || r.accounts.isEmpty())
+            throw AppError(QStringLiteral("the shop lacks the master data the postings name"));
+        return r;
+    }();
     return m;
 }
 

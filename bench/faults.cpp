@@ -164,7 +164,11 @@ void prepare(const QString& op, const QString& folder)
 [[noreturn]] void runLoop(const QString& op, const QString& folder, quint64 seed)
 {
     auto data = startIn(folder);
-    ShopRandom rnd(seed);
+    // Loops run side by side (the race's desks) draw apart under the same seed.
+    quint64 mixed = seed;
+    for (const QChar c : op)
+        mixed = mixed * 131 + c.unicode();
+    ShopRandom rnd(mixed);
     for (int i = 0;; ++i)
         runOnce(op, rnd, i);
 }
