@@ -83,12 +83,9 @@ QStringList problems(const QSqlDatabase& db, const QHash<QString, Money>& openin
                                           "WHERE q IS NULL OR round(h.zshuliang, 4) <> q").arg(h, n, lines));
         }
         if (!k->journalSource.isEmpty()) {
-            // A loan converted into a sale is paid into its account without a journal row.
-            const QString conversion = k->id == Documents::KindId::Sale
-                ? QStringLiteral(" AND COALESCE(h.sfpf, '') <> '借货转销售'") : QString();
             listRows(db, out, h + QStringLiteral(" without journal row"), QStringLiteral(
-                "SELECT %2 FROM %1 h WHERE (%3) AND NOT EXISTS (SELECT 1 FROM gsccmx m WHERE m.gl = ? AND m.lsh = h.%2)%4")
-                .arg(h, n, k->settledWhen.isEmpty() ? QStringLiteral("1") : k->settledWhen, conversion), {k->journalSource});
+                "SELECT %2 FROM %1 h WHERE (%3) AND NOT EXISTS (SELECT 1 FROM gsccmx m WHERE m.gl = ? AND m.lsh = h.%2)")
+                .arg(h, n, k->settledWhen.isEmpty() ? QStringLiteral("1") : k->settledWhen), {k->journalSource});
             listRows(db, out, QStringLiteral("journal row without ") + h, QStringLiteral(
                 "SELECT lsh FROM gsccmx r WHERE r.gl = ? AND %1").arg(underNoHeader({k}, QStringLiteral("lsh"))),
                 {k->journalSource});
@@ -157,15 +154,68 @@ QStringList problems(const QSqlDatabase& db, const QHash<QString, Money>& openin
         if (it.value() != 0 && ++wrong <= 5)
             out << QStringLiteral("serial %1 without its unit, sold %2 times more than returned").arg(it.key()).arg(it.value());
 
+    // Goods (sfjkc not "否"): the stock of a generated shop comes only from its documents, its
+    // bundles and its ordinary splits. Per warehouse, the stock equals what the stored lines moved
+    // there: purchases, returns both ways, transfers (out of one, into the other), the loan rows
+    // (a lend's quantity out, a give-back's negative quantity back; a conversion moves none) and,
+    // for goods that keep stock, the sale lines (not a conversion's) and the repair parts. A
+    // product split into details is left out (its split writes no row).
+    const QString moves = QStringLiteral(
+        "moves(p, w, q) AS ("
+        "SELECT spbianhao, ckbianhao, shuliang FROM jhc "
+        "UNION ALL SELECT spbianhao, ckbianhao, -shuliang FROM gsthc "
+        "UNION ALL SELECT spbianhao, ckbianhao, shuliang FROM thc "
+        "UNION ALL SELECT spbianhao, ckbianhao0, -shuliang FROM diaoboc "
+        "UNION ALL SELECT spbianhao, ckbianhao1, shuliang FROM diaoboc "
+        "UNION ALL SELECT spbianhao, ckbianhao, -shuliang FROM khjiehuo WHERE COALESCE(wc, '') <> '是借货转销售' "
+        "UNION ALL SELECT c.spbianhao, c.ckbianhao, -c.shuliang FROM yewuc c JOIN sp ON sp.bianhao = c.spbianhao "
+        "  WHERE COALESCE(sp.sfjkc, '') <> '否' AND COALESCE(c.sfpf, '') <> '借货转销售' "
+        "UNION ALL SELECT spbianhao, ckbianhao, -shuliang FROM spwxc WHERE COALESCE(sfjkc, '') <> '否'), "
+        "goods AS (SELECT bianhao p FROM sp WHERE COALESCE(sfjkc, '') <> '否' "
+        "  AND bianhao NOT IN (SELECT spbianhao FROM cfptsp UNION SELECT sp FROM cfptsp)), "
+        "bundled AS (SELECT sp p FROM dbsp UNION SELECT spbianhao FROM dbsp) ");
+    listRows(db, out, QStringLiteral("stock differs from its documents (product, warehouse, stock, moved)"),
+             QStringLiteral("WITH ") + moves + QStringLiteral(
+        "SELECT p, w, round(sum(s), 4), round(sum(q), 4) FROM ("
+        "SELECT spbianhao p, ckbianhao w, kcshuliang s, 0 q FROM kc UNION ALL SELECT p, w, 0, q FROM moves) "
+        "WHERE p IN (SELECT p FROM goods) AND p NOT IN (SELECT p FROM bundled) "
+        "GROUP BY p, w HAVING round(sum(s) - sum(q), 4) <> 0"));
+    // Bundles (dbsp): a split or an assembly moves the bundle, its components and every component
+    // row's count (chushi) together, in the warehouse it names; the definition writes the count
+    // the bundle's opening stock holds. So the rows of a bundle agree on the count, and over all
+    // warehouses a bundle's stock less what its documents moved is its count, a component's is
+    // minus its units times the count of every bundle it is in.
+    listRows(db, out, QStringLiteral("bundle rows disagree on the count made (bundle, least, most)"), QStringLiteral(
+        "SELECT sp, min(COALESCE(chushi, 0)), max(COALESCE(chushi, 0)) FROM dbsp GROUP BY sp "
+        "HAVING round(min(COALESCE(chushi, 0)) - max(COALESCE(chushi, 0)), 4) <> 0"));
+    listRows(db, out, QStringLiteral("bundle or component stock differs from the counts made (product, stock, moved, by bundles)"),
+             QStringLiteral("WITH ") + moves + QStringLiteral(
+        ", made(p, n) AS (SELECT sp, max(COALESCE(chushi, 0)) FROM dbsp GROUP BY sp "
+        "  UNION ALL SELECT spbianhao, -COALESCE(spshuliang, 0) * COALESCE(chushi, 0) FROM dbsp) "
+        "SELECT p, round(sum(s), 4), round(sum(q), 4), round(sum(n), 4) FROM ("
+        "SELECT spbianhao p, kcshuliang s, 0 q, 0 n FROM kc UNION ALL SELECT p, 0, q, 0 FROM moves "
+        "UNION ALL SELECT p, 0, 0, n FROM made) "
+        "WHERE p IN (SELECT p FROM bundled) AND p IN (SELECT p FROM goods) "
+        "GROUP BY p HAVING round(sum(s) - sum(q) - sum(n), 4) <> 0"));
+
+    // Loans: a customer's loan balance of a product (jiehuo) is the sum of its loan rows (lends
+    // out, give-backs and conversions back, negative); a conversion's sale has its conversion rows.
+    listRows(db, out, QStringLiteral("loan balance differs from its rows (customer, product, balance, rows)"), QStringLiteral(
+        "WITH r AS (SELECT khbianhao k, spbianhao p, sum(shuliang) q FROM khjiehuo GROUP BY 1, 2), "
+        "b AS (SELECT khbianhao k, spbianhao p, sum(shuliang) q FROM jiehuo GROUP BY 1, 2), "
+        "keys AS (SELECT k, p FROM r UNION SELECT k, p FROM b) "
+        "SELECT keys.k, keys.p, COALESCE(b.q, 0), COALESCE(r.q, 0) FROM keys "
+        "LEFT JOIN r ON r.k = keys.k AND r.p = keys.p LEFT JOIN b ON b.k = keys.k AND b.p = keys.p "
+        "WHERE round(COALESCE(b.q, 0) - COALESCE(r.q, 0), 4) <> 0"));
+    listRows(db, out, QStringLiteral("conversion sale without its loan rows"), QStringLiteral(
+        "SELECT liushuihao FROM yewuzhu h WHERE sfpf = '借货转销售' AND NOT EXISTS "
+        "(SELECT 1 FROM khjiehuo r WHERE r.bianhao = h.liushuihao AND r.wc = '是借货转销售')"));
+
     // Accounts: opening balance plus the journal.
     QHash<QString, Money> expected = openings;
     QSqlQuery journal = Sql::query(db, QStringLiteral("SELECT kahao, jine FROM gsccmx"));
     while (journal.next())
         expected[journal.value(0).toString().toUpper()] += Money::fromVariant(journal.value(1));
-    // A loan converted into a sale counts its total in its account, without a journal row.
-    QSqlQuery converted = Sql::query(db, QStringLiteral("SELECT gscc, sfjine FROM yewuzhu WHERE sfpf = '借货转销售'"));
-    while (converted.next())
-        expected[converted.value(0).toString().toUpper()] += Money::fromVariant(converted.value(1));
     QSqlQuery acc = Sql::query(db, QStringLiteral("SELECT bianhao, jine FROM gscc"));
     while (acc.next()) {
         const Money balance = Money::fromVariant(acc.value(1));

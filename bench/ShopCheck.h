@@ -5,9 +5,11 @@
 #include <QSqlDatabase>
 #include <QStringList>
 
-// What a shop must hold after anything, a kill included: an intact file; serialised goods whose
-// stock rows equal their units in stock; every document whole or absent; every account at its
-// opening balance plus its journal. Returns the problems found, empty when the shop is sound.
+// What a generated shop must hold after anything, a kill included: an intact file; serialised
+// goods whose stock rows equal their units in stock; goods whose stock equals what their
+// documents, bundles and counts made moved; every document whole or absent; loan balances equal
+// to their rows; every account at its opening balance plus its journal, without exception.
+// Returns the problems found, empty when the shop is sound.
 namespace ShopCheck {
 QStringList problems(const QSqlDatabase& db, const QHash<QString, Money>& openings);
 }

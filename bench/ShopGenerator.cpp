@@ -50,8 +50,9 @@ ShopSize ShopSize::scaled(double f) const
 
 namespace {
 // What the generator makes; 2: bundles, assemblies and splits, loans, repairs, payments and
-// other income and expense.
-constexpr int ContentVersion = 2;
+// other income and expense; 3: the loan conversions' journal rows (a shop kept from before has
+// conversions paid into their accounts without them).
+constexpr int ContentVersion = 3;
 }
 
 QString ShopSize::key() const

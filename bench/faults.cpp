@@ -4,7 +4,9 @@
 //   txl-faults prepare <op> <folder>   readies a pristine shop for the operation
 //   txl-faults run <op> <folder> [seed] runs the operation until killed
 //   txl-faults check <op> <folder>     exit 0 when the shop is sound after the kill
-// Operations: sale, backup, restore, clearing, import.
+// Operations: backup, restore, clearing, import and the postings of FaultOps (a sale, a transfer,
+// the bundles, loans, repairs and money, the race's two desks).
+#include "FaultOps.h"
 #include "ShopCheck.h"
 #include "ShopFolder.h"
 #include "ShopGenerator.h"
@@ -16,8 +18,6 @@
 #include "core/Tdm.h"
 #include "masterdata/ProductImport.h"
 #include "platform/AppPaths.h"
-#include "sales/SaleDraft.h"
-#include "sales/SalePosting.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -98,11 +98,8 @@ const QStringList importMapping{QStringLiteral("名称"), QStringLiteral("零售
 // One whole run of the operation (prepare computes the state it leaves).
 void runOnce(const QString& op, ShopRandom& rnd, int i)
 {
-    if (op == QLatin1String("sale")) {
-        const SaleDraft d = ShopSamples::serialSale(rnd, 3, QDate(2025, 12, 31));
-        if (d.lines.isEmpty())
-            throw AppError(QStringLiteral("no units left to sell"));
-        SalePosting::post(d);
+    if (FaultOps::has(op)) {
+        FaultOps::runOnce(op, rnd);
     } else if (op == QLatin1String("backup")) {
         // Distinct names: one folder per second otherwise.
         const Backup::Result r = Backup::backupTo(AppPaths::file(QStringLiteral("databak")), {},
@@ -144,6 +141,8 @@ void prepare(const QString& op, const QString& folder)
             ShopRandom rnd(7);
             runOnce(QStringLiteral("sale"), rnd, 0);
         }
+        if (FaultOps::has(op))
+            FaultOps::prepare(op);
         expected.prepend(fingerprint(data->db()));
         if (op == QLatin1String("import"))
             expected = {Sql::scalar(data->db(), QStringLiteral("SELECT count(*) FROM sp")).toString(),
@@ -165,7 +164,11 @@ void prepare(const QString& op, const QString& folder)
 [[noreturn]] void runLoop(const QString& op, const QString& folder, quint64 seed)
 {
     auto data = startIn(folder);
-    ShopRandom rnd(seed);
+    // Loops run side by side (the race's desks) draw apart under the same seed.
+    quint64 mixed = seed;
+    for (const QChar c : op)
+        mixed = mixed * 131 + c.unicode();
+    ShopRandom rnd(mixed);
     for (int i = 0;; ++i)
         runOnce(op, rnd, i);
 }
@@ -246,7 +249,8 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     const QStringList a = app.arguments();
     if (a.size() < 4) {
-        err << "usage: txl-faults prepare|run|check <sale|backup|restore|clearing|import> <folder> [seed]\n";
+        err << "usage: txl-faults prepare|run|check <backup|restore|clearing|import|" << FaultOps::names().join(QLatin1Char('|'))
+            << "> <folder> [seed]\n";
         return 2;
     }
     const QString op = a[2];

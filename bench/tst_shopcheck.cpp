@@ -109,14 +109,66 @@ private slots:
             << "INSERT INTO spwxc (bianhao, spbianhao, shuliang) VALUES ('SHWX-GONE', 'P', 1)" << "spwxc without its repair";
         QTest::newRow("collected repair without journal")
             << "INSERT INTO wlspwx (bianhao, kb, sfqz) VALUES ('ZYWX-X', '取走', '是')" << "wlspwx without journal row";
+        // Goods without serials, bundles and loans: stock and counts moved without their rows.
+        QTest::newRow("goods stock moved without a document")
+            << "UPDATE kc SET kcshuliang = kcshuliang + 2 WHERE rowid = (SELECT min(k.rowid) FROM kc k JOIN sp ON sp.bianhao = "
+               "k.spbianhao WHERE sp.sfjkc = '是' AND k.spbianhao NOT IN (SELECT spbianhao FROM spch) "
+               "AND k.spbianhao NOT IN (SELECT sp FROM dbsp UNION SELECT spbianhao FROM dbsp))" << "stock differs from its documents";
+        QTest::newRow("bundle stock moved alone")
+            << "UPDATE kc SET kcshuliang = kcshuliang - 1 WHERE spbianhao = (SELECT min(sp) FROM dbsp)"
+            << "bundle or component stock differs";
+        QTest::newRow("assembly without its components")   // bundle and every count, no component
+            << "UPDATE kc SET kcshuliang = kcshuliang + 1 WHERE spbianhao = (SELECT min(sp) FROM dbsp);"
+               "UPDATE dbsp SET chushi = chushi + 1" << "bundle or component stock differs";
+        QTest::newRow("split stopped after one component")
+            << "UPDATE dbsp SET chushi = chushi - 1 WHERE bianhao = (SELECT min(bianhao) FROM dbsp);"
+               "UPDATE kc SET kcshuliang = kcshuliang - 1 WHERE spbianhao = (SELECT min(sp) FROM dbsp);"
+               "UPDATE kc SET kcshuliang = kcshuliang + (SELECT spshuliang FROM dbsp WHERE bianhao = (SELECT min(bianhao) FROM dbsp)) "
+               "WHERE ckbianhao = (SELECT kbchangku FROM dbsp WHERE bianhao = (SELECT min(bianhao) FROM dbsp)) "
+               "AND spbianhao = (SELECT spbianhao FROM dbsp WHERE bianhao = (SELECT min(bianhao) FROM dbsp))"
+            << "bundle rows disagree on the count made";
+        QTest::newRow("loan balance without its row")
+            << "UPDATE jiehuo SET shuliang = shuliang + 1 WHERE rowid = (SELECT min(rowid) FROM jiehuo)" << "loan balance differs";
+        QTest::newRow("conversion sale without its loan rows")
+            << "INSERT INTO yewuzhu (liushuihao, sfpf, zshuliang) VALUES ('JHXS-GONE', '借货转销售', 0)"
+            << "conversion sale without its loan rows";
     }
     void damageIsCaught()
     {
         QFETCH(QString, damage);
         QFETCH(QString, expected);
-        exec(damage);
+        for (const QString& statement : damage.split(QLatin1Char(';')))
+            exec(statement);
         const QString found = problems().join(QLatin1Char('\n'));
         QVERIFY2(found.contains(expected), qPrintable(found));
+    }
+
+    // Every account is its opening plus its journal, a sale converted from a loan included: the
+    // money it took needs its journal row like any sale's.
+    void accountsHoldEveryRow()
+    {
+        const auto accountProblems = [this] {
+            QStringList found;
+            for (const QString& p : problems())
+                if (p.startsWith(QStringLiteral("account ")) || p.contains(QStringLiteral("journal row")))
+                    found << p;
+            return found;
+        };
+        exec("INSERT INTO gscc (bianhao, leixing, jine) VALUES ('ZHX', '手工帐户', 100)");
+        QCOMPARE(accountProblems(), QStringList{QStringLiteral("account ZHX: balance 100.00, opening plus journal 0.00")});
+        exec("INSERT INTO gsccmx (kahao, jine, mx) VALUES ('ZHX', 100, '手工')");
+        QCOMPARE(accountProblems(), QStringList());
+
+        const QString account = cell("SELECT bianhao FROM gscc ORDER BY rowid LIMIT 1").toString();
+        const Money before = Money::fromVariant(cell("SELECT jine FROM gscc WHERE bianhao = ?", {account}));
+        exec("UPDATE gscc SET jine = jine + 50 WHERE bianhao = ?", {account});
+        exec("INSERT INTO yewuzhu (liushuihao, sfpf, sfjine, gscc) VALUES ('JHXS-T', '借货转销售', 50, ?)", {account});
+        QCOMPARE(accountProblems(),
+                 (QStringList{QStringLiteral("yewuzhu without journal row: JHXS-T"),
+                              QStringLiteral("account %1: balance %2, opening plus journal %3")
+                                  .arg(account, (before + Money::fromUnits(500000)).toString(), before.toString())}));
+        exec("INSERT INTO gsccmx (kahao, jine, mx, gl, lsh) VALUES (?, 50, '借货转销售', 'yewuzhu', 'JHXS-T')", {account});
+        QCOMPARE(accountProblems(), QStringList());
     }
 
     // Whole as they are: a points document and a payment on account have no number, an order

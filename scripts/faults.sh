@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
-# Fault loops: each operation of the program's own code (a sale posting, a backup, a restore, a
-# clearing, an .xls import) runs in a loop on a small generated shop and is killed with SIGKILL
-# after a random delay, so that kills land before, inside and after commits; after every kill
-# the checker opens the shop as the program does and requires it sound. "race" runs the sale
-# loop and the backup loop at once on one shop, as two desks would: a posting that fails beside
-# a backup ends its loop before the kill and counts as a failure.
+# Fault loops: each operation of the program's own code runs in a loop on a small generated shop
+# and is killed with SIGKILL after a random delay, so that kills land before, inside and after
+# commits; after every kill the checker opens the shop as the program does and requires it sound.
+# The operations: a backup, a restore, a clearing, an .xls import, and every posting through its
+# service as its form posts it (bench/FaultOps): sale, transfer, bundle assembly and split, lend,
+# give-back, loan conversion, the repairs' registration, record, collection and deletes, payment
+# on account, repayment of a sale, other income and expense. "race" runs the sale loop and the
+# backup loop at once on one shop, as two desks would; "race2" runs a desk selling and a desk
+# transferring the same units beside the backup loop (a posting refused because the other desk
+# took a unit first is right and goes on; the refusals seen are counted). A posting that fails
+# otherwise ends its loop before the kill and counts as a failure.
 #   scripts/faults.sh [runs per operation, default 40] [operations ...]
 #   FAULT_SEED=n  the random delays (default 1)      FAULT_MAX_MS=n  longest delay (default 1500)
 set -euo pipefail
@@ -12,7 +17,8 @@ cd "$(dirname "$0")/.."
 RUNS="${1:-40}"
 shift || true
 OPS=("$@")
-[ ${#OPS[@]} -gt 0 ] || OPS=(sale backup restore clearing import race)
+[ ${#OPS[@]} -gt 0 ] || OPS=(sale backup restore clearing import race transfer assemble split lend giveback conversion
+                             repair-register repair-record repair-collect repair-delete payment repayment income expense race2)
 BUILD_DIR="${BUILD_DIR:-build}"
 scripts/build.sh txl-shopgen txl-faults txl-bench >/dev/null
 BIN="$BUILD_DIR/bin"
@@ -26,14 +32,20 @@ RANDOM="${FAULT_SEED:-1}"
 max_ms() { case "$1" in clearing) echo "${FAULT_MAX_MS:-500}" ;; *) echo "${FAULT_MAX_MS:-1500}" ;; esac; }
 failed=0
 for op in "${OPS[@]}"; do
+  started=$SECONDS
   rm -rf "$WORK/pristine"
   cp -r "$SHOP" "$WORK/pristine"
-  # the race is checked as a backup is: the shop sound, every finished copy whole
-  kind="$op"; [ "$op" = race ] && kind=backup
+  # the races are checked as a backup is: the shop sound, every finished copy whole
+  kind="$op"; loops="$op"
+  case "$op" in
+    race) kind=backup; loops="backup sale" ;;
+    race2) kind=backup; loops="backup race-sale race-transfer" ;;
+  esac
   "$BIN/txl-faults" prepare "$kind" "$WORK/pristine"
   bad=0
   MAX_MS="$(max_ms "$op")"
   states=""
+  refusals=0
   for ((i = 1; i <= RUNS; i++)); do
     rm -rf "$WORK/run"
     cp -r "$WORK/pristine" "$WORK/run"
@@ -41,7 +53,7 @@ for op in "${OPS[@]}"; do
     delay=$((delay % MAX_MS))
     pids=()
     : >"$WORK/run.err"
-    for loop in $([ "$op" = race ] && echo "backup sale" || echo "$op"); do
+    for loop in $loops; do
       "$BIN/txl-faults" run "$loop" "$WORK/run" "$i" 2>>"$WORK/run.err" &
       pids+=($!)
     done
@@ -52,6 +64,7 @@ for op in "${OPS[@]}"; do
       wait "$pid" 2>/dev/null && status=0 || status=$?
       [ "$status" -eq 137 ] || ended="$ended $status"
     done
+    refusals=$((refusals + $(grep -c 'the other desk took a unit first' "$WORK/run.err" || true)))
     if [ -n "$ended" ]; then
       # Ended by itself before the kill: only a loop that failed does that.
       echo "faults: $op run $i ended with status$ended before the kill:" >&2
@@ -72,7 +85,7 @@ for op in "${OPS[@]}"; do
   done
   before=$(grep -o before <<<"$states" | wc -l || true)
   after=$(grep -o after <<<"$states" | wc -l || true)
-  echo "faults: $op: $RUNS kills, $((RUNS - bad)) sound$([ -n "${states// /}" ] && echo " (left as before: $before, as after: $after)")"
+  echo "faults: $op: $RUNS kills, $((RUNS - bad)) sound$([ -n "${states// /}" ] && echo " (left as before: $before, as after: $after)")$([ "$op" = race2 ] && echo " (refused as taken first: $refusals)"), $((SECONDS - started)) s"
   [ "$bad" -eq 0 ] || failed=$((failed + 1))
 done
 ops_ok=$(( ${#OPS[@]} - failed ))

@@ -1,0 +1,548 @@
+#include "FaultOps.h"
+
+#include "ShopGenerator.h"
+#include "core/AppError.h"
+#include "core/Sql.h"
+#include "core/Tdm.h"
+#include "core/Transaction.h"
+#include "finance/OtherMoney.h"
+#include "finance/PartyMoney.h"
+#include "repairs/OutsideGoods.h"
+#include "repairs/Repairs.h"
+#include "sales/SaleDraft.h"
+#include "sales/SalePosting.h"
+#include "stock/BundleService.h"
+#include "stock/LoanDraft.h"
+#include "stock/LoanPosting.h"
+#include "stock/LoanQueries.h"
+#include "stock/StockLedger.h"
+#include "stock/TransferDraft.h"
+#include "stock/TransferPosting.h"
+
+#include <QHash>
+#include <QMap>
+#include <QSqlQuery>
+#include <QTextStream>
+#include <QThread>
+#include <functional>
+#include <optional>
+
+using Repairs::RepairKind;
+
+namespace FaultOps {
+namespace {
+const QDate Day(2025, 12, 31);
+const int StoreSize = 150;   // lends and repairs made by prepare for a loop to take from
+
+QSqlDatabase db() { return dm().db(); }
+
+QStringList column(const QString& sql, const QVariantList& binds = {})
+{
+    QStringList out;
+    QSqlQuery q = Sql::query(db(), sql, binds);
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
+}
+
+// The master codes a posting names, read once per loop.
+struct Masters {
+    QStringList warehouses, customers, suppliers, salespeople, accounts, services;
+};
+const Masters& masters()
+{
+    static const Masters m = [] {
+        Masters r{
+            column(QStringLiteral("SELECT bianhao FROM ck ORDER BY bianhao")),
+            column(QStringLiteral("SELECT bianhao FROM khinfo ORDER BY rowid LIMIT 500")),
+            column(QStringLiteral("SELECT bianhao FROM gy ORDER BY rowid")),
+            column(QStringLiteral("SELECT bianhao FROM yewuyuan ORDER BY rowid")),
+            column(QStringLiteral("SELECT bianhao FROM gscc ORDER BY rowid")),
+            column(QStringLiteral("SELECT bianhao FROM sp WHERE sfjkc = '否' ORDER BY rowid LIMIT 50")),
+        };
+        if (r.warehouses.size() < 2 || r.customers.isEmpty() || r.suppliers.isEmpty() || r.salespeople.isEmpty()
+            || r.accounts.isEmpty())
+            throw AppError(QStringLiteral("the shop lacks the master data the postings name"));
+        return r;
+    }();
+    return m;
+}
+
+QString pick(ShopRandom& rnd, const QStringList& from) { return from.at(rnd.below(int(from.size()))); }
+QString otherWarehouse(ShopRandom& rnd, const QString& than)
+{
+    QStringList others = masters().warehouses;
+    others.removeAll(than);
+    return pick(rnd, others);
+}
+
+// Goods without serials that the warehouse holds a few of (not bundles, not split products).
+const QStringList& goodsIn(const QString& warehouse)
+{
+    static QHash<QString, QStringList> cache;
+    auto it = cache.find(warehouse);
+    if (it == cache.end())
+        it = cache.insert(warehouse, column(QStringLiteral(
+            "SELECT k.spbianhao FROM kc k JOIN sp p ON p.bianhao = k.spbianhao WHERE k.ckbianhao = ? AND k.kcshuliang >= 3 "
+            "AND p.sfjkc = '是' AND COALESCE(p.sfkb, '') <> '是' AND COALESCE(p.cfptsp, '') = '' "
+            "AND NOT EXISTS (SELECT 1 FROM spch s WHERE s.spbianhao = k.spbianhao) "
+            "AND k.spbianhao NOT IN (SELECT spbianhao FROM cfptsp UNION SELECT sp FROM cfptsp) ORDER BY k.rowid"),
+            {warehouse}));
+    return *it;
+}
+
+using Units = QMap<QString, QList<StockLedger::SerialUnit>>;   // by product
+
+// Up to `count` serial units in stock in the warehouse, from the serial row `from` on (wrapping
+// to the first), by product.
+Units unitsIn(const QString& warehouse, int count, qint64 from)
+{
+    Units out;
+    int found = 0;
+    for (const qint64 start : {from, qint64(0)}) {
+        QSqlQuery q = Sql::query(db(), QStringLiteral(
+            "SELECT rowid, spbianhao, ch1 FROM spch WHERE rowid >= ? AND sl = 1 AND ckbianhao = ? ORDER BY rowid LIMIT ?"),
+            {start, warehouse, count});
+        while (q.next() && found < count) {
+            StockLedger::SerialUnit u;
+            u.rowId = q.value(0).toLongLong();
+            u.productCode = q.value(1).toString();
+            u.warehouseCode = warehouse;
+            u.serial = q.value(2).toString();
+            u.inStock = true;
+            bool taken = false;
+            for (const auto& list : std::as_const(out))
+                for (const StockLedger::SerialUnit& t : list)
+                    taken = taken || t.rowId == u.rowId;
+            if (taken)
+                continue;
+            out[u.productCode] << u;
+            ++found;
+        }
+        if (found == count || start == 0)
+            break;
+    }
+    return out;
+}
+
+qint64 randomSerialRow(ShopRandom& rnd)
+{
+    const qint64 top = Sql::scalar(db(), QStringLiteral("SELECT COALESCE(max(rowid), 0) FROM spch")).toLongLong();
+    return qint64(rnd.next() % quint64(std::max<qint64>(1, top)));
+}
+
+// A sale of the units from their warehouse, paid in full, as the sales desk posts a scan of each.
+SaleDraft saleOf(ShopRandom& rnd, const QString& warehouse, const Units& units)
+{
+    SaleDraft d;
+    d.setWarehouse(warehouse, warehouse);
+    auto& h = d.header;
+    h.date = Day;
+    h.customerCode = pick(rnd, masters().customers);
+    h.customerName = h.customerCode;
+    h.salespersonCode = pick(rnd, masters().salespeople);
+    h.accountCode = pick(rnd, masters().accounts);
+    for (const auto& list : units) {
+        for (const StockLedger::SerialUnit& u : list) {
+            QSqlQuery p = Sql::query(db(), QStringLiteral("SELECT lsjia, avgPrice FROM sp WHERE bianhao = ?"), {u.productCode});
+            p.next();
+            SaleLine line;
+            line.productCode = u.productCode;
+            line.warehouseCode = warehouse;
+            line.serials = u.serial;
+            line.price = Money::fromVariant(p.value(0));
+            line.subtotal = line.price;
+            line.avgPrice = Money::fromVariant(p.value(1));
+            line.saleMode = h.saleMode;
+            line.unitPoints = 1;
+            d.lines.append(line);
+            d.markTaken(u.rowId, u.serial);
+        }
+    }
+    d.recomputeDue();
+    h.paid = h.due;
+    return d;
+}
+
+TransferDraft transferOf(ShopRandom& rnd, const QString& from, const QString& to, const Units& units)
+{
+    TransferDraft d;
+    d.setSource(from, from);
+    d.setTarget(to, to);
+    d.header.date = Day;
+    d.header.salespersonCode = pick(rnd, masters().salespeople);
+    for (auto it = units.cbegin(); it != units.cend(); ++it)
+        d.addLine(it.key(), double(it->size()), *it);
+    return d;
+}
+
+void sale(ShopRandom& rnd)
+{
+    const SaleDraft d = ShopSamples::serialSale(rnd, 3, Day);
+    if (d.lines.isEmpty())
+        throw AppError(QStringLiteral("no units left to sell"));
+    SalePosting::post(d);
+}
+
+// Phones and sometimes goods from one warehouse to another.
+void transfer(ShopRandom& rnd)
+{
+    const QString from = pick(rnd, masters().warehouses);
+    TransferDraft d = transferOf(rnd, from, otherWarehouse(rnd, from), unitsIn(from, rnd.between(1, 3), randomSerialRow(rnd)));
+    if (const QStringList& goods = goodsIn(from); !goods.isEmpty() && rnd.chance(50))
+        d.addLine(pick(rnd, goods), rnd.between(1, 3), {});
+    if (d.lines.isEmpty())
+        throw AppError(QStringLiteral("nothing left to transfer"));
+    TransferPosting::post(d);
+}
+
+// The shop's first bundle, assembled or split in the warehouse that gave its components or in
+// another.
+void bundle(ShopRandom& rnd, bool assemble)
+{
+    static const QString code = Sql::scalar(db(), QStringLiteral("SELECT min(sp) FROM dbsp")).toString();
+    if (code.isEmpty())
+        throw AppError(QStringLiteral("the shop has no bundle"));
+    static const QString home = Sql::scalar(db(), QStringLiteral("SELECT kbchangku FROM dbsp WHERE sp = ? LIMIT 1"), {code}).toString();
+    const QString warehouse = rnd.chance(70) ? home : pick(rnd, masters().warehouses);
+    const double n = rnd.between(1, 3);
+    if (assemble)
+        BundleService::assemble(code, n, warehouse);
+    else
+        BundleService::split(code, n, warehouse);
+}
+
+// A lend of one or two phones and sometimes goods to a customer; its number.
+QString lend(ShopRandom& rnd)
+{
+    const QString warehouse = pick(rnd, masters().warehouses);
+    LoanDraft d(LoanDraft::Kind::Lend);
+    d.setWarehouse(warehouse);
+    d.header.date = Day;
+    d.header.customerCode = pick(rnd, masters().customers);
+    d.header.salespersonCode = pick(rnd, masters().salespeople);
+    const Units units = unitsIn(warehouse, rnd.between(1, 2), randomSerialRow(rnd));
+    for (auto it = units.cbegin(); it != units.cend(); ++it)
+        d.addLine(it.key(), double(it->size()), *it);
+    if (const QStringList& goods = goodsIn(warehouse); !goods.isEmpty() && (d.lines.isEmpty() || rnd.chance(50)))
+        d.addLine(pick(rnd, goods), rnd.between(1, 3), {});
+    if (d.lines.isEmpty())
+        throw AppError(QStringLiteral("nothing left to lend"));
+    return LoanPosting::postLend(d);
+}
+
+// A give-back or conversion of a lend still out (a lend first when none is): whole, or its first
+// line only, one unit of it; a give-back now and then into another warehouse.
+void settleLend(ShopRandom& rnd, LoanDraft::Kind kind)
+{
+    const QStringList out = column(QStringLiteral("SELECT DISTINCT bianhao FROM khjiehuo WHERE jh = 'j' AND sysl > 0 ORDER BY bianhao"));
+    const QString number = out.isEmpty() ? lend(rnd) : pick(rnd, out);
+    LoanDraft d(kind);
+    d.header.date = Day;
+    d.header.salespersonCode = pick(rnd, masters().salespeople);
+    d.header.accountCode = pick(rnd, masters().accounts);
+    d.handOver(LoanQueries::handedOver({0, number}));
+    if (d.lines.isEmpty())
+        throw AppError(QStringLiteral("lend %1 has nothing out").arg(number));
+    if (rnd.chance(30)) {
+        const LoanLine first = d.lines.first();
+        d.lines = d.lines.mid(0, 1);
+        if (first.quantity > 1) {
+            if (kind == LoanDraft::Kind::Conversion) {
+                const QString refusal = d.modifyConversionLine(0, first.price.toString(), QStringLiteral("1"), QStringLiteral("1"),
+                                                               first.units.mid(0, 1));
+                if (!refusal.isEmpty())
+                    throw AppError(refusal);
+            } else {
+                d.modifyLine(0, 1, first.units.mid(0, 1));
+            }
+        }
+    }
+    if (kind == LoanDraft::Kind::GiveBack) {
+        if (rnd.chance(30))
+            d.setWarehouse(otherWarehouse(rnd, d.warehouse()));
+        LoanPosting::postGiveBack(d);
+    } else {
+        LoanPosting::postConversion(d);
+    }
+}
+
+// Repairs: a reference to one of either kind.
+struct RepairRef {
+    RepairKind kind;
+    QString number;
+};
+
+RepairRef registerRepair(ShopRandom& rnd)
+{
+    if (rnd.chance(60)) {
+        // A unit the shop sold, brought back for repair (not one already in for repair).
+        const QString serial = Sql::scalar(db(), QStringLiteral("SELECT ch1 FROM spch WHERE rowid >= ? AND sl = 0 ORDER BY rowid LIMIT 1"),
+                                           {randomSerialRow(rnd)}).toString();
+        const std::optional<Repairs::SoldUnit> u = Repairs::findSoldUnit(serial);
+        if (u && !u->saleNumber.isEmpty() && !u->customerCode.isEmpty()
+            && !Sql::exists(db(), QStringLiteral("SELECT 1 FROM spwx WHERE sfqz = '否' AND sjch = ?"), {u->serial}))
+            return {RepairKind::AfterSales,
+                    Repairs::registerRepair(RepairKind::AfterSales,
+                                            {u->serial, u->productCode, u->saleNumber, u->salePrice, u->customerCode, Day})};
+    }
+    OutsideGoods::Good g;
+    g.serial = QStringLiteral("WL%1").arg(rnd.next() % 1000000000000ull, 12, 10, QLatin1Char('0'));
+    g.name = QStringLiteral("外来手机%1").arg(rnd.below(40) + 1);
+    g.date = Day;
+    g.customerCode = pick(rnd, masters().customers);
+    g.customerName = g.customerCode;
+    const QString good = OutsideGoods::add(g);
+    return {RepairKind::Professional,
+            Repairs::registerRepair(RepairKind::Professional, {g.serial, g.name, good, std::nullopt, g.customerCode, Day})};
+}
+
+// The record with zero to two parts: goods from the warehouse's stock and service goods.
+void recordRepair(ShopRandom& rnd, const RepairRef& r)
+{
+    RepairDraft d;
+    d.repairNumber = r.number;
+    d.warehouseCode = pick(rnd, masters().warehouses);
+    d.salespersonCode = pick(rnd, masters().salespeople);
+    for (int n = rnd.below(3); n > 0; --n) {
+        RepairPart p;
+        p.warehouseCode = d.warehouseCode;
+        const QStringList& goods = goodsIn(d.warehouseCode);
+        const bool service = goods.isEmpty() || (!masters().services.isEmpty() && rnd.chance(30));
+        if (service && masters().services.isEmpty())
+            break;
+        p.productCode = service ? pick(rnd, masters().services) : pick(rnd, goods);
+        p.stockFlag = service ? QStringLiteral("否") : QStringLiteral("是");
+        QSqlQuery q = Sql::query(db(), QStringLiteral("SELECT lsjia, avgPrice FROM sp WHERE bianhao = ?"), {p.productCode});
+        q.next();
+        p.price = Money::fromVariant(q.value(0));
+        p.cost = Money::fromVariant(q.value(1));
+        p.quantity = rnd.between(1, 2);
+        p.total = p.price * p.quantity;
+        d.lines << p;
+    }
+    d.partsFee = d.linesTotal();
+    d.labourFee = Money::fromUnits(10000 * 10 * rnd.between(0, 20));
+    d.date = Day;
+    d.fault = QStringLiteral("故障%1").arg(rnd.below(10) + 1);
+    d.handling = QStringLiteral("维修");
+    Repairs::record(r.kind, d);
+}
+
+// The collection: exact, in arrears, with credit or all owed, now and then at a discount.
+void collectRepair(ShopRandom& rnd, const RepairRef& r)
+{
+    const QString table = Repairs::of(r.kind).table;
+    const Money total = Money::fromVariant(Sql::scalar(db(), QStringLiteral("SELECT zjje FROM %1 WHERE bianhao = ?").arg(table), {r.number}));
+    Repairs::Collection c;
+    c.number = r.number;
+    c.date = Day;
+    c.account = pick(rnd, masters().accounts);
+    c.discount = rnd.chance(20) ? 0.9 : 1;
+    c.due = (total * c.discount).rounded(2);
+    switch (rnd.below(4)) {
+    case 0: c.paid = c.due; break;
+    case 1: c.paid = (c.due * 0.5).rounded(2); break;
+    case 2: c.paid = c.due + Money::fromUnits(10000 * 20); break;
+    default: c.paid = Money(); break;
+    }
+    Repairs::collect(r.kind, c);
+}
+
+// A repair of either kind in the state (a random one), made when there is none.
+RepairRef repairIn(ShopRandom& rnd, const QString& state)
+{
+    const QString sql = QStringLiteral("SELECT bianhao, 0 FROM spwx WHERE kb = ? UNION ALL SELECT bianhao, 1 FROM wlspwx WHERE kb = ?");
+    const int count = Sql::scalar(db(), QStringLiteral("SELECT count(*) FROM (%1)").arg(sql), {state, state}).toInt();
+    if (count > 0) {
+        QSqlQuery q = Sql::query(db(), sql + QStringLiteral(" ORDER BY 1 LIMIT 1 OFFSET ?"), {state, state, rnd.below(count)});
+        q.next();
+        return {q.value(1).toInt() == 0 ? RepairKind::AfterSales : RepairKind::Professional, q.value(0).toString()};
+    }
+    const RepairRef r = registerRepair(rnd);
+    if (state != Repairs::Registered)
+        recordRepair(rnd, r);
+    if (state == Repairs::Collected)
+        collectRepair(rnd, r);
+    return r;
+}
+
+void deleteRepair(ShopRandom& rnd)
+{
+    const QString state = QStringList{Repairs::Registered, Repairs::Repaired, Repairs::Collected}.at(rnd.below(3));
+    const RepairRef r = repairIn(rnd, state);
+    if (state == Repairs::Registered)
+        Repairs::removeRegistration(r.kind, r.number);
+    else if (state == Repairs::Repaired)
+        Repairs::removeRepaired(r.kind, r.number);
+    else
+        Repairs::removeCollected(r.kind, r.number);
+}
+
+PartyMoney::Entry moneyEntry(ShopRandom& rnd, int minYuan, int maxYuan)
+{
+    PartyMoney::Entry e;
+    e.amount = Money::fromUnits(qint64(rnd.between(minYuan * 100, maxYuan * 100)) * 100);
+    e.salesperson = pick(rnd, masters().salespeople);
+    e.account = pick(rnd, masters().accounts);
+    e.remark = rnd.chance(30) ? QStringLiteral("月结") : QString();
+    e.date = Day;
+    return e;
+}
+
+void payment(ShopRandom& rnd)
+{
+    const bool customer = rnd.chance(60);
+    PartyMoney::pay(customer ? PartyMoney::Party::Customer : PartyMoney::Party::Supplier,
+                    pick(rnd, customer ? masters().customers : masters().suppliers),
+                    rnd.chance(70) ? PartyMoney::Direction::PartyPays : PartyMoney::Direction::ShopPays, moneyEntry(rnd, 10, 2000));
+}
+
+void repayment(ShopRandom& rnd)
+{
+    static const QStringList owing = [] {
+        const QStringList o = column(QStringLiteral("SELECT liushuihao FROM yewuzhu WHERE djzhuangtai > 0 ORDER BY rowid"));
+        return o.isEmpty() ? column(QStringLiteral("SELECT liushuihao FROM yewuzhu ORDER BY rowid LIMIT 500")) : o;
+    }();
+    if (owing.isEmpty())
+        throw AppError(QStringLiteral("the shop has no sale"));
+    const PartyMoney::Entry e = moneyEntry(rnd, 1, 200);
+    PartyMoney::repaySale(pick(rnd, owing), e, e.amount.toString());
+}
+
+// An entry booked, or one in four times an earlier one deleted.
+void otherMoney(ShopRandom& rnd, OtherMoney::Kind kind)
+{
+    const QString table = OtherMoney::of(kind).table;
+    if (rnd.chance(25)) {
+        const int count = Sql::scalar(db(), QStringLiteral("SELECT count(*) FROM %1").arg(table)).toInt();
+        if (count > 0) {
+            OtherMoney::remove(kind, Sql::scalar(db(), QStringLiteral("SELECT id FROM %1 ORDER BY id LIMIT 1 OFFSET ?").arg(table),
+                                                 {rnd.below(count)}).toLongLong());
+            return;
+        }
+    }
+    const PartyMoney::Entry p = moneyEntry(rnd, 50, 5000);
+    OtherMoney::book(kind, {0, kind == OtherMoney::Kind::Expense ? QStringLiteral("房租") : QStringLiteral("佣金"),
+                            QStringLiteral("本店"), p.amount, p.remark, p.salesperson, p.account, Day});
+}
+
+// The race: two desks take the first units in stock of the same two warehouses, one selling
+// them, the other moving them to the other warehouse, each pausing between its scan and its save
+// as a desk does.
+bool stillAsTaken(const Units& units)
+{
+    for (const auto& list : units)
+        for (const StockLedger::SerialUnit& u : list)
+            if (!Sql::exists(db(), QStringLiteral("SELECT 1 FROM spch WHERE rowid = ? AND sl = 1 AND ckbianhao = ? AND spbianhao = ?"),
+                             {u.rowId, u.warehouseCode, u.productCode}))
+                return false;
+    return true;
+}
+
+void racing(const QString& desk, ShopRandom& rnd, const Units& units, const std::function<void()>& post)
+{
+    QThread::msleep(rnd.below(4));
+    try {
+        post();
+    } catch (const DbError&) {
+        throw;
+    } catch (const AppError& e) {
+        if (stillAsTaken(units))
+            throw;
+        QTextStream(stderr) << desk << ": refused, the other desk took a unit first: " << e.message() << '\n';
+    }
+}
+
+void raceSale(ShopRandom& rnd)
+{
+    const QString warehouse = masters().warehouses.at(rnd.below(2));
+    const Units units = unitsIn(warehouse, 2, 0);
+    if (units.isEmpty())
+        throw AppError(QStringLiteral("no units left to race for"));
+    const SaleDraft d = saleOf(rnd, warehouse, units);
+    racing(QStringLiteral("race-sale"), rnd, units, [&d] { SalePosting::post(d); });
+}
+
+void raceTransfer(ShopRandom& rnd)
+{
+    const int from = rnd.below(2);
+    const QString source = masters().warehouses.at(from);
+    const Units units = unitsIn(source, 2, 0);
+    if (units.isEmpty())
+        throw AppError(QStringLiteral("no units left to race for"));
+    const TransferDraft d = transferOf(rnd, source, masters().warehouses.at(1 - from), units);
+    racing(QStringLiteral("race-transfer"), rnd, units, [&d] { TransferPosting::post(d); });
+}
+
+using Run = std::function<void(ShopRandom&)>;
+const QList<std::pair<QString, Run>>& operations()
+{
+    static const QList<std::pair<QString, Run>> ops{
+        {QStringLiteral("sale"), sale},
+        {QStringLiteral("transfer"), transfer},
+        {QStringLiteral("assemble"), [](ShopRandom& rnd) { bundle(rnd, true); }},
+        {QStringLiteral("split"), [](ShopRandom& rnd) { bundle(rnd, false); }},
+        {QStringLiteral("lend"), [](ShopRandom& rnd) { lend(rnd); }},
+        {QStringLiteral("giveback"), [](ShopRandom& rnd) { settleLend(rnd, LoanDraft::Kind::GiveBack); }},
+        {QStringLiteral("conversion"), [](ShopRandom& rnd) { settleLend(rnd, LoanDraft::Kind::Conversion); }},
+        {QStringLiteral("repair-register"), [](ShopRandom& rnd) { registerRepair(rnd); }},
+        {QStringLiteral("repair-record"), [](ShopRandom& rnd) { recordRepair(rnd, repairIn(rnd, Repairs::Registered)); }},
+        {QStringLiteral("repair-collect"), [](ShopRandom& rnd) { collectRepair(rnd, repairIn(rnd, Repairs::Repaired)); }},
+        {QStringLiteral("repair-delete"), deleteRepair},
+        {QStringLiteral("payment"), payment},
+        {QStringLiteral("repayment"), repayment},
+        {QStringLiteral("income"), [](ShopRandom& rnd) { otherMoney(rnd, OtherMoney::Kind::Income); }},
+        {QStringLiteral("expense"), [](ShopRandom& rnd) { otherMoney(rnd, OtherMoney::Kind::Expense); }},
+        {QStringLiteral("race-sale"), raceSale},
+        {QStringLiteral("race-transfer"), raceTransfer},
+    };
+    return ops;
+}
+}
+
+const QStringList& names()
+{
+    static const QStringList n = [] {
+        QStringList l;
+        for (const auto& [name, run] : operations())
+            l << name;
+        return l;
+    }();
+    return n;
+}
+
+bool has(const QString& op) { return names().contains(op); }
+
+void prepare(const QString& op)
+{
+    ShopRandom rnd(11);
+    Transaction t(db());
+    for (int i = 0; i < StoreSize; ++i) {
+        if (op == QLatin1String("giveback") || op == QLatin1String("conversion"))
+            lend(rnd);
+        else if (op == QLatin1String("repair-record"))
+            registerRepair(rnd);
+        else if (op == QLatin1String("repair-collect"))
+            recordRepair(rnd, registerRepair(rnd));
+        else if (op == QLatin1String("repair-delete") && i % 3 == 0)
+            registerRepair(rnd);
+        else if (op == QLatin1String("repair-delete") && i % 3 == 1)
+            recordRepair(rnd, registerRepair(rnd));
+        else if (op == QLatin1String("repair-delete")) {
+            const RepairRef r = registerRepair(rnd);
+            recordRepair(rnd, r);
+            collectRepair(rnd, r);
+        }
+    }
+    t.commit();
+}
+
+void runOnce(const QString& op, ShopRandom& rnd)
+{
+    for (const auto& [name, run] : operations())
+        if (name == op)
+            return run(rnd);
+    throw AppError(QStringLiteral("unknown operation ") + op);
+}
+}

@@ -1,0 +1,26 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+class ShopRandom;
+
+// The postings the fault loops run on a generated shop, each through the program's own services
+// as its form posts: a sale, a transfer, a bundle assembly and split, the three loan documents,
+// the repairs (registration, record, collection and the deletes of each state), a payment on
+// account, a repayment of a sale, other income and expense, and the two desks of the race over
+// the same units. Every posting is one transaction of its service; a loop is killed anywhere.
+namespace FaultOps {
+
+// The operations' names, as scripts/faults.sh and txl-faults take them.
+const QStringList& names();
+bool has(const QString& op);
+
+// What the loop needs in store before it runs (lends to give back or convert, repairs in the
+// state the operation takes them from), made once on the pristine shop.
+void prepare(const QString& op);
+
+// One posting of the operation. The race's desks ("race-sale", "race-transfer") take the same
+// units: a posting refused because the other desk took a unit first is what the program must do,
+// and counts as done (noted on stderr); any other failure throws.
+void runOnce(const QString& op, ShopRandom& rnd);
+}
