@@ -193,7 +193,7 @@ private slots:
         zk->setFocus();   // a text set in from elsewhere, not typed into the edit
         paid->setText("1,000");
         d.accept();
-        QCOMPARE(prompt.texts(), QStringList{"实收金额“1,000”不是有效的金额"});
+        QCOMPARE(prompt.texts(), QStringList{"实收金额“1,000”不是有效的数值"});
         QCOMPARE(d.result(), int(QDialog::Rejected));
         paid->setText("100");
         d.accept();

@@ -250,10 +250,10 @@ private slots:
         QTest::addColumn<QString>("edit");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");
-        QTest::newRow("paid unreadable") << "sfjine" << "abc" << "实收金额“abc”不是有效的金额";
+        QTest::newRow("paid unreadable") << "sfjine" << "abc" << "实收金额“abc”不是有效的数值";
         QTest::newRow("paid beyond the range") << "sfjine" << "123456789012345678"
-                                               << "实收金额“123456789012345678”不是有效的金额";
-        QTest::newRow("other charges unreadable") << "qita" << "5元" << "其它费用“5元”不是有效的金额";
+                                               << "实收金额“123456789012345678”不是有效的数值";
+        QTest::newRow("other charges unreadable") << "qita" << "5元" << "其它费用“5元”不是有效的数值";
         QTest::newRow("customer typed over") << "ghshang" << "zz" << "请选择客户的名称";
     }
     void footerRefusals()
