@@ -169,9 +169,14 @@ Tgsccmx_frm::Tgsccmx_frm(QWidget* parent) : QDialog(parent)
     salespersonEdit->installEventFilter(this);
     QPushButton* searchButton = button(this, top, QStringLiteral("查找"));
     QPushButton* allButton = button(this, top, QStringLiteral("全部"));
-    rangeEdits(this, top, fromEdit, toEdit, QDate::currentDate().addMonths(-1));
-    filterButton = button(this, top, QStringLiteral("过滤"));
+    top->addStretch(1);
     layout->addLayout(top);
+    // the date condition on a row of its own, so the window fits a small work area
+    auto* dates = new QHBoxLayout;
+    rangeEdits(this, dates, fromEdit, toEdit, QDate::currentDate().addMonths(-1));
+    filterButton = button(this, dates, QStringLiteral("过滤"));
+    dates->addStretch(1);
+    layout->addLayout(dates);
     grid = new DataGrid(this);
     grid->setObjectName(QStringLiteral("DBGridEh1"));
     grid->setEnterActivates(false);

@@ -292,6 +292,32 @@ private slots:
         QCOMPARE(form->lineCount(), 1);
     }
 
+    // "隐藏列" in the status bar (a double-click) and "隐藏选中列" hide the selected column;
+    // "显示全部" shows every column again.
+    void hidingColumns()
+    {
+        auto action = [this](const char* name) {
+            for (QAction* a : form->grid->contextMenu()->actions())
+                if (a->objectName() == QLatin1String(name))
+                    return a;
+            return static_cast<QAction*>(nullptr);
+        };
+        QCOMPARE(form->statusPane3->text(), QStringLiteral("隐藏列"));
+        const int shown = int(form->grid->visibleColumnsInOrder().size());
+        form->grid->setSelectedColumn(0);
+        QTest::mouseDClick(form->statusPane3, Qt::LeftButton);
+        QCOMPARE(form->grid->visibleColumnsInOrder().size(), shown - 1);
+        QVERIFY(!form->grid->isColumnVisible(QStringLiteral("spmingcheng")));
+        QVERIFY(action("N10") && action("N11"));
+        QCOMPARE(action("N10")->text(), QStringLiteral("隐藏选中列"));
+        form->grid->setSelectedColumn(1);
+        action("N10")->trigger();
+        QCOMPARE(form->grid->visibleColumnsInOrder().size(), shown - 2);
+        action("N11")->trigger();
+        QVERIFY(form->grid->visibleColumnsInOrder().size() >= shown);
+        QVERIFY(form->grid->isColumnVisible(QStringLiteral("spmingcheng")));
+    }
+
     // The default sale mode dialog switches the open form and its lines; the remark dialog edits
     // the current line of the draft.
     void saleModeAndRemarkDialogs()
