@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTreeView>
 
 namespace {
 QWidget* parentWidget() { return QApplication::activeWindow(); }
@@ -118,6 +120,10 @@ QString fileDialog(const QString& caption, const QString& place, const QString& 
     if (mode == QFileDialog::Directory)
         d.setOption(QFileDialog::ShowDirsOnly);
     d.setProxyModel(new LocalDates(&d));
+    // the kind and the date whole, not cut to the columns' English widths
+    if (auto* details = d.findChild<QTreeView*>(QStringLiteral("treeView")))
+        for (const int column : {2, 3})
+            details->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     // a suggested name opens its folder with the name filled in
     const QFileInfo fi(place);
     if (place.isEmpty() || fi.isDir()) {
