@@ -18,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace FinanceFormParts {
 namespace {
@@ -136,5 +137,17 @@ void showBanner(QWidget* band)
 {
     if (auto* picture = band->findChild<QLabel*>(QStringLiteral("Image1")))
         FormLook::showBanner(picture);
+}
+
+QVBoxLayout* framedLayout(QWidget* window, const QString& title, QWidget*& banner)
+{
+    auto* outer = new QVBoxLayout(window);
+    outer->setContentsMargins(0, 0, 0, 0);
+    banner = bannerBand(window, title);
+    outer->addWidget(banner);
+    auto* layout = new QVBoxLayout;
+    layout->setContentsMargins(9, 9, 9, 9);
+    outer->addLayout(layout, 1);
+    return layout;
 }
 }

@@ -10,7 +10,7 @@ class GridList;
 class PartyEdit;
 class QDateEdit;
 class QHBoxLayout;
-class QLabel;
+class QVBoxLayout;
 class QWidget;
 
 // Small pieces the finance forms share.
@@ -37,4 +37,7 @@ QString failureText(const AppError& error, const QString& failedLead);
 // optional title on it; the picture is shown by showBanner() once the window has its size.
 QWidget* bannerBand(QWidget* owner, const QString& title = {});
 void showBanner(QWidget* band);
+// A window's layout: the banner band (into `banner`) across the top, below it the returned
+// layout with the usual margins for the window's own content.
+QVBoxLayout* framedLayout(QWidget* window, const QString& title, QWidget*& banner);
 }

@@ -58,19 +58,6 @@ GridColumns journalColumns(bool withCount)
     return c;
 }
 
-// The window's layout under its banner band.
-QVBoxLayout* framedLayout(QDialog* window, const QString& title, QWidget*& banner)
-{
-    auto* outer = new QVBoxLayout(window);
-    outer->setContentsMargins(0, 0, 0, 0);
-    banner = FinanceFormParts::bannerBand(window, title);
-    outer->addWidget(banner);
-    auto* layout = new QVBoxLayout;
-    layout->setContentsMargins(9, 9, 9, 9);
-    outer->addLayout(layout, 1);
-    return layout;
-}
-
 // The lists take 90 % x 85 % of the work area, centred, before their first show.
 void fitAndShowBanner(QDialog* window, QWidget* banner)
 {
@@ -94,7 +81,7 @@ TPartyLedger_frm::TPartyLedger_frm(Party party, QWidget* parent) : QDialog(paren
     setWindowTitle(customer ? QStringLiteral("客户往来明细") : QStringLiteral("供货商还款明细"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
-    auto* layout = framedLayout(this, QStringLiteral("还款明细"), banner);
+    auto* layout = FinanceFormParts::framedLayout(this, QStringLiteral("还款明细"), banner);
     auto* top = new QHBoxLayout;
     top->addStretch(1);
     rangeEdits(this, top, fromEdit, toEdit, QDate::currentDate());
@@ -158,7 +145,7 @@ Tgsccmx_frm::Tgsccmx_frm(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("公司财产明细"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
-    auto* layout = framedLayout(this, windowTitle(), banner);
+    auto* layout = FinanceFormParts::framedLayout(this, windowTitle(), banner);
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("公司账号："), this));
     accountCombo = new QComboBox(this);
@@ -266,7 +253,7 @@ Ttj_cwtj_frm::Ttj_cwtj_frm(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("统计财务查询"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
-    auto* layout = framedLayout(this, windowTitle(), banner);
+    auto* layout = FinanceFormParts::framedLayout(this, windowTitle(), banner);
     auto* top = new QHBoxLayout;
     auto* dates = new QGroupBox(QStringLiteral("日期"), this);
     auto* dateRow = new QHBoxLayout(dates);

@@ -51,13 +51,8 @@ TPartyPayment_frm::TPartyPayment_frm(const Descriptor& d, QWidget* parent) : QDi
     setWindowTitle(d.caption);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     resize(900, 600);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    banner = FinanceFormParts::bannerBand(this, d.caption);
-    outer->addWidget(banner);
     auto* layout = new QHBoxLayout;
-    layout->setContentsMargins(9, 9, 9, 9);
-    outer->addLayout(layout, 1);
+    FinanceFormParts::framedLayout(this, d.caption, banner)->addLayout(layout, 1);
 
     // Left: the parties.
     auto* left = new QVBoxLayout;
