@@ -1,6 +1,7 @@
 #include "FormRegistration.h"
 #include "core/Tdm.h"
 #include "core/forms/QtPrompt.h"
+#include "core/forms/QtTexts.h"
 #include "shell/forms/Startup.h"
 
 #include <QApplication>
@@ -8,6 +9,8 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    // Qt's own dialogs, buttons and calendars in Chinese, beside the program's locale (set by the start)
+    QtTexts::installChinese(app);
     QtPrompt prompt;
     Prompt::install(&prompt);
     registerAllForms();

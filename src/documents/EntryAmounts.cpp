@@ -30,15 +30,14 @@ QString withoutColon(const QString& caption)
 }
 }
 
+// The typed-number refusal every edit gives, after the caption: the save reads every footer
+// edit, so the message names the one it refuses.
 QString refusal(const QString& caption, const QString& text)
-{
-    return QStringLiteral("%1“%2”不是有效的金额").arg(withoutColon(caption), text.trimmed());
-}
-
-QString discountRefusal(const QString& caption, const QString& text)
 {
     return withoutColon(caption) + TypedNumber::refusal(text.trimmed());
 }
+
+QString discountRefusal(const QString& caption, const QString& text) { return refusal(caption, text); }
 
 QString firstRefusal(const QList<std::pair<QString, QString>>& amounts)
 {

@@ -21,10 +21,11 @@ Money shown(const QString& text);
 // number (core/TypedNumber) is nothing and refuses the save.
 std::optional<double> discount(const QString& text);
 
-// "<caption>“<text>”不是有效的金额" (caption without its colon).
+// "<caption>“<text>”不是有效的数值" (caption without its colon): the typed-number refusal of every
+// other edit, named by its caption.
 QString refusal(const QString& caption, const QString& text);
 
-// "<caption>“<text>”不是有效的数值" (caption without its colon): a discount that is no number.
+// The same for a discount that is no number.
 QString discountRefusal(const QString& caption, const QString& text);
 
 // The refusal of the first (caption, text) that is no amount; empty when every one reads.

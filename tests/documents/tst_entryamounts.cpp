@@ -32,7 +32,7 @@ private slots:
         QCOMPARE(EntryAmounts::shown(text), Money::parse(value).value_or(Money()));
         const QString refusal = EntryAmounts::firstRefusal({{QStringLiteral("应付金额："), QStringLiteral("5")},
                                                             {QStringLiteral("实付金额："), text}});
-        QCOMPARE(refusal, refused ? QStringLiteral("实付金额“%1”不是有效的金额").arg(text.trimmed()) : QString());
+        QCOMPARE(refusal, refused ? QStringLiteral("实付金额“%1”不是有效的数值").arg(text.trimmed()) : QString());
     }
 
     // The document discount: blank is none (1), full-width digits read, anything else refuses.

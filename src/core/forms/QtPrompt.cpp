@@ -2,11 +2,17 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTreeView>
 
 namespace {
 QWidget* parentWidget() { return QApplication::activeWindow(); }
@@ -87,17 +93,63 @@ std::optional<QString> QtPrompt::inputText(const QString& caption, const QString
     return dlg.textValue();
 }
 
+namespace {
+// The file list's dates in the program's locale: Qt's file model writes them in the system's
+// (English on a desktop set to English), which no catalogue translates.
+class LocalDates : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        constexpr int DateColumn = 3;
+        if (role == Qt::DisplayRole && index.column() == DateColumn)
+            if (auto* files = qobject_cast<QFileSystemModel*>(sourceModel()))
+                return QLocale().toString(files->lastModified(mapToSource(index)), QLocale::ShortFormat);
+        return QIdentityProxyModel::data(index, role);
+    }
+};
+
+// Qt's own file dialog rather than the desktop's, whose texts follow the desktop's language.
+QString fileDialog(const QString& caption, const QString& place, const QString& filter, QFileDialog::AcceptMode accept,
+                   QFileDialog::FileMode mode)
+{
+    QFileDialog d(parentWidget(), caption, QString(), filter);
+    d.setOption(QFileDialog::DontUseNativeDialog);
+    d.setAcceptMode(accept);
+    d.setFileMode(mode);
+    if (mode == QFileDialog::Directory)
+        d.setOption(QFileDialog::ShowDirsOnly);
+    d.setProxyModel(new LocalDates(&d));
+    // the kind and the date whole, not cut to the columns' English widths
+    if (auto* details = d.findChild<QTreeView*>(QStringLiteral("treeView")))
+        for (const int column : {2, 3})
+            details->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    // a suggested name opens its folder with the name filled in
+    const QFileInfo fi(place);
+    if (place.isEmpty() || fi.isDir()) {
+        if (!place.isEmpty())
+            d.setDirectory(place);
+    } else {
+        d.setDirectory(fi.absolutePath());
+        d.selectFile(fi.fileName());
+    }
+    if (d.exec() != QDialog::Accepted)
+        return {};
+    return d.selectedFiles().value(0);
+}
+}
+
 QString QtPrompt::openFileName(const QString& caption, const QString& dir, const QString& filter)
 {
-    return QFileDialog::getOpenFileName(parentWidget(), caption, dir, filter);
+    return fileDialog(caption, dir, filter, QFileDialog::AcceptOpen, QFileDialog::ExistingFile);
 }
 
 QString QtPrompt::saveFileName(const QString& caption, const QString& suggested, const QString& filter)
 {
-    return QFileDialog::getSaveFileName(parentWidget(), caption, suggested, filter);
+    return fileDialog(caption, suggested, filter, QFileDialog::AcceptSave, QFileDialog::AnyFile);
 }
 
 QString QtPrompt::existingDirectory(const QString& caption, const QString& dir)
 {
-    return QFileDialog::getExistingDirectory(parentWidget(), caption, dir);
+    return fileDialog(caption, dir, QString(), QFileDialog::AcceptOpen, QFileDialog::Directory);
 }

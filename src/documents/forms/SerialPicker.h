@@ -10,9 +10,10 @@ class QListWidget;
 class QPushButton;
 namespace Ui { class SerialPicker; }
 
-// The serial choice of the sales line dialogs: candidates with check boxes on the left, the
-// chosen serials on the right. A serial is typed (Enter), moved checked ("<<") or moved back
-// (double-click). Every move reports the number of chosen serials.
+// The serial choice of the line dialogs: the chosen serials on the left, the candidates with
+// check boxes on the right, so that "<<" between them points the way it moves. A serial is
+// typed (Enter), moved checked ("<<") or moved back (double-click). Every move reports the
+// number of chosen serials.
 class SerialPicker : public QWidget {
     Q_OBJECT
 public:

@@ -1,9 +1,11 @@
 #include "FinanceFormParts.h"
 
+#include "core/AppError.h"
 #include "core/Sql.h"
 #include "core/SlotGuard.h"
 #include "core/Tdm.h"
 #include "core/forms/FormCatalog.h"
+#include "core/forms/FormLook.h"
 #include "core/ListQuery.h"
 #include "core/SqlListModel.h"
 #include "core/forms/GridList.h"
@@ -11,8 +13,12 @@
 
 #include <QDateEdit>
 #include <QEvent>
+#include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace FinanceFormParts {
 namespace {
@@ -95,5 +101,53 @@ void showNewestFirst(GridList* list, const DocumentQuery::Select& select, const 
     for (const QString& c : columns)
         order.append({c, Qt::DescendingOrder});
     list->sql()->setSortOrder(order);
+}
+
+QString failureText(const AppError& error, const QString& failedLead)
+{
+    return dynamic_cast<const DbError*>(&error) ? failedLead + error.message() : error.message();
+}
+
+QWidget* bannerBand(QWidget* owner, const QString& title)
+{
+    // the same band as the document lists and views
+    auto* band = new QFrame(owner);
+    band->setObjectName(QStringLiteral("bannerPanel"));
+    band->setFixedHeight(52);
+    band->setStyleSheet(QStringLiteral(
+        "QFrame#bannerPanel { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #1f4e8c, stop:1 #5b8fd0); }"));
+    auto* grid = new QGridLayout(band);
+    grid->setContentsMargins(0, 0, 0, 0);
+    auto* picture = new QLabel(band);
+    picture->setObjectName(QStringLiteral("Image1"));
+    picture->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    grid->addWidget(picture, 0, 0);
+    if (!title.isEmpty()) {
+        auto* caption = new QLabel(title, band);
+        caption->setObjectName(QStringLiteral("bannerTitle"));
+        caption->setAlignment(Qt::AlignCenter);
+        caption->setStyleSheet(
+            QStringLiteral("QLabel#bannerTitle { color: #ffffff; font-size: 22px; font-weight: bold; background: transparent; }"));
+        grid->addWidget(caption, 0, 0);
+    }
+    return band;
+}
+
+void showBanner(QWidget* band)
+{
+    if (auto* picture = band->findChild<QLabel*>(QStringLiteral("Image1")))
+        FormLook::showBanner(picture);
+}
+
+QVBoxLayout* framedLayout(QWidget* window, const QString& title, QWidget*& banner)
+{
+    auto* outer = new QVBoxLayout(window);
+    outer->setContentsMargins(0, 0, 0, 0);
+    banner = bannerBand(window, title);
+    outer->addWidget(banner);
+    auto* layout = new QVBoxLayout;
+    layout->setContentsMargins(9, 9, 9, 9);
+    outer->addLayout(layout, 1);
+    return layout;
 }
 }

@@ -5,10 +5,12 @@
 #include <QDate>
 #include <QString>
 
+class AppError;
 class GridList;
 class PartyEdit;
 class QDateEdit;
 class QHBoxLayout;
+class QVBoxLayout;
 class QWidget;
 
 // Small pieces the finance forms share.
@@ -26,4 +28,16 @@ void presetCurrentSalesperson(PartyEdit* edit);
 QDateEdit* dateEdit(QWidget* owner, const QDate& date);
 // Shows a select in a list, newest first by the given columns (descending; the list's key last).
 void showNewestFirst(GridList* list, const DocumentQuery::Select& select, const QStringList& columns);
+
+// What a save or delete shows when it throws: a refusal (what was typed or chosen does not do)
+// in its own words, a write that failed (DbError) after `failedLead` ("保存失败：", "添加失败：").
+QString failureText(const AppError& error, const QString& failedLead);
+
+// The banner band at the top of a window (data/image/top.jpg over the bands' gradient) with an
+// optional title on it; the picture is shown by showBanner() once the window has its size.
+QWidget* bannerBand(QWidget* owner, const QString& title = {});
+void showBanner(QWidget* band);
+// A window's layout: the banner band (into `banner`) across the top, below it the returned
+// layout with the usual margins for the window's own content.
+QVBoxLayout* framedLayout(QWidget* window, const QString& title, QWidget*& banner);
 }

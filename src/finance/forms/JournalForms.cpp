@@ -6,11 +6,13 @@
 #include "core/forms/ComboFillers.h"
 #include "core/forms/DataGrid.h"
 #include "core/forms/FormCatalog.h"
+#include "core/forms/FormLook.h"
 #include "core/forms/GridList.h"
 #include "core/forms/PartyEdit.h"
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -56,6 +58,13 @@ GridColumns journalColumns(bool withCount)
     return c;
 }
 
+// The lists take 90 % x 85 % of the work area, centred, before their first show.
+void fitAndShowBanner(QDialog* window, QWidget* banner)
+{
+    FormLook::fitToWorkArea(window);
+    FinanceFormParts::showBanner(banner);
+}
+
 void openView(const QString& view)
 {
     if (!view.isEmpty() && FormCatalog::isInstalled() && FormCatalog::has(view))
@@ -71,12 +80,9 @@ TPartyLedger_frm::TPartyLedger_frm(Party party, QWidget* parent) : QDialog(paren
     setObjectName(customer ? QStringLiteral("khhkmx_frm") : QStringLiteral("ghshkmx_frm"));
     setWindowTitle(customer ? QStringLiteral("客户往来明细") : QStringLiteral("供货商还款明细"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    resize(900, 520);
-    auto* layout = new QVBoxLayout(this);
+    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+    auto* layout = FinanceFormParts::framedLayout(this, QStringLiteral("还款明细"), banner);
     auto* top = new QHBoxLayout;
-    auto* title = new QLabel(QStringLiteral("还款明细"), this);
-    title->setStyleSheet(QStringLiteral("font-weight: bold;"));
-    top->addWidget(title);
     top->addStretch(1);
     rangeEdits(this, top, fromEdit, toEdit, QDate::currentDate());
     QPushButton* searchButton = button(this, top, QStringLiteral("查找"));
@@ -105,6 +111,8 @@ void TPartyLedger_frm::setPartyCode(const QString& code)
 
 void TPartyLedger_frm::showEvent(QShowEvent* event)
 {
+    if (!event->spontaneous())
+        fitAndShowBanner(this, banner);
     QDialog::showEvent(event);
     if (!event->spontaneous())
         guarded([&] { list->restoreLayout(); });
@@ -137,8 +145,7 @@ Tgsccmx_frm::Tgsccmx_frm(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("公司财产明细"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
-    resize(1000, 600);
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = FinanceFormParts::framedLayout(this, windowTitle(), banner);
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("公司账号："), this));
     accountCombo = new QComboBox(this);
@@ -149,9 +156,14 @@ Tgsccmx_frm::Tgsccmx_frm(QWidget* parent) : QDialog(parent)
     salespersonEdit->installEventFilter(this);
     QPushButton* searchButton = button(this, top, QStringLiteral("查找"));
     QPushButton* allButton = button(this, top, QStringLiteral("全部"));
-    rangeEdits(this, top, fromEdit, toEdit, QDate::currentDate().addMonths(-1));
-    filterButton = button(this, top, QStringLiteral("过滤"));
+    top->addStretch(1);
     layout->addLayout(top);
+    // the date condition on a row of its own, so the window fits a small work area
+    auto* dates = new QHBoxLayout;
+    rangeEdits(this, dates, fromEdit, toEdit, QDate::currentDate().addMonths(-1));
+    filterButton = button(this, dates, QStringLiteral("过滤"));
+    dates->addStretch(1);
+    layout->addLayout(dates);
     grid = new DataGrid(this);
     grid->setObjectName(QStringLiteral("DBGridEh1"));
     grid->setEnterActivates(false);
@@ -169,6 +181,8 @@ Tgsccmx_frm::Tgsccmx_frm(QWidget* parent) : QDialog(parent)
 
 void Tgsccmx_frm::showEvent(QShowEvent* event)
 {
+    if (!event->spontaneous())
+        fitAndShowBanner(this, banner);
     QDialog::showEvent(event);
     if (!event->spontaneous())
         guarded([&] { list->restoreLayout(); });
@@ -239,10 +253,12 @@ Ttj_cwtj_frm::Ttj_cwtj_frm(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("统计财务查询"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
-    resize(1000, 600);
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = FinanceFormParts::framedLayout(this, windowTitle(), banner);
     auto* top = new QHBoxLayout;
-    rangeEdits(this, top, fromEdit, toEdit, QDate::currentDate().addMonths(-1));
+    auto* dates = new QGroupBox(QStringLiteral("日期"), this);
+    auto* dateRow = new QHBoxLayout(dates);
+    rangeEdits(dates, dateRow, fromEdit, toEdit, QDate::currentDate().addMonths(-1));
+    top->addWidget(dates);
     QPushButton* queryButton = button(this, top, QStringLiteral("查询"));
     top->addStretch(1);
     layout->addLayout(top);
@@ -274,8 +290,11 @@ Ttj_cwtj_frm::Ttj_cwtj_frm(QWidget* parent) : QDialog(parent)
         grid->setEnterActivates(false);
         grid->setFooterVisible(true);
         row->addWidget(grid, 1);
+        grid->setLayoutSection(objectName() + grid->objectName());
         auto* list = new GridList(grid, GridList::Rows::Sql, QStringLiteral("编号"));
         list->setColumns(journalColumns(true));
+        list->ownPopupOnly();
+        list->addPopupAction(QStringLiteral("N1"), QStringLiteral("保存布局"), [list] { list->saveLayout(); });
         // Empty until the first query (a reversed range lists nothing).
         const DocumentQuery::Select none = FinanceQueries::journal(
             {QString(), QString(), Days{QDate::currentDate().addDays(1), QDate::currentDate()}});
@@ -295,5 +314,19 @@ void Ttj_cwtj_frm::query()
     const QString text = node ? node->text(0) : QString();
     const DocumentQuery::Select s =
         FinanceQueries::financeQuery(FinanceQueries::Page(index), code, text, Days{fromEdit->date(), toEdit->date()});
-    FinanceFormParts::showNewestFirst(lists.at(index), s, {QStringLiteral("rq"), QStringLiteral("编号")});
+    // one result, shown by every page's grid
+    for (GridList* list : lists)
+        FinanceFormParts::showNewestFirst(list, s, {QStringLiteral("rq"), QStringLiteral("编号")});
+}
+
+void Ttj_cwtj_frm::showEvent(QShowEvent* event)
+{
+    if (!event->spontaneous())
+        fitAndShowBanner(this, banner);
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        guarded([&] {
+            for (GridList* list : lists)
+                list->restoreLayout();
+        });
 }

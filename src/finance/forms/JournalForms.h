@@ -26,6 +26,7 @@ public:
     QString partyCode() const { return PartyCode; }
     void setPartyCode(const QString& code);
 
+    QWidget* banner;
     QDateEdit* fromEdit;
     QDateEdit* toEdit;
     DataGrid* grid;   // DBGridEh1
@@ -54,6 +55,7 @@ public:
     QString partyCode(const QString& edit) const override;
     QString currentDocumentNumber(const QString& view) const override;   // lsh
 
+    QWidget* banner;
     QComboBox* accountCombo;
     PartyEdit* salespersonEdit;   // ywy
     QDateEdit* fromEdit;
@@ -83,11 +85,16 @@ class Ttj_cwtj_frm : public QDialog {
 public:
     explicit Ttj_cwtj_frm(QWidget* parent = nullptr);
 
+    QWidget* banner;
     QDateEdit* fromEdit;
     QDateEdit* toEdit;
     QTabWidget* pages;
     QList<QTreeWidget*> trees;
     QList<GridList*> lists;
 
+    // The active page's tree node narrows the range; every page's grid shows the result.
     void query();
+
+protected:
+    void showEvent(QShowEvent* event) override;
 };

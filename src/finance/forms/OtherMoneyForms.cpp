@@ -10,6 +10,7 @@
 #include "core/TypedNumber.h"
 #include "core/forms/DataGrid.h"
 #include "core/forms/DecimalValidator.h"
+#include "core/forms/FormLook.h"
 #include "core/forms/GridList.h"
 #include "core/forms/PartyEdit.h"
 #include "core/forms/ReportHost.h"
@@ -40,11 +41,7 @@ TOtherMoney_frm::TOtherMoney_frm(Kind kind, QWidget* parent) : QDialog(parent), 
     setObjectName(expense ? QStringLiteral("gsqtzc_frm") : QStringLiteral("gsqtsr_frm"));
     setWindowTitle(expense ? QStringLiteral("公司支出") : QStringLiteral("公司其它收入"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    auto* layout = new QVBoxLayout(this);
-    auto* title = new QLabel(expense ? QStringLiteral("公司支出") : QStringLiteral("公司收入"), this);
-    title->setAlignment(Qt::AlignCenter);
-    title->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 16px;"));
-    layout->addWidget(title);
+    auto* layout = FinanceFormParts::framedLayout(this, expense ? QStringLiteral("公司支出") : QStringLiteral("公司收入"), banner);
     auto* form = new QFormLayout;
     itemCombo = new QComboBox(this);
     itemCombo->setEditable(true);
@@ -125,7 +122,7 @@ void TOtherMoney_frm::confirm()
         e.date = dateEdit->date();
         id = OtherMoney::book(m_kind, e);
     } catch (const AppError& error) {
-        Prompt::show(QStringLiteral("添加失败：") + error.message());
+        Prompt::show(FinanceFormParts::failureText(error, QStringLiteral("添加失败：")));
         return;
     }
     if (Prompt::current().question(QStringLiteral("是否打印单据"), QStringLiteral("提示")) == Prompt::Answer::Yes)
@@ -147,8 +144,7 @@ TOtherMoneyList_frm::TOtherMoneyList_frm(Kind kind, QWidget* parent) : QDialog(p
     setWindowTitle(expense ? QStringLiteral("公司其它支出列表") : QStringLiteral("公司收入列表"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
-    resize(1000, 560);
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = FinanceFormParts::framedLayout(this, windowTitle(), banner);
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("从："), this));
     fromEdit = FinanceFormParts::dateEdit(this, QDate::currentDate());
@@ -196,8 +192,19 @@ TOtherMoneyList_frm::TOtherMoneyList_frm(Kind kind, QWidget* parent) : QDialog(p
     connect(designButton, &QPushButton::clicked, this, [this] { guarded([&] { printList(true); }); });
 }
 
+void TOtherMoney_frm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FinanceFormParts::showBanner(banner);
+}
+
 void TOtherMoneyList_frm::showEvent(QShowEvent* event)
 {
+    if (!event->spontaneous()) {
+        FormLook::fitToWorkArea(this);
+        FinanceFormParts::showBanner(banner);
+    }
     QDialog::showEvent(event);
     if (!event->spontaneous())
         guarded([&] { list->restoreLayout(); });
@@ -233,7 +240,7 @@ void TOtherMoneyList_frm::remove()
     try {
         OtherMoney::remove(m_kind, list->currentValue(QStringLiteral("id")).toLongLong());
     } catch (const AppError& error) {
-        Prompt::show(QStringLiteral("删除失败：") + error.message());
+        Prompt::show(FinanceFormParts::failureText(error, QStringLiteral("删除失败：")));
         return;
     }
     list->reload();

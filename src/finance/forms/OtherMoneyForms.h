@@ -24,6 +24,7 @@ public:
                   const PartyExtra& extra) override;
     QString partyCode(const QString& edit) const override;
 
+    QWidget* banner;             // data/image/top.jpg with the title
     QComboBox* itemCombo;        // zcxm / srxm
     QLineEdit* companyEdit;      // gsmc
     QLineEdit* amountEdit;       // jine
@@ -34,6 +35,9 @@ public:
     QPlainTextEdit* remarkEdit;  // bz
 
     void confirm();
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     OtherMoney::Kind m_kind;
@@ -46,6 +50,7 @@ class TOtherMoneyList_frm : public QDialog {
 public:
     TOtherMoneyList_frm(OtherMoney::Kind kind, QWidget* parent = nullptr);
 
+    QWidget* banner;
     QDateEdit* fromEdit;
     QDateEdit* toEdit;
     DataGrid* grid;   // DBGridEh1

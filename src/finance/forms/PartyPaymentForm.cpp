@@ -50,8 +50,9 @@ TPartyPayment_frm::TPartyPayment_frm(const Descriptor& d, QWidget* parent) : QDi
     setObjectName(d.objectName);
     setWindowTitle(d.caption);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    resize(900, 560);
-    auto* layout = new QHBoxLayout(this);
+    resize(900, 600);
+    auto* layout = new QHBoxLayout;
+    FinanceFormParts::framedLayout(this, d.caption, banner)->addLayout(layout, 1);
 
     // Left: the parties.
     auto* left = new QVBoxLayout;
@@ -160,6 +161,7 @@ void TPartyPayment_frm::showEvent(QShowEvent* event)
     if (event->spontaneous())
         return;
     guarded([&] {
+        FinanceFormParts::showBanner(banner);
         list->restoreLayout();
         goToHandedParty();
     });
@@ -244,7 +246,7 @@ void TPartyPayment_frm::confirmPayment()
         e.date = dateEdit->date();
         ledgerRow = PartyMoney::pay(m_d.party, code, direction, e);
     } catch (const AppError& error) {
-        Prompt::show(QStringLiteral("保存失败：") + error.message());
+        Prompt::show(FinanceFormParts::failureText(error, QStringLiteral("保存失败：")));
         return;
     }
     // Booked: what follows only reports.

@@ -43,6 +43,7 @@ public:
                   const PartyExtra& extra) override;
     QString partyCode(const QString& edit) const override;
 
+    QWidget* banner;         // data/image/top.jpg with the caption
     QLineEdit* searchEdit;
     DataGrid* grid;          // DBGridEh1
     GridList* list;

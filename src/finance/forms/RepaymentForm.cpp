@@ -90,7 +90,7 @@ void Tdjhk_frm::confirm()
         e.date = dateEdit->date();
         PartyMoney::repaySale(saleNumber, e, amountEdit->text());
     } catch (const AppError& error) {
-        Prompt::show(QStringLiteral("保存失败：") + error.message());
+        Prompt::show(FinanceFormParts::failureText(error, QStringLiteral("保存失败：")));
         return;
     }
     Prompt::show(QStringLiteral("打款成功"));

@@ -10,6 +10,8 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 
 PartyDialog::PartyDialog(PartyKind kind, Mode mode, const QString& code, QWidget* parent)
@@ -60,6 +62,10 @@ void PartyDialog::pageReady()
             e->setMaxLength(it.value());
     }
 
+    for (const RecordKind::Required& r : kind.required)
+        if (QWidget* w = field(r.column))
+            markRequired(w, r.column);
+
     if (auto* name = qobject_cast<QLineEdit*>(field(QStringLiteral("mingcheng"))))
         if (auto* pinyin = qobject_cast<QLineEdit*>(field(QStringLiteral("pinyin"))))
             connect(name, &QLineEdit::editingFinished, this, [name, pinyin] { pinyin->setText(PinyinInitials(name->text())); });
@@ -69,6 +75,45 @@ void PartyDialog::pageReady()
     }
     if (m_mode == Mode::Modify)
         load();
+}
+
+namespace {
+// The layout that holds a widget directly, searched from a layout downwards.
+QLayout* holderOf(QLayout* layout, QWidget* w)
+{
+    if (!layout)
+        return nullptr;
+    if (layout->indexOf(w) >= 0)
+        return layout;
+    for (int i = 0; i < layout->count(); ++i)
+        if (QLayout* found = holderOf(layout->itemAt(i)->layout(), w))
+            return found;
+    return nullptr;
+}
+}
+
+void PartyDialog::markRequired(QWidget* w, const QString& column)
+{
+    // a red "*" right of the field: what the save refuses to leave blank
+    auto* star = new QLabel(QStringLiteral("*"), w->parentWidget());
+    star->setObjectName(QStringLiteral("required_") + column);
+    star->setStyleSheet(QStringLiteral("QLabel { color: red; font-weight: bold; }"));
+    star->setToolTip(QStringLiteral("必填项"));
+    QLayout* holder = w->parentWidget() ? holderOf(w->parentWidget()->layout(), w) : nullptr;
+    if (auto* box = qobject_cast<QBoxLayout*>(holder)) {
+        box->insertWidget(box->indexOf(w) + 1, star);
+    } else if (auto* grid = qobject_cast<QGridLayout*>(holder)) {
+        int row = 0, col = 0, rows = 1, cols = 1;
+        grid->getItemPosition(grid->indexOf(w), &row, &col, &rows, &cols);
+        grid->removeWidget(w);
+        auto* pair = new QHBoxLayout;
+        pair->setSpacing(2);
+        pair->addWidget(w, 1);
+        pair->addWidget(star);
+        grid->addLayout(pair, row, col, rows, cols);
+    } else {
+        delete star;
+    }
 }
 
 void PartyDialog::setFieldValue(QWidget* w, const QVariant& value)

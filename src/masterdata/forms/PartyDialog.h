@@ -56,6 +56,8 @@ protected:
 private:
     void load();
     void setFieldValue(QWidget* w, const QVariant& value);
+    // The kind's required fields carry a red "*" (object name "required_<column>").
+    void markRequired(QWidget* w, const QString& column);
 
     PartyKind m_kind;
     Mode m_mode;

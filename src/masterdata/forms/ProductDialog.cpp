@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -32,6 +33,32 @@ T* childOf(const QObject* root, const char* name)
 {
     return root->findChild<T*>(QString::fromLatin1(name));
 }
+
+// The category box holds what the category picker chose and offers no list of its own: opening
+// it (a click, F4, Alt+Down, Space) opens the picker instead.
+class OpensPicker : public QObject {
+public:
+    OpensPicker(QObject* parent, std::function<void()> open) : QObject(parent), m_open(std::move(open)) {}
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        bool opens = false;
+        if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick) {
+            opens = static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton;
+        } else if (e->type() == QEvent::KeyPress) {
+            const auto* k = static_cast<QKeyEvent*>(e);
+            opens = k->key() == Qt::Key_F4 || k->key() == Qt::Key_Space
+                    || ((k->key() == Qt::Key_Down || k->key() == Qt::Key_Up) && (k->modifiers() & Qt::AltModifier));
+        }
+        if (!opens)
+            return false;
+        if (e->type() != QEvent::MouseButtonDblClick)
+            guarded([&] { m_open(); });
+        return true;
+    }
+
+private:
+    std::function<void()> m_open;
+};
 
 void setComboText(QComboBox* c, const QString& text)
 {
@@ -213,6 +240,8 @@ void ProductDialog::wireButtons()
             connect(b, &QPushButton::clicked, this, [this, f] { guarded([&] { (this->*f)(); }); });
     };
     on("SpeedButton3", &ProductDialog::chooseCategory);
+    if (auto* category = qobject_cast<QComboBox*>(field(QStringLiteral("leixing"))))
+        category->installEventFilter(new OpensPicker(category, [this] { chooseCategory(); }));
     on("RzBitBtn3", &ProductDialog::openColours);
     on("RzBitBtn4", &ProductDialog::openModels);
     on("RzBitBtn5", &ProductDialog::choosePicture);

@@ -51,10 +51,13 @@ Txs_xs_frm::Txs_xs_frm(QWidget* parent) : TDraftEntry_frm(parent), ui(new Ui::xs
     statusPane1->setObjectName(QStringLiteral("RzStatusPane1"));
     statusPane2 = new QLabel(QStringLiteral("零售"), this);
     statusPane2->setObjectName(QStringLiteral("RzStatusPane2"));
+    statusPane3 = new QLabel(QStringLiteral("隐藏列"), this);
+    statusPane3->setObjectName(QStringLiteral("RzStatusPane3"));
     statusPane5 = new QLabel(this);
     statusPane5->setObjectName(QStringLiteral("RzStatusPane5"));
     statusBar->addWidget(statusPane1, 1);
     statusBar->addWidget(statusPane2);
+    statusBar->addWidget(statusPane3);
     statusBar->addWidget(statusPane5);
     memberLine.emplace(statusPane5, this);
     statusNotePane = statusPane1;
@@ -72,6 +75,7 @@ Txs_xs_frm::Txs_xs_frm(QWidget* parent) : TDraftEntry_frm(parent), ui(new Ui::xs
     saleModeLabel->installEventFilter(this);
     statusPane2->installEventFilter(this);
     statusPane1->installEventFilter(this);
+    statusPane3->installEventFilter(this);
 
     auto guardedSlot = [this](auto fn) { return [this, fn] { guarded([&] { fn(); }); }; };
     m_saleModeAction = lines->addPopupAction(QStringLiteral("N5"), QStringLiteral("单据类型"),
@@ -82,6 +86,8 @@ Txs_xs_frm::Txs_xs_frm(QWidget* parent) : TDraftEntry_frm(parent), ui(new Ui::xs
                               if (lineCount() > 0)
                                   ModalRunner::open<Txs_mxbz_frm>();
                           }));
+    lines->addPopupAction(QStringLiteral("N10"), QStringLiteral("隐藏选中列"), [this] { grid->hideSelectedColumn(); });
+    lines->addPopupAction(QStringLiteral("N11"), QStringLiteral("显示全部"), [this] { grid->showAllColumns(); });
 
     setLineButtons(ui->RzBitBtn3, ui->RzBitBtn4);
     connect(ui->RzBitBtn5, &QPushButton::clicked, this, guardedSlot([this] { printDraft(); }));
@@ -148,6 +154,9 @@ bool Txs_xs_frm::eventFilter(QObject* watched, QEvent* event)
             const ReportPayload payload = SaleSubmit::deliveryNote(m_draft, m_draft.header.number);
             ReportHost::current().designReport(kind().printTemplate, payload.datasets, payload.variables, this);
         });
+        return true;
+    } else if (watched == statusPane3 && event->type() == QEvent::MouseButtonDblClick) {
+        grid->hideSelectedColumn();
         return true;
     } else if ((watched == saleModeLabel || watched == statusPane2)
                && (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::MouseButtonDblClick)) {

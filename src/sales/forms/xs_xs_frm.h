@@ -25,6 +25,7 @@ public:
     QLabel* prepaidLabel;     // RzLabel23
     QLabel* statusPane1;      // RzStatusPane1
     QLabel* statusPane2;      // RzStatusPane2: the sale mode
+    QLabel* statusPane3;      // RzStatusPane3 "隐藏列": a double-click hides the grid's selected column
     QLabel* statusPane5;      // RzStatusPane5: the member text
     std::optional<SaleFormParts::MemberLine> memberLine;   // pane 5, RzLabel16, RzLabel17
     Tkh_frame_frm* customerFrame;   // kh_frame_frm1

@@ -5,6 +5,8 @@
 #include "core/NumberText.h"
 #include "core/Prompt.h"
 #include "core/SlotGuard.h"
+#include "core/TypedNumber.h"
+#include "core/forms/DecimalValidator.h"
 #include "documents/forms/SerialPicker.h"
 #include "masterdata/DraftHolder.h"
 #include "masterdata/forms/sp_jiben_frm1.h"
@@ -48,19 +50,21 @@ TLoanLineDialog::TLoanLineDialog(Kind kind, bool adding, QWidget* parent) : QDia
     title->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 14pt;"));
     layout->addWidget(title);
     auto* row = new QHBoxLayout;
-    auto edit = [this, row](const char* caption, const char* name) {
+    // every figure through the typed-number validator, the price as money
+    auto edit = [this, row](const char* caption, const char* name, int wholeDigits) {
         row->addWidget(new QLabel(QString::fromUtf8(caption), this));
         auto* e = new QLineEdit(this);
         e->setObjectName(QString::fromLatin1(name));
+        e->setValidator(new DecimalValidator(e, 4, wholeDigits));
         row->addWidget(e);
         return e;
     };
     if (conversion)
-        priceEdit = edit("单价：", "danjia");
-    quantityEdit = edit("数量：", "shuliang");
+        priceEdit = edit("单价：", "danjia", TypedNumber::MaxMoneyDigits);
+    quantityEdit = edit("数量：", "shuliang", TypedNumber::MaxQuantityDigits);
     quantityEdit->setText(QStringLiteral("1"));
     if (conversion)
-        discountEdit = edit("折扣：", "zhekou");
+        discountEdit = edit("折扣：", "zhekou", TypedNumber::MaxQuantityDigits);
     if (kind == Kind::GiveBack) {
         row->addWidget(new QLabel(QStringLiteral("客户借货数量"), this));
         loanLeftLabel = new QLabel(QStringLiteral("0"), this);

@@ -4,6 +4,8 @@
 #include "core/FormRegistry.h"
 #include "core/Prompt.h"
 #include "core/SlotGuard.h"
+#include "core/TypedNumber.h"
+#include "core/forms/DecimalValidator.h"
 #include "masterdata/DraftHolder.h"
 #include "masterdata/forms/sp_jiben_frm1.h"
 #include "documents/forms/SerialPicker.h"
@@ -29,6 +31,7 @@ Tdiaoboxg_frm::Tdiaoboxg_frm(QWidget* parent) : QDialog(parent)
     row->addWidget(new QLabel(QStringLiteral("数量："), this));
     quantityEdit = new QLineEdit(QStringLiteral("1"), this);
     quantityEdit->setObjectName(QStringLiteral("shuliang"));
+    quantityEdit->setValidator(new DecimalValidator(quantityEdit, 4, TypedNumber::MaxQuantityDigits));
     row->addWidget(quantityEdit);
     row->addStretch();
     layout->addLayout(row);

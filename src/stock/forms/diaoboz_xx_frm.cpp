@@ -32,6 +32,8 @@ Tdiaoboz_xx_frm::Tdiaoboz_xx_frm(QWidget* parent) : TB_xx_frm(parent)
     lines->setColumns(Tdiaoboz_frm::lineColumns());
     setReportTemplate(QStringLiteral("调拨单.fr3"));
     exportButton->setVisible(false);   // the view prints; it has no export
+    designButton->setText(QStringLiteral("打印设计"));
+    backButton->setText(QStringLiteral("取消"));
     open(DocumentNumberSource::numberFor(objectName(), {QStringLiteral("diaoboz_ck_frm")}));
 }
 

@@ -57,7 +57,7 @@ Tkhjh_ck_frm::Tkhjh_ck_frm(QWidget* parent) : TB_ck_frm(parent)
     const QString sp = QStringLiteral("sp");
     list->setColumns({
         GridColumn("bianhao", "编号", 110),
-        GridColumn("khmc", "客户姓名", 90),
+        GridColumn("khmc", "客户姓名", 90).text(QStringLiteral("合计：")),
         GridColumn("spmc", caption(sp, QStringLiteral("mingcheng"), QStringLiteral("商品名称")), 140).count(),
         GridColumn("spdanwei", caption(sp, QStringLiteral("danwei"), QStringLiteral("单位")), 50),
         GridColumn("spxinghao", caption(sp, QStringLiteral("xinghao"), QStringLiteral("商品型号")), 90),
@@ -69,6 +69,7 @@ Tkhjh_ck_frm::Tkhjh_ck_frm(QWidget* parent) : TB_ck_frm(parent)
         GridColumn("bz", "备注", 120),
         GridColumn("ch1", FieldCaptions::serialWord(), 160),
     });
+    grid->setFooterCaption(QString());   // "合计：" stands under the customer
     const DocumentQuery::Select s = LoanQueries::outstandingLines();
     list->setQuery(s.sql, s.binds, QStringLiteral("id"));
 }

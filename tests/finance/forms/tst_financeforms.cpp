@@ -10,6 +10,7 @@
 #include "core/Tdm.h"
 #include "core/forms/DataGrid.h"
 #include "core/forms/FormCatalog.h"
+#include "core/forms/FormLook.h"
 #include "core/forms/GridList.h"
 #include "core/forms/ModalRunner.h"
 #include "core/forms/PartyEdit.h"
@@ -29,6 +30,8 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -142,10 +145,10 @@ private slots:
         form.grid->selectRow(0);
 
         form.payButton->click();
-        QVERIFY(prompt.saw(QStringLiteral("保存失败：请填写本次打款金额")));
+        QVERIFY(prompt.saw(QStringLiteral("请填写本次打款金额")));
         form.amountEdit->setText("30");
         form.payButton->click();
-        QVERIFY(prompt.saw(QStringLiteral("保存失败：请填写经办人")));
+        QVERIFY(prompt.saw(QStringLiteral("请填写经办人")));
         QCOMPARE(scalar("SELECT count(*) FROM khhk").toInt(), 0);
 
         form.setParty(PartyKind::Salesperson, "ywy", "YW1", "王五", {});
@@ -176,7 +179,7 @@ private slots:
         other.amountEdit->setText("5");
         other.setParty(PartyKind::Salesperson, "ywy", "YW1", "王五", {});
         other.payButton->click();
-        QVERIFY(prompt.saw(QStringLiteral("保存失败：请先选择客户")));
+        QVERIFY(prompt.saw(QStringLiteral("请先选择客户")));
         QCOMPARE(scalar("SELECT count(*) FROM khhk").toInt(), 2);
         other.grid->selectRow(1);
         QCOMPARE(other.currentCode(), QStringLiteral("KH10"));
@@ -288,7 +291,7 @@ private slots:
         entry.amountEdit->setText("120.50");
         QCOMPARE(entry.capitalLabel->text().isEmpty(), false);
         buttonOf(&entry, "确定")->click();
-        QVERIFY(prompt.saw(QStringLiteral("添加失败：业务员数据必须添加")));
+        QVERIFY(prompt.saw(QStringLiteral("业务员数据必须添加")));
         entry.setParty(PartyKind::Salesperson, "ywybh", "YW1", "王五", {});
         prompt.pushAnswer(Prompt::Answer::Yes);
         buttonOf(&entry, "确定")->click();
@@ -330,7 +333,10 @@ private slots:
         QCOMPARE(root->child(2)->foreground(0).color(), QColor(Qt::red));
         form.trees.at(1)->setCurrentItem(root->child(2));
         buttonOf(&form, "查询")->click();
-        QCOMPARE(rowCount(form.lists.at(1)), 1);
+        // the active page's query, shown by all three grids
+        for (GridList* list : form.lists)
+            QCOMPARE(rowCount(list), 1);
+        QCOMPARE(form.lists.at(2)->currentValue("khmc").toString(), QStringLiteral("华强"));
         shoot(&form, "finance_query.png");
     }
 
@@ -366,6 +372,98 @@ private slots:
         QVERIFY(prompt.saw(QStringLiteral("打款成功")));
         QCOMPARE(scalar("SELECT djzhuangtai FROM yewuzhu").toDouble(), 70.0);
         QCOMPARE(list.list->currentValue("djzhuangtai").toDouble(), 70.0);
+    }
+
+    // A refusal reads in its own words; "保存失败：" / "添加失败：" lead only a write that failed.
+    // Nothing is written in any case.
+    void refusalsAndFailedWrites_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<bool>("salesperson");
+        QTest::addColumn<bool>("writeFails");
+        QTest::addColumn<QString>("shown");   // exact; a failed write by its lead
+        QTest::newRow("payment, no amount") << "payment" << "" << true << false << "请填写本次打款金额";
+        QTest::newRow("payment, no salesperson") << "payment" << "30" << false << false << "请填写经办人";
+        QTest::newRow("payment, write fails") << "payment" << "30" << true << true << "保存失败：数据库操作失败";
+        QTest::newRow("repayment, no salesperson") << "repayment" << "30" << false << false << "请填写经办人";
+        QTest::newRow("repayment, no sale") << "repayment" << "30" << true << false << "单据不存在";
+        QTest::newRow("expense, no salesperson") << "expense" << "30" << false << false << "业务员数据必须添加";
+        QTest::newRow("expense, no amount") << "expense" << "" << true << false << "请填写金额";
+        QTest::newRow("expense, write fails") << "expense" << "30" << true << true << "添加失败：数据库操作失败";
+    }
+    void refusalsAndFailedWrites()
+    {
+        QFETCH(QString, form);
+        QFETCH(QString, amount);
+        QFETCH(bool, salesperson);
+        QFETCH(bool, writeFails);
+        QFETCH(QString, shown);
+        if (writeFails)
+            exec("CREATE TRIGGER fail_journal BEFORE INSERT ON gsccmx BEGIN SELECT RAISE(ABORT, 'disk gone'); END");
+        ScriptedPrompt prompt;
+        if (form == "payment") {
+            TPartyPayment_frm f(TPartyPayment_frm::customer());
+            f.PartyCode = "KH1";
+            f.show();
+            f.amountEdit->setText(amount);
+            if (salesperson)
+                f.setParty(PartyKind::Salesperson, "ywy", "YW1", "王五", {});
+            f.payButton->click();
+        } else if (form == "repayment") {
+            Tdjhk_frm f;   // no sales list open: no sale
+            f.amountEdit->setText(amount);
+            if (salesperson)
+                f.setParty(PartyKind::Salesperson, "ywy", "YW1", "王五", {});
+            buttonOf(&f, "确认打款")->click();
+        } else {
+            TOtherMoney_frm f(OtherMoney::Kind::Expense);
+            f.amountEdit->setText(amount);
+            if (salesperson)
+                f.setParty(PartyKind::Salesperson, "ywybh", "YW1", "王五", {});
+            buttonOf(&f, "确定")->click();
+        }
+        QCOMPARE(prompt.texts().size(), 1);
+        const QString text = prompt.texts().first();
+        if (writeFails)
+            QVERIFY2(text.startsWith(shown) && text.contains("disk gone"), qPrintable(text));
+        else
+            QCOMPARE(text, shown);
+        QCOMPARE(scalar("SELECT (SELECT count(*) FROM gsccmx) + (SELECT count(*) FROM khhk) + (SELECT count(*) FROM gsqtzc)")
+                     .toInt(),
+                 0);
+        QCOMPARE(scalar("SELECT jine FROM gscc WHERE bianhao = 'ZH1'").toDouble(), 1000.0);
+    }
+
+    // The ledgers, the journal, the income and expense lists and the finance query open at
+    // 90 % x 85 % of the work area, centred; they, the payment and the entry forms carry the
+    // banner picture at their top.
+    void windows_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<bool>("listSize");
+        for (const char* f : {"khhkmx_frm", "ghshkmx_frm", "gsccmx_frm", "gsqtzclb_frm", "gsqtsrlb_frm", "tj_cwtj_frm"})
+            QTest::newRow(f) << f << true;
+        for (const char* f : {"khwldk_frm", "ghswldk_frm", "gsqtzc_frm", "gsqtsr_frm"})
+            QTest::newRow(f) << f << false;
+    }
+    void windows()
+    {
+        QFETCH(QString, form);
+        QFETCH(bool, listSize);
+        QDir().mkpath(env->path("data/image"));
+        QVERIFY(QFile::copy(TestEnv::buildDir() + "/program/data/image/top.jpg", env->path("data/image/top.jpg")));
+        std::unique_ptr<QWidget> w(FormCatalog::create(form));
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        const QRect expected = FormLook::listGeometry(w->screen()->availableGeometry());
+        if (listSize)
+            QCOMPARE(QRect(w->pos(), w->size()), expected);
+        auto* band = w->findChild<QWidget*>("bannerPanel");
+        QVERIFY(band);
+        auto* picture = band->findChild<QLabel*>("Image1");
+        QVERIFY(picture && !picture->pixmap().isNull());
+        QCOMPARE(band->mapTo(w.get(), QPoint(0, 0)).y(), 0);   // the band tops the window
     }
 
     // Every entry of the main window opens its form.

@@ -23,6 +23,8 @@
 #include "sales/forms/xs_xs_frm.h"
 #include "sales/forms/xs_xz_frm.h"
 #include "sales/forms/xspos_modify_frm.h"
+#include "stock/forms/LoanLineDialogs.h"
+#include "stock/forms/diaoboxg_frm.h"
 #include "support/TestEnv.h"
 
 #include <QApplication>
@@ -116,6 +118,11 @@ private slots:
         rows("order modify", [] { return new TOrderLineEdit(OrderKind::Purchase); }, {"danjia", "shuliang", "zhekou", "sdsl"});
         rows("till value", [] { return new Txs_xspos_modify_frm; }, {"RzEdit1"});
         rows("till checkout", [] { return new Txs_postj_frm; }, {"RzEdit3", "edtRealPay", "RzEdit1"});
+        rows("transfer line", [] { return new Tdiaoboxg_frm; }, {"shuliang"});
+        rows("lend line", [] { return new Tkhjh_xz_frm; }, {"shuliang"});
+        rows("lend modify", [] { return new Tkhjh_xg_frm; }, {"shuliang"});
+        rows("give-back modify", [] { return new Tkhhh_xg_frm; }, {"shuliang"});
+        rows("loan conversion modify", [] { return new Tkhjh_tjxg_frm; }, {"danjia", "shuliang", "zhekou"});
     }
     void editsTakeTypedNumbers()
     {
@@ -193,7 +200,7 @@ private slots:
         zk->setFocus();   // a text set in from elsewhere, not typed into the edit
         paid->setText("1,000");
         d.accept();
-        QCOMPARE(prompt.texts(), QStringList{"实收金额“1,000”不是有效的金额"});
+        QCOMPARE(prompt.texts(), QStringList{"实收金额“1,000”不是有效的数值"});
         QCOMPARE(d.result(), int(QDialog::Rejected));
         paid->setText("100");
         d.accept();

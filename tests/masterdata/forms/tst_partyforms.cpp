@@ -32,6 +32,7 @@
 #include <QToolButton>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -104,6 +105,34 @@ private slots:
         }
         Tywycz_caozuo_frm salesperson(Mode::Add, {});
         QCOMPARE(salesperson.findChild<QLabel*>("Rzmingcheng")->text(), QStringLiteral("员工姓名："));
+    }
+
+    // The fields a save requires carry a red "*" right beside them; they start empty.
+    void requiredFieldsMarked()
+    {
+        using Mode = MasterRecords::Mode;
+        const QList<std::pair<std::function<PartyDialog*()>, QStringList>> cases{
+            {[] { return new Tkhcz_caozuo_frm(Mode::Add, {}); }, {"mingcheng", "zhengjianlx", "kehulx"}},
+            {[] { return new Tywycz_caozuo_frm(Mode::Add, {}); }, {"mingcheng", "yiewufw"}},
+            {[] { return new Tckcz_caozuo_frm(Mode::Add, {}); }, {"mingcheng"}},
+            {[] { return new Tgscccz_caozuo_frm(Mode::Add, {}); }, {"leixing"}}};
+        for (const auto& [make, columns] : cases) {
+            std::unique_ptr<PartyDialog> dlg(make());
+            dlg->show();
+            QVERIFY(QTest::qWaitForWindowExposed(dlg.get()));
+            QCOMPARE(dlg->findChildren<QLabel*>(QRegularExpression("^required_")).size(), columns.size());
+            for (const QString& column : columns) {
+                auto* field = dlg->findChild<QWidget*>(column);
+                auto* mark = dlg->findChild<QLabel*>("required_" + column);
+                QVERIFY2(field && mark && mark->isVisible() && mark->text() == "*", qPrintable(column));
+                const QRect f(field->mapTo(dlg.get(), QPoint()), field->size());
+                const QRect m(mark->mapTo(dlg.get(), QPoint()), mark->size());
+                QVERIFY2(m.left() > f.right() && m.left() - f.right() < 16, qPrintable(column));
+                QVERIFY2(m.center().y() > f.top() && m.center().y() < f.bottom(), qPrintable(column));
+                if (auto* box = qobject_cast<QComboBox*>(field))
+                    QVERIFY2(box->currentText().isEmpty(), qPrintable(column));
+            }
+        }
     }
 
     // Add through the dialog; a refusal keeps the dialog open and writes nothing.

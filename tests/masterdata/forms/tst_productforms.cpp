@@ -322,6 +322,31 @@ private slots:
         ok->click();
         QVERIFY(chosen);
         QCOMPARE(chosen->first, shop.android);
+
+        // the product dialog's category box offers no list: opening it opens the picker
+        Tspcz_caozuo_frm product(ProductDialog::Mode::Add, {});
+        product.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&product));
+        int pickers = 0;
+        ModalRunner::setScript([&](QWidget* w) {
+            auto* p = qobject_cast<Th_sp_fenlei*>(w);
+            if (!p)
+                return int(QDialog::Rejected);
+            ++pickers;
+            p->show();
+            p->tv()->setCurrentItem(nodeNamed(p->tv(), "安卓"));
+            p->findChild<QPushButton*>("RzBitBtn1")->click();
+            return int(QDialog::Accepted);
+        });
+        auto* box = product.findChild<QComboBox*>("leixing");
+        QTest::mouseClick(box, Qt::LeftButton);
+        QCOMPARE(pickers, 1);
+        QCOMPARE(product.categoryKey(), shop.android);
+        QCOMPARE(box->currentText(), QStringLiteral("安卓"));
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_F4);
+        QCOMPARE(pickers, 2);
+        ModalRunner::clearScript();
     }
 
     // An older database whose categories loop back on themselves still loads and filters.

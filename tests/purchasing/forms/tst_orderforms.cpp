@@ -246,7 +246,7 @@ private slots:
         for (const char* amount : {"123456789012345678", "abc"}) {
             r.sfjine->setText(amount);
             r.okButton->click();
-            QCOMPARE(prompt.lastText(), QString("预付款“%1”不是有效的金额").arg(amount));
+            QCOMPARE(prompt.lastText(), QString("预付款“%1”不是有效的数值").arg(amount));
             QCOMPARE(cell("SELECT count(*) FROM khyd").toInt(), 0);
         }
 

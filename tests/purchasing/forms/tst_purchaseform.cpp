@@ -302,9 +302,9 @@ private slots:
         QTest::addColumn<QString>("change");
         QTest::addColumn<QString>("message");
         QTest::newRow("supplier typed, none chosen") << "supplier" << "请选择供货商名称";
-        QTest::newRow("paid beyond the money range") << "paid:1e308" << "实付金额“1e308”不是有效的金额";
-        QTest::newRow("paid unreadable") << "paid:abc" << "实付金额“abc”不是有效的金额";
-        QTest::newRow("paid with grouping") << "paid:1,000" << "实付金额“1,000”不是有效的金额";
+        QTest::newRow("paid beyond the money range") << "paid:1e308" << "实付金额“1e308”不是有效的数值";
+        QTest::newRow("paid unreadable") << "paid:abc" << "实付金额“abc”不是有效的数值";
+        QTest::newRow("paid with grouping") << "paid:1,000" << "实付金额“1,000”不是有效的数值";
         QTest::newRow("discount with a unit") << "zk:9折" << "折扣“9折”不是有效的数值";
         QTest::newRow("payment prompt cancelled") << "prompt" << "";
     }

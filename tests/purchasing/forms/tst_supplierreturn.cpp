@@ -360,7 +360,7 @@ private slots:
 
         form->qita->setText("1e30");
         form->okButton->click();
-        QCOMPARE(prompt.lastText(), QString("其它费用“1e30”不是有效的金额"));
+        QCOMPARE(prompt.lastText(), QString("其它费用“1e30”不是有效的数值"));
         form->qita->setText("0");
 
         const QStringList before = tableRows({"gsth", "gsthc", "kc", "spch", "gy", "gscc", "gsccmx", "gyhk"});

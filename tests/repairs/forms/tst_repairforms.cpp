@@ -183,7 +183,7 @@ private slots:
         w.collect();
         QCOMPARE(account, QString("A1"));
         QCOMPARE(due, QString("160"));
-        QVERIFY(prompt.texts().contains("实际付款“”不是有效的金额"));
+        QVERIFY(prompt.texts().contains("实际付款“”不是有效的数值"));
         QCOMPARE(Repairs::stateOf(RepairKind::AfterSales, number), Collected);
         QCOMPARE(cell("SELECT qiankuanje FROM khinfo"), QString("60"));
         QCOMPARE(cell("SELECT jine FROM gscc WHERE bianhao = 'A1'"), QString("1100"));

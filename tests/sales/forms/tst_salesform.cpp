@@ -250,10 +250,10 @@ private slots:
         QTest::addColumn<QString>("edit");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");
-        QTest::newRow("paid unreadable") << "sfjine" << "abc" << "实收金额“abc”不是有效的金额";
+        QTest::newRow("paid unreadable") << "sfjine" << "abc" << "实收金额“abc”不是有效的数值";
         QTest::newRow("paid beyond the range") << "sfjine" << "123456789012345678"
-                                               << "实收金额“123456789012345678”不是有效的金额";
-        QTest::newRow("other charges unreadable") << "qita" << "5元" << "其它费用“5元”不是有效的金额";
+                                               << "实收金额“123456789012345678”不是有效的数值";
+        QTest::newRow("other charges unreadable") << "qita" << "5元" << "其它费用“5元”不是有效的数值";
         QTest::newRow("customer typed over") << "ghshang" << "zz" << "请选择客户的名称";
     }
     void footerRefusals()
@@ -290,6 +290,32 @@ private slots:
         form->ck->setParty(QStringLiteral("CK1"), QStringLiteral("总仓"));
         scan(QStringLiteral("SN-A"));   // the mark is gone: accepted again
         QCOMPARE(form->lineCount(), 1);
+    }
+
+    // "隐藏列" in the status bar (a double-click) and "隐藏选中列" hide the selected column;
+    // "显示全部" shows every column again.
+    void hidingColumns()
+    {
+        auto action = [this](const char* name) {
+            for (QAction* a : form->grid->contextMenu()->actions())
+                if (a->objectName() == QLatin1String(name))
+                    return a;
+            return static_cast<QAction*>(nullptr);
+        };
+        QCOMPARE(form->statusPane3->text(), QStringLiteral("隐藏列"));
+        const int shown = int(form->grid->visibleColumnsInOrder().size());
+        form->grid->setSelectedColumn(0);
+        QTest::mouseDClick(form->statusPane3, Qt::LeftButton);
+        QCOMPARE(form->grid->visibleColumnsInOrder().size(), shown - 1);
+        QVERIFY(!form->grid->isColumnVisible(QStringLiteral("spmingcheng")));
+        QVERIFY(action("N10") && action("N11"));
+        QCOMPARE(action("N10")->text(), QStringLiteral("隐藏选中列"));
+        form->grid->setSelectedColumn(1);
+        action("N10")->trigger();
+        QCOMPARE(form->grid->visibleColumnsInOrder().size(), shown - 2);
+        action("N11")->trigger();
+        QVERIFY(form->grid->visibleColumnsInOrder().size() >= shown);
+        QVERIFY(form->grid->isColumnVisible(QStringLiteral("spmingcheng")));
     }
 
     // The default sale mode dialog switches the open form and its lines; the remark dialog edits

@@ -225,6 +225,11 @@ private slots:
         QCOMPARE(list.grid->model()->rowCount(), 0);   // no re-read after a lend
         list.refreshButton->click();
         QCOMPARE(list.grid->model()->rowCount(), 2);
+        // the footer: "合计：" under the customer, the rows under the product, the quantity's sum
+        const auto column = [&](const char* field) { return list.grid->model()->columnIndex(QString::fromLatin1(field)); };
+        QCOMPARE(list.grid->footerCellText(column("bianhao")), QString());
+        QCOMPARE(list.grid->footerCellText(column("khmc")), QString("合计："));
+        QCOMPARE(list.grid->footerCellText(column("spmc")), QString("2"));
 
         // Give back the chargers' row alone, 4 of 3: asked, Yes.
         list.grid->selectRow(1);

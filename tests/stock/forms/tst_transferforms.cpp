@@ -332,6 +332,8 @@ private slots:
             QCOMPARE(view.ck->text(), QString("门店"));
             QCOMPARE(view.ghshang->text(), QString("后仓"));
             QCOMPARE(view.lines->rows()->rowCount(), 1);
+            QCOMPARE(QStringList({view.printButton->text(), view.designButton->text(), view.backButton->text()}),
+                     (QStringList{"打印", "打印设计", "取消"}));
         }
         exec("UPDATE spch SET sl = 0 WHERE ch1 = 'SN-A'");
         const QStringList refused = tableRows(kTables);

@@ -1,5 +1,6 @@
 #include "tj_fl_frm.h"
 
+#include "ChartAxis.h"
 #include "StatisticsParts.h"
 #include "core/Money.h"
 #include "core/NumberText.h"
@@ -21,6 +22,7 @@
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -28,6 +30,7 @@
 #include <QShowEvent>
 #include <QSqlQuery>
 #include <QSplitter>
+#include <QTableView>
 #include <QToolButton>
 #include <QValueAxis>
 #include <QVBoxLayout>
@@ -128,6 +131,7 @@ Ttj_fl_frm::Ttj_fl_frm(const FactSource& source, QWidget* parent) : QDialog(pare
     grid = new DataGrid(split);
     grid->setObjectName(QStringLiteral("DBGridEh1"));
     grid->setReadOnly(true);
+    grid->view()->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);   // the columns share the grid's width
     list = new GridList(grid, GridList::Rows::Sql, QStringLiteral("khbianhao"));
     grid->setFooterVisible(true);
     list->ownPopupOnly();
@@ -264,7 +268,7 @@ void Ttj_fl_frm::buildChart()
     chart->addAxis(x, Qt::AlignBottom);
     series->attachAxis(x);
     auto* y = new QValueAxis;
-    y->setRange(low, high > low ? high * 1.1 : low + 1);
+    ChartAxis::apply(y, low * 1.1, high * 1.1);   // room for the values beyond the bars' ends
     chart->addAxis(y, Qt::AlignLeft);
     series->attachAxis(y);
     const QString caption = k == Summary::Key::Date ? QStringLiteral("日期") : Summary::keyCaption(m_source, k);
