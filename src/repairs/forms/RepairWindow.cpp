@@ -17,6 +17,7 @@
 #include "core/forms/GridList.h"
 #include "core/forms/PartyEdit.h"
 #include "core/forms/PrintMode.h"
+#include "finance/forms/FinanceFormParts.h"
 #include "repairs/RepairQueries.h"
 
 #include <QDateEdit>
@@ -28,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QToolButton>
@@ -120,6 +122,8 @@ TRepairWindow::TRepairWindow(RepairKind kind, QWidget* parent)
     // --- find and register ---
     auto* findPage = new QWidget(pages);
     m_findLayout = new QVBoxLayout(findPage);
+    m_banners << FinanceFormParts::bannerBand(findPage);
+    m_findLayout->addWidget(m_banners.last());
     auto* searchRow = new QHBoxLayout;
     auto* prompt = new QLabel((afterSales ? QStringLiteral("请输入要维修商品的") : QStringLiteral("请输入要维修的")) + serialWord,
                               findPage);
@@ -307,6 +311,8 @@ TRepairWindow::TRepairWindow(RepairKind kind, QWidget* parent)
         GridColumn("gzyy", "故障原因", 100),
         GridColumn("chuli", "处理办法", 100),
     });
+    // a list of repairs to hand back: no total row under it
+    repairedGrid->setFooterVisible(false);
     repaired->ownPopupOnly();
     repaired->addPopupAction(QStringLiteral("N8"), QStringLiteral("取走"), [this] { collect(); });
     repaired->addPopupAction(QStringLiteral("N12"), QStringLiteral("删除"), [this] { removeRepaired(); });
@@ -368,6 +374,11 @@ TRepairWindow::~TRepairWindow() = default;
 
 void TRepairWindow::insertFirstPage(QWidget* page, const QString& title)
 {
+    // the page put first carries the banner too
+    if (auto* layout = qobject_cast<QBoxLayout*>(page->layout())) {
+        m_banners << FinanceFormParts::bannerBand(page);
+        layout->insertWidget(0, m_banners.last());
+    }
     pages->insertTab(0, page, title);
     pages->setCurrentIndex(0);
 }
@@ -378,7 +389,16 @@ void TRepairWindow::showEvent(QShowEvent* event)
     if (m_shown)
         return;
     m_shown = true;
-    FormLook::fitToWorkArea(this, 0.8, 0.85);
+    // 85 % of the work area's height, the width as laid out, centred in the work area
+    const QRect area = screen() ? screen()->availableGeometry() : QRect();
+    if (area.isValid()) {
+        const QRect fitted = FormLook::listGeometry(area, 1.0, 0.85);
+        const int w = std::min(width(), area.width());
+        resize(w, fitted.height());
+        move(area.x() + (area.width() - w) / 2, fitted.y());
+    }
+    for (QWidget* band : m_banners)
+        FinanceFormParts::showBanner(band);
     for (GridList* l : {pending, parts, repaired, repairedParts})
         l->restoreLayout();
 }

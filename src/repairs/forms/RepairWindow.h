@@ -144,5 +144,6 @@ protected:
 
 private:
     QVBoxLayout* m_findLayout = nullptr;
+    QList<QWidget*> m_banners;   // the banner bands of the pages that carry one
     bool m_shown = false;
 };

@@ -37,6 +37,14 @@ TRepairLineDialog::TRepairLineDialog(RepairKind kind, Mode mode, QWidget* parent
     followTotal();
 }
 
+void TRepairLineDialog::FormShow()
+{
+    // the professional add dialog is the one without a picture
+    if (m_kind == RepairKind::Professional && m_mode == Mode::Add)
+        return;
+    Tb_xz_frm::FormShow();
+}
+
 void TRepairLineDialog::confirm()
 {
     if (!m_holder)

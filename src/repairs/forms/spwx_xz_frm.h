@@ -17,6 +17,7 @@ public:
 
 protected:
     void confirm() override;
+    void FormShow() override;
 
 private:
     Repairs::RepairKind m_kind;

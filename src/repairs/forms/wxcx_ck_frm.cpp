@@ -147,6 +147,15 @@ Twxcx_ck_frm::Twxcx_ck_frm(QWidget* parent) : QDialog(parent)
     resize(1000, 620);
 }
 
+void Twxcx_ck_frm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    FormLook::fitToWorkArea(this);
+}
+
 RepairKind Twxcx_ck_frm::shownKind() const
 {
     return pages->currentIndex() == 1 ? RepairKind::Professional : RepairKind::AfterSales;

@@ -53,7 +53,11 @@ public:
     int pickerMode(PartyKind kind) const override;
     QString currentDocumentNumber(const QString& view) const override;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    bool m_shown = false;
     enum class Source { Period, All, Serial };
     void load(Repairs::RepairKind kind, Source source);
     Page m_pages[2];

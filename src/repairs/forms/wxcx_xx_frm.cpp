@@ -11,6 +11,7 @@
 #include "core/forms/DataGrid.h"
 #include "core/forms/GridList.h"
 #include "core/forms/ReportHost.h"
+#include "finance/forms/FinanceFormParts.h"
 #include "repairs/RepairQueries.h"
 
 #include <QGridLayout>
@@ -34,6 +35,8 @@ TRepairView::TRepairView(RepairKind kind, QWidget* parent) : QDialog(parent), m_
         m_number = query->currentRepair(kind);
     using F = GridColumn::Format;
     auto* outer = new QVBoxLayout(this);
+    m_banner = FinanceFormParts::bannerBand(this);
+    outer->addWidget(m_banner);
     headerGrid = new DataGrid(this);
     headerGrid->setObjectName(QStringLiteral("DBGridEh2"));
     headerGrid->setMaximumHeight(70);
@@ -112,6 +115,12 @@ TRepairView::TRepairView(RepairKind kind, QWidget* parent) : QDialog(parent), m_
         }
     });
     resize(860, 520);
+}
+
+void TRepairView::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    FinanceFormParts::showBanner(m_banner);
 }
 
 void TRepairView::print()

@@ -25,7 +25,11 @@ public:
     void print();
     void design();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    QWidget* m_banner = nullptr;
     Repairs::RepairKind m_kind;
     QString m_number;
 };
