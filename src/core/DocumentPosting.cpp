@@ -1,6 +1,7 @@
 #include "DocumentPosting.h"
 
 #include "AppError.h"
+#include "FieldSizes.h"
 #include "Numbers.h"
 #include "Sql.h"
 #include "Tdm.h"
@@ -12,6 +13,7 @@ namespace DocumentPosting {
 
 void insert(const QString& table, const Row& row)
 {
+    FieldSizes::checkRow(table, row);
     QStringList columns, marks;
     QVariantList binds;
     for (const auto& [column, value] : row) {

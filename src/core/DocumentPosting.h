@@ -20,6 +20,7 @@ struct Tables {
 };
 
 // A row to write: column -> value, columns only from fixed lists in code, every value bound.
+// A text longer than its column takes is refused (FieldSizes) before anything is written.
 using Row = QList<std::pair<QString, QVariant>>;
 void insert(const QString& table, const Row& row);
 

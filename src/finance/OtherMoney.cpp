@@ -1,8 +1,9 @@
 #include "OtherMoney.h"
 
 #include "core/AppError.h"
-#include "core/SharedRoutines.h"
 #include "core/DateUtil.h"
+#include "core/FieldSizes.h"
+#include "core/SharedRoutines.h"
 #include "core/Sql.h"
 #include "core/Tdm.h"
 #include "core/Transaction.h"
@@ -47,6 +48,7 @@ qint64 book(Kind kind, const Entry& typed)
     if (e.amount.isNegative() || e.amount.isZero())
         throw AppError(QStringLiteral("金额必须大于0"));
     const Descriptor& d = of(kind);
+    FieldSizes::checkRow(d.table, {{d.itemColumn, e.item}, {QStringLiteral("gsmc"), e.company}, {QStringLiteral("bz"), e.remark}});
     const QSqlDatabase db = dm().db();
     Transaction t(db);
     QSqlQuery q = Sql::query(db,

@@ -2,6 +2,7 @@
 
 #include "core/AppError.h"
 #include "core/DateUtil.h"
+#include "core/FieldSizes.h"
 #include "core/Sql.h"
 #include "core/Tdm.h"
 #include "core/Transaction.h"
@@ -40,6 +41,8 @@ QString operationText(Direction direction)
 void payOnAccount(const Payment& p)
 {
     refuseNonPositive(p.amount);
+    FieldSizes::check(p.party == Party::Customer ? QStringLiteral("khhk") : QStringLiteral("gyhk"),
+                      QStringLiteral("beizhu"), p.remark, QStringLiteral("备注"));
     Transaction t(dm().db());
     const bool in = p.direction == Direction::PartyPays;
     MoneyLedger::Balances delta;

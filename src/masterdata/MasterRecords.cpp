@@ -3,6 +3,7 @@
 #include "core/AppError.h"
 #include "core/DateUtil.h"
 #include "core/FieldCaptions.h"
+#include "core/FieldSizes.h"
 #include "core/Money.h"
 #include "core/Numbers.h"
 #include "core/SharedRoutines.h"
@@ -47,6 +48,19 @@ QString missingRequired(const RecordKind& kind, const Record& v)
         if (!r.refusal.isEmpty())
             return r.refusal;
         return FieldCaptions::caption(kind.captionSection, r.column, r.caption) + QStringLiteral("为必填项");
+    }
+    return {};
+}
+
+// The first text longer than its column takes, named by the field's caption.
+QString tooLong(const RecordKind& kind, const Record& v)
+{
+    for (auto it = v.cbegin(); it != v.cend(); ++it) {
+        if (!kind.columns.contains(it.key()) || FieldSizes::maxLength(kind.table, it.key()) <= 0)
+            continue;
+        const QString word = FieldCaptions::caption(kind.captionSection, it.key(), FieldSizes::caption(it.key()));
+        if (QString text = FieldSizes::refusal(kind.table, it.key(), it.value(), word); !text.isEmpty())
+            return text;
     }
     return {};
 }
@@ -153,6 +167,9 @@ Saved save(const RecordKind& kind, Mode mode, const QString& currentCode, const 
         return out;
     }
     out.refusal = missingRequired(kind, values);
+    if (!out.ok())
+        return out;
+    out.refusal = tooLong(kind, values);
     if (!out.ok())
         return out;
 

@@ -2,6 +2,7 @@
 
 #include "core/AppError.h"
 #include "core/DocumentPosting.h"
+#include "core/FieldSizes.h"
 #include "core/Numbers.h"
 #include "core/Sql.h"
 #include "core/Tdm.h"
@@ -31,6 +32,7 @@ DocumentPosting::Row columnsOf(const Good& g)
 
 QString add(const Good& g)
 {
+    FieldSizes::checkRow(QStringLiteral("wxsp"), columnsOf(g));
     Transaction t(db());
     const QString code = dm().CurrentBranchCode + NextRecordCode(QStringLiteral("WLSP"));
     DocumentPosting::Row row = columnsOf(g);
@@ -48,6 +50,7 @@ void modify(const QString& code, const Good& g, bool customerChosen)
     if (customerChosen)
         row << std::pair{QStringLiteral("sxlxr"), QVariant(g.customerCode)}
             << std::pair{QStringLiteral("lxfs"), QVariant(g.customerName)};
+    FieldSizes::checkRow(QStringLiteral("wxsp"), row);
     QStringList sets;
     QVariantList binds;
     for (const auto& [column, value] : row) {

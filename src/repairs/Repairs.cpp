@@ -2,6 +2,7 @@
 
 #include "core/AppError.h"
 #include "core/DateUtil.h"
+#include "core/FieldSizes.h"
 #include "core/Numbers.h"
 #include "core/Quantity.h"
 #include "core/Sql.h"
@@ -202,6 +203,8 @@ void record(RepairKind kind, const RepairDraft& draft)
             {QStringLiteral("sfjkc"), service ? QStringLiteral("否") : QStringLiteral("是")},
         });
     }
+    FieldSizes::checkRow(desc.table, {{QStringLiteral("gzyy"), d.fault}, {QStringLiteral("chuli"), d.handling},
+                                      {QStringLiteral("bz"), d.remark}});
     Sql::exec(db(),
               QStringLiteral("UPDATE %1 SET pjfy = ?, wxfy = ?, zjje = ?, xhrq = ?, gzyy = ?, chuli = ?, bz = ?, "
                              "wxr = ?, ck = ?, kb = ? WHERE bianhao = ?").arg(desc.table),

@@ -1,5 +1,6 @@
 #include "OtherMoneyForms.h"
 #include "FinanceFormParts.h"
+#include "core/forms/FieldLengths.h"
 
 #include "core/AppError.h"
 #include "core/Prompt.h"
@@ -50,6 +51,8 @@ TOtherMoney_frm::TOtherMoney_frm(Kind kind, QWidget* parent) : QDialog(parent), 
     itemCombo->setCurrentText(QString());
     form->addRow(expense ? QStringLiteral("支出项目：") : QStringLiteral("收入项目："), itemCombo);
     companyEdit = new QLineEdit(dm().company().userunitname, this);
+    FieldLengths::limit(itemCombo->lineEdit(), OtherMoney::of(kind).table, OtherMoney::of(kind).itemColumn);
+    FieldLengths::limit(companyEdit, OtherMoney::of(kind).table, QStringLiteral("gsmc"));
     form->addRow(QStringLiteral("公司名称："), companyEdit);
     amountEdit = new QLineEdit(this);
     amountEdit->setValidator(new DecimalValidator(amountEdit));

@@ -1,5 +1,6 @@
 #include "PartyPaymentForm.h"
 #include "FinanceFormParts.h"
+#include "core/forms/FieldLengths.h"
 
 #include "core/AppError.h"
 #include "core/Prompt.h"
@@ -123,6 +124,7 @@ TPartyPayment_frm::TPartyPayment_frm(const Descriptor& d, QWidget* parent) : QDi
     accountEdit = FinanceFormParts::pickerEdit(this, accountRow, QStringLiteral("gscc"), PartyKind::Account);
     form->addRow(customerSide ? QStringLiteral("卡号：") : QStringLiteral("公司卡号："), accountRow);
     remarkEdit = new QLineEdit(this);
+    FieldLengths::limit(remarkEdit, customerSide ? QStringLiteral("khhk") : QStringLiteral("gyhk"), QStringLiteral("beizhu"));
     form->addRow(QStringLiteral("备注："), remarkEdit);
     right->addWidget(box);
     auto* buttons = new QHBoxLayout;

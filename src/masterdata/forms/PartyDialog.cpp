@@ -6,6 +6,7 @@
 #include "core/Tdm.h"
 #include "core/forms/ComboFillers.h"
 #include "core/forms/DecimalValidator.h"
+#include "core/forms/FieldLengths.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -51,16 +52,7 @@ void PartyDialog::pageReady()
         if (auto* e = qobject_cast<QLineEdit*>(field(f)))
             e->setValidator(new DecimalValidator(e));
     // Lengths before a record is loaded, so that a long stored text is shown whole.
-    for (QLineEdit* e : findChildren<QLineEdit*>())
-        if (e->maxLength() == 32767)
-            e->setMaxLength(50);
-    for (auto it = kind.lengths.cbegin(); it != kind.lengths.cend(); ++it) {
-        QWidget* w = field(it.key());
-        if (auto* c = qobject_cast<QComboBox*>(w); c && c->lineEdit())
-            c->lineEdit()->setMaxLength(it.value());
-        else if (auto* e = qobject_cast<QLineEdit*>(w))
-            e->setMaxLength(it.value());
-    }
+    FieldLengths::limitNamed(this, kind.table);
 
     for (const RecordKind::Required& r : kind.required)
         if (QWidget* w = field(r.column))

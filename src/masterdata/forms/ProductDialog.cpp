@@ -1,6 +1,7 @@
 #include "ProductDialog.h"
 
 #include "ColourModelForms.h"
+#include "core/forms/FieldLengths.h"
 #include "h_sp_fenlei.h"
 #include "sp_jiben_frm.h"
 #include "sptp_frm.h"
@@ -151,7 +152,7 @@ void ProductDialog::pageReady()
             e->setValidator(new DecimalValidator(e, 4));
     fillCombos();
     if (auto* name = qobject_cast<QLineEdit*>(field(QStringLiteral("mingcheng")))) {
-        name->setMaxLength(50);
+        FieldLengths::limitNamed(this, QStringLiteral("sp"));
         auto pinyin = [this, name] { setFieldText(QStringLiteral("pinyin"), PinyinInitials(name->text())); };
         connect(name, &QLineEdit::textEdited, this, pinyin);
         connect(name, &QLineEdit::editingFinished, this, pinyin);

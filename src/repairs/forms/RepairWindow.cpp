@@ -12,6 +12,7 @@
 #include "core/TypedNumber.h"
 #include "core/forms/DataGrid.h"
 #include "core/forms/DecimalValidator.h"
+#include "core/forms/FieldLengths.h"
 #include "core/forms/FormCatalog.h"
 #include "core/forms/FormLook.h"
 #include "core/forms/GridList.h"
@@ -130,7 +131,7 @@ TRepairWindow::TRepairWindow(RepairKind kind, QWidget* parent)
     prompt->setObjectName(QStringLiteral("RzLabel23"));
     serialEdit = new QLineEdit(findPage);
     serialEdit->setObjectName(QStringLiteral("RzEdit1"));
-    serialEdit->setMaxLength(50);
+    FieldLengths::limit(serialEdit, m_desc.table, QStringLiteral("sjch"));
     serialEdit->installEventFilter(this);
     findButton = new QPushButton(serialWord, findPage);
     findButton->setObjectName(afterSales ? QStringLiteral("RzBitBtn1") : QStringLiteral("RzBitBtn6"));
@@ -259,8 +260,9 @@ TRepairWindow::TRepairWindow(RepairKind kind, QWidget* parent)
     handlingEdit->setObjectName(QStringLiteral("chuli"));
     remarkEdit = new QLineEdit(recordPage);
     remarkEdit->setObjectName(QStringLiteral("bz"));
-    for (QLineEdit* e : {faultEdit, handlingEdit, remarkEdit})
-        e->setMaxLength(50);
+    FieldLengths::limit(faultEdit, m_desc.table, QStringLiteral("gzyy"));
+    FieldLengths::limit(handlingEdit, m_desc.table, QStringLiteral("chuli"));
+    FieldLengths::limit(remarkEdit, m_desc.table, QStringLiteral("bz"));
     fees->addWidget(new QLabel(QStringLiteral("配件费用："), recordPage), 0, 0);
     fees->addWidget(partsFeeEdit, 0, 1);
     fees->addWidget(new QLabel(QStringLiteral("维修费用："), recordPage), 0, 2);

@@ -1,5 +1,6 @@
 #include "wlsp_frm.h"
 
+#include "core/forms/FieldLengths.h"
 #include "wlspwx_frm.h"
 
 #include "core/AppError.h"
@@ -68,7 +69,7 @@ Twlsp_frm::Twlsp_frm(int editMode, const QString& code, QWidget* parent) : QDial
     auto edit = [&](QFormLayout* form, const char* key) {
         auto* e = new QLineEdit(this);
         e->setObjectName(QString::fromLatin1(key));
-        e->setMaxLength(50);
+        FieldLengths::limit(e, QStringLiteral("wxsp"), e->objectName());
         form->addRow(captionOf(key), e);
         return e;
     };

@@ -1,0 +1,14 @@
+#pragma once
+#include <QString>
+
+class QLineEdit;
+class QWidget;
+
+// Edits take no more text than their column holds (core/FieldSizes), so a long text is cut at
+// the keyboard rather than refused at the save.
+namespace FieldLengths {
+// One edit for table.column; an edit of a column without a size is left as it is.
+void limit(QLineEdit* edit, const QString& table, const QString& column);
+// Every line edit (and editable combo box) in `form` named after a column of `table`.
+void limitNamed(QWidget* form, const QString& table);
+}
