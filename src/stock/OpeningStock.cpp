@@ -7,6 +7,7 @@
 #include "core/Sql.h"
 #include "core/Tdm.h"
 #include "core/Transaction.h"
+#include "core/TypedNumber.h"
 
 #include <QSqlQuery>
 
@@ -21,9 +22,9 @@ QList<Warehouse> warehouses()
     return out;
 }
 
-QString notANumberText(const QString& warehouseName)
+QString notANumberText(const QString& warehouseName, const QString& typed)
 {
-    return warehouseName + QStringLiteral("的库存数量不是有效数字");
+    return warehouseName + QStringLiteral("的库存数量") + TypedNumber::refusal(typed);
 }
 
 QString existingStockText(const QStringList& warehouseNames)
@@ -45,7 +46,7 @@ QString save(const QString& productCode, const QList<Entry>& entries)
             continue;
         const auto q = PlainQuantity::parse(e.text);
         if (!q)
-            return notANumberText(e.warehouseName);
+            return notANumberText(e.warehouseName, e.text);
         rows.append({&e, Quantity::stored(*q, Quantity::OpeningPlaces)});
     }
     if (rows.isEmpty())

@@ -20,7 +20,8 @@ QList<Warehouse> warehouses();
 using Entry = ProductService::OpeningStock;
 
 // Refusal texts.
-QString notANumberText(const QString& warehouseName);   // "<仓库名称>的库存数量不是有效数字"
+// "<仓库名称>的库存数量“x”不是有效的数值": the shared wording, with the text as typed
+QString notANumberText(const QString& warehouseName, const QString& typed);
 QString existingStockText(const QStringList& warehouseNames);
 
 // Checks every filled entry and writes them in one transaction: a refusal (returned as text)

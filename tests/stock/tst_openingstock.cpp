@@ -64,12 +64,12 @@ private slots:
         QTest::newRow("two decimals kept") << "1.236" << "" << "" << "" << QStringList{"SP1 CK1 1.24"};
         QTest::newRow("zero is a row") << "0" << "" << "" << "" << QStringList{"SP1 CK1 0"};
         QTest::newRow("all blank") << "" << " " << "" << "" << QStringList{};
-        QTest::newRow("two points") << "5" << "1.2.3" << "" << "分店的库存数量不是有效数字" << QStringList{};
-        QTest::newRow("pasted letters") << "5" << "" << "3台" << "库房的库存数量不是有效数字" << QStringList{};
-        QTest::newRow("sign") << "-4" << "" << "" << "总店的库存数量不是有效数字" << QStringList{};
-        QTest::newRow("13 whole digits") << "1234567890123" << "" << "" << "总店的库存数量不是有效数字"
+        QTest::newRow("two points") << "5" << "1.2.3" << "" << "分店的库存数量“1.2.3”不是有效的数值" << QStringList{};
+        QTest::newRow("pasted letters") << "5" << "" << "3台" << "库房的库存数量“3台”不是有效的数值" << QStringList{};
+        QTest::newRow("sign") << "-4" << "" << "" << "总店的库存数量“-4”不是有效的数值" << QStringList{};
+        QTest::newRow("13 whole digits") << "1234567890123" << "" << "" << "总店的库存数量“1234567890123”不是有效的数值"
                                          << QStringList{};
-        QTest::newRow("line break") << "5\n6" << "" << "" << "总店的库存数量不是有效数字" << QStringList{};
+        QTest::newRow("line break") << "5\n6" << "" << "" << "总店的库存数量“5\n6”不是有效的数值" << QStringList{};
     }
     void save()
     {

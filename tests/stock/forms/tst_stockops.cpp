@@ -159,7 +159,7 @@ private slots:
         d.editOf("CK1")->setText("1.2.");
         d.editOf("CK2")->setText("3");
         QVERIFY(!d.confirm());
-        QCOMPARE(prompt.lastText(), QString("总店的库存数量不是有效数字"));
+        QCOMPARE(prompt.lastText(), QString("总店的库存数量“1.2.”不是有效的数值"));
         QVERIFY(d.isVisible());
         QCOMPARE(d.editOf("CK2")->text(), QString("3"));
         QCOMPARE(stockRows(), QStringList{"SP2 CK2 1"});
