@@ -223,6 +223,33 @@ private slots:
         QCOMPARE(removeError(no), QString("单据%1不存在").arg(no));
     }
 
+    // A delete that fails at any of its writes (stock back, units back, header, lines) leaves
+    // every table as the posting left it, and a later delete still works.
+    void deleteFailureChangesNothing_data()
+    {
+        QTest::addColumn<QString>("trigger");
+        QTest::newRow("stock row") << "BEFORE UPDATE ON kc";
+        QTest::newRow("unit") << "BEFORE UPDATE ON spch";
+        QTest::newRow("header") << "BEFORE DELETE ON diaoboz";
+        QTest::newRow("lines") << "BEFORE DELETE ON diaoboc";
+    }
+    void deleteFailureChangesNothing()
+    {
+        QFETCH(QString, trigger);
+        const QStringList before = state();
+        TransferDraft d = draft();
+        QVERIFY(d.scan("A-1").added);
+        d.addLine("P1", 2, d.candidates("P1"));
+        const QString no = TransferPosting::post(d);
+        const QStringList posted = state();
+        exec("CREATE TRIGGER fail_delete " + trigger + " BEGIN SELECT RAISE(ABORT, '写入失败'); END");
+        QVERIFY(removeError(no).contains("写入失败"));
+        QCOMPARE(state(), posted);
+        exec("DROP TRIGGER fail_delete");
+        QCOMPARE(removeError(no), QString());
+        QCOMPARE(state(), before);
+    }
+
     // The delete is refused, nothing changed, when a unit is no longer in stock in the target.
     void deleteRefusedForUnitsMovedOn_data()
     {

@@ -1,6 +1,5 @@
 #include "OtherMoneyForms.h"
 #include "FinanceFormParts.h"
-#include "core/forms/FieldLengths.h"
 
 #include "core/AppError.h"
 #include "core/Prompt.h"
@@ -11,6 +10,7 @@
 #include "core/TypedNumber.h"
 #include "core/forms/DataGrid.h"
 #include "core/forms/DecimalValidator.h"
+#include "core/forms/FieldLengths.h"
 #include "core/forms/FormLook.h"
 #include "core/forms/GridList.h"
 #include "core/forms/PartyEdit.h"

@@ -1,6 +1,5 @@
 #include "PartyPaymentForm.h"
 #include "FinanceFormParts.h"
-#include "core/forms/FieldLengths.h"
 
 #include "core/AppError.h"
 #include "core/Prompt.h"
@@ -9,6 +8,7 @@
 #include "core/Tdm.h"
 #include "core/forms/DataGrid.h"
 #include "core/forms/DecimalValidator.h"
+#include "core/forms/FieldLengths.h"
 #include "core/forms/FormCatalog.h"
 #include "core/forms/GridList.h"
 #include "core/forms/ModalRunner.h"

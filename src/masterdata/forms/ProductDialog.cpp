@@ -1,7 +1,6 @@
 #include "ProductDialog.h"
 
 #include "ColourModelForms.h"
-#include "core/forms/FieldLengths.h"
 #include "h_sp_fenlei.h"
 #include "sp_jiben_frm.h"
 #include "sptp_frm.h"
@@ -13,6 +12,7 @@
 #include "core/Tdm.h"
 #include "core/forms/ComboFillers.h"
 #include "core/forms/DecimalValidator.h"
+#include "core/forms/FieldLengths.h"
 
 #include <QComboBox>
 #include <QFileInfo>

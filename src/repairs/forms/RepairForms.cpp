@@ -22,7 +22,7 @@ void registerRepairForms(FormCatalog& catalog)
     catalog.add(QStringLiteral("spwx_qz_frm"), [] { return new Tspwx_qz_frm; });
     catalog.add(QStringLiteral("wlspwx_qz_frm"), [] { return new Twlspwx_qz_frm; });
     catalog.add(QStringLiteral("wlsp_frm"), [] { return new Twlsp_frm; });
-    catalog.add(QStringLiteral("wlsp_zd_frm"), [] { return new Tzd_caozuo_frm(Twlsp_frm::captionArea()); });
+    catalog.add(QStringLiteral("wlsp_zd_frm"), [] { return Twlsp_frm::newCaptionDialog(); });
     catalog.add(QStringLiteral("wxcx_ck_frm"), [] { return new Twxcx_ck_frm; });
     catalog.add(QStringLiteral("wxcx_xx_frm"), [] { return new Twxcx_xx_frm; });
     catalog.add(QStringLiteral("wlspwx_xx_frm"), [] { return new Twlspwx_xx_frm; });

@@ -1,6 +1,5 @@
 #include "wlsp_frm.h"
 
-#include "core/forms/FieldLengths.h"
 #include "wlspwx_frm.h"
 
 #include "core/AppError.h"
@@ -10,8 +9,10 @@
 #include "core/SlotGuard.h"
 #include "core/TypedNumber.h"
 #include "core/forms/DecimalValidator.h"
+#include "core/forms/FieldLengths.h"
 #include "core/forms/FormCatalog.h"
 #include "core/forms/PartyEdit.h"
+#include "core/forms/zd_caozuo_frm.h"
 #include "repairs/OutsideGoods.h"
 
 #include <QDateEdit>
@@ -53,6 +54,16 @@ const FieldCaptions::Area& Twlsp_frm::captionArea()
         return a;
     }();
     return area;
+}
+
+QDialog* Twlsp_frm::newCaptionDialog()
+{
+    const FieldCaptions::Area& area = captionArea();
+    auto* dialog = new Tzd_caozuo_frm(area);
+    for (const FieldCaptions::Field& f : area.fields)
+        if (QLineEdit* e = dialog->edit(f.editKey))
+            e->setText(FieldCaptions::caption(area.section, f.editKey, f.designed));
+    return dialog;
 }
 
 Twlsp_frm::Twlsp_frm(int editMode, const QString& code, QWidget* parent) : QDialog(parent), EditMode(editMode), m_code(code)

@@ -26,6 +26,9 @@ public:
 
     // The caption area of the outside goods (section wxsp) for the caption dialog wlsp_zd_frm.
     static const FieldCaptions::Area& captionArea();
+    // That caption dialog, each edit starting with the caption in use (stored, else built in), so
+    // that "确定" without a change keeps every caption.
+    static QDialog* newCaptionDialog();
 
     void setParty(PartyKind kind, const QString& edit, const QString& code, const QString& name,
                   const PartyExtra& extra) override;

@@ -57,7 +57,7 @@ Twlspwx_frm::Twlspwx_frm(QWidget* parent) : TRepairWindow(Repairs::RepairKind::P
     goods->ownPopupOnly();
     goods->addPopupAction(QStringLiteral("N1"), QStringLiteral("保存布局"), [this] { goods->saveLayout(); });
     goods->addPopupAction(QStringLiteral("N2"), QStringLiteral("修改字段"), [this] {
-        Tzd_caozuo_frm::open(Twlsp_frm::captionArea());
+        ModalRunner::run(Twlsp_frm::newCaptionDialog());
     });
     connect(registerGrid, &DataGrid::activated, this, [this](int) { guarded([&] { modifyGood(); }); });
     layout->addWidget(registerGrid, 1);
