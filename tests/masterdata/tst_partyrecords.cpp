@@ -217,10 +217,16 @@ private slots:
         QCOMPARE(g.value("jdrq").toString(), QDate::currentDate().toString("yyyy-MM-dd"));
     }
 
-    // Quotes, percent signs and long names are stored as typed; amounts that are no number are 0.
+    // Quotes and percent signs are stored as typed, a name as long as its column takes whole;
+    // a longer one is refused and nothing written; amounts that are no number are 0.
     void badInput()
     {
-        const QString odd = QStringLiteral("O'Neil \"%_ 店") + QString(300, QChar(u'长'));
+        const QString odd = QStringLiteral("O'Neil \"%_ 店") + QString(38, QChar(u'长'));
+        QCOMPARE(odd.size(), 50);
+        const int suppliers = cell("SELECT count(*) FROM gy").toInt();
+        const Saved tooLong = save(PartyKind::Supplier, Mode::Add, {}, {{"mingcheng", odd + QStringLiteral("长")}});
+        QVERIFY2(tooLong.refusal.endsWith(QStringLiteral("不能超过50个字符")), qPrintable(tooLong.refusal));
+        QCOMPARE(cell("SELECT count(*) FROM gy").toInt(), suppliers);
         const QString code = add(PartyKind::Supplier, {{"mingcheng", odd}, {"qiankuanje", "abc"}, {"yucunje", "12.345678"},
                                                   {"jiesuanje", "1e400"}});
         const Rec r = load(PartyKind::Supplier, code);
