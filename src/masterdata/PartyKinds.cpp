@@ -68,7 +68,6 @@ const RecordKind& customer()
         k.moneyColumns = kBalances;
         k.dateColumns = QStringList{"jdrq"};
         k.numberColumns = QStringList{"jifen"};
-        k.lengths = {{"zhuying", 200}};   // the main business is a long text
         k.offeredColumns = QStringList{"kaihuhang", "kehuly", "kehulx", "zhuangtai", "zhuying", "fongxuleixing"};
         k.defaults = {{"xingbie", kMale}, {"jbywyxm", QStringLiteral("")}};
         k.required = {{"mingcheng", {}, QStringLiteral("姓名")},

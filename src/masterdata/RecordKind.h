@@ -38,7 +38,6 @@ struct RecordKind {
     QStringList dateColumns;     // stored as yyyy-MM-dd; today when no date
     QStringList numberColumns;   // stored as plain numbers; 0 when no number
     QHash<QString, QString> emptyAs;   // the text stored for a blank value
-    QHash<QString, int> lengths;       // edits longer than the usual 50 characters
     QStringList offeredColumns;        // combos offering the values already stored
     QVariantMap defaults;        // values of a new record that the dialog leaves on hidden pages
 

@@ -10,7 +10,7 @@ class QLineEdit;
 
 // The record dialog of the party lists. Every control of the page is named after the column
 // it holds, so loading and saving walk the kind's column list; the save rule itself is
-// MasterRecords::save, captions, offered values and lengths come from the kind's descriptor.
+// MasterRecords::save, captions and offered values come from the kind's descriptor, lengths from the field sizes.
 // The salesperson edit `ywyxm` (customers and suppliers) holds the name as text and the code
 // beside it; the salesperson list writes it through PartyTarget.
 //
