@@ -326,7 +326,7 @@ QString restoreFrom(const QString& file, const Progress& progress, const Runner&
     // open): the file cannot be swapped without losing them.
     if (hasJournal(live)) {
         QFile::remove(incoming);
-        return reopenAfter(QStringLiteral("数据库正在被其他程序使用"));
+        return reopenAfter(heldOpenText());
     }
     // The safety copy: a second name for the live file (instant), or a byte copy where the
     // file system has no links. It is never written again: the swap gives the live name a new file.
