@@ -322,9 +322,9 @@ QString restoreFrom(const QString& file, const Progress& progress, const Runner&
         }
         return refuse(why);
     };
-    // A journal beside the closed file holds changes not yet in it (or another program has it
-    // open): the file cannot be swapped without losing them.
-    if (hasJournal(live)) {
+    // A journal beside the closed file holds changes not yet in it, or another desk has the file
+    // open (its log, or its mark in the lock file): the file cannot be swapped without losing them.
+    if (hasJournal(live) || Database::openElsewhere(live)) {
         QFile::remove(incoming);
         return reopenAfter(heldOpenText());
     }
@@ -406,7 +406,8 @@ QStringList keptSafetyCopies()
     const QDir dir = live.absoluteDir();
     QStringList out;
     for (const QString& name : dir.entryList({live.fileName() + QStringLiteral(".before-restore*")}, QDir::Files | QDir::Hidden, QDir::Name))
-        out << dir.filePath(name);
+        if (!name.endsWith(QLatin1String(".lock")))   // the desks' lock file of a copy someone opened
+            out << dir.filePath(name);
     return out;
 }
 

@@ -13,9 +13,10 @@ struct State {
     int depth = 0;
     bool doomed = false;
 };
+// Per thread: a connection is used only by the thread that opened it.
 QHash<QString, State>& states()
 {
-    static QHash<QString, State> s;
+    thread_local QHash<QString, State> s;
     return s;
 }
 // The statement's error, empty (isValid() false) when it ran.
