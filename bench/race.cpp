@@ -26,6 +26,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMap>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTextStream>
 #include <QThread>
@@ -74,7 +75,8 @@ public:
         } catch (const AppError& e) {
             outcome = Outcome::Refused;
             // the reasons are listed at the end, so that a failure worded as a refusal shows
-            ++m_refusals[e.message().left(40)];
+            static const QRegularExpression digits(QStringLiteral("\\d+"));
+            ++m_refusals[QString(e.message()).replace(digits, QStringLiteral("#"))];
         }
         static const char* const words[] = {"ok", "refused", "failed"};
         m_file.write(QStringLiteral("%1 %2 %3\n").arg(m_kind, QLatin1String(words[int(outcome)])).arg(m_wait).toUtf8());
