@@ -3,7 +3,8 @@
 // same units) while a third makes backups; scripts/race.sh starts them and sums up.
 //   txl-race run <sale|move|pay|backup> <folder> <seconds> <seed> <record-file>
 //   txl-race summary <max-wait-ms> <record-file> ...
-// A record line is "<kind> <ok|refused|failed> <wait in microseconds, -1 when nothing began>".
+// A record line is "<kind> <ok|refused|failed> <wait in microseconds, -1 when nothing began>
+// <the posting's time after its wait in microseconds>".
 // A posting refused because the other desk took its unit first is the correct answer, counted
 // apart from failures; a failure is anything else (the file busy beyond the wait, an error).
 #include "ShopFolder.h"
@@ -67,6 +68,8 @@ public:
     {
         m_wait = -1;
         Outcome outcome = Outcome::Ok;
+        const Clock::time_point began = Clock::now();
+        const auto elapsedUs = [&] { return qint64(std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - began).count()); };
         try {
             post();
         } catch (const DbError& e) {
@@ -78,8 +81,10 @@ public:
             static const QRegularExpression digits(QStringLiteral("\\d+"));
             ++m_refusals[QString(e.message()).replace(digits, QStringLiteral("#"))];
         }
+        // The posting's own time after its wait: what the other desk waits for when it holds the turn.
+        const qint64 took = elapsedUs() - std::max<qint64>(0, m_wait);
         static const char* const words[] = {"ok", "refused", "failed"};
-        m_file.write(QStringLiteral("%1 %2 %3\n").arg(m_kind, QLatin1String(words[int(outcome)])).arg(m_wait).toUtf8());
+        m_file.write(QStringLiteral("%1 %2 %3 %4\n").arg(m_kind, QLatin1String(words[int(outcome)])).arg(m_wait).arg(took).toUtf8());
         if (++m_lines % 100 == 0)
             m_file.flush();
     }
@@ -219,9 +224,12 @@ void payDesk(Recorder& rec, ShopRandom& rnd, Clock::time_point end)
     }
 }
 
-// The program's own backup, one after another (each under a time of its own: one folder a second).
+// The program's own backup, one after another with a pause between (RACE_BACKUP_PAUSE_MS, default
+// 1000), each under a time of its own (one folder a second).
 void backupDesk(Recorder& rec, Clock::time_point end)
 {
+    const unsigned long pauseMs = qEnvironmentVariableIsSet("RACE_BACKUP_PAUSE_MS")
+                                      ? qEnvironmentVariableIntValue("RACE_BACKUP_PAUSE_MS") : 1000;
     const QDateTime first(QDate(2025, 1, 1), QTime(0, 0));
     for (int i = 0; Clock::now() < end; ++i) {
         rec.attempt([&] {
@@ -229,7 +237,7 @@ void backupDesk(Recorder& rec, Clock::time_point end)
             if (!r.ok())
                 throw DbError(QStringLiteral("备份失败：") + r.detail);
         });
-        QThread::msleep(100);
+        QThread::msleep(pauseMs);
     }
 }
 
@@ -255,6 +263,7 @@ int run(const QString& kind, const QString& folder, int seconds, quint64 seed, c
 struct Tally {
     int ok = 0, refused = 0, failed = 0;
     QList<qint64> waits;   // microseconds
+    qint64 longestPosting = 0;
 };
 
 QString ms(qint64 us) { return QString::number(double(us) / 1000.0, 'f', 1) + QStringLiteral(" ms"); }
@@ -268,12 +277,13 @@ int summary(int maxWaitMs, const QStringList& files)
             throw AppError(QStringLiteral("cannot read ") + name);
         while (!f.atEnd()) {
             const QList<QByteArray> parts = f.readLine().trimmed().split(' ');
-            if (parts.size() != 3)
+            if (parts.size() != 4)
                 continue;
             Tally& t = tallies[QString::fromUtf8(parts[0])];
             (parts[1] == "ok" ? t.ok : parts[1] == "refused" ? t.refused : t.failed)++;
             if (const qint64 w = parts[2].toLongLong(); w >= 0)
                 t.waits << w;
+            t.longestPosting = std::max(t.longestPosting, parts[3].toLongLong());
         }
     }
     QTextStream out(stdout);
@@ -282,10 +292,10 @@ int summary(int maxWaitMs, const QStringList& files)
         Tally& t = it.value();
         std::sort(t.waits.begin(), t.waits.end());
         out << QStringLiteral("race: %1: %2 done, %3 refused (the unit taken by the other desk), %4 failed; "
-                              "wait longest %5, median %6, 99th percentile %7\n")
+                              "wait longest %5, median %6, 99th percentile %7; longest posting after its wait %8\n")
                    .arg(it.key()).arg(t.ok).arg(t.refused).arg(t.failed)
                    .arg(ms(t.waits.isEmpty() ? 0 : t.waits.last()), ms(t.waits.isEmpty() ? 0 : t.waits.at(t.waits.size() / 2)),
-                        ms(t.waits.isEmpty() ? 0 : t.waits.at(t.waits.size() * 99 / 100)));
+                        ms(t.waits.isEmpty() ? 0 : t.waits.at(t.waits.size() * 99 / 100)), ms(t.longestPosting));
         if (it.key() == QLatin1String("backup"))
             continue;
         all.ok += t.ok;

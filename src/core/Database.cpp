@@ -8,14 +8,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
 #include <QUuid>
-
-#include <QHash>
-#include <QMutex>
 
 #include <fcntl.h>
 #include <sqlite3.h>
