@@ -322,11 +322,11 @@ QString restoreFrom(const QString& file, const Progress& progress, const Runner&
         }
         return refuse(why);
     };
-    // A journal beside the closed file holds changes not yet in it (or another program has it
-    // open): the file cannot be swapped without losing them.
-    if (hasJournal(live)) {
+    // A journal beside the closed file holds changes not yet in it, or another desk has the file
+    // open (its log, or its mark in the lock file): the file cannot be swapped without losing them.
+    if (hasJournal(live) || Database::openElsewhere(live)) {
         QFile::remove(incoming);
-        return reopenAfter(QStringLiteral("数据库正在被其他程序使用"));
+        return reopenAfter(heldOpenText());
     }
     // The safety copy: a second name for the live file (instant), or a byte copy where the
     // file system has no links. It is never written again: the swap gives the live name a new file.
@@ -406,7 +406,8 @@ QStringList keptSafetyCopies()
     const QDir dir = live.absoluteDir();
     QStringList out;
     for (const QString& name : dir.entryList({live.fileName() + QStringLiteral(".before-restore*")}, QDir::Files | QDir::Hidden, QDir::Name))
-        out << dir.filePath(name);
+        if (!name.endsWith(QLatin1String(".lock")))   // the desks' lock file of a copy someone opened
+            out << dir.filePath(name);
     return out;
 }
 

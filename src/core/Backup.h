@@ -30,6 +30,12 @@ inline QString restoreOkText() { return QStringLiteral("数据恢复成功！");
 inline QString restoreFailedText() { return QStringLiteral("数据恢复失败！"); }
 inline QString infoCaption() { return QStringLiteral("提示信息"); }
 inline QString systemCaption() { return QStringLiteral("系统提示"); }
+// Why a restore is refused while another program has the database open.
+inline QString heldOpenText()
+{
+    return QStringLiteral("数据库正被其它程序打开（例如另一台电脑或另一个窗口中的本软件），现在不能恢复，"
+                          "当前数据没有改变。请先关闭其它电脑或程序中打开的本软件，再恢复。");
+}
 
 enum class Status {
     Ok,

@@ -8,13 +8,134 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
 #include <QUuid>
 
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <thread>
+
 namespace Database {
 namespace {
+sqlite3* handleOf(const QSqlDatabase& db)
+{
+    if (!db.isValid() || !db.isOpen() || !db.driver())
+        return nullptr;
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(handle.constData());
+}
+
+// The engine's own busy handler sleeps longer and longer (up to 100 ms a try): beside a desk
+// that commits one posting after another it wakes up while the file is taken again and loses
+// the whole wait. Trying again every millisecond catches the file between two postings.
+int waitForTurn(void*, int tries)
+{
+    thread_local std::chrono::steady_clock::time_point since;
+    const auto now = std::chrono::steady_clock::now();
+    if (tries == 0)
+        since = now;
+    if (now - since >= std::chrono::milliseconds(BusyWaitMs))
+        return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return 1;
+}
+
+// Opens the connection and gives it the wait of this program.
+bool openWithWait(QSqlDatabase& db)
+{
+    if (!db.open())
+        return false;
+    if (sqlite3* h = handleOf(db))
+        sqlite3_busy_handler(h, &waitForTurn, nullptr);
+    return true;
+}
+
+// The lock file beside the database through which the desks of one file take turns to write,
+// and by which a desk shows that it has the file open. Its bytes:
+enum LockByte : off_t {
+    Present = 0,   // shared by every desk while its connection is open
+    Queue = 1,     // held by the next desk while it waits for the turn
+    Turn = 2,      // held by the desk that writes
+};
+
+QString lockFileOf(const QString& path) { return path + QStringLiteral(".lock"); }
+
+bool lockByte(int fd, LockByte byte, short type)
+{
+    struct flock fl {};
+    fl.l_type = type;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = byte;
+    fl.l_len = 1;
+    return ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
+}
+
+// Tries again every half millisecond until the deadline.
+bool lockByteBy(int fd, LockByte byte, std::chrono::steady_clock::time_point deadline)
+{
+    while (!lockByte(fd, byte, F_WRLCK)) {
+        if (errno != EAGAIN && errno != EACCES && errno != EINTR)
+            return false;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    return true;
+}
+
+int openLockFile(const QString& path)
+{
+    return ::open(QFile::encodeName(lockFileOf(path)).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+}
+
+struct DeskLocks {
+    QMutex mutex;
+    QHash<QString, int> fds;   // connection name -> its lock file
+};
+DeskLocks& deskLocks()
+{
+    static DeskLocks d;
+    return d;
+}
+
+int lockFdOf(const QString& connectionName)
+{
+    DeskLocks& d = deskLocks();
+    QMutexLocker lock(&d.mutex);
+    return d.fds.value(connectionName, -1);
+}
+
+void dropLockFile(const QString& connectionName)
+{
+    DeskLocks& d = deskLocks();
+    QMutexLocker lock(&d.mutex);
+    if (d.fds.contains(connectionName))
+        ::close(d.fds.take(connectionName));   // its locks go with it
+}
+
+void keepLockFile(const QString& connectionName, const QString& path)
+{
+    dropLockFile(connectionName);
+    const int fd = openLockFile(path);
+    if (fd < 0)
+        return;   // a folder that cannot be written: the start's check says so
+    lockByte(fd, Present, F_RDLCK);
+    DeskLocks& d = deskLocks();
+    QMutexLocker lock(&d.mutex);
+    d.fds.insert(connectionName, fd);
+}
+
 QSqlDatabase openRaw(const QString& path, const QString& name, bool readOnly)
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
@@ -36,7 +157,7 @@ QString describe(const QSqlDatabase& db, const QString& path)
         const QSqlError e = q.lastError();
         if ((e.nativeErrorCode().toInt() & 0xff) == 26)   // SQLITE_NOTADB
             return QStringLiteral("文件不是有效的数据库");
-        return dbErrorText(e, QStringLiteral("无法读取数据库"), path);
+        return dbErrorText(e, faultOf(db, e), QStringLiteral("无法读取数据库"), path);
     }
     if (q.value(0).toInt() != ApplicationId)
         return QStringLiteral("文件不是本系统的数据库");
@@ -56,7 +177,7 @@ QSqlDatabase openExisting(const QString& path, const QString& connectionName)
     if (!QFileInfo(path).isFile())
         throw AppError(QStringLiteral("无法打开数据库：找不到数据库文件 %1").arg(path));
     QSqlDatabase db = openRaw(path, connectionName, false);
-    if (!db.open()) {
+    if (!openWithWait(db)) {
         const QString problem = dbErrorText(db.lastError(), QStringLiteral("无法打开数据库 %1").arg(path));
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(connectionName);
@@ -69,7 +190,40 @@ QSqlDatabase openExisting(const QString& path, const QString& connectionName)
         QSqlDatabase::removeDatabase(connectionName);
         throw AppError(QStringLiteral("无法打开数据库 %1：%2").arg(QDir::toNativeSeparators(path), problem));
     }
+    keepLockFile(connectionName, path);
     return db;
+}
+
+bool takeTurn(const QSqlDatabase& db)
+{
+    const int fd = lockFdOf(db.connectionName());
+    if (fd < 0)
+        return true;
+    // Two steps, so that a desk that has just written cannot take the turn again before a desk
+    // that waits for it: the waiter holds the queue while it waits for the turn.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(BusyWaitMs);
+    if (!lockByteBy(fd, Queue, deadline))
+        return false;
+    const bool turn = lockByteBy(fd, Turn, deadline);
+    lockByte(fd, Queue, F_UNLCK);
+    return turn;
+}
+
+void giveTurn(const QSqlDatabase& db)
+{
+    const int fd = lockFdOf(db.connectionName());
+    if (fd >= 0)
+        lockByte(fd, Turn, F_UNLCK);
+}
+
+bool openElsewhere(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(lockFileOf(path)).constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool others = !lockByte(fd, Present, F_WRLCK);
+    ::close(fd);
+    return others;
 }
 
 void createNew(const QString& path)
@@ -104,7 +258,7 @@ QString checkFile(const QString& path)
     QString problem;
     {
         QSqlDatabase db = openRaw(path, name, true);
-        if (!db.open()) {
+        if (!openWithWait(db)) {
             problem = dbErrorText(db.lastError(), QStringLiteral("文件无法打开"), path);
         } else {
             problem = describe(db, path);
@@ -127,17 +281,17 @@ QString copyInto(const QString& source, const QString& target)
     QString problem;
     {
         QSqlDatabase db = openRaw(source, name, true);
-        if (!db.open()) {
-            problem = db.lastError().text();
+        if (!openWithWait(db)) {
+            problem = dbErrorText(db.lastError(), QStringLiteral("无法打开数据库"), source);
         } else {
             QSqlQuery q(db);
             // VACUUM INTO never writes into an existing file.
             if (!q.prepare(QStringLiteral("VACUUM INTO ?")))
-                problem = q.lastError().text();
+                problem = dbErrorText(q.lastError(), faultOf(db, q.lastError()), QStringLiteral("无法复制数据库"), source);
             else {
                 q.addBindValue(target);
                 if (!q.exec())
-                    problem = q.lastError().text();
+                    problem = dbErrorText(q.lastError(), faultOf(db, q.lastError()), QStringLiteral("无法复制数据库"), source);
             }
             q.finish();
             db.close();
@@ -153,7 +307,7 @@ QString damageCheck(const QString& path)
     bool damaged = true;
     {
         QSqlDatabase db = openRaw(path, name, true);
-        if (db.open()) {
+        if (openWithWait(db)) {
             QSqlQuery q(db);
             if (q.exec(QStringLiteral("PRAGMA quick_check(1)")) && q.next())
                 damaged = q.value(0).toString() != QLatin1String("ok");
@@ -185,7 +339,7 @@ QString writeCheck(const QSqlDatabase& db, const QString& path)
     } else {
         error = q.lastError();
     }
-    const DbFault fault = written ? DbFault::None : dbFaultOf(error);
+    const DbFault fault = written ? DbFault::None : faultOf(db, error);
     if (fault == DbFault::Busy || fault == DbFault::Io || fault == DbFault::Full || fault == DbFault::Damaged)
         return QStringLiteral("程序不能启动。\n\n") + dbFaultText(fault, path);
     if (!written)
@@ -207,9 +361,22 @@ FaultState& faultState()
 }
 }
 
-void noteFailure(const QSqlError& error, const QString& file)
+DbFault faultOf(const QSqlDatabase& db, const QSqlError& error)
 {
     const DbFault fault = dbFaultOf(error);
+    if (fault != DbFault::Io && fault != DbFault::CantOpen)
+        return fault;
+    // A full disk reaches the engine in many steps it words as a failed read or write or a file
+    // that cannot be opened (the log's index growing, a journal made): the system's reason tells.
+    sqlite3* h = handleOf(db);
+    const int reason = h ? sqlite3_system_errno(h) : 0;
+    return reason == ENOSPC || reason == EDQUOT ? DbFault::Full : fault;
+}
+
+void noteFailure(const QSqlError& error, const QString& file) { noteFailure(dbFaultOf(error), file); }
+
+void noteFailure(DbFault fault, const QString& file)
+{
     FaultState& s = faultState();
     if (!isLastingFault(fault) || !s.text.isEmpty())
         return;
@@ -238,6 +405,7 @@ int schemaVersion(const QSqlDatabase& db)
 
 void close(const QString& connectionName)
 {
+    dropLockFile(connectionName);
     {
         QSqlDatabase db = QSqlDatabase::database(connectionName, false);
         if (db.isValid())

@@ -1,4 +1,6 @@
 #pragma once
+#include "DbErrorText.h"
+
 #include <QSqlDatabase>
 #include <functional>
 #include <QSqlError>
@@ -40,6 +42,10 @@ QString damageCheck(const QString& path);
 // the observer once: the program says so and asks for a restart instead of letting every later
 // statement fail on its own.
 void noteFailure(const QSqlError& error, const QString& file);
+void noteFailure(DbFault fault, const QString& file);
+// The fault of a failed statement of the connection: as dbFaultOf, but a failed read, write or
+// open whose system reason is a full disk is called a full disk.
+DbFault faultOf(const QSqlDatabase& db, const QSqlError& error);
 // The text of the first lasting fault of the run; empty when none.
 QString lastingFault();
 // Forgets the lasting fault (the connection was opened again).
@@ -51,6 +57,18 @@ void setFaultObserver(std::function<void(const QString& text)> observer);
 // them. A file that another program holds in the older mode stays as it is for now. Returns
 // whether the file now logs ahead.
 bool useWriteAheadLog(const QSqlDatabase& db);
+
+// Desks of one file take turns to write through a lock file beside it ("txl.db.lock", kept by
+// each connection openExisting opened): a transaction takes the turn before it begins and gives
+// it back after its end. A desk that waits queues first, so that a desk writing one posting
+// after another cannot take the turn again before it. False when the turn did not come within
+// BusyWaitMs. A connection without the lock file (another opener, a folder that cannot be
+// written) takes turns only through the engine's own lock.
+bool takeTurn(const QSqlDatabase& db);
+void giveTurn(const QSqlDatabase& db);
+// Whether a connection of another desk (this program elsewhere, or another connection of this
+// one opened through openExisting) has the file open.
+bool openElsewhere(const QString& path);
 
 int schemaVersion(const QSqlDatabase& db);
 

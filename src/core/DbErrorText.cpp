@@ -94,12 +94,25 @@ QString dbFaultText(DbFault fault, const QString& file)
     return {};
 }
 
+QString dbEngineWords(const QSqlError& error)
+{
+    const QString engine = error.databaseText().trimmed();
+    return engine.isEmpty() ? error.driverText().trimmed() : engine;
+}
+
 QString dbErrorText(const QSqlError& error, const QString& lead, const QString& file)
 {
-    const QString engine = error.text().trimmed();
-    QString text = engine.isEmpty() ? lead : lead + QStringLiteral("：") + engine;
-    const QString advice = dbFaultText(dbFaultOf(error), file);
-    if (!advice.isEmpty())
-        text += QLatin1Char('\n') + advice;
+    return dbErrorText(error, dbFaultOf(error), lead, file);
+}
+
+QString dbErrorText(const QSqlError& error, DbFault fault, const QString& lead, const QString& file)
+{
+    const QString words = dbEngineWords(error);
+    const QString advice = dbFaultText(fault, file);
+    if (advice.isEmpty())
+        return words.isEmpty() ? lead : lead + QStringLiteral("（详细信息：%1）").arg(words);
+    QString text = lead + QStringLiteral("：") + advice;
+    if (!words.isEmpty())
+        text += QStringLiteral("\n（详细信息：%1）").arg(words);
     return text;
 }

@@ -26,8 +26,15 @@ constexpr int BusyWaitMs = 5000;
 // cannot be opened.
 QString dbFaultText(DbFault fault, const QString& file = {});
 
-// The text a user sees for a failed database operation: a Chinese lead, then the engine's own
-// words ("数据库操作失败：UNIQUE constraint failed: sp.bianhao"), then for a fault of the file
-// what it means and what to do. Without engine words the lead stands alone.
+// The text a user sees for a failed database operation, in Chinese from its first word: the lead,
+// for a fault of the file what it means and what to do, and the engine's own words only at the
+// end as a detail ("数据库操作失败（详细信息：UNIQUE constraint failed: sp.bianhao）"). Without
+// engine words the lead stands alone. The fault is read from the error unless given (a caller
+// that knows more, such as the system's reason behind an I/O error, passes its own).
 QString dbErrorText(const QSqlError& error, const QString& lead = QStringLiteral("数据库操作失败"),
                     const QString& file = {});
+QString dbErrorText(const QSqlError& error, DbFault fault, const QString& lead, const QString& file = {});
+
+// The engine's own words of an error as a detail: the engine's text, else the driver's; without
+// the driver's fixed phrases ("Unable to fetch row") that tell a user nothing.
+QString dbEngineWords(const QSqlError& error);

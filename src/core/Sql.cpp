@@ -26,8 +26,9 @@ QString fileOf(const QSqlDatabase& db)
 [[noreturn]] void fail(const QSqlDatabase& db, const QSqlError& error)
 {
     const QString file = fileOf(db);
-    Database::noteFailure(error, file);
-    throw DbError(dbErrorText(error, QStringLiteral("数据库操作失败"), file));
+    const DbFault fault = Database::faultOf(db, error);
+    Database::noteFailure(fault, file);
+    throw DbError(dbErrorText(error, fault, QStringLiteral("数据库操作失败"), file));
 }
 
 // Text is always bound as text: a null QString (an edit nobody filled) stores '' like an

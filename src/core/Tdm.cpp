@@ -2,6 +2,7 @@
 
 #include "AppError.h"
 #include "Database.h"
+#include "DbErrorText.h"
 #include "Sql.h"
 #include "platform/AppPaths.h"
 
@@ -9,14 +10,32 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QTemporaryFile>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 
 namespace {
 Tdm* g_dm = nullptr;
+
+// Makes, writes, flushes and removes a file in the folder; 0 when that worked, else the system's
+// reason (a full disk and a folder without rights are told apart by it).
+int probeFolder(const QString& folder)
+{
+    QByteArray name = QFile::encodeName(folder + QStringLiteral("/.txl-write-test-XXXXXX"));
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    int reason = 0;
+    if (::write(fd, "1", 1) != 1 || ::fsync(fd) != 0)
+        reason = errno ? errno : EIO;
+    ::close(fd);
+    ::unlink(name.constData());
+    return reason;
+}
 
 // What identifies the state of the file on the disk: its size, modification time (to the
 // nanosecond) and the file itself (device and inode); empty when it cannot be read or a journal
@@ -95,12 +114,19 @@ Tdm::StartResult Tdm::start()
 QString Tdm::startChecks()
 {
     // The folder holds the database's journal, the settings and the backups of the exit.
-    QTemporaryFile probe(AppPaths::file(QStringLiteral(".txl-write-test-XXXXXX")));
-    if (!probe.open() || probe.write("1", 1) != 1 || !probe.flush())
+    switch (probeFolder(AppPaths::root())) {
+    case 0:
+        break;
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("程序不能启动。\n\n") + dbFaultText(DbFault::Full, m_databasePath);
+    case EIO:
+        return QStringLiteral("程序不能启动。\n\n") + dbFaultText(DbFault::Io, m_databasePath);
+    default:
         return QStringLiteral("程序文件夹 %1 无法写入，程序不能启动。\n\n"
                               "请检查该文件夹的权限：运行程序的用户必须能在其中创建和修改文件（不能是只读）。")
             .arg(QDir::toNativeSeparators(AppPaths::root()));
-    probe.close();
+    }
     try {
         return Database::writeCheck(db(), m_databasePath);
     } catch (const AppError& e) {

@@ -1,6 +1,7 @@
 #include "Transaction.h"
 
 #include "AppError.h"
+#include "Database.h"
 #include "DbErrorText.h"
 #include "Sql.h"
 
@@ -12,25 +13,48 @@ struct State {
     int depth = 0;
     bool doomed = false;
 };
+// Per thread: a connection is used only by the thread that opened it.
 QHash<QString, State>& states()
 {
-    static QHash<QString, State> s;
+    thread_local QHash<QString, State> s;
     return s;
 }
 // The statement's error, empty (isValid() false) when it ran.
 QSqlError run(const QSqlDatabase& db, const QString& sql) { return Sql::tryExec(db, sql); }
 QString savepoint(int level) { return QStringLiteral("txl_sp%1").arg(level); }
+Transaction::BeginObserver& beginObserver()
+{
+    static Transaction::BeginObserver observer;
+    return observer;
 }
+}
+
+void Transaction::setBeginObserver(BeginObserver observer) { beginObserver() = std::move(observer); }
 
 Transaction::Transaction(const QSqlDatabase& db) : m_db(db)
 {
     State& st = states()[m_db.connectionName()];
-    const QSqlError error = run(m_db, st.depth == 0 ? QStringLiteral("BEGIN IMMEDIATE")
-                                                    : QStringLiteral("SAVEPOINT ") + savepoint(st.depth));
-    if (error.isValid())
-        throw DbError(dbErrorText(error, QStringLiteral("无法开始数据库事务")));
-    if (st.depth == 0)
-        st.doomed = false;
+    if (st.depth > 0) {
+        if (const QSqlError error = run(m_db, QStringLiteral("SAVEPOINT ") + savepoint(st.depth)); error.isValid())
+            throw DbError(dbErrorText(error, Database::faultOf(m_db, error), QStringLiteral("无法开始数据库事务")));
+        m_level = ++st.depth;
+        return;
+    }
+    // The outermost guard waits for the desk's turn, then begins as the writer at once, so that
+    // it never meets another writer halfway through.
+    const auto start = std::chrono::steady_clock::now();
+    const bool turn = Database::takeTurn(m_db);
+    const QSqlError error = turn ? run(m_db, QStringLiteral("BEGIN IMMEDIATE")) : QSqlError();
+    if (beginObserver())
+        beginObserver()(std::chrono::steady_clock::now() - start, turn && !error.isValid());
+    if (!turn)
+        throw DbError(dbErrorText(QSqlError(), DbFault::Busy, QStringLiteral("无法开始数据库事务")));
+    if (error.isValid()) {
+        const DbFault fault = Database::faultOf(m_db, error);
+        Database::giveTurn(m_db);
+        throw DbError(dbErrorText(error, fault, QStringLiteral("无法开始数据库事务")));
+    }
+    st.doomed = false;
     m_level = ++st.depth;
 }
 
@@ -61,12 +85,14 @@ void Transaction::commit()
         throw DbError(QStringLiteral("事务中有操作失败，全部已撤销"));
     }
     if (const QSqlError error = run(m_db, QStringLiteral("COMMIT")); error.isValid()) {
+        const DbFault fault = Database::faultOf(m_db, error);
         rollback();
-        throw DbError(dbErrorText(error, QStringLiteral("数据库提交失败")));
+        throw DbError(dbErrorText(error, fault, QStringLiteral("数据库提交失败")));
     }
     m_done = true;
     st.depth = 0;
     st.doomed = false;
+    Database::giveTurn(m_db);
 }
 
 void Transaction::rollback()
@@ -85,4 +111,5 @@ void Transaction::rollback()
     run(m_db, QStringLiteral("ROLLBACK"));
     st.depth = 0;
     st.doomed = false;
+    Database::giveTurn(m_db);
 }

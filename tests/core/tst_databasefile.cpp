@@ -5,8 +5,10 @@
 #include "core/Sql.h"
 #include "core/Tdm.h"
 #include "core/Transaction.h"
+#include "platform/AppPaths.h"
 #include "support/TestEnv.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSqlQuery>
@@ -14,6 +16,8 @@
 #include <QTest>
 
 #include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 namespace {
@@ -39,11 +43,73 @@ void damageQuietly(const QString& file, int page)
 class DatabaseFileTest : public QObject {
     Q_OBJECT
 private slots:
+    void fullDiskAtStartIsNamedAsOne_data();
+    void fullDiskAtStartIsNamedAsOne();
     void wholeFileLogsAheadAndABackupHoldsUpNoPosting();
     void cleanExitLetsTheNextStartTrustAnUnchangedFile_data();
     void cleanExitLetsTheNextStartTrustAnUnchangedFile();
     void trustedStartStillChecksTheWholeFile();
 };
+
+// A disk that is full when the program starts: its write test of the program folder, or the log's
+// index of a file that logs ahead, cannot grow. The start must call it a full disk, not a failing
+// device nor missing rights. The disk is a small memory file system mounted where only this
+// process sees it (the test needs the right to mount one; it is skipped without it).
+void DatabaseFileTest::fullDiskAtStartIsNamedAsOne_data()
+{
+    QTest::addColumn<QString>("journal");
+    QTest::newRow("rollback journal: the folder's write test") << "delete";
+    QTest::newRow("write-ahead log: its index") << "wal";
+}
+
+void DatabaseFileTest::fullDiskAtStartIsNamedAsOne()
+{
+    QFETCH(QString, journal);
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        QSKIP("no mount namespace of its own here");
+    QTemporaryDir point;
+    const QByteArray where = QFile::encodeName(point.path());
+    if (::mount("tmpfs", where.constData(), "tmpfs", 0, "size=4m") != 0)
+        QSKIP("cannot mount a small disk here");
+    struct Unmount {
+        QByteArray where;
+        ~Unmount() { ::umount2(where.constData(), MNT_DETACH); }
+    } unmount{where};
+    const QString root = point.path();
+    AppPaths::setRoot(root);
+    QVERIFY(QDir(root).mkpath(QStringLiteral("data")));
+    QVERIFY(QFile::copy(TestEnv::sourceDir() + QStringLiteral("/resources/data/sys.ini"), root + QStringLiteral("/data/sys.ini")));
+    Database::createNew(AppPaths::databaseFile());
+    if (journal == QLatin1String("wal")) {
+        {
+            QSqlDatabase db = Database::openExisting(AppPaths::databaseFile(), QStringLiteral("wal"));
+            QVERIFY(Database::useWriteAheadLog(db));
+        }
+        Database::close(QStringLiteral("wal"));   // the last connection: log and index go
+        QVERIFY(!QFile::exists(AppPaths::databaseFile() + QStringLiteral("-shm")));
+    }
+    {
+        QFile filler(root + QStringLiteral("/filler"));
+        QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray chunk(4096, 'x');
+        while (filler.write(chunk) == chunk.size()) {
+        }
+    }
+    {
+        Tdm data;
+        QVERIFY(data.start() != Tdm::StartResult::Ok);
+        const QString message = data.startError();
+        QVERIFY2(message.contains(QStringLiteral("磁盘空间不足")), qPrintable(message));
+        QVERIFY2(!message.contains(QStringLiteral("U盘")) && !message.contains(QStringLiteral("权限")), qPrintable(message));
+        QVERIFY2(message.at(0).unicode() >= 0x4E00, qPrintable(message));   // Chinese from the first word
+    }
+    // Once space is freed the same file starts.
+    QVERIFY(QFile::remove(root + QStringLiteral("/filler")));
+    Tdm data;
+    QCOMPARE(data.start(), Tdm::StartResult::Ok);
+    QCOMPARE(data.waitForFileCheck(), QString());
+    data.closeDatabase();
+}
 
 void DatabaseFileTest::wholeFileLogsAheadAndABackupHoldsUpNoPosting()
 {

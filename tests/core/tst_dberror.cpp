@@ -1,5 +1,6 @@
-// Database errors as the user reads them: a Chinese lead, the engine's own words, and for a fault
-// of the file what it means and what to do.
+// Database errors as the user reads them: Chinese from the first word (the lead, and for a fault of
+// the file what it means and what to do), the engine's own words only at the end as a detail; and
+// a desk that waits for another desk's writes gets its turn.
 #include "core/AppError.h"
 #include "core/Database.h"
 #include "core/DbErrorText.h"
@@ -8,12 +9,17 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
 
 namespace {
 QString failureOf(const std::function<void()>& f)
@@ -42,6 +48,18 @@ const char* sqlite3Words(int code)
     }
 }
 
+// Ends the other desk's thread however the test leaves.
+struct StopAndJoin {
+    std::atomic<bool>& stop;
+    std::thread& thread;
+    ~StopAndJoin()
+    {
+        stop = true;
+        if (thread.joinable())
+            thread.join();
+    }
+};
+
 // A second, plain connection to the same file.
 QSqlDatabase plainConnection(const QString& file, const QString& name)
 {
@@ -55,23 +73,52 @@ QSqlDatabase plainConnection(const QString& file, const QString& name)
 class DbErrorTest : public QObject {
     Q_OBJECT
 private slots:
-    void formatsLeadAndEngineWords();
+    void chineseFirstEngineWordsLast_data();
+    void chineseFirstEngineWordsLast();
     void everyFaultSaysWhatToDo_data();
     void everyFaultSaysWhatToDo();
     void busyFileWaitsThenSaysSoAndWritesNothing();
+    void waitingDeskGetsItsTurnBesideBackToBackWrites();
+    void turnHeldBeyondTheWaitIsToldAsBusy();
     void fullDiskSaysSoAndWritesNothing();
     void damagedFileIsToldOnceForTheRun();
     void readOnlyHotJournalIsNamedNotCalledDamaged();
 };
 
-void DbErrorTest::formatsLeadAndEngineWords()
+// The engine's errors as Qt's driver hands them over ("<engine words> Unable to fetch row").
+void DbErrorTest::chineseFirstEngineWordsLast_data()
 {
-    QCOMPARE(dbErrorText(QSqlError()), QStringLiteral("数据库操作失败"));
-    const QSqlError e(QStringLiteral("Unable to fetch row"), QStringLiteral("UNIQUE constraint failed: sp.bianhao"),
-                      QSqlError::StatementError, QStringLiteral("19"));
-    QCOMPARE(dbErrorText(e), QStringLiteral("数据库操作失败：UNIQUE constraint failed: sp.bianhao Unable to fetch row"));
-    QCOMPARE(dbErrorText(e, QStringLiteral("数据库提交失败")),
-             QStringLiteral("数据库提交失败：UNIQUE constraint failed: sp.bianhao Unable to fetch row"));
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("lead");
+    QTest::addColumn<QString>("expected");
+    const QString busy = dbFaultText(DbFault::Busy, QStringLiteral("/shop/txl.db"));
+    QTest::newRow("busy") << "5" << "database is locked" << "无法开始数据库事务"
+                          << QStringLiteral("无法开始数据库事务：") + busy + QStringLiteral("\n（详细信息：database is locked）");
+    QTest::newRow("locked, as the race met it") << "6" << "database table is locked" << "数据库提交失败"
+                          << QStringLiteral("数据库提交失败：") + busy + QStringLiteral("\n（详细信息：database table is locked）");
+    QTest::newRow("full") << "13" << "database or disk is full" << "数据库操作失败"
+                          << QStringLiteral("数据库操作失败：") + dbFaultText(DbFault::Full, QStringLiteral("/shop/txl.db"))
+                                 + QStringLiteral("\n（详细信息：database or disk is full）");
+    QTest::newRow("io") << "522" << "disk I/O error" << "保存失败"
+                        << QStringLiteral("保存失败：") + dbFaultText(DbFault::Io, QStringLiteral("/shop/txl.db"))
+                               + QStringLiteral("\n（详细信息：disk I/O error）");
+    QTest::newRow("constraint: no advice") << "19" << "UNIQUE constraint failed: sp.bianhao" << "数据库操作失败"
+                                           << "数据库操作失败（详细信息：UNIQUE constraint failed: sp.bianhao）";
+    QTest::newRow("no engine words") << "" << "" << "数据库操作失败" << "数据库操作失败";
+}
+
+void DbErrorTest::chineseFirstEngineWordsLast()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, engine);
+    QFETCH(QString, lead);
+    QFETCH(QString, expected);
+    const QSqlError e(engine.isEmpty() ? QString() : QStringLiteral("Unable to fetch row"), engine,
+                      engine.isEmpty() ? QSqlError::NoError : QSqlError::StatementError, code);
+    QCOMPARE(dbErrorText(e, lead, QStringLiteral("/shop/txl.db")), expected);
+    // The driver's own phrase tells a clerk nothing and is left out.
+    QVERIFY(!dbErrorText(e, lead, QStringLiteral("/shop/txl.db")).contains(QStringLiteral("Unable to fetch row")));
 }
 
 // The engine's result codes (extended ones carry the primary code in their low byte).
@@ -105,7 +152,8 @@ void DbErrorTest::everyFaultSaysWhatToDo()
     const QSqlError e(QStringLiteral("Unable to fetch row"), QStringLiteral("engine words"), QSqlError::StatementError, code);
     QCOMPARE(int(dbFaultOf(e)), fault);
     const QString text = dbErrorText(e, QStringLiteral("保存失败"), QStringLiteral("/shop/txl.db"));
-    QVERIFY2(text.startsWith(QStringLiteral("保存失败：engine words")), qPrintable(text));
+    QVERIFY2(text.startsWith(QStringLiteral("保存失败")), qPrintable(text));
+    QVERIFY2(text.endsWith(QStringLiteral("（详细信息：engine words）")), qPrintable(text));
     QVERIFY2(text.contains(says), qPrintable(text));
     QVERIFY2(!text.contains(never), qPrintable(text));
     if (fault != int(DbFault::None) && fault != int(DbFault::Full) && fault != int(DbFault::Busy))
@@ -144,11 +192,113 @@ void DbErrorTest::busyFileWaitsThenSaysSoAndWritesNothing()
         QCOMPARE(Sql::scalar(db, QStringLiteral("select count(*) from tceshi")).toInt(), 0);
         // A statement that is not the engine's fault gets no advice.
         const QString own = failureOf([&] { Sql::exec(db, QStringLiteral("SELECT x FROM no_such_table")); });
-        QVERIFY2(own.startsWith(QStringLiteral("数据库操作失败：")) && own.contains(QStringLiteral("no such table")), qPrintable(own));
+        QVERIFY2(own.startsWith(QStringLiteral("数据库操作失败（详细信息：")) && own.contains(QStringLiteral("no such table")), qPrintable(own));
         QVERIFY2(!own.contains(QLatin1Char('\n')), qPrintable(own));
     }
     Database::close(QStringLiteral("first"));
     QSqlDatabase::removeDatabase(QStringLiteral("other"));
+}
+
+// One desk writes one change after another with nothing between them; another desk's posting
+// must get its turn after the change in hand, not lose its whole wait to the engine's back-off.
+void DbErrorTest::waitingDeskGetsItsTurnBesideBackToBackWrites()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("txl.db"));
+    Database::createNew(file);
+    std::atomic<bool> stop{false};
+    std::atomic<int> written{0};
+    std::thread other([&] {
+        {
+            QSqlDatabase db = Database::openExisting(file, QStringLiteral("other desk"));
+            while (!stop) {
+                Transaction t(db);
+                Sql::exec(db, QStringLiteral("insert into tceshi(t) values ('other')"));
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));   // a posting's own work
+                t.commit();
+                ++written;
+            }
+        }
+        Database::close(QStringLiteral("other desk"));
+    });
+    StopAndJoin ending{stop, other};
+    while (written < 5)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    qint64 longest = 0;
+    int posted = 0;
+    {
+        QSqlDatabase db = Database::openExisting(file, QStringLiteral("this desk"));
+        for (int i = 0; i < 30; ++i) {
+            QElapsedTimer waited;
+            waited.start();
+            const QString failure = failureOf([&] {
+                Transaction t(db);
+                longest = std::max(longest, waited.elapsed());
+                Sql::exec(db, QStringLiteral("insert into tceshi(t) values ('this')"));
+                t.commit();
+                ++posted;
+            });
+            QVERIFY2(failure.isEmpty(), qPrintable(failure));
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        stop = true;
+        other.join();
+        QCOMPARE(Sql::scalar(db, QStringLiteral("select count(*) from tceshi where t = 'this'")).toInt(), 30);
+        QVERIFY(Sql::scalar(db, QStringLiteral("select count(*) from tceshi where t = 'other'")).toInt() >= 5);
+    }
+    Database::close(QStringLiteral("this desk"));
+    QCOMPARE(posted, 30);
+    QVERIFY2(longest < 500, qPrintable(QString::number(longest)));
+}
+
+// A desk that keeps its change open beyond the wait: the other desk's posting waits the bounded
+// time, then says so and writes nothing.
+void DbErrorTest::turnHeldBeyondTheWaitIsToldAsBusy()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("txl.db"));
+    Database::createNew(file);
+    std::atomic<bool> holding{false};
+    std::atomic<bool> release{false};
+    std::thread other([&] {
+        {
+            QSqlDatabase holder = Database::openExisting(file, QStringLiteral("holder"));
+            Transaction t(holder);
+            Sql::exec(holder, QStringLiteral("insert into tceshi(t) values ('held')"));
+            holding = true;
+            while (!release)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            t.commit();
+        }
+        Database::close(QStringLiteral("holder"));
+    });
+    StopAndJoin ending{release, other};
+    while (!holding)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    {
+        QSqlDatabase waiter = Database::openExisting(file, QStringLiteral("waiter"));
+        QVERIFY(QFileInfo::exists(file + QStringLiteral(".lock")));
+        QElapsedTimer waited;
+        waited.start();
+        const QString message = failureOf([&] {
+            Transaction t(waiter);
+            Sql::exec(waiter, QStringLiteral("insert into tceshi(t) values ('waiter')"));
+            t.commit();
+        });
+        const qint64 elapsed = waited.elapsed();
+        release = true;
+        other.join();
+        QVERIFY2(elapsed >= BusyWaitMs - 100 && elapsed < BusyWaitMs + 1500, qPrintable(QString::number(elapsed)));
+        QVERIFY2(message.startsWith(QStringLiteral("无法开始数据库事务：数据库正被其它程序使用")), qPrintable(message));
+        // The desk gets its turn as soon as the other has written.
+        {
+            Transaction t(waiter);
+            Sql::exec(waiter, QStringLiteral("insert into tceshi(t) values ('later')"));
+            t.commit();
+        }
+        QCOMPARE(Sql::scalar(waiter, QStringLiteral("select group_concat(t) from tceshi")).toString(), QStringLiteral("held,later"));
+    }
+    Database::close(QStringLiteral("waiter"));
 }
 
 void DbErrorTest::fullDiskSaysSoAndWritesNothing()

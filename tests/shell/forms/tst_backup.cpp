@@ -35,14 +35,15 @@ QStringList stampFolders(const QString& base)
 {
     return QDir(base).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
 }
-// Files beside the live database that the program made (safety copies, copies being restored).
-// Files beside the live one, except its own log while it is open (a restored file logs ahead).
+// Files beside the live database that the program made (safety copies, copies being restored),
+// except its own log while it is open (a restored file logs ahead) and the desks' lock file.
 QStringList companions(const QString& live)
 {
     const QFileInfo fi(live);
     QStringList out = fi.absoluteDir().entryList({fi.fileName() + "?*"}, QDir::Files | QDir::Hidden, QDir::Name);
     out.removeAll(fi.fileName() + "-wal");
     out.removeAll(fi.fileName() + "-shm");
+    out.removeAll(fi.fileName() + ".lock");
     return out;
 }
 QByteArray bytes(const QString& path)
@@ -91,6 +92,8 @@ private slots:
     void restoreRefusesBadChoices_data();
     void restoreRefusesBadChoices();
     void restoreThatCannotOpenPutsLiveDataBack();
+    void restoreWhileAnotherDeskHasTheFileOpen_data();
+    void restoreWhileAnotherDeskHasTheFileOpen();
     void restoreAcceptsOlderSchema();
     void exitBackup_data();
     void exitBackup();
@@ -300,6 +303,48 @@ void BackupTest::restoreRefusesBadChoices()
     addMark(env.data());
     QCOMPARE(marks(env.data()), 2);
     QCOMPARE(companions(env.data().databasePath()), QStringList());
+}
+
+// Another desk has the file open: swapping it would leave that desk writing into the replaced
+// file. The restore refuses, says what to do, and the live data stays as it was.
+void BackupTest::restoreWhileAnotherDeskHasTheFileOpen_data()
+{
+    QTest::addColumn<bool>("logsAhead");
+    QTest::newRow("this program elsewhere, rollback journal") << false;
+    QTest::newRow("another program's log beside the file") << true;
+}
+
+void BackupTest::restoreWhileAnotherDeskHasTheFileOpen()
+{
+    QFETCH(bool, logsAhead);
+    TestEnv env;
+    addMark(env.data());
+    const Backup::Result r = Backup::backupTo(env.root() + "/bak");
+    QVERIFY(r.ok());
+    addMark(env.data());
+    const QString live = env.data().databasePath();
+    {
+        QSqlDatabase other;
+        if (logsAhead) {
+            QCOMPARE(env.data().waitForFileCheck(), QString());   // the file logs ahead from here
+            other = QSqlDatabase::addDatabase("QSQLITE", "other desk");
+            other.setDatabaseName(live);
+            QVERIFY(other.open());
+        } else {
+            other = Database::openExisting(live, "other desk");
+        }
+        QCOMPARE(Sql::scalar(other, "select count(*) from tceshi").toInt(), 2);
+        const QString problem = Backup::restoreFrom(r.file);
+        QCOMPARE(problem, Backup::heldOpenText());
+        QVERIFY(problem.contains(QStringLiteral("请先关闭其它电脑或程序中打开的本软件，再恢复")));
+        QCOMPARE(marks(env.data()), 2);   // reopened, nothing swapped
+        QCOMPARE(Sql::scalar(other, "select count(*) from tceshi").toInt(), 2);
+        QCOMPARE(companions(live), QStringList());
+    }
+    Database::close("other desk");
+    // Once the other desk has closed it, the restore goes through.
+    QCOMPARE(Backup::restoreFrom(r.file), QString());
+    QCOMPARE(marks(env.data()), 1);
 }
 
 void BackupTest::restoreThatCannotOpenPutsLiveDataBack()

@@ -141,8 +141,9 @@ void StartChecksTest::damageMetLaterGivesTheSameAdvice()
     }
     db = QSqlDatabase();
     Database::close("later");
-    QVERIFY2(message.endsWith(QStringLiteral("数据库文件 %1 已损坏。请在“备份恢复”中恢复最近一次的备份。")
-                                  .arg(QDir::toNativeSeparators(env.data().databasePath()))),
+    // the advice first, the engine's words only as the last line
+    QVERIFY2(message.startsWith(QStringLiteral("数据库操作失败：数据库文件 %1 已损坏。请在“备份恢复”中恢复最近一次的备份。\n（详细信息：")
+                                    .arg(QDir::toNativeSeparators(env.data().databasePath()))),
              qPrintable(message));
     Database::clearLastingFault();
 }
