@@ -10,6 +10,7 @@
 #include "stock/TransferDraft.h"
 #include "stock/TransferPosting.h"
 #include "stock/TransferQueries.h"
+#include "support/DbFixture.h"
 #include "support/TableRows.h"
 #include "support/TestEnv.h"
 
@@ -19,8 +20,8 @@
 #include <algorithm>
 
 namespace {
-void exec(const QString& sql, const QVariantList& binds = {}) { Sql::exec(dm().db(), sql, binds); }
-int count(const QString& table) { return Sql::scalar(dm().db(), "SELECT count(*) FROM " + table).toInt(); }
+using Db::exec;
+using Db::count;
 
 QStringList rows(const QString& sql, const QVariantList& binds = {})
 {

@@ -17,6 +17,7 @@
 #include "sales/forms/khth_xs_frm.h"
 #include "sales/forms/khth_xz_frm.h"
 #include "sales/forms/khthxg_frm.h"
+#include "support/DbFixture.h"
 #include "support/TableRows.h"
 #include "support/TestEnv.h"
 
@@ -30,8 +31,8 @@
 #include <QtTest>
 
 namespace {
-void exec(const QString& sql) { Sql::exec(dm().db(), sql); }
-int count(const QString& table) { return Sql::scalar(dm().db(), QStringLiteral("SELECT count(*) FROM %1").arg(table)).toInt(); }
+using Db::exec;
+using Db::count;
 QStringList rows(const QString& sql)
 {
     QStringList out;

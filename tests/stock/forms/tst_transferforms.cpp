@@ -20,6 +20,7 @@
 #include "stock/forms/diaoboz_ck_frm.h"
 #include "stock/forms/diaoboz_frm.h"
 #include "stock/forms/diaoboz_xx_frm.h"
+#include "support/DbFixture.h"
 #include "support/TableRows.h"
 #include "support/TestEnv.h"
 
@@ -31,7 +32,7 @@
 #include <QTest>
 
 namespace {
-void exec(const QString& sql, const QVariantList& binds = {}) { Sql::exec(dm().db(), sql, binds); }
+using Db::exec;
 int count(const QString& sql) { return Sql::scalar(dm().db(), sql).toInt(); }
 
 QStringList texts(QListWidget* list)
