@@ -44,7 +44,7 @@ namespace {
 using reporttest::Printed;
 using reporttest::print;
 using Db::exec;
-int count(const QString& sql) { return Sql::scalar(dm().db(), sql).toInt(); }
+int count(const QString& sql) { return Db::cell(sql).toInt(); }
 
 QStringList texts(QListWidget* list)
 {
