@@ -19,18 +19,7 @@ using Db::exec;
 using Db::cell;
 using Db::count;
 
-QStringList rows(const QString& sql, const QVariantList& binds = {})
-{
-    QStringList out;
-    QSqlQuery q = Sql::query(dm().db(), sql, binds);
-    while (q.next()) {
-        QStringList c;
-        for (int i = 0; i < q.record().count(); ++i)
-            c << q.value(i).toString();
-        out << c.join('|');
-    }
-    return out;
-}
+using Db::rows;
 
 QStringList returnRows() { return tableRows({"th", "thc", "kc", "spch", "khinfo", "gscc", "gsccmx", "khhk", "jfmx"}); }
 

@@ -23,18 +23,7 @@ namespace {
 using Db::exec;
 using Db::count;
 
-QStringList rows(const QString& sql, const QVariantList& binds = {})
-{
-    QStringList out;
-    QSqlQuery q = Sql::query(dm().db(), sql, binds);
-    while (q.next()) {
-        QStringList cells;
-        for (int i = 0; i < q.record().count(); ++i)
-            cells << q.value(i).toString();
-        out << cells.join('|');
-    }
-    return out;
-}
+using Db::rows;
 
 // The tables a transfer writes, in a fixed order (a recreated stock row gets a new rowid).
 const QStringList kTables{"diaoboz", "diaoboc", "kc", "spch"};

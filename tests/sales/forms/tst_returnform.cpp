@@ -33,18 +33,7 @@
 namespace {
 using Db::exec;
 using Db::count;
-QStringList rows(const QString& sql)
-{
-    QStringList out;
-    QSqlQuery q = Sql::query(dm().db(), sql);
-    while (q.next()) {
-        QStringList c;
-        for (int i = 0; i < q.record().count(); ++i)
-            c << q.value(i).toString();
-        out << c.join('|');
-    }
-    return out;
-}
+using Db::rows;
 QStringList returnRows() { return tableRows({"th", "thc", "kc", "spch", "khinfo", "gscc", "gsccmx", "khhk", "jfmx"}); }
 
 QStringList texts(QListWidget* list)
