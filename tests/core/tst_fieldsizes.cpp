@@ -11,6 +11,7 @@
 #include "masterdata/MasterRecords.h"
 #include "masterdata/PartyKinds.h"
 #include "repairs/OutsideGoods.h"
+#include "support/DbFixture.h"
 #include "support/TableRows.h"
 #include "support/TestEnv.h"
 
@@ -21,8 +22,8 @@
 Q_DECLARE_METATYPE(std::function<QString(int)>)
 
 namespace {
-void exec(const QString& sql, const QVariantList& binds = {}) { Sql::exec(dm().db(), sql, binds); }
-QString cell(const QString& sql) { return Sql::scalar(dm().db(), sql, {}).toString(); }
+using Db::exec;
+using Db::cellText;
 QString text(int n) { return QString(n, QChar(0x5b57)); }   // 字字字…
 
 // What a write gives back: its refusal, or empty when it stored the text.
@@ -137,7 +138,7 @@ private slots:
             return attempt([&] {
                 OutsideGoods::Good g;
                 g.name = "旧手机";
-                const QString code = cell("SELECT bianhao FROM wxsp LIMIT 1");
+                const QString code = cellText("SELECT bianhao FROM wxsp LIMIT 1");
                 if (code.isEmpty()) {
                     OutsideGoods::add(g);
                     return;
@@ -155,7 +156,7 @@ private slots:
         QFETCH(QString, stored);
         write(0);   // a first row, where a case modifies one
         QCOMPARE(write(size), QString());
-        QCOMPARE(cell(stored).toInt(), size);
+        QCOMPARE(cellText(stored).toInt(), size);
         const QStringList before = tableRows({"jh", "jhc", "ck", "khinfo", "khhk", "gscc", "gsccmx", "gsqtsr", "wxsp", "tceshi"});
         QCOMPARE(write(size + 1), refusal);
         QCOMPARE(tableRows({"jh", "jhc", "ck", "khinfo", "khhk", "gscc", "gsccmx", "gsqtsr", "wxsp", "tceshi"}), before);
@@ -165,7 +166,7 @@ private slots:
     void memoTakesAnyLength()
     {
         OtherMoney::book(OtherMoney::Kind::Income, entry("佣金", text(100000)));
-        QCOMPARE(cell("SELECT length(bz) FROM gsqtsr").toInt(), 100000);
+        QCOMPARE(cellText("SELECT length(bz) FROM gsqtsr").toInt(), 100000);
     }
 };
 

@@ -11,6 +11,7 @@
 #include "purchasing/PurchaseDraft.h"
 #include "sales/SaleDraft.h"
 #include "sales/SalePosting.h"
+#include "support/DbFixture.h"
 #include "support/TestEnv.h"
 
 #include <QFile>
@@ -21,7 +22,7 @@ using namespace Documents;
 Q_DECLARE_METATYPE(Documents::Master)
 
 namespace {
-void exec(const QString& sql, const QVariantList& binds = {}) { Sql::exec(dm().db(), sql, binds); }
+using Db::exec;
 
 // The schema's columns that put a row under a document's number.
 const QStringList kNumberColumns{"liushuihao", "djh", "lsh", "caozuo"};

@@ -7,6 +7,7 @@
 #include "core/Tdm.h"
 #include "core/Transaction.h"
 #include "finance/DocumentMoney.h"
+#include "support/DbFixture.h"
 #include "support/TestEnv.h"
 
 #include <QSqlQuery>
@@ -19,8 +20,8 @@ Q_DECLARE_METATYPE(MoneyLedger::Party)
 Q_DECLARE_METATYPE(DocumentMoney::Sign)
 
 namespace {
-void exec(const QString& sql, const QVariantList& binds = {}) { Sql::exec(dm().db(), sql, binds); }
-QVariant cell(const QString& sql, const QVariantList& binds = {}) { return Sql::scalar(dm().db(), sql, binds); }
+using Db::exec;
+using Db::cell;
 Money money(const char* text) { return *Money::parse(QString::fromLatin1(text)); }
 
 QString partyTable(Party p) { return p == Party::Customer ? "khinfo" : "gy"; }

@@ -6,6 +6,7 @@
 #include "core/Tdm.h"
 #include "core/Transaction.h"
 #include "finance/MoneyLedger.h"
+#include "support/DbFixture.h"
 #include "support/TestEnv.h"
 
 #include <QSqlQuery>
@@ -16,8 +17,8 @@ using namespace MoneyLedger;
 Q_DECLARE_METATYPE(MoneyLedger::Party)
 
 namespace {
-void exec(const QString& sql, const QVariantList& binds = {}) { Sql::exec(dm().db(), sql, binds); }
-QVariant cell(const QString& sql, const QVariantList& binds = {}) { return Sql::scalar(dm().db(), sql, binds); }
+using Db::exec;
+using Db::cell;
 Money money(const char* text) { return *Money::parse(QString::fromLatin1(text)); }
 
 QString table(Party p) { return p == Party::Customer ? "khinfo" : "gy"; }

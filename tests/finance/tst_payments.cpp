@@ -4,6 +4,7 @@
 #include "core/Sql.h"
 #include "core/Tdm.h"
 #include "finance/Payments.h"
+#include "support/DbFixture.h"
 #include "support/TableRows.h"
 #include "support/TestEnv.h"
 
@@ -14,8 +15,8 @@ Q_DECLARE_METATYPE(MoneyLedger::Party)
 Q_DECLARE_METATYPE(Payments::Direction)
 
 namespace {
-void exec(const QString& sql, const QVariantList& binds = {}) { Sql::exec(dm().db(), sql, binds); }
-QVariant cell(const QString& sql, const QVariantList& binds = {}) { return Sql::scalar(dm().db(), sql, binds); }
+using Db::exec;
+using Db::cell;
 QStringList moneyRows() { return tableRows({"khinfo", "gy", "gscc", "gsccmx", "khhk", "gyhk", "yewuzhu"}); }
 
 Payments::Payment payment(Party party, Payments::Direction direction, double amount)

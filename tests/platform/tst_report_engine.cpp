@@ -5,6 +5,7 @@
 #include "platform/report/ReportOutput.h"
 #include "platform/report/TemplateReader.h"
 #include "support/TestEnv.h"
+#include "support/forms/ReportTemplates.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -20,15 +21,6 @@ ReportTemplate readOk(const QByteArray& xml)
     ReportTemplate tpl;
     QString error;
     if (!readTemplate(xml, &tpl, &error))
-        qWarning() << error;
-    return tpl;
-}
-
-ReportTemplate installed(const QString& relative)
-{
-    ReportTemplate tpl;
-    QString error;
-    if (!readTemplateFile(TestEnv::sourceDir() + QStringLiteral("/resources/report/") + relative, &tpl, &error))
         qWarning() << error;
     return tpl;
 }

@@ -10,6 +10,7 @@
 #include "platform/report/TemplateEditorDialog.h"
 #include "platform/report/TemplateReader.h"
 #include "support/TestEnv.h"
+#include "support/forms/ReportTemplates.h"
 
 #include <QDialog>
 #include <QPrinter>
@@ -24,11 +25,7 @@ namespace {
 
 RenderedReport renderInstalled(const QString& file, const QList<ReportDataset>& data, const ReportVariables& vars)
 {
-    ReportTemplate tpl;
-    QString error;
-    if (!readTemplateFile(TestEnv::sourceDir() + QStringLiteral("/resources/report/") + file, &tpl, &error))
-        qWarning() << error;
-    return renderReport(tpl, data, vars);
+    return renderReport(installed(file), data, vars);
 }
 
 RenderedReport threePages()

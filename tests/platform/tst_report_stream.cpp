@@ -16,6 +16,7 @@
 #include "platform/report/ReportService.h"
 #include "platform/report/TemplateReader.h"
 #include "support/TestEnv.h"
+#include "support/forms/ReportTemplates.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -54,15 +55,6 @@ ReportDataset streamed(int n)
                                                              "ORDER BY liushuihao"),
                                               QVariantList{}, kFields, n);
     return d;
-}
-
-ReportTemplate installed(const QString& file)
-{
-    ReportTemplate tpl;
-    QString error;
-    if (!readTemplateFile(TestEnv::sourceDir() + QStringLiteral("/resources/report/") + file, &tpl, &error))
-        qWarning() << error;
-    return tpl;
 }
 
 // A list grouped by customer: the group footer reads the last row of its group.

@@ -7,6 +7,7 @@
 #include "documents/OrderDelivery.h"
 #include "purchasing/Order.h"
 #include "purchasing/PurchaseDraft.h"
+#include "support/DbFixture.h"
 #include "support/TableRows.h"
 #include "support/TestEnv.h"
 
@@ -15,8 +16,8 @@
 Q_DECLARE_METATYPE(OrderKind)
 
 namespace {
-void exec(const QString& sql, const QVariantList& binds = {}) { Sql::exec(dm().db(), sql, binds); }
-QVariant cell(const QString& sql, const QVariantList& binds = {}) { return Sql::scalar(dm().db(), sql, binds); }
+using Db::exec;
+using Db::cell;
 
 OrderLine line(const QString& product, const char* price, double quantity, double delivered = 0, double discount = 1)
 {

@@ -6,6 +6,7 @@
 #include "core/Tdm.h"
 #include "purchasing/PurchaseDraft.h"
 #include "purchasing/PurchasePosting.h"
+#include "support/DbFixture.h"
 #include "support/TableRows.h"
 #include "support/TestEnv.h"
 
@@ -15,9 +16,9 @@
 #include <cmath>
 
 namespace {
-void exec(const QString& sql, const QVariantList& binds = {}) { Sql::exec(dm().db(), sql, binds); }
-QVariant cell(const QString& sql, const QVariantList& binds = {}) { return Sql::scalar(dm().db(), sql, binds); }
-int count(const QString& table) { return cell(QStringLiteral("SELECT count(*) FROM %1").arg(table)).toInt(); }
+using Db::exec;
+using Db::cell;
+using Db::count;
 QStringList row(const QString& sql, const QVariantList& binds = {})
 {
     QSqlQuery q = Sql::query(dm().db(), sql, binds);

@@ -2,12 +2,13 @@
 #include "core/Sql.h"
 #include "core/Tdm.h"
 #include "purchasing/PurchaseQueries.h"
+#include "support/DbFixture.h"
 #include "support/TestEnv.h"
 
 #include <QTest>
 
 namespace {
-void exec(const QString& sql, const QVariantList& binds = {}) { Sql::exec(dm().db(), sql, binds); }
+using Db::exec;
 
 void storePurchase(const QString& number, const QString& day, const QString& supplier, const QString& warehouse)
 {

@@ -6,6 +6,7 @@
 #include "core/Tdm.h"
 #include "purchasing/SupplierReturnDraft.h"
 #include "purchasing/SupplierReturnPosting.h"
+#include "support/DbFixture.h"
 #include "support/TableRows.h"
 #include "support/TestEnv.h"
 
@@ -13,9 +14,9 @@
 #include <cmath>
 
 namespace {
-void exec(const QString& sql, const QVariantList& binds = {}) { Sql::exec(dm().db(), sql, binds); }
-QVariant cell(const QString& sql, const QVariantList& binds = {}) { return Sql::scalar(dm().db(), sql, binds); }
-int count(const QString& table) { return cell(QStringLiteral("SELECT count(*) FROM %1").arg(table)).toInt(); }
+using Db::exec;
+using Db::cell;
+using Db::count;
 QStringList returnRows()
 {
     return tableRows({"gsth", "gsthc", "kc", "spch", "gy", "gscc", "gsccmx", "gyhk", "sp"});

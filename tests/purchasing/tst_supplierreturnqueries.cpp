@@ -3,13 +3,14 @@
 #include "core/Sql.h"
 #include "core/Tdm.h"
 #include "purchasing/SupplierReturnQueries.h"
+#include "support/DbFixture.h"
 #include "support/TestEnv.h"
 
 #include <QSqlQuery>
 #include <QTest>
 
 namespace {
-void exec(const QString& sql) { Sql::exec(dm().db(), sql); }
+using Db::exec;
 
 QStringList numbersOf(const SupplierReturnQueries::Select& s)
 {

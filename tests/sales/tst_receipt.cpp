@@ -9,12 +9,13 @@
 #include "sales/pos/PosPrinter.h"
 #include "sales/pos/PosTill.h"
 #include "sales/pos/ReceiptBuilder.h"
+#include "support/DbFixture.h"
 #include "support/TestEnv.h"
 
 #include <QTest>
 
 namespace {
-void exec(const QString& sql) { Sql::exec(dm().db(), sql); }
+using Db::exec;
 QByteArray g(const QString& s) { return ReceiptBuilder::gbk(s); }
 
 QString errorOf(const std::function<void()>& fn)

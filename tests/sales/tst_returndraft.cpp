@@ -3,6 +3,7 @@
 #include "core/Sql.h"
 #include "core/Tdm.h"
 #include "sales/ReturnDraft.h"
+#include "support/DbFixture.h"
 #include "support/TestEnv.h"
 
 #include <QTest>
@@ -10,8 +11,8 @@
 Q_DECLARE_METATYPE(SaleDraft::ScanResult::Kind)
 
 namespace {
-void exec(const QString& sql, const QVariantList& binds = {}) { Sql::exec(dm().db(), sql, binds); }
-QVariant cell(const QString& sql, const QVariantList& binds = {}) { return Sql::scalar(dm().db(), sql, binds); }
+using Db::exec;
+using Db::cell;
 
 void addProduct(const QString& code, const QString& sfkb, const QString& sfjkc)
 {

@@ -6,6 +6,7 @@
 #include "core/Tdm.h"
 #include "sales/ReturnDraft.h"
 #include "sales/ReturnPosting.h"
+#include "support/DbFixture.h"
 #include "support/TableRows.h"
 #include "support/TestEnv.h"
 
@@ -14,22 +15,11 @@
 #include <cmath>
 
 namespace {
-void exec(const QString& sql, const QVariantList& binds = {}) { Sql::exec(dm().db(), sql, binds); }
-QVariant cell(const QString& sql, const QVariantList& binds = {}) { return Sql::scalar(dm().db(), sql, binds); }
-int count(const QString& table) { return cell(QStringLiteral("SELECT count(*) FROM %1").arg(table)).toInt(); }
+using Db::exec;
+using Db::cell;
+using Db::count;
 
-QStringList rows(const QString& sql, const QVariantList& binds = {})
-{
-    QStringList out;
-    QSqlQuery q = Sql::query(dm().db(), sql, binds);
-    while (q.next()) {
-        QStringList c;
-        for (int i = 0; i < q.record().count(); ++i)
-            c << q.value(i).toString();
-        out << c.join('|');
-    }
-    return out;
-}
+using Db::rows;
 
 QStringList returnRows() { return tableRows({"th", "thc", "kc", "spch", "khinfo", "gscc", "gsccmx", "khhk", "jfmx"}); }
 

@@ -2,12 +2,13 @@
 #include "core/Sql.h"
 #include "core/Tdm.h"
 #include "sales/ReturnQueries.h"
+#include "support/DbFixture.h"
 #include "support/TestEnv.h"
 
 #include <QTest>
 
 namespace {
-void exec(const QString& sql) { Sql::exec(dm().db(), sql); }
+using Db::exec;
 
 QStringList numbers(const SalesQueries::Select& s)
 {

@@ -4,6 +4,7 @@
 #include "core/Tdm.h"
 #include "finance/DocumentTotals.h"
 #include "sales/SaleDraft.h"
+#include "support/DbFixture.h"
 #include "support/TestEnv.h"
 
 #include <QTest>
@@ -11,8 +12,8 @@
 Q_DECLARE_METATYPE(SaleDraft::ScanResult::Kind)
 
 namespace {
-void exec(const QString& sql, const QVariantList& binds = {}) { Sql::exec(dm().db(), sql, binds); }
-QVariant cell(const QString& sql, const QVariantList& binds = {}) { return Sql::scalar(dm().db(), sql, binds); }
+using Db::exec;
+using Db::cell;
 
 void addProduct(const QString& code, const QString& sfkb, const QString& sfjkc)
 {

@@ -10,6 +10,7 @@
 #include "sales/SaleTables.h"
 #include "stock/TransferDraft.h"
 #include "stock/TransferPosting.h"
+#include "support/DbFixture.h"
 #include "support/TestEnv.h"
 
 #include <QSqlQuery>
@@ -18,9 +19,9 @@
 #include <cmath>
 
 namespace {
-void exec(const QString& sql, const QVariantList& binds = {}) { Sql::exec(dm().db(), sql, binds); }
-QVariant cell(const QString& sql, const QVariantList& binds = {}) { return Sql::scalar(dm().db(), sql, binds); }
-int count(const QString& table) { return cell(QStringLiteral("SELECT count(*) FROM %1").arg(table)).toInt(); }
+using Db::exec;
+using Db::cell;
+using Db::count;
 
 
 void setPointsMode(const QString& mode, const QString& dh = QStringLiteral("100"))

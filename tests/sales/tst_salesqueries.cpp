@@ -6,12 +6,13 @@
 #include "sales/SaleDraft.h"
 #include "sales/SalePosting.h"
 #include "sales/SalesQueries.h"
+#include "support/DbFixture.h"
 #include "support/TestEnv.h"
 
 #include <QTest>
 
 namespace {
-void exec(const QString& sql) { Sql::exec(dm().db(), sql); }
+using Db::exec;
 
 QString postSale(const QDate& day, const QString& customer, const QString& warehouse, double paid)
 {

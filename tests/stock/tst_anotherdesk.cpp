@@ -20,6 +20,7 @@
 #include "stock/TransferPosting.h"
 #include "support/DbFixture.h"
 #include "support/PostingHarness.h"
+#include "support/SerialUnits.h"
 
 #include <QSqlDatabase>
 #include <QTest>
@@ -100,15 +101,6 @@ SupplierReturnDraft supplierReturnDraft(const QStringList& serials)
     d.recomputeDue();
     h.paid = h.due;
     return d;
-}
-
-QList<StockLedger::SerialUnit> unitsNamed(const QList<StockLedger::SerialUnit>& from, const QStringList& serials)
-{
-    QList<StockLedger::SerialUnit> out;
-    for (const auto& u : from)
-        if (serials.contains(u.serial))
-            out << u;
-    return out;
 }
 
 TransferDraft transferDraft(const QStringList& serials, const QString& from = "CK1", const QString& to = "CK2")

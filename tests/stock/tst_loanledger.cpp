@@ -7,6 +7,7 @@
 #include "stock/LoanLedger.h"
 #include "stock/SerialTrace.h"
 #include "stock/StockLedger.h"
+#include "support/DbFixture.h"
 #include "support/TableRows.h"
 #include "support/TestEnv.h"
 
@@ -14,8 +15,8 @@
 #include <cmath>
 
 namespace {
-void exec(const QString& sql, const QVariantList& binds = {}) { Sql::exec(dm().db(), sql, binds); }
-QVariant cell(const QString& sql, const QVariantList& binds = {}) { return Sql::scalar(dm().db(), sql, binds); }
+using Db::exec;
+using Db::cell;
 QStringList loanRows() { return tableRows({"khjiehuo", "jiehuo"}); }
 
 LoanLedger::Line line(const QString& product, double quantity, const QStringList& serials = {},

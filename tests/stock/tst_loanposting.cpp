@@ -14,6 +14,7 @@
 #include "stock/SerialList.h"
 #include "support/DbFixture.h"
 #include "support/PostingHarness.h"
+#include "support/SerialUnits.h"
 
 #include <QTest>
 
@@ -51,15 +52,6 @@ LoanDraft lendDraft(const QString& customer = "KH1")
     d.header.remark = "试用";
     d.setWarehouse("CK1");
     return d;
-}
-
-QList<StockLedger::SerialUnit> unitsNamed(const QList<StockLedger::SerialUnit>& from, const QStringList& serials)
-{
-    QList<StockLedger::SerialUnit> out;
-    for (const auto& u : from)
-        if (serials.contains(u.serial))
-            out << u;
-    return out;
 }
 
 // A lend of the three phones A-1..A-3 (3) and 2.5 chargers to KH1 from CK1; returns its number.

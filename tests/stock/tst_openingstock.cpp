@@ -4,13 +4,14 @@
 #include "core/Tdm.h"
 #include "stock/OpeningStock.h"
 #include "stock/PlainQuantity.h"
+#include "support/DbFixture.h"
 #include "support/TestEnv.h"
 
 #include <QSqlQuery>
 #include <QTest>
 
 namespace {
-void exec(const QString& sql, const QVariantList& binds = {}) { Sql::exec(dm().db(), sql, binds); }
+using Db::exec;
 
 QStringList stockRows()
 {

@@ -2,13 +2,14 @@
 // serial, the unit's status, and the rename with its refusals.
 #include "StockFixture.h"
 #include "stock/SerialTrace.h"
+#include "support/DbFixture.h"
 #include "support/TestEnv.h"
 
 #include <QSqlQuery>
 #include <QTest>
 
 namespace {
-void exec(const QString& sql, const QVariantList& binds = {}) { Sql::exec(dm().db(), sql, binds); }
+using Db::exec;
 
 // The numbers of the lines each table lists for a serial: "jhc:JH1 yewuc:XS1,XS2 gsthc: thc:".
 QString linesOf(const QString& serial)

@@ -3,13 +3,14 @@
 #include "core/Sql.h"
 #include "core/Tdm.h"
 #include "stock/StockAlarm.h"
+#include "support/DbFixture.h"
 #include "support/TestEnv.h"
 
 #include <QSqlQuery>
 #include <QTest>
 
 namespace {
-void exec(const QString& sql, const QVariantList& binds = {}) { Sql::exec(dm().db(), sql, binds); }
+using Db::exec;
 
 // The listed rows as "code total supplier colour", by code.
 QStringList listed(StockAlarm::Side side)

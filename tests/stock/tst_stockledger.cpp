@@ -5,6 +5,7 @@
 #include "core/Tdm.h"
 #include "core/Transaction.h"
 #include "stock/StockLedger.h"
+#include "support/DbFixture.h"
 #include "support/TestEnv.h"
 
 #include <QSqlQuery>
@@ -13,7 +14,7 @@
 #include <limits>
 
 namespace {
-void exec(const QString& sql, const QVariantList& binds = {}) { Sql::exec(dm().db(), sql, binds); }
+using Db::exec;
 int count(const QString& sql, const QVariantList& binds = {}) { return Sql::scalar(dm().db(), sql, binds).toInt(); }
 
 // Every row of kc and spch as text, in a fixed order.

@@ -4,14 +4,15 @@
 #include "core/Tdm.h"
 #include "stock/PlainQuantity.h"
 #include "stock/Stocktake.h"
+#include "support/DbFixture.h"
 #include "support/TestEnv.h"
 
 #include <QSqlQuery>
 #include <QTest>
 
 namespace {
-void exec(const QString& sql, const QVariantList& binds = {}) { Sql::exec(dm().db(), sql, binds); }
-QVariant scalar(const QString& sql, const QVariantList& binds = {}) { return Sql::scalar(dm().db(), sql, binds); }
+using Db::exec;
+using Db::cell;
 
 // kcpd rows as text, oldest first.
 QStringList counts()
@@ -29,7 +30,7 @@ QStringList counts()
 
 double stock(const QString& p, const QString& w)
 {
-    return scalar("SELECT kcshuliang FROM kc WHERE spbianhao = ? AND ckbianhao = ?", {p, w}).toDouble();
+    return cell("SELECT kcshuliang FROM kc WHERE spbianhao = ? AND ckbianhao = ?", {p, w}).toDouble();
 }
 }
 
@@ -76,10 +77,10 @@ private slots:
         Stocktake::record({product, "CKA", counted, day});
         QCOMPARE(counts(), QStringList{row});
         QCOMPARE(stock(product, "CKA"), after);
-        QCOMPARE(scalar("SELECT count(*) FROM kc").toInt(), 3);   // no second row, zero kept until the purge
+        QCOMPARE(cell("SELECT count(*) FROM kc").toInt(), 3);   // no second row, zero kept until the purge
         QCOMPARE(stock("SP1", "CKB"), 2.0);
-        QCOMPARE(scalar("SELECT avgPrice FROM sp WHERE bianhao = 'SP1'").toDouble(), 812.5);
-        QCOMPARE(scalar("SELECT sl FROM spch WHERE ch1 = 'A1'").toInt(), 1);
+        QCOMPARE(cell("SELECT avgPrice FROM sp WHERE bianhao = 'SP1'").toDouble(), 812.5);
+        QCOMPARE(cell("SELECT sl FROM spch WHERE ch1 = 'A1'").toInt(), 1);
     }
 
     // The book quantity is what the row holds at the save, not what the dialog showed.

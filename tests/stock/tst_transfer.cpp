@@ -10,6 +10,7 @@
 #include "stock/TransferDraft.h"
 #include "stock/TransferPosting.h"
 #include "stock/TransferQueries.h"
+#include "support/DbFixture.h"
 #include "support/TableRows.h"
 #include "support/TestEnv.h"
 
@@ -19,21 +20,10 @@
 #include <algorithm>
 
 namespace {
-void exec(const QString& sql, const QVariantList& binds = {}) { Sql::exec(dm().db(), sql, binds); }
-int count(const QString& table) { return Sql::scalar(dm().db(), "SELECT count(*) FROM " + table).toInt(); }
+using Db::exec;
+using Db::count;
 
-QStringList rows(const QString& sql, const QVariantList& binds = {})
-{
-    QStringList out;
-    QSqlQuery q = Sql::query(dm().db(), sql, binds);
-    while (q.next()) {
-        QStringList cells;
-        for (int i = 0; i < q.record().count(); ++i)
-            cells << q.value(i).toString();
-        out << cells.join('|');
-    }
-    return out;
-}
+using Db::rows;
 
 // The tables a transfer writes, in a fixed order (a recreated stock row gets a new rowid).
 const QStringList kTables{"diaoboz", "diaoboc", "kc", "spch"};

@@ -28,6 +28,8 @@ void exec(const QString& sql, const QVariantList& binds) { Sql::exec(dm().db(), 
 
 QVariant cell(const QString& sql, const QVariantList& binds) { return Sql::scalar(dm().db(), sql, binds); }
 
+QString cellText(const QString& sql, const QVariantList& binds) { return cell(sql, binds).toString(); }
+
 QStringList rows(const QString& sql, const QVariantList& binds)
 {
     QSqlQuery q = Sql::query(dm().db(), sql, binds);
@@ -44,13 +46,26 @@ QStringList tables()
     return out;
 }
 
-QStringList tableDump(const QString& table)
+namespace {
+// A table name goes into the statement, so it must be one of the database's own tables.
+void requireTable(const QString& table)
 {
-    // The name goes into the statement, so it must be one of the database's own tables.
     if (!tables().contains(table))
         throw AppError(QStringLiteral("no table %1").arg(table));
+}
+}
+
+QStringList tableDump(const QString& table)
+{
+    requireTable(table);
     QSqlQuery q = Sql::query(dm().db(), QStringLiteral("SELECT * FROM main.\"%1\" ORDER BY rowid").arg(table));
     return texts(q);
+}
+
+int count(const QString& table)
+{
+    requireTable(table);
+    return Sql::scalar(dm().db(), QStringLiteral("SELECT count(*) FROM main.\"%1\"").arg(table)).toInt();
 }
 }
 

@@ -13,11 +13,15 @@ namespace Db {
 void exec(const QString& sql, const QVariantList& binds = {});
 // First column of the first row; invalid when there is no row.
 QVariant cell(const QString& sql, const QVariantList& binds = {});
+// The same cell as text (empty when there is no row), for comparing with a QString.
+QString cellText(const QString& sql, const QVariantList& binds = {});
 QStringList rows(const QString& sql, const QVariantList& binds = {});
 // Every table of the shop's database, sorted (SQLite's own tables left out).
 QStringList tables();
 // Every row of one table (a name of tables()) in rowid order.
 QStringList tableDump(const QString& table);
+// The number of rows of one table (a name of tables()).
+int count(const QString& table);
 }
 
 // The base of a test class that needs a fresh shop in every test function: init() makes the

@@ -24,6 +24,7 @@
 #include "sales/SaleViewOpeners.h"
 #include "sales/forms/xs_ck_frm.h"
 #include "shell/forms/mainjc_frm.h"
+#include "support/DbFixture.h"
 #include "support/TestEnv.h"
 
 #include <QAbstractButton>
@@ -42,8 +43,8 @@
 #include <QTreeWidget>
 
 namespace {
-void exec(const QString& sql, const QVariantList& binds = {}) { Sql::exec(dm().db(), sql, binds); }
-QVariant scalar(const QString& sql, const QVariantList& binds = {}) { return Sql::scalar(dm().db(), sql, binds); }
+using Db::exec;
+using Db::cell;
 int rowCount(GridList* list) { return list->model()->rowCount(); }
 
 // Screenshots go to the folder named by TXL_SHOTS, when it is set.
@@ -149,7 +150,7 @@ private slots:
         form.amountEdit->setText("30");
         form.payButton->click();
         QVERIFY(prompt.saw(QStringLiteral("请填写经办人")));
-        QCOMPARE(scalar("SELECT count(*) FROM khhk").toInt(), 0);
+        QCOMPARE(cell("SELECT count(*) FROM khhk").toInt(), 0);
 
         form.setParty(PartyKind::Salesperson, "ywy", "YW1", "王五", {});
         prompt.pushAnswer(Prompt::Answer::Yes);
@@ -163,10 +164,10 @@ private slots:
         QCOMPARE(host.calls.first().dataset("frxDBDataset1")->rows.size(), 1);
         form.payButton->click();   // "否" to the print: a second whole payment
         QCOMPARE(host.calls.size(), 1);
-        QCOMPARE(scalar("SELECT qiankuanje || '|' || yucunje FROM khinfo WHERE bianhao = 'KH1'").toString(),
+        QCOMPARE(cell("SELECT qiankuanje || '|' || yucunje FROM khinfo WHERE bianhao = 'KH1'").toString(),
                  QStringLiteral("40.0|0.0"));
-        QCOMPARE(scalar("SELECT jine FROM gscc WHERE bianhao = 'ZH1'").toDouble(), 1060.0);
-        QCOMPARE(scalar("SELECT count(*) FROM khhk").toInt(), 2);
+        QCOMPARE(cell("SELECT jine FROM gscc WHERE bianhao = 'ZH1'").toDouble(), 1060.0);
+        QCOMPARE(cell("SELECT count(*) FROM khhk").toInt(), 2);
         QCOMPARE(form.currentCode(), QStringLiteral("KH1"));
         QCOMPARE(form.balancesLabel->text(), QStringLiteral("应付：0.00    欠款：40.00"));
         shoot(&form, "customer_payment.png");
@@ -180,7 +181,7 @@ private slots:
         other.setParty(PartyKind::Salesperson, "ywy", "YW1", "王五", {});
         other.payButton->click();
         QVERIFY(prompt.saw(QStringLiteral("请先选择客户")));
-        QCOMPARE(scalar("SELECT count(*) FROM khhk").toInt(), 2);
+        QCOMPARE(cell("SELECT count(*) FROM khhk").toInt(), 2);
         other.grid->selectRow(1);
         QCOMPARE(other.currentCode(), QStringLiteral("KH10"));
     }
@@ -193,7 +194,7 @@ private slots:
         TPartyPayment_frm form(TPartyPayment_frm::supplier());
         form.show();
         form.netButton->click();
-        QCOMPARE(scalar("SELECT qiankuanje || '|' || yucunje FROM gy").toString(), QStringLiteral("0.0|300.0"));
+        QCOMPARE(cell("SELECT qiankuanje || '|' || yucunje FROM gy").toString(), QStringLiteral("0.0|300.0"));
         exec("INSERT INTO gyhk (riqi, khbianhao, ywy, leixing, jine, caozuo, beizhu) VALUES "
              "('2024-09-01', 'GHS1', 'YW1', '减应付', 200, '', '')");
         int rows = -1;
@@ -300,7 +301,7 @@ private slots:
         QCOMPARE(host.calls.size(), 1);
         QCOMPARE(host.calls.first().templateFile, QStringLiteral("公司其他支出.fr3"));
         QCOMPARE(host.calls.first().variables.value("ywymc").toString(), QStringLiteral("王五"));
-        QCOMPARE(scalar("SELECT jine FROM gscc WHERE bianhao = 'ZH1'").toDouble(), 879.5);
+        QCOMPARE(cell("SELECT jine FROM gscc WHERE bianhao = 'ZH1'").toDouble(), 879.5);
         shoot(&entry, "other_expense.png");
 
         TOtherMoneyList_frm list(OtherMoney::Kind::Expense);
@@ -313,8 +314,8 @@ private slots:
         prompt.pushAnswer(Prompt::Answer::Yes);
         popupAction(list.grid, "deleteEntry")->trigger();
         QCOMPARE(rowCount(list.list), 0);
-        QCOMPARE(scalar("SELECT jine FROM gscc WHERE bianhao = 'ZH1'").toDouble(), 1000.0);
-        QCOMPARE(scalar("SELECT count(*) FROM gsccmx").toInt(), 0);
+        QCOMPARE(cell("SELECT jine FROM gscc WHERE bianhao = 'ZH1'").toDouble(), 1000.0);
+        QCOMPARE(cell("SELECT count(*) FROM gsccmx").toInt(), 0);
     }
 
     // The finance query: a node of each tree narrows the range's rows.
@@ -370,7 +371,7 @@ private slots:
         });
         repay->trigger();
         QVERIFY(prompt.saw(QStringLiteral("打款成功")));
-        QCOMPARE(scalar("SELECT djzhuangtai FROM yewuzhu").toDouble(), 70.0);
+        QCOMPARE(cell("SELECT djzhuangtai FROM yewuzhu").toDouble(), 70.0);
         QCOMPARE(list.list->currentValue("djzhuangtai").toDouble(), 70.0);
     }
 
@@ -429,10 +430,10 @@ private slots:
             QVERIFY2(text.startsWith(shown) && text.contains("disk gone"), qPrintable(text));
         else
             QCOMPARE(text, shown);
-        QCOMPARE(scalar("SELECT (SELECT count(*) FROM gsccmx) + (SELECT count(*) FROM khhk) + (SELECT count(*) FROM gsqtzc)")
+        QCOMPARE(cell("SELECT (SELECT count(*) FROM gsccmx) + (SELECT count(*) FROM khhk) + (SELECT count(*) FROM gsqtzc)")
                      .toInt(),
                  0);
-        QCOMPARE(scalar("SELECT jine FROM gscc WHERE bianhao = 'ZH1'").toDouble(), 1000.0);
+        QCOMPARE(cell("SELECT jine FROM gscc WHERE bianhao = 'ZH1'").toDouble(), 1000.0);
     }
 
     // The ledgers, the journal, the income and expense lists and the finance query open at

@@ -21,6 +21,7 @@
 #include "masterdata/forms/kh_jiben_frm.h"
 #include "masterdata/forms/other_hytixing_frm.h"
 #include "masterdata/forms/spzk_frm.h"
+#include "support/DbFixture.h"
 #include "support/TestEnv.h"
 
 #include <QAction>
@@ -37,8 +38,8 @@
 #include <QToolButton>
 
 namespace {
-QVariant scalar(const QString& sql, const QVariantList& binds = {}) { return Sql::scalar(dm().db(), sql, binds); }
-int count(const QString& sql) { return scalar(sql).toInt(); }
+using Db::cell;
+int count(const QString& sql) { return cell(sql).toInt(); }
 
 void addCustomer(const QString& code, const QString& name, const QVariant& points, const QString& card)
 {
@@ -148,7 +149,7 @@ private slots:
         });
         panel->modifyButton->click();
         QCOMPARE(loaded, QStringLiteral("赵'六%"));
-        QCOMPARE(scalar("SELECT xingming FROM lianxiren").toString(), QString());
+        QCOMPARE(cell("SELECT xingming FROM lianxiren").toString(), QString());
 
         // another customer: its records, none
         list.grid->selectRow(1);
@@ -168,7 +169,7 @@ private slots:
         });
         panel->addButton->click();
         QCOMPARE(panel->list->model()->rowCount(), 1);
-        QVERIFY(scalar("SELECT lrriqi FROM shiwutixing").toString().startsWith(QDate::currentDate().toString("yyyy-MM-dd")));
+        QVERIFY(cell("SELECT lrriqi FROM shiwutixing").toString().startsWith(QDate::currentDate().toString("yyyy-MM-dd")));
         panel->markDoneAction->trigger();
         QCOMPARE(panel->list->model()->rowCount(), 0);
         panel->showAllAction->trigger();
@@ -237,8 +238,8 @@ private slots:
         doc.setParty(PartyKind::Salesperson, "ywybh", "YW1", "王五", {});
         doc.okButton->click();
         QVERIFY(prompt.saw(QStringLiteral("添加成功")));
-        QCOMPARE(scalar("SELECT jifen FROM khinfo WHERE bianhao = 'KH1'").toDouble(), -10.0);
-        QCOMPARE(scalar("SELECT zj || ':' || jf || ':' || rq FROM jfmx").toString(),
+        QCOMPARE(cell("SELECT jifen FROM khinfo WHERE bianhao = 'KH1'").toDouble(), -10.0);
+        QCOMPARE(cell("SELECT zj || ':' || jf || ':' || rq FROM jfmx").toString(),
                  QStringLiteral("减少:-30.0:") + QDate::currentDate().toString("yyyy-MM-dd"));
         QCOMPARE(doc.result(), int(QDialog::Accepted));
     }
@@ -360,7 +361,7 @@ private slots:
         QVERIFY(prompt.saw(QStringLiteral("提醒标题为必填项")));
         QVERIFY(prompt.saw(QStringLiteral("没有查找到会员卡编号，请确认会员卡是否正确")));
         QCOMPARE(seen, QStringList({"张三", "每周提醒"}));
-        QCOMPARE(scalar("SELECT hycard || ':' || fs || ':' || COALESCE(qtriqi, '') FROM ohterhytixing").toString(), QStringLiteral("V001:1:"));
+        QCOMPARE(cell("SELECT hycard || ':' || fs || ':' || COALESCE(qtriqi, '') FROM ohterhytixing").toString(), QStringLiteral("V001:1:"));
         list.todayButton->click();
         QCOMPARE(list.list->model()->rowCount(), 0);
         list.allButton->click();

@@ -25,6 +25,7 @@
 #include "sales/forms/xspos_modify_frm.h"
 #include "stock/forms/LoanLineDialogs.h"
 #include "stock/forms/diaoboxg_frm.h"
+#include "support/DbFixture.h"
 #include "support/TestEnv.h"
 
 #include <QApplication>
@@ -42,7 +43,7 @@ using Factory = std::function<QWidget*()>;
 Q_DECLARE_METATYPE(Factory)
 
 namespace {
-void exec(const QString& sql) { Sql::exec(dm().db(), sql); }
+using Db::exec;
 
 // What an input method commits into the edit with the focus.
 void commit(QLineEdit* edit, const QString& text)

@@ -18,6 +18,7 @@
 #include "purchasing/forms/kh_yuding_frm.h"
 #include "sales/forms/khth_xs_frm.h"
 #include "sales/forms/xs_xs_frm.h"
+#include "support/DbFixture.h"
 #include "support/TestEnv.h"
 
 #include <QTableView>
@@ -27,7 +28,7 @@
 #include <functional>
 
 namespace {
-void exec(const QString& sql) { Sql::exec(dm().db(), sql); }
+using Db::exec;
 
 // The list the click opened: the row whose bianhao is the code is double-clicked.
 ModalRunner::Script doubleClickRow(QStringList& opened, const QString& code)

@@ -16,6 +16,7 @@
 #include "masterdata/forms/B_xs_frm.h"
 #include "masterdata/forms/sp_jiben_frm1.h"
 #include "masterdata/forms/spcz_caozuo_frm.h"
+#include "support/DbFixture.h"
 #include "support/TestEnv.h"
 
 #include <QLabel>
@@ -25,7 +26,7 @@
 #include <QtTest>
 
 namespace {
-void exec(const QString& sql) { Sql::exec(dm().db(), sql); }
+using Db::exec;
 
 // A document form is its layout plus a few hooks: here the lines' columns, a serial set, and
 // the warehouse hook that drops the lines with their marks.

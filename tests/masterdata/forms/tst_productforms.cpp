@@ -16,6 +16,7 @@
 #include "masterdata/forms/spcz_caozuo_frm.h"
 #include "masterdata/forms/spcz_qt_frm.h"
 #include "masterdata/forms/spfl_frm.h"
+#include "support/DbFixture.h"
 #include "support/TestEnv.h"
 
 #include <QComboBox>
@@ -27,8 +28,8 @@
 #include <QtTest>
 
 namespace {
-QVariant scalar(const QString& sql, const QVariantList& binds = {}) { return Sql::scalar(dm().db(), sql, binds); }
-int count(const QString& sql, const QVariantList& binds = {}) { return scalar(sql, binds).toInt(); }
+using Db::cell;
+int count(const QString& sql, const QVariantList& binds = {}) { return cell(sql, binds).toInt(); }
 
 QTreeWidgetItem* nodeNamed(QTreeWidget* tv, const QString& name)
 {
@@ -183,7 +184,7 @@ private slots:
             return d->result();
         });
         list.modifyButton->click();
-        QCOMPARE(scalar("SELECT lsjia FROM sp WHERE bianhao = ?", {added}).toDouble(), 6999.5);
+        QCOMPARE(cell("SELECT lsjia FROM sp WHERE bianhao = ?", {added}).toDouble(), 6999.5);
         QCOMPARE(count("SELECT count(*) FROM kc WHERE spbianhao = ?", {added}), 1);
 
         // copy: a new code, no barcode
@@ -199,7 +200,7 @@ private slots:
         const QVariantMap copy = ProductService::load(copied);
         QCOMPARE(copy.value("mingcheng").toString(), QStringLiteral("iPhone 16 \"Pro\""));
         QCOMPARE(copy.value("lsjia").toDouble(), 6999.5);
-        QCOMPARE(scalar("SELECT typeof(tiaoxingma) || tiaoxingma FROM sp WHERE bianhao = ?", {copied}).toString(),
+        QCOMPARE(cell("SELECT typeof(tiaoxingma) || tiaoxingma FROM sp WHERE bianhao = ?", {copied}).toString(),
                  QStringLiteral("text"));
 
         // delete: a stock row blocks; the copy goes after the question
@@ -235,7 +236,7 @@ private slots:
         QCOMPARE(d.result(), int(QDialog::Accepted));
         const QVariantMap row = ProductService::load(d.code());
         QCOMPARE(row.value("sfjkc").toString(), QStringLiteral("捆绑商品"));
-        QVERIFY(scalar("SELECT spfl IS NULL FROM sp WHERE bianhao = ?", {d.code()}).toBool());
+        QVERIFY(cell("SELECT spfl IS NULL FROM sp WHERE bianhao = ?", {d.code()}).toBool());
         QCOMPARE(row.value("leixing").toString(), QStringLiteral("号码"));
     }
 
@@ -286,7 +287,7 @@ private slots:
         ModalRunner::setScript(nameDialog("苹果 iOS"));
         list.tv->setCurrentItem(nodeNamed(list.tv, "苹果"));
         list.renameCategory();
-        QCOMPARE(scalar("SELECT leixing FROM sp WHERE bianhao = ?", {shop.iphone}).toString(), QStringLiteral("苹果 iOS"));
+        QCOMPARE(cell("SELECT leixing FROM sp WHERE bianhao = ?", {shop.iphone}).toString(), QStringLiteral("苹果 iOS"));
         QVERIFY(nodeNamed(list.tv, "苹果 iOS"));
         ModalRunner::clearScript();
 
@@ -396,7 +397,7 @@ private slots:
         }
         QCOMPARE(product.findChild<QComboBox*>("yanse")->currentText(), QStringLiteral("午夜黑"));
         product.okButton->click();
-        QCOMPARE(scalar("SELECT yanse FROM sp WHERE bianhao = ?", {shop.iphone}).toString(), QStringLiteral("午夜黑"));
+        QCOMPARE(cell("SELECT yanse FROM sp WHERE bianhao = ?", {shop.iphone}).toString(), QStringLiteral("午夜黑"));
         {
             ColourModelList colours(ColourModel::colours());
             colours.deleteButton->click();

@@ -7,6 +7,7 @@
 #include "masterdata/forms/floor_set_frm.h"
 #include "masterdata/forms/sp_dr_frm.h"
 #include "platform/AppPaths.h"
+#include "support/DbFixture.h"
 #include "support/TestEnv.h"
 
 #include <QAction>
@@ -21,7 +22,7 @@
 
 namespace {
 QString fixture(const QString& name) { return TestEnv::sourceDir() + QStringLiteral("/tests/data/import/") + name; }
-int count(const QString& sql) { return Sql::scalar(dm().db(), sql).toInt(); }
+int count(const QString& sql) { return Db::cell(sql).toInt(); }
 QStringList copies() { return QDir(AppPaths::root()).entryList({QStringLiteral("*.xls")}, QDir::Files); }
 
 template <class T = QPushButton>

@@ -28,6 +28,7 @@
 #include "purchasing/forms/khyd_xg_frm.h"
 #include "purchasing/forms/khyd_xz_frm.h"
 #include "sales/forms/xs_xs_frm.h"
+#include "support/DbFixture.h"
 #include "support/TableRows.h"
 #include "support/TestEnv.h"
 
@@ -46,8 +47,8 @@
 Q_DECLARE_METATYPE(OrderKind)
 
 namespace {
-void exec(const QString& sql, const QVariantList& binds = {}) { Sql::exec(dm().db(), sql, binds); }
-QVariant cell(const QString& sql, const QVariantList& binds = {}) { return Sql::scalar(dm().db(), sql, binds); }
+using Db::exec;
+using Db::cell;
 
 std::unique_ptr<TOrderForm> newForm(OrderKind kind)
 {

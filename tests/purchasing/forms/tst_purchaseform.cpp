@@ -19,6 +19,7 @@
 #include "purchasing/forms/jinhuo_xz_frm.h"
 #include "purchasing/forms/jinhuoxg_frm.h"
 #include "purchasing/forms/lsjj_frm.h"
+#include "support/DbFixture.h"
 #include "support/TableRows.h"
 #include "support/TestEnv.h"
 
@@ -32,9 +33,9 @@
 #include <QtTest>
 
 namespace {
-void exec(const QString& sql) { Sql::exec(dm().db(), sql); }
-QVariant cell(const QString& sql) { return Sql::scalar(dm().db(), sql); }
-int count(const QString& table) { return cell(QStringLiteral("SELECT count(*) FROM %1").arg(table)).toInt(); }
+using Db::exec;
+using Db::cell;
+using Db::count;
 QStringList purchaseRows() { return tableRows({"jh", "jhc", "kc", "spch", "sp", "gy", "gscc", "gsccmx", "gyhk"}); }
 }
 

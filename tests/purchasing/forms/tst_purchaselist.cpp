@@ -21,6 +21,7 @@
 #include "purchasing/forms/PurchasingLists.h"
 #include "purchasing/forms/jinhuo_ck_frm.h"
 #include "purchasing/forms/xiangxijh_frm.h"
+#include "support/DbFixture.h"
 #include "support/TableRows.h"
 #include "support/TestEnv.h"
 
@@ -36,8 +37,8 @@
 #include <QTest>
 
 namespace {
-void exec(const QString& sql, const QVariantList& binds = {}) { Sql::exec(dm().db(), sql, binds); }
-QVariant cell(const QString& sql) { return Sql::scalar(dm().db(), sql); }
+using Db::exec;
+using Db::cell;
 
 const QString today = QDate::currentDate().toString("yyyy-MM-dd");
 

@@ -5,6 +5,7 @@
 #include "platform/report/ReportOutput.h"
 #include "platform/report/TemplateReader.h"
 #include "support/TestEnv.h"
+#include "support/forms/ReportTemplates.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -13,28 +14,6 @@ using namespace report;
 using namespace reporttest;
 
 namespace {
-ReportTemplate installed(const QString& relative)
-{
-    ReportTemplate tpl;
-    QString error;
-    if (!readTemplateFile(TestEnv::sourceDir() + QStringLiteral("/resources/report/") + relative, &tpl, &error))
-        qWarning() << error;
-    return tpl;
-}
-
-// What a PDF of the rendered report says, without the blanks between glyphs.
-QString pdfOf(const RenderedReport& r, int* pages = nullptr)
-{
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath("out.pdf");
-    QString error;
-    if (!writePdf(r, pdf, &error))
-        qWarning() << error;
-    if (pages)
-        *pages = pdfPageCount(pdf);
-    return squeezed(pdfText(pdf));
-}
-
 ReportDataset purchaseHeader()
 {
     return {QStringLiteral("frxDBDatasetz"),
@@ -50,16 +29,6 @@ ReportDataset purchaseLines()
             {"spmingcheng", "spxinghao", "spyanse", "ch1", "shuliang", "jinjia", "zhekou", "xjjine"},
             {{"智能手机X9", "X9-128G", "星空黑", "860000000000001\r\n860000000000002\r\n", 2.0, 2500.0, 1.0, 5000.0},
              {"手机壳", "K1", "透明", "", 2.0, 20.0, 1.0, 40.0}}};
-}
-
-// Every paper style the shop can choose, and the installed default.
-void packs()
-{
-    QTest::addColumn<QString>("pack");
-    QTest::newRow("installed") << "";
-    QTest::newRow("A4") << "A4纸张/";
-    QTest::newRow("continuous") << "连续纸/";
-    QTest::newRow("form") << "单据样式/";
 }
 }
 

@@ -25,8 +25,10 @@
 #include "purchasing/forms/gsth_xz_frm.h"
 #include "purchasing/forms/gsthxg_frm.h"
 #include "documents/forms/SerialPicker.h"
+#include "support/DbFixture.h"
 #include "support/TableRows.h"
 #include "support/TestEnv.h"
+#include "support/forms/ReportTemplates.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
@@ -39,8 +41,10 @@
 #include <QTest>
 
 namespace {
-void exec(const QString& sql, const QVariantList& binds = {}) { Sql::exec(dm().db(), sql, binds); }
-int count(const QString& sql) { return Sql::scalar(dm().db(), sql).toInt(); }
+using reporttest::Printed;
+using reporttest::print;
+using Db::exec;
+int count(const QString& sql) { return Db::cell(sql).toInt(); }
 
 QStringList texts(QListWidget* list)
 {
@@ -74,23 +78,6 @@ private:
     QString m_number;
 };
 
-struct Printed {
-    QStringList warnings;
-    QString text;
-};
-Printed print(const QString& file, const RecordingReportHost::Call& call)
-{
-    report::ReportTemplate tpl;
-    QString error;
-    if (!report::readTemplateFile(TestEnv::sourceDir() + QStringLiteral("/resources/report/") + file, &tpl, &error))
-        return {{error}, {}};
-    const report::RenderedReport r = report::renderReport(tpl, call.datasets, call.variables);
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
-    if (!report::writePdf(r, pdf, &error))
-        return {r.warnings + QStringList{error}, {}};
-    return {r.warnings, reporttest::squeezed(reporttest::pdfText(pdf))};
-}
 }
 
 class TestSupplierReturn : public QObject {

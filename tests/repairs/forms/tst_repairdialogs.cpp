@@ -22,6 +22,7 @@
 #include "repairs/forms/wlspwx_frm.h"
 #include "repairs/forms/wxcx_ck_frm.h"
 #include "repairs/forms/wxcx_xx_frm.h"
+#include "support/DbFixture.h"
 #include "support/TestEnv.h"
 
 #include <QLabel>
@@ -33,8 +34,8 @@
 using namespace Repairs;
 
 namespace {
-void exec(const QString& sql, const QVariantList& binds = {}) { Sql::exec(dm().db(), sql, binds); }
-QString cell(const QString& sql, const QVariantList& binds = {}) { return Sql::scalar(dm().db(), sql, binds).toString(); }
+using Db::exec;
+using Db::cellText;
 
 // A registration of the kind: the sold unit SN-1, or an outside good.
 QString registered(RepairKind kind)
@@ -169,8 +170,8 @@ private slots:
         QCOMPARE(l.discount, 0.5);
         QCOMPARE(l.total, Money::fromDouble(60));
         QCOMPARE(w->partsFeeEdit->text(), QString("60"));
-        QCOMPARE(cell("SELECT count(*) FROM spwxc"), QString("0"));
-        QCOMPARE(cell("SELECT kcshuliang FROM kc WHERE spbianhao = 'P2'").toDouble(), 5.0);
+        QCOMPARE(cellText("SELECT count(*) FROM spwxc"), QString("0"));
+        QCOMPARE(cellText("SELECT kcshuliang FROM kc WHERE spbianhao = 'P2'").toDouble(), 5.0);
     }
 
     // The query's detail view of a collected repair: its fees and collection in the edits, its
@@ -232,12 +233,12 @@ private slots:
         QTest::mouseClick(c->findChild<QPushButton*>("RzBitBtn1"), Qt::LeftButton);
         if (kind == RepairKind::Professional) {
             QCOMPARE(c->result(), int(QDialog::Accepted));
-            QCOMPARE(cell("SELECT kb || '|' || sfjine || '|' || qkjine FROM wlspwx"), QString("取走|0.0|25.0"));
-            QCOMPARE(cell("SELECT qiankuanje FROM khinfo WHERE bianhao = 'K1'").toDouble(), 25.0);
-            QCOMPARE(cell("SELECT jine FROM gscc WHERE bianhao = 'A1'").toDouble(), 1000.0);
+            QCOMPARE(cellText("SELECT kb || '|' || sfjine || '|' || qkjine FROM wlspwx"), QString("取走|0.0|25.0"));
+            QCOMPARE(cellText("SELECT qiankuanje FROM khinfo WHERE bianhao = 'K1'").toDouble(), 25.0);
+            QCOMPARE(cellText("SELECT jine FROM gscc WHERE bianhao = 'A1'").toDouble(), 1000.0);
         } else {
             QCOMPARE(prompt.lastText(), QString("实际付款“”不是有效的数值"));
-            QCOMPARE(cell("SELECT kb FROM spwx"), QString("修好"));
+            QCOMPARE(cellText("SELECT kb FROM spwx"), QString("修好"));
         }
     }
 

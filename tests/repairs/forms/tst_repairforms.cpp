@@ -19,6 +19,7 @@
 #include "repairs/forms/wlsp_frm.h"
 #include "repairs/forms/wlspwx_frm.h"
 #include "repairs/forms/wxcx_ck_frm.h"
+#include "support/DbFixture.h"
 #include "support/TestEnv.h"
 
 #include <QDateEdit>
@@ -31,8 +32,8 @@
 using namespace Repairs;
 
 namespace {
-void exec(const QString& sql, const QVariantList& binds = {}) { Sql::exec(dm().db(), sql, binds); }
-QString cell(const QString& sql, const QVariantList& binds = {}) { return Sql::scalar(dm().db(), sql, binds).toString(); }
+using Db::exec;
+using Db::cellText;
 
 // The picker opens for the window and its line dialog is filled and confirmed as given.
 ModalRunner::Script pickPart(const QString& product, const QString& quantity, QString* dialogTitle = nullptr)
@@ -110,7 +111,7 @@ private slots:
         QCOMPARE(w.customerEdit->code(), QString("K1"));
         QCOMPARE(w.currentDocumentNumber("xs_ckxx_frm"), QString());   // asked only by the link
         QTest::mouseClick(w.registerButton, Qt::LeftButton);
-        const QString number = cell("SELECT bianhao FROM spwx");
+        const QString number = cellText("SELECT bianhao FROM spwx");
         QCOMPARE(w.draftRepairNumber(), number);
         QTest::mouseClick(w.registerButton, Qt::LeftButton);
         QCOMPARE(prompt.lastText(), QString("维修的此产品尚未取走，不能重新添加"));
@@ -147,7 +148,7 @@ private slots:
         QVERIFY(prompt.lastText().startsWith("添加失败："));
         QCOMPARE(w.repairDraft().lines.size(), qsizetype(2));
         QCOMPARE(w.faultEdit->text(), QString("屏幕碎"));
-        QCOMPARE(cell("SELECT kcshuliang FROM kc WHERE spbianhao = 'P2'"), QString("3"));
+        QCOMPARE(cellText("SELECT kcshuliang FROM kc WHERE spbianhao = 'P2'"), QString("3"));
         exec("DROP TRIGGER temp.injected");
         w.labourFeeEdit->setText("5 0");
         QTest::mouseClick(w.recordButton, Qt::LeftButton);
@@ -157,9 +158,9 @@ private slots:
         QCOMPARE(prompt.lastText(), QString("添加成功"));
         QTest::mouseClick(w.recordButton, Qt::LeftButton);
         QCOMPARE(prompt.lastText(), QString("请选择要维修的商品在进行维修"));
-        QCOMPARE(cell("SELECT count(*) FROM spwxc"), QString("2"));
-        QCOMPARE(cell("SELECT printf('%g|%g|%g|', pjfy, wxfy, zjje) || kb FROM spwx"), QString("110|50|160|修好"));
-        QCOMPARE(cell("SELECT kcshuliang FROM kc WHERE spbianhao = 'P2'"), QString("1"));
+        QCOMPARE(cellText("SELECT count(*) FROM spwxc"), QString("2"));
+        QCOMPARE(cellText("SELECT printf('%g|%g|%g|', pjfy, wxfy, zjje) || kb FROM spwx"), QString("110|50|160|修好"));
+        QCOMPARE(cellText("SELECT kcshuliang FROM kc WHERE spbianhao = 'P2'"), QString("1"));
 
         // the collection: the default account preselected; "取消" books nothing
         ModalRunner::setScript([&](QWidget* f) -> int {
@@ -185,8 +186,8 @@ private slots:
         QCOMPARE(due, QString("160"));
         QVERIFY(prompt.texts().contains("实际付款“”不是有效的数值"));
         QCOMPARE(Repairs::stateOf(RepairKind::AfterSales, number), Collected);
-        QCOMPARE(cell("SELECT qiankuanje FROM khinfo"), QString("60"));
-        QCOMPARE(cell("SELECT jine FROM gscc WHERE bianhao = 'A1'"), QString("1100"));
+        QCOMPARE(cellText("SELECT qiankuanje FROM khinfo"), QString("60"));
+        QCOMPARE(cellText("SELECT jine FROM gscc WHERE bianhao = 'A1'"), QString("1100"));
 
         // the query: the collected repair found and deleted with its reversal
         Twxcx_ck_frm q;
@@ -195,9 +196,9 @@ private slots:
         QCOMPARE(q.currentRepair(RepairKind::AfterSales), number);
         QCOMPARE(q.currentDocumentNumber("xs_ckxx_frm"), QString("XS2"));
         q.remove(RepairKind::AfterSales);
-        QCOMPARE(cell("SELECT count(*) FROM spwx"), QString("0"));
-        QCOMPARE(cell("SELECT kcshuliang FROM kc WHERE spbianhao = 'P2'"), QString("3"));
-        QCOMPARE(cell("SELECT jine FROM gscc WHERE bianhao = 'A1'"), QString("1000"));
+        QCOMPARE(cellText("SELECT count(*) FROM spwx"), QString("0"));
+        QCOMPARE(cellText("SELECT kcshuliang FROM kc WHERE spbianhao = 'P2'"), QString("3"));
+        QCOMPARE(cellText("SELECT jine FROM gscc WHERE bianhao = 'A1'"), QString("1000"));
     }
 
     // The query deletes only a collected repair: one found by serial in another state is refused.
@@ -249,7 +250,7 @@ private slots:
         QCOMPARE(prompt.lastText(), QString("请添加维修商品的客户信息"));
         w.customerEdit->setParty("K1", "张三");
         QTest::mouseClick(w.registerButton, Qt::LeftButton);
-        QCOMPARE(cell("SELECT sjbh || '|' || xsbh || '|' || sfxs FROM wlspwx"), "平板|" + good + "|是专业维修");
+        QCOMPARE(cellText("SELECT sjbh || '|' || xsbh || '|' || sfxs FROM wlspwx"), "平板|" + good + "|是专业维修");
         w.removeGood();
         QCOMPARE(prompt.lastText(), QString("删除失败：此商品有相关连接，不能删除"));
     }

@@ -25,6 +25,7 @@
 #include "sales/forms/xspos_modify_frm.h"
 #include "sales/pos/PosLayout.h"
 #include "sales/pos/ReceiptBuilder.h"
+#include "support/DbFixture.h"
 #include "support/TestEnv.h"
 
 #include <QCheckBox>
@@ -41,9 +42,9 @@
 #include <QtTest>
 
 namespace {
-void exec(const QString& sql) { Sql::exec(dm().db(), sql); }
-QVariant cell(const QString& sql) { return Sql::scalar(dm().db(), sql); }
-int count(const QString& table) { return cell(QStringLiteral("SELECT count(*) FROM %1").arg(table)).toInt(); }
+using Db::exec;
+using Db::cell;
+using Db::count;
 }
 
 class TestPos : public QObject {

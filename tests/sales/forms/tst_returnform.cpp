@@ -17,6 +17,7 @@
 #include "sales/forms/khth_xs_frm.h"
 #include "sales/forms/khth_xz_frm.h"
 #include "sales/forms/khthxg_frm.h"
+#include "support/DbFixture.h"
 #include "support/TableRows.h"
 #include "support/TestEnv.h"
 
@@ -30,20 +31,9 @@
 #include <QtTest>
 
 namespace {
-void exec(const QString& sql) { Sql::exec(dm().db(), sql); }
-int count(const QString& table) { return Sql::scalar(dm().db(), QStringLiteral("SELECT count(*) FROM %1").arg(table)).toInt(); }
-QStringList rows(const QString& sql)
-{
-    QStringList out;
-    QSqlQuery q = Sql::query(dm().db(), sql);
-    while (q.next()) {
-        QStringList c;
-        for (int i = 0; i < q.record().count(); ++i)
-            c << q.value(i).toString();
-        out << c.join('|');
-    }
-    return out;
-}
+using Db::exec;
+using Db::count;
+using Db::rows;
 QStringList returnRows() { return tableRows({"th", "thc", "kc", "spch", "khinfo", "gscc", "gsccmx", "khhk", "jfmx"}); }
 
 QStringList texts(QListWidget* list)

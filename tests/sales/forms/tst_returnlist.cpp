@@ -21,8 +21,10 @@
 #include "sales/forms/ReturnLists.h"
 #include "sales/forms/khth_ck_frm.h"
 #include "sales/forms/khth_xx_frm.h"
+#include "support/DbFixture.h"
 #include "support/TableRows.h"
 #include "support/TestEnv.h"
+#include "support/forms/ReportTemplates.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
@@ -35,7 +37,9 @@
 #include <QTest>
 
 namespace {
-void exec(const QString& sql, const QVariantList& binds = {}) { Sql::exec(dm().db(), sql, binds); }
+using reporttest::Printed;
+using reporttest::print;
+using Db::exec;
 
 QStringList returnRows()
 {
@@ -91,25 +95,6 @@ private:
     QString m_number;
 };
 
-// The template of a paper style, rendered with what a form handed over and written to PDF:
-// the engine's warnings (skipped objects, missing fields) and the PDF's text.
-struct Printed {
-    QStringList warnings;
-    QString text;
-};
-Printed print(const QString& file, const RecordingReportHost::Call& call)
-{
-    report::ReportTemplate tpl;
-    QString error;
-    if (!report::readTemplateFile(TestEnv::sourceDir() + QStringLiteral("/resources/report/") + file, &tpl, &error))
-        return {{error}, {}};
-    const report::RenderedReport r = report::renderReport(tpl, call.datasets, call.variables);
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
-    if (!report::writePdf(r, pdf, &error))
-        return {r.warnings + QStringList{error}, {}};
-    return {r.warnings, reporttest::squeezed(reporttest::pdfText(pdf))};
-}
 }
 
 class TestReturnList : public QObject {

@@ -12,6 +12,7 @@
 #include "sales/forms/lssj_frm.h"
 #include "sales/forms/xiaoshouxg_frm.h"
 #include "sales/forms/xs_xz_frm.h"
+#include "support/DbFixture.h"
 #include "support/TestEnv.h"
 
 #include <QCheckBox>
@@ -23,7 +24,7 @@
 #include <QtTest>
 
 namespace {
-void exec(const QString& sql) { Sql::exec(dm().db(), sql); }
+using Db::exec;
 qint64 unitOf(const QString& serial)
 {
     return Sql::scalar(dm().db(), "SELECT rowid FROM spch WHERE ch1 = ?", {serial}).toLongLong();

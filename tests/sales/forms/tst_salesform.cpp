@@ -22,6 +22,7 @@
 #include "sales/forms/xs_xs_frm.h"
 #include "sales/forms/xs_xz_frm.h"
 #include "sales/SaleTables.h"
+#include "support/DbFixture.h"
 #include "support/TestEnv.h"
 
 #include <QCheckBox>
@@ -36,8 +37,8 @@
 #include <QtTest>
 
 namespace {
-void exec(const QString& sql) { Sql::exec(dm().db(), sql); }
-int count(const QString& table) { return Sql::scalar(dm().db(), QStringLiteral("SELECT count(*) FROM %1").arg(table)).toInt(); }
+using Db::exec;
+using Db::count;
 
 QStringList texts(QListWidget* list)
 {

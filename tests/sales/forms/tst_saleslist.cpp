@@ -17,6 +17,7 @@
 #include "sales/forms/xs_ck_frm.h"
 #include "sales/forms/xs_ckxx_frm.h"
 #include "sales/SaleTables.h"
+#include "support/DbFixture.h"
 #include "support/TestEnv.h"
 
 #include <QAbstractItemModel>
@@ -29,8 +30,8 @@
 #include <QTest>
 
 namespace {
-void exec(const QString& sql, const QVariantList& binds = {}) { Sql::exec(dm().db(), sql, binds); }
-QVariant cell(const QString& sql, const QVariantList& binds = {}) { return Sql::scalar(dm().db(), sql, binds); }
+using Db::exec;
+using Db::cell;
 
 
 // A phone by its serial and a service line, sold today on part credit.

@@ -13,6 +13,7 @@
 #include "stock/forms/LoanEntryForms.h"
 #include "stock/forms/LoanLineDialogs.h"
 #include "stock/forms/khjh_ck_frm.h"
+#include "support/DbFixture.h"
 #include "support/TestEnv.h"
 
 #include <QLineEdit>
@@ -20,8 +21,8 @@
 #include <QTest>
 
 namespace {
-void exec(const QString& sql) { Sql::exec(dm().db(), sql, {}); }
-QString cell(const QString& sql) { return Sql::scalar(dm().db(), sql, {}).toString(); }
+using Db::exec;
+using Db::cellText;
 }
 
 class TestLoanConversionLine : public QObject {
@@ -100,7 +101,7 @@ private slots:
         QCOMPARE(after.price, Money::fromDouble(90));
         QCOMPARE(after.discount, 0.5);
         QCOMPARE(after.subtotal(), Money::fromDouble(90));
-        QCOMPARE(cell("SELECT count(*) FROM yewuzhu"), QString("0"));
+        QCOMPARE(cellText("SELECT count(*) FROM yewuzhu"), QString("0"));
     }
 };
 

@@ -17,6 +17,7 @@
 #include "stock/forms/LoanLineDialogs.h"
 #include "stock/forms/khhh_jl_frm.h"
 #include "stock/forms/khjh_ck_frm.h"
+#include "support/DbFixture.h"
 #include "support/TableRows.h"
 #include "support/TestEnv.h"
 
@@ -27,8 +28,8 @@
 #include <QTest>
 
 namespace {
-void exec(const QString& sql, const QVariantList& binds = {}) { Sql::exec(dm().db(), sql, binds); }
-QVariant cell(const QString& sql, const QVariantList& binds = {}) { return Sql::scalar(dm().db(), sql, binds); }
+using Db::exec;
+using Db::cell;
 
 QStringList texts(QListWidget* list)
 {

@@ -9,6 +9,7 @@
 #include "stock/LoanDraft.h"
 #include "stock/LoanPosting.h"
 #include "stock/LoanQueries.h"
+#include "support/DbFixture.h"
 #include "support/TestEnv.h"
 
 #include <QTemporaryDir>
@@ -16,7 +17,7 @@
 
 namespace {
 using Kind = LoanDraft::Kind;
-void exec(const QString& sql) { Sql::exec(dm().db(), sql, {}); }
+using Db::exec;
 
 LoanDraft handedOver(Kind kind, const QString& lend)
 {

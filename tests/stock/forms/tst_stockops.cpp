@@ -21,6 +21,7 @@
 #include "stock/forms/kcpd_frm.h"
 #include "stock/forms/sp_chushikc_frm.h"
 #include "stock/forms/warning_frm.h"
+#include "support/DbFixture.h"
 #include "support/TestEnv.h"
 
 #include <QAbstractButton>
@@ -38,8 +39,8 @@
 #include <QTest>
 
 namespace {
-void exec(const QString& sql, const QVariantList& binds = {}) { Sql::exec(dm().db(), sql, binds); }
-QVariant cell(const QString& sql, const QVariantList& binds = {}) { return Sql::scalar(dm().db(), sql, binds); }
+using Db::exec;
+using Db::cell;
 
 QStringList stockRows()
 {

@@ -23,6 +23,7 @@
 #include "stock/forms/kc_spch_frm.h"
 #include "stock/forms/spch_ck_frm.h"
 #include "stock/forms/spch_xg.h"
+#include "support/DbFixture.h"
 #include "support/TestEnv.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportOutput.h"
@@ -40,7 +41,7 @@
 #include <QTreeWidget>
 
 namespace {
-void exec(const QString& sql, const QVariantList& binds = {}) { Sql::exec(dm().db(), sql, binds); }
+using Db::exec;
 
 // The footer as shown: "合计：|rows|qty|amount" under warehouse, product name, quantity, amount.
 QString footer(Tkc_frm& v)

@@ -20,6 +20,7 @@
 #include "stock/forms/diaoboz_ck_frm.h"
 #include "stock/forms/diaoboz_frm.h"
 #include "stock/forms/diaoboz_xx_frm.h"
+#include "support/DbFixture.h"
 #include "support/TableRows.h"
 #include "support/TestEnv.h"
 
@@ -31,8 +32,8 @@
 #include <QTest>
 
 namespace {
-void exec(const QString& sql, const QVariantList& binds = {}) { Sql::exec(dm().db(), sql, binds); }
-int count(const QString& sql) { return Sql::scalar(dm().db(), sql).toInt(); }
+using Db::exec;
+int count(const QString& sql) { return Db::cell(sql).toInt(); }
 
 QStringList texts(QListWidget* list)
 {

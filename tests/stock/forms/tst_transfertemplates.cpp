@@ -5,44 +5,13 @@
 #include "platform/report/ReportOutput.h"
 #include "platform/report/TemplateReader.h"
 #include "support/TestEnv.h"
+#include "support/forms/ReportTemplates.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
 
 using namespace report;
 using namespace reporttest;
-
-namespace {
-ReportTemplate installed(const QString& relative)
-{
-    ReportTemplate tpl;
-    QString error;
-    if (!readTemplateFile(TestEnv::sourceDir() + QStringLiteral("/resources/report/") + relative, &tpl, &error))
-        qWarning() << error;
-    return tpl;
-}
-
-QString pdfOf(const RenderedReport& r, int* pages = nullptr)
-{
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath("out.pdf");
-    QString error;
-    if (!writePdf(r, pdf, &error))
-        qWarning() << error;
-    if (pages)
-        *pages = pdfPageCount(pdf);
-    return squeezed(pdfText(pdf));
-}
-
-void packs()
-{
-    QTest::addColumn<QString>("pack");
-    QTest::newRow("installed") << "";
-    QTest::newRow("A4") << "A4纸张/";
-    QTest::newRow("continuous") << "连续纸/";
-    QTest::newRow("form") << "单据样式/";
-}
-}
 
 class TestTransferTemplates : public QObject {
     Q_OBJECT
