@@ -21,7 +21,8 @@ QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stackt
   ctest --test-dir "$ASAN_DIR" -L gui-free --output-on-failure -j"$(nproc)"
 # Each fuzzer a few seconds on its seeds and kept inputs (a longer run: scripts/fuzz-<name>.sh <seconds>).
 scripts/fuzz-all.sh "${FUZZ_SECONDS:-5}"
-# The benchmark once on a small shop (fails only when the program fails, never on a figure) and
-# a short fault loop.
+# The benchmark once on a small shop (fails only when the program fails, never on a figure), a
+# short fault loop and a short race of two posting desks beside a backup loop.
 scripts/bench.sh --scale 0.005 --runs 1
 scripts/faults.sh 6
+scripts/race.sh 20
