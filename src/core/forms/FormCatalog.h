@@ -29,6 +29,12 @@ public:
     // Registration. Keys ignore case; an empty factory or action, or a key given twice, is a
     // programming error (std::logic_error), so that no registration silently replaces another.
     void add(const QString& form, Factory factory);
+    // The usual registration, a form made by `new T` alone.
+    template <class T>
+    void add(const QString& form)
+    {
+        add(form, [] { return new T; });
+    }
     void addAction(const QString& key, Action action);
 
     // Builds the program's catalogue: registerForms fills an empty one, which then serves every
@@ -85,38 +91,3 @@ private:
     QHash<QString, Entry> m_forms;
     QHash<QString, ActionEntry> m_actions;
 };
-
-// One button or menu entry of the main window.
-struct NavEntry {
-    enum class Place { Top, Page, Menu };
-    enum class Kind {
-        Form,          // rights check, then the form
-        Relogin,       // the login dialog again
-        Action,        // a flow of the catalog's actions (the data clearings)
-        HelpFile,      // help.htm
-        VideoHelp,     // zysp.exe
-        Skins,         // the skin submenu
-    };
-
-    QString id;        // object name of the button or menu action
-    QString caption;
-    Place place = Place::Page;
-    int page = -1;     // page index for Place::Page
-    QString form;      // catalog key of the form it opens, or of the action it runs
-    QString right;     // right key; empty: opens for every logged-in user
-    QString refusal;
-    Kind kind = Kind::Form;
-    bool hidden = false;
-    bool maximised = false;
-    bool needsWarehouse = false;   // products need a warehouse first
-};
-
-namespace Navigation {
-// Every entry of the main window, top buttons first, then the pages in order, then the menu.
-const QList<NavEntry>& entries();
-const NavEntry* find(const QString& id);
-// The entry's form is in the catalog (only form entries depend on it).
-bool isAvailable(const NavEntry& entry);
-// Rights check and pre-conditions, then the form. True when the form was opened.
-bool open(const NavEntry& entry);
-}

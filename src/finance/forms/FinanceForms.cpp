@@ -12,11 +12,11 @@ void registerFinanceForms(FormCatalog& catalog)
     using OtherMoney::Kind;
     catalog.add(QStringLiteral("khwldk_frm"), [] { return new TPartyPayment_frm(TPartyPayment_frm::customer()); });
     catalog.add(QStringLiteral("ghswldk_frm"), [] { return new TPartyPayment_frm(TPartyPayment_frm::supplier()); });
-    catalog.add(QStringLiteral("djhk_frm"), [] { return new Tdjhk_frm; });
+    catalog.add<Tdjhk_frm>(QStringLiteral("djhk_frm"));
     catalog.add(QStringLiteral("khhkmx_frm"), [] { return new TPartyLedger_frm(Party::Customer); });
     catalog.add(QStringLiteral("ghshkmx_frm"), [] { return new TPartyLedger_frm(Party::Supplier); });
-    catalog.add(QStringLiteral("gsccmx_frm"), [] { return new Tgsccmx_frm; });
-    catalog.add(QStringLiteral("tj_cwtj_frm"), [] { return new Ttj_cwtj_frm; });
+    catalog.add<Tgsccmx_frm>(QStringLiteral("gsccmx_frm"));
+    catalog.add<Ttj_cwtj_frm>(QStringLiteral("tj_cwtj_frm"));
     catalog.add(QStringLiteral("gsqtzc_frm"), [] { return new TOtherMoney_frm(Kind::Expense); });
     catalog.add(QStringLiteral("gsqtsr_frm"), [] { return new TOtherMoney_frm(Kind::Income); });
     catalog.add(QStringLiteral("gsqtzclb_frm"), [] { return new TOtherMoneyList_frm(Kind::Expense); });

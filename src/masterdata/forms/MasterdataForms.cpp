@@ -27,28 +27,28 @@
 
 void registerMasterdataForms(FormCatalog& catalog)
 {
-    catalog.add(QStringLiteral("ck_jiben_frm"), [] { return new Tck_jiben_frm; });
-    catalog.add(QStringLiteral("ywy_jiben_frm"), [] { return new Tywy_jiben_frm; });
-    catalog.add(QStringLiteral("ywy_jiben_frm1"), [] { return new Tywy_jiben_frm1; });
-    catalog.add(QStringLiteral("sp_jiben_frm1"), [] { return new Tsp_jiben_frm1; });
-    catalog.add(QStringLiteral("gscc_jiben_frm"), [] { return new Tgscc_jiben_frm; });
-    catalog.add(QStringLiteral("ghs_jiben_frm"), [] { return new Tghs_jiben_frm; });
-    catalog.add(QStringLiteral("sp_jiben_frm"), [] { return new Tsp_jiben_frm; });
-    catalog.add(QStringLiteral("kh_jiben_frm"), [] { return new Tkh_jiben_frm; });
-    catalog.add(QStringLiteral("fd_jiben_frm"), [] { return new Tfd_jiben_frm; });
-    catalog.add(QStringLiteral("db_frm"), [] { return new Tdb_frm; });
-    catalog.add(QStringLiteral("SMSForm"), [] { return new TSMSForm; });
-    catalog.add(QStringLiteral("floor_set_frm"), [] { return new Tfloor_set_frm; });
+    catalog.add<Tck_jiben_frm>(QStringLiteral("ck_jiben_frm"));
+    catalog.add<Tywy_jiben_frm>(QStringLiteral("ywy_jiben_frm"));
+    catalog.add<Tywy_jiben_frm1>(QStringLiteral("ywy_jiben_frm1"));
+    catalog.add<Tsp_jiben_frm1>(QStringLiteral("sp_jiben_frm1"));
+    catalog.add<Tgscc_jiben_frm>(QStringLiteral("gscc_jiben_frm"));
+    catalog.add<Tghs_jiben_frm>(QStringLiteral("ghs_jiben_frm"));
+    catalog.add<Tsp_jiben_frm>(QStringLiteral("sp_jiben_frm"));
+    catalog.add<Tkh_jiben_frm>(QStringLiteral("kh_jiben_frm"));
+    catalog.add<Tfd_jiben_frm>(QStringLiteral("fd_jiben_frm"));
+    catalog.add<Tdb_frm>(QStringLiteral("db_frm"));
+    catalog.add<TSMSForm>(QStringLiteral("SMSForm"));
+    catalog.add<Tfloor_set_frm>(QStringLiteral("floor_set_frm"));
     // Opened by the product list with the chosen category set (ImportCategory, ImportCategoryName).
-    catalog.add(QStringLiteral("sp_dr_frm"), [] { return new Tsp_dr_frm; });
+    catalog.add<Tsp_dr_frm>(QStringLiteral("sp_dr_frm"));
     // Customer care: points, member levels, discount schemes, reminders.
-    catalog.add(QStringLiteral("jf_frm"), [] { return new Tjf_frm; });
-    catalog.add(QStringLiteral("jf_xs_frm"), [] { return new Tjf_xs_frm; });
-    catalog.add(QStringLiteral("jf_ck_frm"), [] { return new Tjf_ck_frm; });
-    catalog.add(QStringLiteral("djjf_frm"), [] { return new Tdjjf_frm; });
-    catalog.add(QStringLiteral("spzk_frm"), [] { return new Tspzk_frm; });
-    catalog.add(QStringLiteral("hytixing_frm"), [] { return new Thytixing_frm; });
-    catalog.add(QStringLiteral("other_hytixing_frm"), [] { return new Tother_hytixing_frm; });
+    catalog.add<Tjf_frm>(QStringLiteral("jf_frm"));
+    catalog.add<Tjf_xs_frm>(QStringLiteral("jf_xs_frm"));
+    catalog.add<Tjf_ck_frm>(QStringLiteral("jf_ck_frm"));
+    catalog.add<Tdjjf_frm>(QStringLiteral("djjf_frm"));
+    catalog.add<Tspzk_frm>(QStringLiteral("spzk_frm"));
+    catalog.add<Thytixing_frm>(QStringLiteral("hytixing_frm"));
+    catalog.add<Tother_hytixing_frm>(QStringLiteral("other_hytixing_frm"));
     // The customer and supplier dialogs choose their salesperson from the list.
     PartyDialog::openSalespersonList() = [] { ModalRunner::run(new Tywy_jiben_frm); };
 }

@@ -12,12 +12,12 @@
 
 void registerOrderForms(FormCatalog& catalog)
 {
-    catalog.add(QStringLiteral("gs_yuding_frm"), [] { return new Tgs_yuding_frm; });
-    catalog.add(QStringLiteral("kh_yuding_frm"), [] { return new Tkh_yuding_frm; });
-    catalog.add(QStringLiteral("gsyd_xz_frm"), [] { return new Tgsyd_xz_frm; });
-    catalog.add(QStringLiteral("khyd_xz_frm"), [] { return new Tkhyd_xz_frm; });
-    catalog.add(QStringLiteral("gsyd_xg_frm"), [] { return new Tgsyd_xg_frm; });
-    catalog.add(QStringLiteral("khyd_xg_frm"), [] { return new Tkhyd_xg_frm; });
-    catalog.add(QStringLiteral("gsyd_ck_frm"), [] { return new Tgsyd_ck_frm; });
-    catalog.add(QStringLiteral("khyd_ck_frm"), [] { return new Tkhyd_ck_frm; });
+    catalog.add<Tgs_yuding_frm>(QStringLiteral("gs_yuding_frm"));
+    catalog.add<Tkh_yuding_frm>(QStringLiteral("kh_yuding_frm"));
+    catalog.add<Tgsyd_xz_frm>(QStringLiteral("gsyd_xz_frm"));
+    catalog.add<Tkhyd_xz_frm>(QStringLiteral("khyd_xz_frm"));
+    catalog.add<Tgsyd_xg_frm>(QStringLiteral("gsyd_xg_frm"));
+    catalog.add<Tkhyd_xg_frm>(QStringLiteral("khyd_xg_frm"));
+    catalog.add<Tgsyd_ck_frm>(QStringLiteral("gsyd_ck_frm"));
+    catalog.add<Tkhyd_ck_frm>(QStringLiteral("khyd_ck_frm"));
 }

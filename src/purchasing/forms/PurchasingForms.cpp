@@ -9,8 +9,8 @@
 void registerPurchasingForms(FormCatalog& catalog)
 {
     // The main window's "进货单" and "入库单" both open the purchase form.
-    catalog.add(QStringLiteral("jinhuo_xs_frm"), [] { return new Tjinhuo_xs_frm; });
-    catalog.add(QStringLiteral("jinhuo_xz_frm"), [] { return new Tjinhuo_xz_frm; });
-    catalog.add(QStringLiteral("jinhuoxg_frm"), [] { return new Tjinhuoxg_frm; });
-    catalog.add(QStringLiteral("lsjj_frm"), [] { return new Tlsjj_frm; });
+    catalog.add<Tjinhuo_xs_frm>(QStringLiteral("jinhuo_xs_frm"));
+    catalog.add<Tjinhuo_xz_frm>(QStringLiteral("jinhuo_xz_frm"));
+    catalog.add<Tjinhuoxg_frm>(QStringLiteral("jinhuoxg_frm"));
+    catalog.add<Tlsjj_frm>(QStringLiteral("lsjj_frm"));
 }

@@ -6,6 +6,6 @@
 
 void registerPurchasingLists(FormCatalog& catalog)
 {
-    catalog.add(QStringLiteral("jinhuo_ck_frm"), [] { return new Tjinhuo_ck_frm; });
-    catalog.add(QStringLiteral("xiangxijh_frm"), [] { return new Txiangxijh_frm; });
+    catalog.add<Tjinhuo_ck_frm>(QStringLiteral("jinhuo_ck_frm"));
+    catalog.add<Txiangxijh_frm>(QStringLiteral("xiangxijh_frm"));
 }

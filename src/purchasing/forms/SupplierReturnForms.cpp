@@ -9,9 +9,9 @@
 
 void registerSupplierReturnForms(FormCatalog& catalog)
 {
-    catalog.add(QStringLiteral("gsth_xs_frm"), [] { return new Tgsth_xs_frm; });
-    catalog.add(QStringLiteral("gsth_xz_frm"), [] { return new Tgsth_xz_frm; });
-    catalog.add(QStringLiteral("gsthxg_frm"), [] { return new Tgsthxg_frm; });
-    catalog.add(QStringLiteral("gsth_ck_frm"), [] { return new Tgsth_ck_frm; });
-    catalog.add(QStringLiteral("gsth_xx_frm"), [] { return new Tgsth_xx_frm; });
+    catalog.add<Tgsth_xs_frm>(QStringLiteral("gsth_xs_frm"));
+    catalog.add<Tgsth_xz_frm>(QStringLiteral("gsth_xz_frm"));
+    catalog.add<Tgsthxg_frm>(QStringLiteral("gsthxg_frm"));
+    catalog.add<Tgsth_ck_frm>(QStringLiteral("gsth_ck_frm"));
+    catalog.add<Tgsth_xx_frm>(QStringLiteral("gsth_xx_frm"));
 }

@@ -13,17 +13,17 @@
 
 void registerRepairForms(FormCatalog& catalog)
 {
-    catalog.add(QStringLiteral("spwx_frm"), [] { return new Tspwx_frm; });
-    catalog.add(QStringLiteral("wlspwx_frm"), [] { return new Twlspwx_frm; });
-    catalog.add(QStringLiteral("spwx_xz_frm"), [] { return new Tspwx_xz_frm; });
-    catalog.add(QStringLiteral("wlspwx_xz_frm"), [] { return new Twlspwx_xz_frm; });
-    catalog.add(QStringLiteral("spwx_xg_frm"), [] { return new Tspwx_xg_frm; });
-    catalog.add(QStringLiteral("wlspwx_xg_frm"), [] { return new Twlspwx_xg_frm; });
-    catalog.add(QStringLiteral("spwx_qz_frm"), [] { return new Tspwx_qz_frm; });
-    catalog.add(QStringLiteral("wlspwx_qz_frm"), [] { return new Twlspwx_qz_frm; });
-    catalog.add(QStringLiteral("wlsp_frm"), [] { return new Twlsp_frm; });
+    catalog.add<Tspwx_frm>(QStringLiteral("spwx_frm"));
+    catalog.add<Twlspwx_frm>(QStringLiteral("wlspwx_frm"));
+    catalog.add<Tspwx_xz_frm>(QStringLiteral("spwx_xz_frm"));
+    catalog.add<Twlspwx_xz_frm>(QStringLiteral("wlspwx_xz_frm"));
+    catalog.add<Tspwx_xg_frm>(QStringLiteral("spwx_xg_frm"));
+    catalog.add<Twlspwx_xg_frm>(QStringLiteral("wlspwx_xg_frm"));
+    catalog.add<Tspwx_qz_frm>(QStringLiteral("spwx_qz_frm"));
+    catalog.add<Twlspwx_qz_frm>(QStringLiteral("wlspwx_qz_frm"));
+    catalog.add<Twlsp_frm>(QStringLiteral("wlsp_frm"));
     catalog.add(QStringLiteral("wlsp_zd_frm"), [] { return Twlsp_frm::newCaptionDialog(); });
-    catalog.add(QStringLiteral("wxcx_ck_frm"), [] { return new Twxcx_ck_frm; });
-    catalog.add(QStringLiteral("wxcx_xx_frm"), [] { return new Twxcx_xx_frm; });
-    catalog.add(QStringLiteral("wlspwx_xx_frm"), [] { return new Twlspwx_xx_frm; });
+    catalog.add<Twxcx_ck_frm>(QStringLiteral("wxcx_ck_frm"));
+    catalog.add<Twxcx_xx_frm>(QStringLiteral("wxcx_xx_frm"));
+    catalog.add<Twlspwx_xx_frm>(QStringLiteral("wlspwx_xx_frm"));
 }

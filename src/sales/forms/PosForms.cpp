@@ -5,5 +5,5 @@
 
 void registerPosForms(FormCatalog& catalog)
 {
-    catalog.add(QStringLiteral("xs_xspos_frm"), [] { return new Txs_xspos_frm; });
+    catalog.add<Txs_xspos_frm>(QStringLiteral("xs_xspos_frm"));
 }

@@ -8,8 +8,8 @@
 
 void registerReturnForms(FormCatalog& catalog)
 {
-    catalog.add(QStringLiteral("khth_xs_frm"), [] { return new Tkhth_xs_frm; });
-    catalog.add(QStringLiteral("khth_xz_frm"), [] { return new Tkhth_xz_frm; });
-    catalog.add(QStringLiteral("khthxg_frm"), [] { return new Tkhthxg_frm; });
-    catalog.add(QStringLiteral("khth_mxbz_frm"), [] { return new Tkhth_mxbz_frm; });
+    catalog.add<Tkhth_xs_frm>(QStringLiteral("khth_xs_frm"));
+    catalog.add<Tkhth_xz_frm>(QStringLiteral("khth_xz_frm"));
+    catalog.add<Tkhthxg_frm>(QStringLiteral("khthxg_frm"));
+    catalog.add<Tkhth_mxbz_frm>(QStringLiteral("khth_mxbz_frm"));
 }

@@ -6,6 +6,6 @@
 
 void registerReturnLists(FormCatalog& catalog)
 {
-    catalog.add(QStringLiteral("khth_ck_frm"), [] { return new Tkhth_ck_frm; });
-    catalog.add(QStringLiteral("khth_xx_frm"), [] { return new Tkhth_xx_frm; });
+    catalog.add<Tkhth_ck_frm>(QStringLiteral("khth_ck_frm"));
+    catalog.add<Tkhth_xx_frm>(QStringLiteral("khth_xx_frm"));
 }

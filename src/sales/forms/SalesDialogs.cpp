@@ -7,7 +7,7 @@
 
 void registerSalesDialogs(FormCatalog& catalog)
 {
-    catalog.add(QStringLiteral("xs_xz_frm"), [] { return new Txs_xz_frm; });
-    catalog.add(QStringLiteral("xiaoshouxg_frm"), [] { return new Txiaoshouxg_frm; });
-    catalog.add(QStringLiteral("lssj_frm"), [] { return new Tlssj_frm; });
+    catalog.add<Txs_xz_frm>(QStringLiteral("xs_xz_frm"));
+    catalog.add<Txiaoshouxg_frm>(QStringLiteral("xiaoshouxg_frm"));
+    catalog.add<Tlssj_frm>(QStringLiteral("lssj_frm"));
 }

@@ -6,5 +6,5 @@
 void registerSalesForms(FormCatalog& catalog)
 {
     // The main window's "全款销售单" and "销售单" both open the sales desk.
-    catalog.add(QStringLiteral("xs_xs_frm"), [] { return new Txs_xs_frm; });
+    catalog.add<Txs_xs_frm>(QStringLiteral("xs_xs_frm"));
 }

@@ -6,6 +6,6 @@
 
 void registerSalesLists(FormCatalog& catalog)
 {
-    catalog.add(QStringLiteral("xs_ck_frm"), [] { return new Txs_ck_frm; });
-    catalog.add(QStringLiteral("xs_ckxx_frm"), [] { return new Txs_ckxx_frm; });
+    catalog.add<Txs_ck_frm>(QStringLiteral("xs_ck_frm"));
+    catalog.add<Txs_ckxx_frm>(QStringLiteral("xs_ckxx_frm"));
 }

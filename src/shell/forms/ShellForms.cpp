@@ -23,22 +23,22 @@
 
 void registerShellForms(FormCatalog& catalog)
 {
-    catalog.add(QStringLiteral("Company_frm"), [] { return new TCompany_frm; });
-    catalog.add(QStringLiteral("con_frm"), [] { return new Tcon_frm; });
-    catalog.add(QStringLiteral("updata_frm"), [] { return new Tupdata_frm; });
-    catalog.add(QStringLiteral("print_option_frm"), [] { return new Tprint_option_frm; });
-    catalog.add(QStringLiteral("logpass_frm"), [] { return new Tlogpass_frm; });
-    catalog.add(QStringLiteral("permission_frm"), [] { return new Tpermission_frm; });
-    catalog.add(QStringLiteral("Fbackup"), [] { return new TFbackup; });
-    catalog.add(QStringLiteral("zx_frm"), [] { return new Tzx_frm; });
-    catalog.add(QStringLiteral("daili_frm"), [] { return new Tdaili_frm; });
-    catalog.add(QStringLiteral("qtgn_frm"), [] { return new Tqtgn_frm; });
+    catalog.add<TCompany_frm>(QStringLiteral("Company_frm"));
+    catalog.add<Tcon_frm>(QStringLiteral("con_frm"));
+    catalog.add<Tupdata_frm>(QStringLiteral("updata_frm"));
+    catalog.add<Tprint_option_frm>(QStringLiteral("print_option_frm"));
+    catalog.add<Tlogpass_frm>(QStringLiteral("logpass_frm"));
+    catalog.add<Tpermission_frm>(QStringLiteral("permission_frm"));
+    catalog.add<TFbackup>(QStringLiteral("Fbackup"));
+    catalog.add<Tzx_frm>(QStringLiteral("zx_frm"));
+    catalog.add<Tdaili_frm>(QStringLiteral("daili_frm"));
+    catalog.add<Tqtgn_frm>(QStringLiteral("qtgn_frm"));
     // The other navigation shells and their pages: nothing of the main window leads to them.
-    catalog.add(QStringLiteral("Main_frm"), [] { return new TMain_frm; });
-    catalog.add(QStringLiteral("MainForm_frm"), [] { return new TMainForm_frm; });
-    catalog.add(QStringLiteral("dt_jiben_frm"), [] { return new Tdt_jiben_frm; });
-    catalog.add(QStringLiteral("dt_peizhi_frm"), [] { return new Tdt_peizhi_frm; });
-    catalog.add(QStringLiteral("jf_peizhi_frm"), [] { return new Tjf_peizhi_frm; });
+    catalog.add<TMain_frm>(QStringLiteral("Main_frm"));
+    catalog.add<TMainForm_frm>(QStringLiteral("MainForm_frm"));
+    catalog.add<Tdt_jiben_frm>(QStringLiteral("dt_jiben_frm"));
+    catalog.add<Tdt_peizhi_frm>(QStringLiteral("dt_peizhi_frm"));
+    catalog.add<Tjf_peizhi_frm>(QStringLiteral("jf_peizhi_frm"));
 
     catalog.addAction(QStringLiteral("clear_all"), [](const FormCatalog::ActionContext& c) {
         ClearActions::clearAllData(c.progressText);

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/forms/FormCatalog.h"
+#include "shell/forms/Navigation.h"
 
 #include <QAbstractButton>
 #include <QFrame>

@@ -66,13 +66,13 @@ void rereadProductList(const QString& code)
 
 void registerBundleForms(FormCatalog& catalog)
 {
-    catalog.add(QStringLiteral("kbsp_frm"), [] { return new Tkbsp_frm; });
-    catalog.add(QStringLiteral("kbsp_xz_frm"), [] { return new Tkbsp_xz_frm; });
-    catalog.add(QStringLiteral("Form1"), [] { return new TForm1; });
-    catalog.add(QStringLiteral("kbcaifen_frm"), [] { return new Tkbcaifen_frm; });
-    catalog.add(QStringLiteral("kbzengjia_frm"), [] { return new Tkbzengjia_frm; });
-    catalog.add(QStringLiteral("cfsp_pt_frm"), [] { return new Tcfsp_pt_frm; });
-    catalog.add(QStringLiteral("cfsp_tj_frm"), [] { return new Tcfsp_tj_frm; });
+    catalog.add<Tkbsp_frm>(QStringLiteral("kbsp_frm"));
+    catalog.add<Tkbsp_xz_frm>(QStringLiteral("kbsp_xz_frm"));
+    catalog.add<TForm1>(QStringLiteral("Form1"));
+    catalog.add<Tkbcaifen_frm>(QStringLiteral("kbcaifen_frm"));
+    catalog.add<Tkbzengjia_frm>(QStringLiteral("kbzengjia_frm"));
+    catalog.add<Tcfsp_pt_frm>(QStringLiteral("cfsp_pt_frm"));
+    catalog.add<Tcfsp_tj_frm>(QStringLiteral("cfsp_tj_frm"));
 
     BundleService::installHandBack();
     Tsp_jiben_frm::handOverBundle() = [](const ProductService::BundleHandOver& b) {

@@ -20,21 +20,21 @@
 void registerStockForms(FormCatalog& catalog)
 {
     // The stock view with its unit-serial list and detail dialog, the serial trace and the serial edit.
-    catalog.add(QStringLiteral("kc_frm"), [] { return new Tkc_frm; });
-    catalog.add(QStringLiteral("kc_spch_frm"), [] { return new Tkc_spch_frm; });
-    catalog.add(QStringLiteral("kc_detail_frm"), [] { return new Tkc_detail_frm; });
-    catalog.add(QStringLiteral("spch_ck_frm"), [] { return new Tspch_ck_frm; });
-    catalog.add(QStringLiteral("spch_xg"), [] { return new Tspch_xg; });
+    catalog.add<Tkc_frm>(QStringLiteral("kc_frm"));
+    catalog.add<Tkc_spch_frm>(QStringLiteral("kc_spch_frm"));
+    catalog.add<Tkc_detail_frm>(QStringLiteral("kc_detail_frm"));
+    catalog.add<Tspch_ck_frm>(QStringLiteral("spch_ck_frm"));
+    catalog.add<Tspch_xg>(QStringLiteral("spch_xg"));
     // Opening stock, stocktake with its detail list, the stock alarm.
-    catalog.add(QStringLiteral("sp_chushikc_frm"), [] { return new Tsp_chushikc_frm; });
-    catalog.add(QStringLiteral("kcpandian_frm"), [] { return new Tkcpandian_frm; });
-    catalog.add(QStringLiteral("kcpd_frm"), [] { return new Tkcpd_frm; });
-    catalog.add(QStringLiteral("warning_frm"), [] { return new Twarning_frm; });
+    catalog.add<Tsp_chushikc_frm>(QStringLiteral("sp_chushikc_frm"));
+    catalog.add<Tkcpandian_frm>(QStringLiteral("kcpandian_frm"));
+    catalog.add<Tkcpd_frm>(QStringLiteral("kcpd_frm"));
+    catalog.add<Twarning_frm>(QStringLiteral("warning_frm"));
     // Transfers: the form with its line dialog, the list and the view.
-    catalog.add(QStringLiteral("diaoboz_frm"), [] { return new Tdiaoboz_frm; });
-    catalog.add(QStringLiteral("diaoboxg_frm"), [] { return new Tdiaoboxg_frm; });
-    catalog.add(QStringLiteral("diaoboz_ck_frm"), [] { return new Tdiaoboz_ck_frm; });
-    catalog.add(QStringLiteral("diaoboz_xx_frm"), [] { return new Tdiaoboz_xx_frm; });
+    catalog.add<Tdiaoboz_frm>(QStringLiteral("diaoboz_frm"));
+    catalog.add<Tdiaoboxg_frm>(QStringLiteral("diaoboxg_frm"));
+    catalog.add<Tdiaoboz_ck_frm>(QStringLiteral("diaoboz_ck_frm"));
+    catalog.add<Tdiaoboz_xx_frm>(QStringLiteral("diaoboz_xx_frm"));
 
     Tsp_jiben_frm::openOpeningStock() = [](const QString& productCode) {
         QWidget* w = FormCatalog::create(QStringLiteral("sp_chushikc_frm"));

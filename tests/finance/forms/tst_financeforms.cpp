@@ -10,6 +10,7 @@
 #include "core/Tdm.h"
 #include "core/forms/DataGrid.h"
 #include "core/forms/FormCatalog.h"
+#include "shell/forms/Navigation.h"
 #include "core/forms/FormLook.h"
 #include "core/forms/GridList.h"
 #include "core/forms/ModalRunner.h"

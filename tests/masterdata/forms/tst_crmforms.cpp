@@ -7,6 +7,7 @@
 #include "core/Sql.h"
 #include "core/forms/DataGrid.h"
 #include "core/forms/FormCatalog.h"
+#include "shell/forms/Navigation.h"
 #include "core/forms/GridList.h"
 #include "core/forms/ModalRunner.h"
 #include "core/forms/PartyEdit.h"

@@ -6,6 +6,7 @@
 #include "core/Sql.h"
 #include "core/UserAdmin.h"
 #include "core/forms/FormCatalog.h"
+#include "shell/forms/Navigation.h"
 #include "core/forms/ModalRunner.h"
 #include "shell/forms/logpass_add_frm.h"
 #include "shell/forms/logpass_frm.h"
