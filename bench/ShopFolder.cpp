@@ -2,6 +2,7 @@
 
 #include "core/AppError.h"
 #include "core/Database.h"
+#include "core/Tdm.h"
 #include "platform/AppPaths.h"
 
 #include <QDir>
@@ -91,5 +92,16 @@ bool copyTree(const QString& from, const QString& to)
         QFile(dst).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
     return true;
+}
+
+std::unique_ptr<Tdm> start(const QString& folder)
+{
+    enter(folder);
+    auto data = std::make_unique<Tdm>();
+    if (data->start() != Tdm::StartResult::Ok)
+        throw AppError(QStringLiteral("the data module does not start: ") + data->startError());
+    if (const QString damage = data->waitForFileCheck(); !damage.isEmpty())
+        throw AppError(QStringLiteral("the start refuses the file: ") + damage);
+    return data;
 }
 }

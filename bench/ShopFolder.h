@@ -4,6 +4,10 @@
 #include <QHash>
 #include <QString>
 
+#include <memory>
+
+class Tdm;
+
 // A program folder of its own for a generated shop: the default files the program installs,
 // the files made at build time, a fresh database, and the opening balances of its accounts
 // (kept beside the database: the schema has no column for them).
@@ -13,6 +17,9 @@ namespace ShopFolder {
 void prepare(const QString& folder);
 // Points the program's paths at the folder.
 void enter(const QString& folder);
+// Enters the folder and starts the data module on it as the program does, waiting for the
+// whole-file check; throws AppError when the start or the check refuses the file.
+std::unique_ptr<Tdm> start(const QString& folder);
 
 QString openingsFile(const QString& folder);
 void writeOpenings(const QString& folder, const QHash<QString, Money>& openings);

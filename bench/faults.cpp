@@ -69,17 +69,6 @@ void writeLines(const QString& path, const QStringList& lines)
     f.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
 }
 
-std::unique_ptr<Tdm> startIn(const QString& folder)
-{
-    ShopFolder::enter(folder);
-    auto data = std::make_unique<Tdm>();
-    if (data->start() != Tdm::StartResult::Ok)
-        throw AppError(QStringLiteral("the data module does not start: ") + data->startError());
-    if (const QString damage = data->waitForFileCheck(); !damage.isEmpty())
-        throw AppError(QStringLiteral("the start refuses the file: ") + damage);
-    return data;
-}
-
 QString backupFileOf(const QString& folder) { return folder + QStringLiteral("/restore-source/kvset.dat"); }
 
 ProductImport::Sheet importSheet()
@@ -128,7 +117,7 @@ void prepare(const QString& op, const QString& folder)
 {
     QStringList expected;
     {
-        auto data = startIn(folder);
+        auto data = ShopFolder::start(folder);
         if (op == QLatin1String("restore")) {
             // The source of the restores is a backup of the shop one sale earlier than the live file.
             const Backup::Result r = Backup::backupTo(folder + QStringLiteral("/restore-tmp"));
@@ -153,7 +142,7 @@ void prepare(const QString& op, const QString& folder)
         QTemporaryDir copy;
         if (!ShopFolder::copyTree(folder, copy.path()))
             throw AppError(QStringLiteral("cannot copy the shop"));
-        auto data = startIn(copy.path());
+        auto data = ShopFolder::start(copy.path());
         ShopRandom rnd(1);
         runOnce(op, rnd, 0);
         expected << fingerprint(data->db());
@@ -163,7 +152,7 @@ void prepare(const QString& op, const QString& folder)
 
 [[noreturn]] void runLoop(const QString& op, const QString& folder, quint64 seed)
 {
-    auto data = startIn(folder);
+    auto data = ShopFolder::start(folder);
     // Loops run side by side (the race's desks) draw apart under the same seed.
     quint64 mixed = seed;
     for (const QChar c : op)
@@ -213,7 +202,7 @@ int check(const QString& op, const QString& folder)
 {
     QStringList problems;
     const QStringList expected = readLines(expectedFile(folder));
-    auto data = startIn(folder);   // as the program opens it: file, start checks, settings
+    auto data = ShopFolder::start(folder);   // as the program opens it: file, start checks, settings
     {
         const QString now = fingerprint(data->db());
         if (op == QLatin1String("clearing") || op == QLatin1String("restore")) {

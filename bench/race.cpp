@@ -97,17 +97,6 @@ private:
     QMap<QString, int> m_refusals;
 };
 
-std::unique_ptr<Tdm> startIn(const QString& folder)
-{
-    ShopFolder::enter(folder);
-    auto data = std::make_unique<Tdm>();
-    if (data->start() != Tdm::StartResult::Ok)
-        throw AppError(QStringLiteral("the data module does not start: ") + data->startError());
-    if (const QString damage = data->waitForFileCheck(); !damage.isEmpty())
-        throw AppError(QStringLiteral("the start refuses the file: ") + damage);
-    return data;
-}
-
 QStringList codes(const QString& sql)
 {
     QStringList out;
@@ -243,7 +232,7 @@ void backupDesk(Recorder& rec, Clock::time_point end)
 
 int run(const QString& kind, const QString& folder, int seconds, quint64 seed, const QString& recordFile)
 {
-    auto data = startIn(folder);
+    auto data = ShopFolder::start(folder);
     Recorder rec(kind, recordFile);
     ShopRandom rnd(seed);
     const Clock::time_point end = Clock::now() + std::chrono::seconds(seconds);
