@@ -232,7 +232,7 @@ void Ttj_mx_frm::query()
     const QString section = objectName() + QStringLiteral("DBGridEh%1").arg(pages->currentIndex() + 1);
     const bool otherPage = grid->layoutSection() != section;
     grid->setLayoutSection(section);
-    list->setQuery(s.sql, s.binds, s.keyColumn);
+    StatisticsParts::showRows(list, s);
     if (otherPage && m_created)
         list->restoreLayout();
 }
