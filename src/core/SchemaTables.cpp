@@ -181,13 +181,14 @@ QList<Table> build()
               "yfjine:M sfjine:M qkjine:M zshuliang:R qita:M beizhu:T gscc:C chae:T zdyouhui:M "
               "sfpf:T jifen:R djzhuangtai:M sfshangchuan:T yddh:C",
               "!liushuihao riqi khbianhao jbywybianhao gscc");
-    // The lines' covering date indexes: the statistics' counts, footers and per-product sums of a
-    // period read the index alone, not the lines with their serials and texts.
+    // The lines' product and date indexes cover what the statistics sum: a period's count and
+    // footers read the date index alone, the business report's sums per product the product
+    // index in its order (no sort of the period's lines), never the lines with their serials.
     t << make("yewuc", "sales document lines",
               "liushuihao:C spbianhao:C ckbianhao:C danjia:M xjjine:M avgprice:M ywybianhao:C "
               "khbianhao:C sfpf:T ch1:C xh:T xsrq:D shuliang:R zhekou:R zdyms:T tcds:R jifen:R",
-              "liushuihao spbianhao xsrq khbianhao ywybianhao ckbianhao "
-              "xsrq+spbianhao+ckbianhao+shuliang+xjjine+avgprice+tcds");
+              "liushuihao spbianhao+xsrq+ckbianhao+shuliang+xjjine xsrq+shuliang+xjjine+avgprice+tcds "
+              "khbianhao ywybianhao ckbianhao");
     t << make("th", "customer return headers",
               PAID_HEADER " riqi:D ckbianhao:C khbianhao:C jbywybianhao:C zjine:M zhekou:R "
               "yfjine:M sfjine:M qkjine:M beizhu:T zshuliang:R qita:M gscc:C chae:T zdyouhui:M jifen:R",
@@ -195,8 +196,8 @@ QList<Table> build()
     t << make("thc", "customer return lines",
               "liushuihao:C spbianhao:C ckbianhao:C danjia:M xjjine:M ywybianhao:C khbianhao:C "
               "avgprice:M ch1:C xh:T thrq:D shuliang:R zhekou:R zdyms:T sfpf:T tcds:R jifen:R",
-              "liushuihao spbianhao thrq khbianhao ywybianhao ckbianhao "
-              "thrq+spbianhao+ckbianhao+shuliang+xjjine+avgprice+tcds");
+              "liushuihao spbianhao+thrq+ckbianhao+shuliang+xjjine thrq+shuliang+xjjine+avgprice+tcds "
+              "khbianhao ywybianhao ckbianhao");
 
     // --- purchasing and orders ---
     t << make("jh", "purchase document headers",
@@ -206,8 +207,8 @@ QList<Table> build()
     t << make("jhc", "purchase document lines",
               "liushuihao:C spbianhao:C ckbianhao:C jinjia:M zhekou:R shuliang:R xjjine:M "
               "ywybianhao:C khbianhao:C jhrq:D ch1:C xh:T",
-              "liushuihao spbianhao jhrq khbianhao ywybianhao ckbianhao "
-              "jhrq+spbianhao+ckbianhao+shuliang+xjjine");
+              "liushuihao spbianhao+jhrq+ckbianhao+shuliang+xjjine jhrq+shuliang+xjjine "
+              "khbianhao ywybianhao ckbianhao");
     t << make("gsth", "return-to-supplier headers",
               PAID_HEADER " riqi:D khbianhao:C ckbianhao:C jbywybianhao:C zjine:M zhekou:R "
               "yfjine:M sfjine:M qkjine:M zshuliang:R qita:M beizhu:T gscc:C chae:T zdyouhui:M",
@@ -215,8 +216,8 @@ QList<Table> build()
     t << make("gsthc", "return-to-supplier lines",
               "liushuihao:C spbianhao:C ckbianhao:C danjia:M zhekou:R shuliang:R xjjine:M "
               "avgprice:M ywybianhao:C khbianhao:C ch1:C rq:D xh:T",
-              "liushuihao spbianhao rq khbianhao ywybianhao ckbianhao "
-              "rq+spbianhao+ckbianhao+shuliang+xjjine");
+              "liushuihao spbianhao+rq+ckbianhao+shuliang+xjjine rq+shuliang+xjjine "
+              "khbianhao ywybianhao ckbianhao");
     t << make("gsydjh", "purchase order headers",
               PAID_HEADER " riqi:D khbianhao:C zjine:M zhekou:R yfjine:M sfjine:M zshuliang:R "
               "qhriqi:D sfdh:Y beizhu:T",

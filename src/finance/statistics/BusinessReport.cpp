@@ -51,10 +51,13 @@ Statistics::Select build(const Statistics::Period& period, const QString& wareho
     for (const Source& s : kSources) {
         QVariantList binds;
         QStringList where;
+        // the unary + keeps the planner off a line table's date and warehouse indexes: its
+        // product index holds the date, warehouse and sums too and gives the lines in the
+        // grouping's order
         if (s.date)
-            where << Statistics::periodCondition(QLatin1String(s.date), period, binds);
+            where << Statistics::periodCondition(QLatin1Char('+') + QLatin1String(s.date), period, binds);
         if (one) {
-            where << QStringLiteral("ckbianhao = ?");
+            where << (s.date ? QStringLiteral("+ckbianhao = ?") : QStringLiteral("ckbianhao = ?"));
             binds << warehouse;
         }
         QString sql = QStringLiteral("INSERT INTO temp_baobiao (cpbh, %1%2) SELECT spbianhao, %3%4 FROM %5")
