@@ -28,19 +28,21 @@
 using namespace Statistics;
 
 namespace {
-// A grid's statements bare: COUNT, the first page in the grid's order, the footer sums.
+// A grid's statements bare: the count with the footer sums (from the select's totals statement
+// when it names one), the first page in the grid's order.
 void bareGrid(const Select& s, const QString& order, const QStringList& sums)
 {
     const QSqlDatabase db = dm().db();
-    Sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(s.sql), s.binds);
+    QStringList exprs{QStringLiteral("COUNT(*)")};
+    for (const QString& f : sums)
+        exprs << QStringLiteral("SUM(CAST(round(\"%1\" * 10000) AS INTEGER))").arg(f);
+    const bool lean = !s.totalsSql.isEmpty();
+    Sql::scalar(db, QStringLiteral("SELECT %1 FROM (%2)").arg(exprs.join(QStringLiteral(", ")), lean ? s.totalsSql : s.sql),
+                lean ? s.totalsBinds : s.binds);
     QSqlQuery q = Sql::query(db, QStringLiteral("SELECT * FROM (%1) ORDER BY %2 LIMIT 200").arg(s.sql, order), s.binds);
     while (q.next()) {
     }
     q.finish();
-    QStringList exprs;
-    for (const QString& f : sums)
-        exprs << QStringLiteral("SUM(CAST(round(\"%1\" * 10000) AS INTEGER))").arg(f);
-    Sql::scalar(db, QStringLiteral("SELECT %1 FROM (%2)").arg(exprs.join(QStringLiteral(", ")), s.sql), s.binds);
 }
 
 struct Case {
