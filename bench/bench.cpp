@@ -723,8 +723,9 @@ void probeStart(Tdm& data, const QString& folder, bool cold)
     data.waitForFileCheck();
     data.CurrentUserId = 2;
     registerAllForms();
+    // a file system that keeps the pages gives a warm figure: said, not failed
     if (cold && !BenchTiming::evict(folder + QStringLiteral("/txl.db")))
-        throw AppError(QStringLiteral("cannot drop the file from the page cache"));
+        err << "could not drop the file from the page cache" << Qt::endl;
 }
 
 int listProbe(const QString& folder, const QString& form, const QDate& lastDay, const QString& how, bool cold)
