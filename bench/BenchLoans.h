@@ -25,6 +25,7 @@ Row lendPostRow(ShopRandom& rnd, int runs, const QDate& day)
     Row r{QStringLiteral("post a lend of 10 serial units"), QStringLiteral("<= 2x bare SQL")};
     r.goal = Row::Goal::Ratio;
     r.limit = 2;
+    runs = std::max(runs, BenchTiming::PostingRuns);
     const QList<LoanDraft> drafts = disjointDrafts<LoanDraft>(
         2 * runs, [&] { return lendSample(rnd, 10, day); },
         [](const LoanDraft& d) {
@@ -38,10 +39,8 @@ Row lendPostRow(ShopRandom& rnd, int runs, const QDate& day)
         r.note = QStringLiteral("not measured: too few units in stock");
         return r;
     }
-    int n = 0;
-    r.ms = timed(runs, [&] { LoanPosting::postLend(drafts[n++]); });
-
     QSqlDatabase db = dm().db();
+    NumberDraw draw(db, nullptr);
     QSqlQuery row = prepared(db, "INSERT INTO khjiehuo (khbianhao, ckbianhao, spbianhao, riqi, bianhao, zbianhao, shuliang, "
                                  "ywybianhao, bz, jh, wc, sysl, ch1) VALUES (?, ?, ?, ?, ?, '', ?, '', '', 'j', '否', ?, ?)");
     QSqlQuery balance = prepared(db, "UPDATE jiehuo SET shuliang = round(shuliang + ?, 4) WHERE id = "
@@ -49,12 +48,11 @@ Row lendPostRow(ShopRandom& rnd, int runs, const QDate& day)
     QSqlQuery newBalance = prepared(db, "INSERT INTO jiehuo (khbianhao, spbianhao, shuliang) VALUES (?, ?, ?)");
     QSqlQuery kc = prepared(db, "INSERT INTO kc (spbianhao, kcshuliang, ckbianhao) VALUES (?, round(?, 4), ?) ON CONFLICT (spbianhao, ckbianhao) "
                                 "DO UPDATE SET kcshuliang = round(kcshuliang + excluded.kcshuliang, 4)");
-    QSqlQuery unit = prepared(db, "UPDATE spch SET sl = 0 WHERE rowid = ? AND sl = 1 AND ckbianhao = ? AND spbianhao = ?");
-    r.bare = timed(runs, [&] {
-        const LoanDraft& d = drafts[n++];
-        const QString number = QStringLiteral("BAREKHJH%1").arg(n);
+    QSqlQuery unit = prepared(db, "UPDATE spch SET sl = 0 WHERE rowid = ? AND spbianhao = ? AND ckbianhao = ? AND sl = 1");
+    const auto bare = [&](const LoanDraft& d) {
         if (!db.transaction())
             throw AppError(db.lastError().text());
+        const QString number = draw.next(QStringLiteral("BAREKHJH"));
         for (const LoanLine& l : d.lines) {
             runPrepared(row, {d.header.customerCode, d.warehouse(), l.productCode, d.header.date.toString(Qt::ISODate),
                               number, l.quantity, l.quantity, l.serials().join(QLatin1Char('\r'))});
@@ -62,12 +60,16 @@ Row lendPostRow(ShopRandom& rnd, int runs, const QDate& day)
                 runPrepared(newBalance, {d.header.customerCode, l.productCode, l.quantity});
             runPrepared(kc, {l.productCode, -l.quantity, d.warehouse()});
             for (const StockLedger::SerialUnit& u : l.units)
-                if (runPrepared(unit, {u.rowId, d.warehouse(), l.productCode}) != 1)
+                if (runPrepared(unit, {u.rowId, l.productCode, d.warehouse()}) != 1)
                     throw AppError(QStringLiteral("a unit left its warehouse"));
         }
         if (!db.commit())
             throw AppError(db.lastError().text());
-    });
+    };
+    const BenchTiming::Pair p = BenchTiming::alternated(
+        runs, [&](int i) { LoanPosting::postLend(drafts[2 * i]); }, [&](int i) { bare(drafts[2 * i + 1]); });
+    r.ms = p.ms;
+    r.bare = p.bare;
     return r;
 }
 

@@ -1,12 +1,14 @@
 #include "BenchRepairs.h"
 #include "BenchTiming.h"
 
+#include "core/AppError.h"
 #include "core/Sql.h"
 #include "core/Tdm.h"
 #include "core/Transaction.h"
 #include "repairs/Repairs.h"
 
 #include <QElapsedTimer>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
 
@@ -76,56 +78,67 @@ RepairDraft draftOf(const Shop& s, const QString& number, const QDate& day)
     return d;
 }
 
-// The record's rows by prepared statements: stock, lines, the repair.
-void bareRecord(const RepairDraft& d, const QString& customer)
-{
-    const QSqlDatabase db = dm().db();
-    Transaction t(db);
-    QSqlQuery stock(db), line(db), repair(db);
-    stock.prepare(QStringLiteral("UPDATE kc SET kcshuliang = round(kcshuliang - ?, 4) WHERE spbianhao = ? AND ckbianhao = ?"));
-    line.prepare(QStringLiteral("INSERT INTO spwxc (bianhao, spbianhao, ckbianhao, danjia, zhekou, shuliang, xjjine, avgprice, "
-                                "ywybianhao, khbianhao, sfsh, sfjkc) VALUES (?, ?, ?, ?, 1, ?, ?, 0, ?, ?, '是售后维修', '是')"));
-    repair.prepare(QStringLiteral("UPDATE spwx SET pjfy = ?, wxfy = ?, zjje = ?, xhrq = ?, gzyy = ?, chuli = '', bz = '', "
-                                  "wxr = ?, ck = ?, kb = '修好' WHERE bianhao = ?"));
-    for (const RepairPart& l : d.lines) {
-        for (const QVariant& v : {QVariant(l.quantity), QVariant(l.productCode), QVariant(l.warehouseCode)})
-            stock.addBindValue(v);
-        stock.exec();
-        for (const QVariant& v : {QVariant(d.repairNumber), QVariant(l.productCode), QVariant(l.warehouseCode),
-                                  QVariant(l.price.toDb()), QVariant(l.quantity), QVariant(l.total.toDb()),
-                                  QVariant(d.salespersonCode), QVariant(customer)})
-            line.addBindValue(v);
-        line.exec();
+// The repairs' rows by statements prepared once, outside the timed part (as the other postings'
+// bare sides).
+struct Statements {
+    QSqlQuery stock, line, repair, customer, ledger, journal, account, collect;
+    Statements()
+    {
+        const QSqlDatabase db = dm().db();
+        const auto make = [&](const char* sql) {
+            QSqlQuery q(db);
+            if (!q.prepare(QString::fromUtf8(sql)))
+                throw AppError(q.lastError().text());
+            return q;
+        };
+        stock = make("UPDATE kc SET kcshuliang = round(kcshuliang - ?, 4) WHERE spbianhao = ? AND ckbianhao = ?");
+        line = make("INSERT INTO spwxc (bianhao, spbianhao, ckbianhao, danjia, zhekou, shuliang, xjjine, avgprice, "
+                    "ywybianhao, khbianhao, sfsh, sfjkc) VALUES (?, ?, ?, ?, 1, ?, ?, 0, ?, ?, '是售后维修', '是')");
+        repair = make("UPDATE spwx SET pjfy = ?, wxfy = ?, zjje = ?, xhrq = ?, gzyy = ?, chuli = '', bz = '', "
+                      "wxr = ?, ck = ?, kb = '修好' WHERE bianhao = ?");
+        customer = make("UPDATE khinfo SET jiesuanje = round(COALESCE(jiesuanje, 0) + ?, 4), "
+                        "qiankuanje = round(COALESCE(qiankuanje, 0) + ?, 4) WHERE bianhao = ?");
+        ledger = make("INSERT INTO khhk (riqi, khbianhao, ywy, leixing, jine, caozuo, beizhu) "
+                      "VALUES (?, ?, ?, '加欠款，减应付', ?, ?, '客户欠款维修')");
+        journal = make("INSERT INTO gsccmx (kahao, jine, mx, ywybianhao, khmc, gl, lsh, rq) "
+                       "VALUES (?, ?, '客户欠款维修', ?, ?, 'spwx', ?, ?)");
+        account = make("UPDATE gscc SET jine = round(COALESCE(jine, 0) + ?, 4) WHERE bianhao = ?");
+        collect = make("UPDATE spwx SET sfqz = '是', qzrq = ?, kb = '取走', jbr = ?, zhekou = 1, yfjine = ?, "
+                       "sfjine = ?, qkjine = ? WHERE bianhao = ?");
     }
-    for (const QVariant& v : {QVariant(d.partsFee.toDb()), QVariant(d.labourFee.toDb()),
-                              QVariant((d.partsFee + d.labourFee).toDb()), QVariant(d.date.toString(Qt::ISODate)),
-                              QVariant(d.fault), QVariant(d.salespersonCode), QVariant(d.warehouseCode),
-                              QVariant(d.repairNumber)})
-        repair.addBindValue(v);
-    repair.exec();
+    static void run(QSqlQuery& q, const QVariantList& values)
+    {
+        for (int i = 0; i < values.size(); ++i)
+            q.bindValue(i, values[i]);
+        if (!q.exec())
+            throw AppError(q.lastError().text());
+    }
+};
+
+// The record's rows: stock, lines, the repair.
+void bareRecord(Statements& st, const RepairDraft& d, const QString& customer)
+{
+    Transaction t(dm().db());
+    for (const RepairPart& l : d.lines) {
+        Statements::run(st.stock, {l.quantity, l.productCode, l.warehouseCode});
+        Statements::run(st.line, {d.repairNumber, l.productCode, l.warehouseCode, l.price.toDb(), l.quantity, l.total.toDb(),
+                                  d.salespersonCode, customer});
+    }
+    Statements::run(st.repair, {d.partsFee.toDb(), d.labourFee.toDb(), (d.partsFee + d.labourFee).toDb(),
+                                d.date.toString(Qt::ISODate), d.fault, d.salespersonCode, d.warehouseCode, d.repairNumber});
     t.commit();
 }
 
-// The collection's rows by prepared statements: customer, journal, ledger, account, the repair.
-void bareCollect(const Shop& s, const QString& number, Money due, Money paid, const QDate& day)
+// The collection's rows: customer, journal, ledger, account, the repair.
+void bareCollect(Statements& st, const Shop& s, const QString& number, Money due, Money paid, const QDate& day)
 {
-    const QSqlDatabase db = dm().db();
-    Transaction t(db);
+    Transaction t(dm().db());
     const QString date = day.toString(Qt::ISODate);
-    Sql::exec(db, QStringLiteral("UPDATE khinfo SET jiesuanje = round(COALESCE(jiesuanje, 0) + ?, 4), "
-                                 "qiankuanje = round(COALESCE(qiankuanje, 0) + ?, 4) WHERE bianhao = ?"),
-              {paid.toDb(), (due - paid).toDb(), s.customer});
-    Sql::exec(db, QStringLiteral("INSERT INTO khhk (riqi, khbianhao, ywy, leixing, jine, caozuo, beizhu) "
-                                 "VALUES (?, ?, ?, '加欠款，减应付', ?, ?, '客户欠款维修')"),
-              {date, s.customer, s.salesperson, (due - paid).toDb(), number});
-    Sql::exec(db, QStringLiteral("INSERT INTO gsccmx (kahao, jine, mx, ywybianhao, khmc, gl, lsh, rq) "
-                                 "VALUES (?, ?, '客户欠款维修', ?, ?, 'spwx', ?, ?)"),
-              {s.account, paid.toDb(), s.salesperson, s.customerName, number, date});
-    Sql::exec(db, QStringLiteral("UPDATE gscc SET jine = round(COALESCE(jine, 0) + ?, 4) WHERE bianhao = ?"),
-              {paid.toDb(), s.account});
-    Sql::exec(db, QStringLiteral("UPDATE spwx SET sfqz = '是', qzrq = ?, kb = '取走', jbr = ?, zhekou = 1, yfjine = ?, "
-                                 "sfjine = ?, qkjine = ? WHERE bianhao = ?"),
-              {date, s.account, due.toDb(), paid.toDb(), (due - paid).toDb(), number});
+    Statements::run(st.customer, {paid.toDb(), (due - paid).toDb(), s.customer});
+    Statements::run(st.ledger, {date, s.customer, s.salesperson, (due - paid).toDb(), number});
+    Statements::run(st.journal, {s.account, paid.toDb(), s.salesperson, s.customerName, number, date});
+    Statements::run(st.account, {paid.toDb(), s.account});
+    Statements::run(st.collect, {date, s.account, due.toDb(), paid.toDb(), (due - paid).toDb(), number});
     t.commit();
 }
 
@@ -149,12 +162,13 @@ Timing record(int runs, const QDate& day)
         t.note = QStringLiteral("not measured: no sold unit or too few ordinary goods in stock");
         return t;
     }
+    Statements st;
     QList<double> service, bare;
     for (int i = 0; i < runs; ++i) {
         const RepairDraft d = draftOf(s, registration(s, 2 * i, day), day);
         service << ms([&] { Repairs::record(RepairKind::AfterSales, d); });
         const RepairDraft b = draftOf(s, registration(s, 2 * i + 1, day), day);
-        bare << ms([&] { bareRecord(b, s.customer); });
+        bare << ms([&] { bareRecord(st, b, s.customer); });
     }
     t.ms = BenchTiming::median(service);
     t.bare = BenchTiming::median(bare);
@@ -170,13 +184,14 @@ Timing collect(int runs, const QDate& day)
         return t;
     }
     const Money due = Money::fromUnits(1800000), paid = Money::fromUnits(1000000);
+    Statements st;
     QList<double> service, bare;
     for (int i = 0; i < runs; ++i) {
         const QString a = registration(s, 1000 + 2 * i, day), b = registration(s, 1001 + 2 * i, day);
         Repairs::record(RepairKind::AfterSales, draftOf(s, a, day));
         Repairs::record(RepairKind::AfterSales, draftOf(s, b, day));
         service << ms([&] { Repairs::collect(RepairKind::AfterSales, {a, 1, due, paid, s.account, day}); });
-        bare << ms([&] { bareCollect(s, b, due, paid, day); });
+        bare << ms([&] { bareCollect(st, s, b, due, paid, day); });
     }
     t.ms = BenchTiming::median(service);
     t.bare = BenchTiming::median(bare);

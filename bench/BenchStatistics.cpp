@@ -1,6 +1,7 @@
 #include "BenchStatistics.h"
 #include "BenchTiming.h"
 
+#include "core/AppError.h"
 #include "core/Sql.h"
 #include "core/SqlListModel.h"
 #include "core/Tdm.h"
@@ -27,131 +28,200 @@
 using namespace Statistics;
 
 namespace {
-// A grid's statements bare: COUNT, the first page in the grid's order, the footer sums.
+// A grid's statements bare: the count with the footer sums (from the select's totals statement
+// when it names one), the first page in the grid's order.
 void bareGrid(const Select& s, const QString& order, const QStringList& sums)
 {
     const QSqlDatabase db = dm().db();
-    Sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(s.sql), s.binds);
+    QStringList exprs{QStringLiteral("COUNT(*)")};
+    for (const QString& f : sums)
+        exprs << QStringLiteral("SUM(CAST(round(\"%1\" * 10000) AS INTEGER))").arg(f);
+    const bool lean = !s.totalsSql.isEmpty();
+    Sql::scalar(db, QStringLiteral("SELECT %1 FROM (%2)").arg(exprs.join(QStringLiteral(", ")), lean ? s.totalsSql : s.sql),
+                lean ? s.totalsBinds : s.binds);
     QSqlQuery q = Sql::query(db, QStringLiteral("SELECT * FROM (%1) ORDER BY %2 LIMIT 200").arg(s.sql, order), s.binds);
     while (q.next()) {
     }
     q.finish();
-    QStringList exprs;
-    for (const QString& f : sums)
-        exprs << QStringLiteral("SUM(CAST(round(\"%1\" * 10000) AS INTEGER))").arg(f);
-    Sql::scalar(db, QStringLiteral("SELECT %1 FROM (%2)").arg(exprs.join(QStringLiteral(", ")), s.sql), s.binds);
 }
 
 struct Case {
     const char* form;
-    QString measure;
-    std::function<void(QWidget*, const Period&)> prepare;   // dates and options before "查找"
+    QString caption;                                          // what the form shows
+    std::function<void(QWidget*, const Period&)> prepare;     // dates and options before "查找"
     std::function<void(QWidget*)> find;
     std::function<void(const Period&)> bare;
 };
 
-StatisticsFigure measureCase(const Case& c, int runs, const Period& year)
+QString factOrder(const FactSource& s) { return orderFields(s).join(QStringLiteral(", ")); }
+
+void setDates(QDateEdit* from, QDateEdit* to, const Period& p)
 {
-    StatisticsFigure f;
-    f.measure = c.measure;
-    if (!FormCatalog::has(QLatin1String(c.form))) {
-        f.note = QStringLiteral("not measured: the form is not registered");
-        return f;
-    }
-    QList<double> times;
-    for (int i = 0; i < runs; ++i) {
-        std::unique_ptr<QWidget> w(FormCatalog::create(QLatin1String(c.form)));
-        w->setAttribute(Qt::WA_DeleteOnClose, false);
-        w->show();
-        QCoreApplication::processEvents();
-        c.prepare(w.get(), year);
-        QElapsedTimer t;
-        t.start();
-        c.find(w.get());
-        w->repaint();
-        QCoreApplication::processEvents();
-        times << t.nsecsElapsed() / 1e6;
-        w->close();
-    }
-    f.ms = BenchTiming::median(times);
-    f.bare = BenchTiming::timed(runs, [&] { c.bare(year); });
+    from->setDate(p.from);
+    to->setDate(p.to);
+}
+
+QStringList factSums(const FactSource& s)
+{
+    QStringList f{QStringLiteral("shuliang"), QStringLiteral("xjjine")};
+    if (s.hasCost)
+        f << QStringLiteral("mltj");
     return f;
 }
 
-QString factOrder(const FactSource& s) { return orderFields(s).join(QStringLiteral(", ")); }
+void bareSummary(const FactSource& s, const Period& p, bool withReturns)
+{
+    Summary::fill(s, p, withReturns);
+    const Select g = Summary::group(s, Summary::Key::Party, {});
+    QStringList sums{QStringLiteral("数量"), QStringLiteral("金额")};
+    if (s.hasCost)
+        sums << QStringLiteral("毛利");
+    bareGrid(g, s.hasCost ? QStringLiteral("\"金额\" DESC, khbianhao") : QStringLiteral("khbianhao"), sums);
+    const Select top = Summary::topTen(s, Summary::Key::Party, Summary::Measure::Amount);
+    QSqlQuery q = Sql::query(dm().db(), top.sql, top.binds);
+    while (q.next()) {
+    }
+}
+
+const QList<Case>& cases()
+{
+    static const QList<Case> all = [] {
+        const auto monthPage = [](QWidget* w, const Period& p) {
+            // the page first (a page switch searches, on the dates shown), then the dates
+            auto* f = static_cast<Ttj_frm*>(w);
+            f->pages->setCurrentIndex(1);
+            setDates(f->fromDate, f->toDate, p);
+        };
+        const auto monthFind = [](QWidget* w) { static_cast<Ttj_frm*>(w)->monthFindButton->click(); };
+        const auto summaryDates = [](bool withReturns) {
+            return [withReturns](QWidget* w, const Period& p) {
+                auto* f = static_cast<Ttj_fl_frm*>(w);
+                setDates(f->fromDate, f->toDate, p);
+                f->withReturnsBox->setChecked(withReturns);
+            };
+        };
+        const auto summaryFind = [](QWidget* w) { static_cast<Ttj_fl_frm*>(w)->findButton->click(); };
+        const auto detailBoth = [](QWidget* w, const Period& p) {
+            auto* f = static_cast<Ttj_mx_frm*>(w);
+            setDates(f->fromDate, f->toDate, p);
+            f->kindButtons.at(2)->setChecked(true);
+        };
+        const auto detailFind = [](QWidget* w) { static_cast<Ttj_mx_frm*>(w)->queryButton->click(); };
+        const auto facts = [](const FactSource& s, Names names) {
+            return [&s, names](const Period& p) { bareGrid(factRows(s, Kind::Both, p, Filter::none(), names), factOrder(s), factSums(s)); };
+        };
+        return QList<Case>{
+            {"tj_frm", QStringLiteral("Ttj_frm month report, sales and returns"), monthPage, monthFind, facts(sales(), Names::Report)},
+            {"tj_jh_frm", QStringLiteral("Ttj_jh_frm month report, purchases and returns"), monthPage, monthFind,
+             facts(purchases(), Names::Report)},
+            {"tj_fl_frm", QStringLiteral("Ttj_fl_frm summary 按客户 减退货 with chart"), summaryDates(true), summaryFind,
+             [](const Period& p) { bareSummary(sales(), p, true); }},
+            {"tj_jhfl_frm", QStringLiteral("Ttj_jhfl_frm purchase summary 按供货商 with chart"), summaryDates(false), summaryFind,
+             [](const Period& p) { bareSummary(purchases(), p, false); }},
+            {"tj_mx_frm", QStringLiteral("Ttj_mx_frm detail 实际销售"), detailBoth, detailFind, facts(sales(), Names::Detail)},
+            {"tj_jhmx_frm", QStringLiteral("Ttj_jhmx_frm detail 实际进货"), detailBoth, detailFind, facts(purchases(), Names::Detail)},
+            {"tj_yybb_frm", QStringLiteral("Ttj_yybb_frm business report, 仓库 全部"),
+             [](QWidget* w, const Period& p) {
+                 auto* f = static_cast<Ttj_yybb_frm*>(w);
+                 setDates(f->fromDate, f->toDate, p);
+             },
+             [](QWidget* w) { static_cast<Ttj_yybb_frm*>(w)->queryButton->click(); },
+             [](const Period& p) {
+                 bareGrid(BusinessReport::build(p, BusinessReport::AllWarehouses), QStringLiteral("cpbh"),
+                          {QStringLiteral("进货"), QStringLiteral("进货金额"), QStringLiteral("公司退货"), QStringLiteral("退货金额"),
+                           QStringLiteral("销售"), QStringLiteral("销售金额"), QStringLiteral("客户退货"),
+                           QStringLiteral("客户退货金额"), QStringLiteral("库存")});
+             }},
+        };
+    }();
+    return all;
+}
+
+const Case* caseOf(const QString& form)
+{
+    for (const Case& c : cases())
+        if (form == QLatin1String(c.form))
+            return &c;
+    return nullptr;
+}
+
+Period periodOf(const QDate& lastDay, bool allDates)
+{
+    // 全部: from long before the shop's first document
+    return allDates ? Period{QDate(2000, 1, 1), lastDay} : Period{lastDay.addYears(-1).addDays(1), lastDay};
+}
+
+QString periodText(bool allDates) { return allDates ? QStringLiteral("全部, every date") : QStringLiteral("the last year"); }
+
+// The form as a user opens it: created and shown (its own first search on its default dates),
+// then its dates and options set; the timed part from "查找" to the drawn first screen.
+double findOnce(const Case& c, const Period& p, bool fromCreation)
+{
+    QElapsedTimer t;
+    t.start();
+    std::unique_ptr<QWidget> w(FormCatalog::create(QLatin1String(c.form)));
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    w->show();
+    QCoreApplication::processEvents();
+    c.prepare(w.get(), p);
+    if (!fromCreation)
+        t.restart();
+    c.find(w.get());
+    w->repaint();
+    QCoreApplication::processEvents();
+    const double ms = t.nsecsElapsed() / 1e6;
+    w->close();
+    return ms;
+}
 }
 
 QList<StatisticsFigure> statisticsFigures(int runs, const QDate& lastDay, const std::function<bool(const QString&)>& wanted)
 {
-    const Period year{lastDay.addYears(-1).addDays(1), lastDay};
-    const auto monthPage = [](QWidget* w, const Period& p) {
-        auto* f = static_cast<Ttj_frm*>(w);
-        f->fromDate->setDate(p.from);
-        f->toDate->setDate(p.to);
-        f->pages->setCurrentIndex(1);
-    };
-    const auto summaryDates = [](QWidget* w, const Period& p, bool withReturns) {
-        auto* f = static_cast<Ttj_fl_frm*>(w);
-        f->fromDate->setDate(p.from);
-        f->toDate->setDate(p.to);
-        f->withReturnsBox->setChecked(withReturns);
-    };
-    const auto bareSummary = [](const FactSource& s, const Period& p, bool withReturns) {
-        Summary::fill(s, p, withReturns);
-        const Select g = Summary::group(s, Summary::Key::Party, {});
-        QStringList sums{QStringLiteral("数量"), QStringLiteral("金额")};
-        if (s.hasCost)
-            sums << QStringLiteral("毛利");
-        bareGrid(g, QStringLiteral("\"金额\" DESC"), sums);
-        const Select top = Summary::topTen(s, Summary::Key::Party, Summary::Measure::Amount);
-        QSqlQuery q = Sql::query(dm().db(), top.sql, top.binds);
-        while (q.next()) {
-        }
-    };
-    const QList<Case> cases{
-        {"tj_frm", QStringLiteral("Ttj_frm month report (a year's sales)"), monthPage,
-         [](QWidget* w) { static_cast<Ttj_frm*>(w)->monthFindButton->click(); },
-         [](const Period& p) {
-             bareGrid(factRows(sales(), Kind::Both, p, Filter::none()), factOrder(sales()),
-                      {QStringLiteral("shuliang"), QStringLiteral("xjjine"), QStringLiteral("mltj")});
-         }},
-        {"tj_fl_frm", QStringLiteral("Ttj_fl_frm summary 按客户 减退货 with chart (a year)"),
-         [&](QWidget* w, const Period& p) { summaryDates(w, p, true); },
-         [](QWidget* w) { static_cast<Ttj_fl_frm*>(w)->findButton->click(); },
-         [&](const Period& p) { bareSummary(sales(), p, true); }},
-        {"tj_mx_frm", QStringLiteral("Ttj_mx_frm detail 实际销售 (a year)"),
-         [](QWidget* w, const Period& p) {
-             auto* f = static_cast<Ttj_mx_frm*>(w);
-             f->fromDate->setDate(p.from);
-             f->toDate->setDate(p.to);
-             f->kindButtons.at(2)->setChecked(true);
-         },
-         [](QWidget* w) { static_cast<Ttj_mx_frm*>(w)->queryButton->click(); },
-         [](const Period& p) {
-             bareGrid(factRows(sales(), Kind::Both, p, Filter::none(), Names::Detail), factOrder(sales()),
-                      {QStringLiteral("shuliang"), QStringLiteral("xjjine"), QStringLiteral("mltj")});
-         }},
-        {"tj_yybb_frm", QStringLiteral("Ttj_yybb_frm business report 全部 (a year)"),
-         [](QWidget* w, const Period& p) {
-             auto* f = static_cast<Ttj_yybb_frm*>(w);
-             f->fromDate->setDate(p.from);
-             f->toDate->setDate(p.to);
-         },
-         [](QWidget* w) { static_cast<Ttj_yybb_frm*>(w)->queryButton->click(); },
-         [](const Period& p) {
-             bareGrid(BusinessReport::build(p, BusinessReport::AllWarehouses), QStringLiteral("cpbh"),
-                      {QStringLiteral("进货"), QStringLiteral("进货金额"), QStringLiteral("公司退货"), QStringLiteral("退货金额"),
-                       QStringLiteral("销售"), QStringLiteral("销售金额"), QStringLiteral("客户退货"),
-                       QStringLiteral("客户退货金额"), QStringLiteral("库存")});
-         }},
-        {"tj_jhfl_frm", QStringLiteral("Ttj_jhfl_frm purchase summary with chart (a year)"),
-         [&](QWidget* w, const Period& p) { summaryDates(w, p, false); },
-         [](QWidget* w) { static_cast<Ttj_fl_frm*>(w)->findButton->click(); },
-         [&](const Period& p) { bareSummary(purchases(), p, false); }},
-    };
     QList<StatisticsFigure> figures;
-    for (const Case& c : cases)
-        if (wanted(c.measure))
-            figures << measureCase(c, runs, year);
+    for (const bool allDates : {false, true})
+        for (const Case& c : cases()) {
+            StatisticsFigure f;
+            f.measure = c.caption + QStringLiteral(": 查找 to first screen (") + periodText(allDates) + QLatin1Char(')');
+            f.limit = allDates ? 1000 : 500;
+            if (!wanted(f.measure))
+                continue;
+            if (!FormCatalog::has(QLatin1String(c.form))) {
+                f.note = QStringLiteral("not measured: the form is not registered");
+                figures << f;
+                continue;
+            }
+            const Period p = periodOf(lastDay, allDates);
+            QList<double> times;
+            for (int i = 0; i < runs; ++i)
+                times << findOnce(c, p, false);
+            f.ms = BenchTiming::median(times);
+            f.bare = BenchTiming::timed(runs, [&] { c.bare(p); });
+            figures << f;
+        }
     return figures;
+}
+
+QStringList statisticsProbeForms()
+{
+    QStringList forms;
+    for (const Case& c : cases())
+        forms << QLatin1String(c.form);
+    return forms;
+}
+
+QString statisticsCaption(const QString& form)
+{
+    const Case* c = caseOf(form);
+    return c ? c->caption : form;
+}
+
+double statisticsProbe(const QString& form, const QDate& lastDay, bool allDates, bool bare)
+{
+    const Case* c = caseOf(form);
+    if (!c || !FormCatalog::has(form))
+        throw AppError(QStringLiteral("no statistics form ") + form);
+    const Period p = periodOf(lastDay, allDates);
+    if (bare)
+        return BenchTiming::msOf([&] { c->bare(p); });
+    return findOnce(*c, p, true);
 }

@@ -4,13 +4,25 @@
 #include <QString>
 #include <functional>
 
-// The statistics forms on the shop's latest year: each from "查找" (or "查询") to the drawn first
-// screen with its footers (and the summary's chart), beside the bare statements it needs.
+// The statistics forms on the shop's last year and on every date (全部): each from "查找" (or
+// "查询") to the drawn first screen with its footers (and the summary's chart), beside the bare
+// statements it needs; and one form's first open in a process of its own (the probe).
 struct StatisticsFigure {
     QString measure;
     double ms = -1;
     double bare = -1;
+    double limit = 1000;   // the target, ms
     QString note;
 };
+
+// Every form in this process, repeated runs each.
 QList<StatisticsFigure> statisticsFigures(int runs, const QDate& lastDay,
                                           const std::function<bool(const QString&)>& wanted);
+
+// The forms a probe can open: their ids (the catalogue names) and what each shows.
+QStringList statisticsProbeForms();
+QString statisticsCaption(const QString& form);
+// One run in this process: the form created, shown, its dates set and "查找" clicked, to the
+// drawn first screen (or, bare, the statements it needs); ms. allDates: every date (全部),
+// otherwise the shop's last year.
+double statisticsProbe(const QString& form, const QDate& lastDay, bool allDates, bool bare);

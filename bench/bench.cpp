@@ -4,7 +4,8 @@
 //     --only TEXT: measure only the figures whose name contains TEXT
 //   txl-bench --start-probe FOLDER   (the program's start-up, stopping at the login dialog)
 //   txl-bench --usable-probe FOLDER  (the start-up with the login accepted, then a clean exit)
-//   txl-bench --list-probe FOLDER FORM LASTDAY year|all|bare  (a list's first open in this process)
+//   txl-bench --list-probe FOLDER FORM LASTDAY year|all|bare warm|cold  (a list's first open in this process)
+//   txl-bench --stats-probe FOLDER FORM LASTDAY year|all form|bare warm|cold  (a statistics form's)
 //   txl-bench --backup-loop FOLDER   (backups one after another until killed)
 //   txl-bench --long-probe print|export FOLDER LASTDAY   (one long print or export, its own peak)
 #include "BenchStatistics.h"
@@ -26,6 +27,8 @@
 #include "core/forms/FormCatalog.h"
 #include "core/forms/ModalRunner.h"
 #include "core/SqlListModel.h"
+#include "repairs/forms/wlspwx_frm.h"
+#include "repairs/forms/wxcx_ck_frm.h"
 #include "shell/forms/Form5.h"
 #include "shell/forms/Startup.h"
 #include "shell/forms/mainjc_frm.h"
@@ -284,6 +287,33 @@ int runPrepared(QSqlQuery& q, const QVariantList& values)
     return q.numRowsAffected();
 }
 
+// A document number as a posting draws it: a row of tceshi, then the number checked unused in
+// the header table (a fixed name).
+struct NumberDraw {
+    // headerTable null: a number not checked (the loans)
+    NumberDraw(const QSqlDatabase& db, const char* headerTable)
+        : insert(prepared(db, "INSERT INTO tceshi (t) VALUES ('1')")), check(headerTable != nullptr),
+          used(prepared(db, (QByteArray("SELECT 1 FROM ") + (headerTable ? headerTable : "tceshi") + " WHERE liushuihao = ?").constData()))
+    {
+    }
+    QString next(const QString& prefix)
+    {
+        runPrepared(insert, {});
+        const QString number = prefix + QString::number(insert.lastInsertId().toLongLong());
+        if (!check)
+            return number;
+        runPrepared(used, {number});
+        const bool taken = used.next();
+        used.finish();
+        if (taken)
+            throw AppError(QStringLiteral("the number is taken: ") + number);
+        return number;
+    }
+    QSqlQuery insert;
+    bool check;
+    QSqlQuery used;
+};
+
 // `count` drafts from sample() that take units, no unit in two of them (the postings of a figure
 // run one after the other); fewer when the shop has too few units in stock.
 template <class Draft>
@@ -308,6 +338,7 @@ Row postRow(ShopRandom& rnd, int runs, const QDate& day)
     Row r{QStringLiteral("post a 10-line sale with serials"), QStringLiteral("<= 2x bare SQL")};
     r.goal = Row::Goal::Ratio;
     r.limit = 2;
+    runs = std::max(runs, BenchTiming::PostingRuns);
     const QList<SaleDraft> drafts = disjointDrafts<SaleDraft>(
         2 * runs, [&] { return ShopSamples::serialSale(rnd, 10, day); },
         [](const SaleDraft& d) { return d.lines.isEmpty() ? QList<qint64>() : d.takenUnits().keys(); });
@@ -315,11 +346,11 @@ Row postRow(ShopRandom& rnd, int runs, const QDate& day)
         r.note = QStringLiteral("not measured: too few units in stock");
         return r;
     }
-    int n = 0;
-    r.ms = timed(runs, [&] { SalePosting::post(drafts[n++]); });
 
-    // The same rows, written by prepared statements in one transaction.
+    // The same rows, written by statements prepared beforehand, in one transaction: the number
+    // drawn and checked unused, and each unit taken by the statement that checks it.
     QSqlDatabase db = dm().db();
+    NumberDraw draw(db, "yewuzhu");
     QSqlQuery balances = prepared(db, "UPDATE khinfo SET jiesuanje = round(COALESCE(jiesuanje, 0) + ?, 4) WHERE bianhao = ?");
     QSqlQuery points = prepared(db, "INSERT INTO jfmx (khbianhao, ywybianhao, rq, jf, shiyou, bz, zj, djh) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
     QSqlQuery jifen = prepared(db, "UPDATE khinfo SET jifen = round(COALESCE(jifen, 0) + ?, 4) WHERE bianhao = ?");
@@ -328,18 +359,25 @@ Row postRow(ShopRandom& rnd, int runs, const QDate& day)
     QSqlQuery header = prepared(db, "INSERT INTO yewuzhu (fdbianhao, liushuihao, zddanjuhao, riqi, khbianhao, ckbianhao, jbywybianhao, zjine, zhekou, "
                             "yfjine, sfjine, qkjine, zshuliang, qita, beizhu, gscc, chae, zdyouhui, sfpf, jifen, djzhuangtai, sfshangchuan, yddh) "
                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    QSqlQuery mark = prepared(db, "UPDATE spch SET sl = 0 WHERE rowid = ? AND sl IS NOT 0");
+    QSqlQuery mark = prepared(db, "UPDATE spch SET sl = 0 WHERE rowid = ? AND spbianhao = ? AND ckbianhao = ? AND sl = 1");
     QSqlQuery line = prepared(db, "INSERT INTO yewuc (liushuihao, spbianhao, ckbianhao, danjia, xjjine, avgprice, ywybianhao, khbianhao, sfpf, ch1, "
                           "xsrq, shuliang, zhekou, zdyms, tcds) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     QSqlQuery kc = prepared(db, "INSERT INTO kc (spbianhao, kcshuliang, ckbianhao) VALUES (?, round(?, 4), ?) ON CONFLICT (spbianhao, ckbianhao) "
                         "DO UPDATE SET kcshuliang = round(kcshuliang + excluded.kcshuliang, 4)");
-    r.bare = timed(runs, [&] {
-        const SaleDraft& d = drafts[n++];
+    // each unit's row, product and warehouse, as the draft knows them when it is posted
+    QHash<const SaleDraft*, QList<QVariantList>> unitsOf;
+    for (const SaleDraft& d : drafts)
+        for (qint64 u : d.takenUnits().keys()) {
+            QSqlQuery q = Sql::query(db, QStringLiteral("SELECT spbianhao, ckbianhao FROM spch WHERE rowid = ?"), {u});
+            if (q.next())
+                unitsOf[&d] << QVariantList{u, q.value(0), q.value(1)};
+        }
+    const auto bare = [&](const SaleDraft& d) {
         const auto& h = d.header;
-        const QString number = QStringLiteral("BARE%1").arg(n);
         const QString day = h.date.toString(Qt::ISODate);
         if (!db.transaction())
             throw AppError(db.lastError().text());
+        const QString number = draw.next(QStringLiteral("BARE"));
         runPrepared(balances, {h.paid.toDb(), h.customerCode});
         runPrepared(points, {h.customerCode, h.salespersonCode, day, d.totalPoints(), QStringLiteral("销售"), number, QStringLiteral("增加"), number});
         runPrepared(jifen, {d.totalPoints(), h.customerCode});
@@ -349,8 +387,9 @@ Row postRow(ShopRandom& rnd, int runs, const QDate& day)
         runPrepared(header, {QString(), number, QString(), day, h.customerCode, d.warehouse(), h.salespersonCode, d.linesTotal().toDb(), 1.0,
                      h.due.toDb(), h.paid.toDb(), 0.0, d.totalQuantity(), 0.0, QString(), h.accountCode, QStringLiteral("处理"), 0.0,
                      h.saleMode, d.totalPoints(), 0.0, QString(), QString()});
-        for (qint64 u : d.takenUnits().keys())
-            runPrepared(mark, {u});
+        for (const QVariantList& u : unitsOf.value(&d))
+            if (runPrepared(mark, u) != 1)
+                throw AppError(QStringLiteral("a unit was sold meanwhile"));
         for (const SaleLine& l : d.lines) {
             runPrepared(line, {number, l.productCode, l.warehouseCode, l.price.toDb(), l.subtotal.toDb(), l.avgPrice.toDb(), h.salespersonCode,
                        h.customerCode, l.saleMode, l.serials, day, l.quantity, l.discount, l.remark, l.commission});
@@ -358,7 +397,11 @@ Row postRow(ShopRandom& rnd, int runs, const QDate& day)
         }
         if (!db.commit())
             throw AppError(db.lastError().text());
-    });
+    };
+    const BenchTiming::Pair p = BenchTiming::alternated(
+        runs, [&](int i) { SalePosting::post(drafts[2 * i]); }, [&](int i) { bare(drafts[2 * i + 1]); });
+    r.ms = p.ms;
+    r.bare = p.bare;
     return r;
 }
 
@@ -467,28 +510,26 @@ Row transferPostRow(ShopRandom& rnd, int runs, const QDate& day)
     Row r{QStringLiteral("post a transfer of 10 serial units"), QStringLiteral("<= 2x bare SQL")};
     r.goal = Row::Goal::Ratio;
     r.limit = 2;
+    runs = std::max(runs, BenchTiming::PostingRuns);
     const QList<TransferDraft> drafts = disjointDrafts<TransferDraft>(
         2 * runs, [&] { return transferSample(rnd, 10, day); }, [](const TransferDraft& d) { return d.usedUnits(); });
     if (drafts.size() < 2 * runs) {
         r.note = QStringLiteral("not measured: too few units in stock");
         return r;
     }
-    int n = 0;
-    r.ms = timed(runs, [&] { TransferPosting::post(drafts[n++]); });
-
     QSqlDatabase db = dm().db();
+    NumberDraw draw(db, "diaoboz");
     QSqlQuery header = prepared(db, "INSERT INTO diaoboz (liushuihao, zddanjuhao, riqi, jbywybianhao, zshuliang, beizhu, ckbianhao0, "
                             "ckbianhao1) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
     QSqlQuery line = prepared(db, "INSERT INTO diaoboc (liushuihao, spbianhao, ckbianhao0, ckbianhao1, shuliang, ywybianhao, ch1) "
                           "VALUES (?, ?, ?, ?, ?, ?, ?)");
     QSqlQuery kc = prepared(db, "INSERT INTO kc (spbianhao, kcshuliang, ckbianhao) VALUES (?, round(?, 4), ?) ON CONFLICT (spbianhao, ckbianhao) "
                         "DO UPDATE SET kcshuliang = round(kcshuliang + excluded.kcshuliang, 4)");
-    QSqlQuery unit = prepared(db, "UPDATE spch SET ckbianhao = ? WHERE rowid = ? AND sl = 1 AND ckbianhao = ? AND spbianhao = ?");
-    r.bare = timed(runs, [&] {
-        const TransferDraft& d = drafts[n++];
-        const QString number = QStringLiteral("BAREDB%1").arg(n);
+    QSqlQuery unit = prepared(db, "UPDATE spch SET ckbianhao = ? WHERE rowid = ? AND spbianhao = ? AND ckbianhao = ? AND sl = 1");
+    const auto bare = [&](const TransferDraft& d) {
         if (!db.transaction())
             throw AppError(db.lastError().text());
+        const QString number = draw.next(QStringLiteral("BAREDB"));
         runPrepared(header, {number, QString(), d.header.date.toString(Qt::ISODate), QString(), d.totalQuantity(), QString(),
                      d.source(), d.target()});
         for (const TransferLine& l : d.lines) {
@@ -496,12 +537,16 @@ Row transferPostRow(ShopRandom& rnd, int runs, const QDate& day)
             runPrepared(kc, {l.productCode, -l.quantity, d.source()});
             runPrepared(kc, {l.productCode, l.quantity, d.target()});
             for (qint64 u : l.units)
-                if (runPrepared(unit, {d.target(), u, d.source(), l.productCode}) != 1)
+                if (runPrepared(unit, {d.target(), u, l.productCode, d.source()}) != 1)
                     throw AppError(QStringLiteral("a unit left its warehouse"));
         }
         if (!db.commit())
             throw AppError(db.lastError().text());
-    });
+    };
+    const BenchTiming::Pair p = BenchTiming::alternated(
+        runs, [&](int i) { TransferPosting::post(drafts[2 * i]); }, [&](int i) { bare(drafts[2 * i + 1]); });
+    r.ms = p.ms;
+    r.bare = p.bare;
     return r;
 }
 
@@ -534,6 +579,19 @@ void showFirstScreen(QWidget* w, const QDate& lastDay, bool all)
             list->toDate->setDate(lastDay);
             list->queryButton->click();
         }
+    } else if (auto* q = qobject_cast<Twxcx_ck_frm*>(w)) {
+        // the collected repairs of the shop's last month (the form opens on today's)
+        q->show();
+        const Twxcx_ck_frm::Page p = q->pageOf(Repairs::RepairKind::AfterSales);
+        p.from->setDate(lastDay.addMonths(-1).addDays(1));
+        p.to->setDate(lastDay);
+        q->query(Repairs::RepairKind::AfterSales);
+    } else if (auto* g = qobject_cast<Twlspwx_frm*>(w)) {
+        // the outside goods registered in the shop's last year
+        g->show();
+        g->registerFrom->setDate(lastDay.addYears(-1).addDays(1));
+        g->registerTo->setDate(lastDay);
+        g->searchGoods();
     } else {
         w->show();
     }
@@ -542,6 +600,11 @@ void showFirstScreen(QWidget* w, const QDate& lastDay, bool all)
 
 SqlListModel* listModelOf(QWidget* w)
 {
+    // the lists the first screen was opened on
+    if (auto* g = qobject_cast<Twlspwx_frm*>(w))
+        return g->goods->sql();
+    if (auto* q = qobject_cast<Twxcx_ck_frm*>(w))
+        return q->pageOf(Repairs::RepairKind::AfterSales).list->sql();
     for (DataGrid* g : w->findChildren<DataGrid*>())
         if (auto* m = qobject_cast<SqlListModel*>(g->model()); m && m->isOpen())
             return m;
@@ -638,8 +701,8 @@ QList<Row> repairRows(int runs, const QDate& lastDay, const std::function<bool(c
         rows << r;
     }
     for (const auto& [form, caption] : {std::pair{"spwx_frm", "Tspwx_frm (registered and repaired)"},
-                                        std::pair{"wlspwx_frm", "Twlspwx_frm (repairs of outside goods)"},
-                                        std::pair{"wxcx_ck_frm", "Twxcx_ck_frm (collected repairs, a month)"}})
+                                        std::pair{"wlspwx_frm", "Twlspwx_frm (outside goods registered, the last year)"},
+                                        std::pair{"wxcx_ck_frm", "Twxcx_ck_frm (repairs collected, the last month)"}})
         if (wanted(QStringLiteral("first screen of ") + QString::fromUtf8(caption)))
             rows << listRow(QString::fromLatin1(form), QString::fromUtf8(caption), lastDay, runs);
     return rows;
@@ -649,16 +712,27 @@ QList<Row> repairRows(int runs, const QDate& lastDay, const std::function<bool(c
 // --- first open in a fresh process (child) ---
 // Opens the list once and prints its time; "bare" runs the list's statements instead, also once
 // and first in this process.
-int listProbe(const QString& folder, const QString& form, const QDate& lastDay, const QString& how)
+// The program started as for a probe: the data module (its whole-file check done), the
+// administrator, every form registered. cold: then the file is dropped from the system's page
+// cache, as after a reboot (the check read all of it).
+void probeStart(Tdm& data, const QString& folder, bool cold)
 {
     ShopFolder::enter(folder);
-    Tdm data;
     if (data.start() != Tdm::StartResult::Ok)
         throw AppError(data.startError());
     data.waitForFileCheck();
     data.CurrentUserId = 2;
-    ScriptedPrompt prompt;
     registerAllForms();
+    // a file system that keeps the pages gives a warm figure: said, not failed
+    if (cold && !BenchTiming::evict(folder + QStringLiteral("/txl.db")))
+        err << "could not drop the file from the page cache" << Qt::endl;
+}
+
+int listProbe(const QString& folder, const QString& form, const QDate& lastDay, const QString& how, bool cold)
+{
+    Tdm data;
+    ScriptedPrompt prompt;
+    probeStart(data, folder, cold);
     std::optional<ListSql> sql;
     if (how == QLatin1String("bare")) {
         // The statements are learnt from the list in a process of their own beforehand.
@@ -704,13 +778,16 @@ double childFigure(const QStringList& args)
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed().section(QLatin1Char('\n'), -1).toDouble();
 }
 
-// The first open of a list in a fresh process (nothing of the shop in the program's caches; the
-// system's file cache is warm from the runs before), beside its statements run first in a fresh
-// process. The median of runs processes each.
+// The first open of a list in a fresh process (nothing of the shop in the program's caches),
+// beside its statements run first in a fresh process. Warm: the system's file cache holds the
+// file from the runs before; cold: the probe drops it first, as after a reboot. The median of
+// runs processes each.
 Row coldListRow(const QString& folder, const QString& form, const QString& caption, const QDate& lastDay, int runs,
-                bool all = false)
+                bool all = false, bool cold = false)
 {
-    Row r{QStringLiteral("first open, fresh process: ") + caption, QStringLiteral("< 500 ms")};
+    Row r{(cold ? QStringLiteral("first open, fresh process, file not cached: ") : QStringLiteral("first open, fresh process: "))
+              + caption,
+          QStringLiteral("< 500 ms")};
     r.goal = Row::Goal::Below;
     r.limit = 500;
     if (!FormCatalog::has(form)) {
@@ -718,10 +795,49 @@ Row coldListRow(const QString& folder, const QString& form, const QString& capti
         return r;
     }
     const QStringList common{folder, form, lastDay.toString(Qt::ISODate)};
+    const QString temperature = cold ? QStringLiteral("cold") : QStringLiteral("warm");
     QList<double> open, bare;
     for (int i = 0; i < runs; ++i) {
-        open << childFigure(QStringList{QStringLiteral("--list-probe")} + common + QStringList{all ? QStringLiteral("all") : QStringLiteral("year")});
-        bare << childFigure(QStringList{QStringLiteral("--list-probe")} + common + QStringList{QStringLiteral("bare")});
+        open << childFigure(QStringList{QStringLiteral("--list-probe")} + common
+                            + QStringList{all ? QStringLiteral("all") : QStringLiteral("year"), temperature});
+        bare << childFigure(QStringList{QStringLiteral("--list-probe")} + common + QStringList{QStringLiteral("bare"), temperature});
+    }
+    r.ms = median(open);
+    r.bare = median(bare);
+    return r;
+}
+
+// A statistics form's first open in a fresh process: created, shown, its dates set and "查找",
+// to the drawn first screen; beside the statements it needs, run first in a fresh process.
+int statisticsProbeMain(const QString& folder, const QString& form, const QDate& lastDay, const QString& period,
+                        const QString& how, bool cold)
+{
+    Tdm data;
+    ScriptedPrompt prompt;
+    probeStart(data, folder, cold);
+    out << statisticsProbe(form, lastDay, period == QLatin1String("all"), how == QLatin1String("bare")) << Qt::endl;
+    return 0;
+}
+
+Row statisticsProbeRow(const QString& folder, const QString& form, const QDate& lastDay, int runs, bool allDates, bool cold)
+{
+    Row r{QStringLiteral("%1, fresh process%2: opened, 查找 to first screen (%3)")
+              .arg(statisticsCaption(form), cold ? QStringLiteral(", file not cached") : QString(),
+                   allDates ? QStringLiteral("全部, every date") : QStringLiteral("the last year")),
+          QString()};
+    r.goal = Row::Goal::Below;
+    r.limit = cold ? 2000 : allDates ? 1000 : 500;
+    r.target = QStringLiteral("< %1 ms").arg(r.limit);
+    if (!FormCatalog::has(form)) {
+        r.note = QStringLiteral("not measured: the form is not built yet");
+        return r;
+    }
+    const QStringList common{folder, form, lastDay.toString(Qt::ISODate), allDates ? QStringLiteral("all") : QStringLiteral("year")};
+    const QString temperature = cold ? QStringLiteral("cold") : QStringLiteral("warm");
+    QList<double> open, bare;
+    for (int i = 0; i < runs; ++i) {
+        open << childFigure(QStringList{QStringLiteral("--stats-probe")} + common + QStringList{QStringLiteral("form"), temperature});
+        bare << childFigure(QStringList{QStringLiteral("--stats-probe")} + common + QStringList{QStringLiteral("bare"), temperature});
     }
     r.ms = median(open);
     r.bare = median(bare);
@@ -1098,10 +1214,17 @@ QList<Row> listFigures(const QString& folder, const QDate& lastDay, int runs, co
         {"kc_frm", "Tkc_frm (stock)", false},
         {"kh_jiben_frm", "Tkh_jiben_frm (customers)", false},
         {"sp_jiben_frm1", "Tsp_jiben_frm1 (products)", false},
+        {"gsccmx_frm", "Tgsccmx_frm (account journal)", false},
     };
-    for (const auto& [form, caption, all] : lists)
-        if (wanted(QStringLiteral("first open, fresh process: ") + QString::fromUtf8(caption)))
-            rows << coldListRow(folder, QString::fromUtf8(form), QString::fromUtf8(caption), lastDay, std::min(runs, 3), all);
+    for (const bool cold : {false, true})
+        for (const auto& [form, caption, all] : lists) {
+            const QString name = (cold ? QStringLiteral("first open, fresh process, file not cached: ")
+                                       : QStringLiteral("first open, fresh process: "))
+                                 + QString::fromUtf8(caption);
+            if (wanted(name))
+                rows << coldListRow(folder, QString::fromUtf8(form), QString::fromUtf8(caption), lastDay, std::min(runs, 3), all,
+                                    cold);
+        }
     return rows;
 }
 
@@ -1191,10 +1314,20 @@ int runBench(QApplication&, const ShopCli::Options& o)
         rows << longFigure(QStringLiteral("export the sales list (全部) to .xlsx"), QStringLiteral("export"),
                            work.path(), o.size.lastDay, runs, true);
     for (const StatisticsFigure& f : statisticsFigures(runs, o.size.lastDay, wanted)) {
-        Row r{f.measure, QStringLiteral("< 1 s")};
-        r.ms = f.ms, r.bare = f.bare, r.note = f.note, r.goal = Row::Goal::Below, r.limit = 1000;
+        Row r{f.measure, QStringLiteral("< %1 ms").arg(f.limit)};
+        r.ms = f.ms, r.bare = f.bare, r.note = f.note, r.goal = Row::Goal::Below, r.limit = f.limit;
         rows << r;
     }
+    // each statistics form opened in a process of its own: the last year and every date with the
+    // file in the page cache, every date without
+    for (const auto& [allDates, cold] : {std::pair{false, false}, std::pair{true, false}, std::pair{true, true}})
+        for (const QString& form : statisticsProbeForms()) {
+            const QString name = QStringLiteral("%1, fresh process%2: opened, 查找 to first screen (%3)")
+                                     .arg(statisticsCaption(form), cold ? QStringLiteral(", file not cached") : QString(),
+                                          allDates ? QStringLiteral("全部, every date") : QStringLiteral("the last year"));
+            if (wanted(name))
+                rows << statisticsProbeRow(work.path(), form, o.size.lastDay, std::min(runs, 3), allDates, cold);
+        }
     rusage use{};
     getrusage(RUSAGE_SELF, &use);
     Row mem{QStringLiteral("peak resident memory (MB)"), QStringLiteral("< 200 MB")};
@@ -1241,8 +1374,11 @@ int main(int argc, char* argv[])
             return startProbe(app, args[2]);
         if (args.size() == 3 && args[1] == QLatin1String("--usable-probe"))
             return usableProbe(app, args[2]);
-        if (args.size() == 6 && args[1] == QLatin1String("--list-probe"))
-            return listProbe(args[2], args[3], QDate::fromString(args[4], Qt::ISODate), args[5]);
+        if (args.size() == 7 && args[1] == QLatin1String("--list-probe"))
+            return listProbe(args[2], args[3], QDate::fromString(args[4], Qt::ISODate), args[5], args[6] == QLatin1String("cold"));
+        if (args.size() == 8 && args[1] == QLatin1String("--stats-probe"))
+            return statisticsProbeMain(args[2], args[3], QDate::fromString(args[4], Qt::ISODate), args[5], args[6],
+                                       args[7] == QLatin1String("cold"));
         if (args.size() == 3 && args[1] == QLatin1String("--backup-loop"))
             backupLoop(args[2]);
         if (args.size() == 5 && args[1] == QLatin1String("--long-probe"))

@@ -157,9 +157,10 @@ QList<Table> build()
               "!bianhao");
 
     // --- money rows ---
+    // The date index holds the amount: the journal's count and footer read the index alone.
     t << make("gsccmx", "company account journal: one row per money movement",
               "编号:A kahao:C jine:M mx:T ywybianhao:C khmc:T gl:C lsh:C rq:D khbianhao:C",
-              "kahao+rq lsh+gl rq ywybianhao+rq khmc+rq");
+              "kahao+rq lsh+gl rq+jine ywybianhao+rq khmc+rq");
     t << make("khhk", "customer ledger: arrears, credits and payments on account",
               "id:A riqi:D khbianhao:C ywy:C leixing:T jine:M caozuo:C beizhu:T zhanghao:C",
               "khbianhao+riqi caozuo riqi");
@@ -176,15 +177,22 @@ QList<Table> build()
               "spbianhao:C rq:D sl:I ckbianhao:C ch1:C ch2:C", "ch1 ch1+ckbianhao spbianhao ckbianhao");
 
     // --- sales ---
+    // The date index holds the sales list's footer sums: a period's (or every) count and footer
+    // read the index alone, a few MB in date order, not the headers spread over the file (after
+    // a restart with nothing cached: 0.3-0.7 s for a year, 1-3 s for every date).
     t << make("yewuzhu", "sales document headers",
               PAID_HEADER " riqi:D khbianhao:C ckbianhao:C jbywybianhao:C zjine:M zhekou:R "
               "yfjine:M sfjine:M qkjine:M zshuliang:R qita:M beizhu:T gscc:C chae:T zdyouhui:M "
               "sfpf:T jifen:R djzhuangtai:M sfshangchuan:T yddh:C",
-              "!liushuihao riqi khbianhao jbywybianhao gscc");
+              "!liushuihao riqi+zjine+yfjine+sfjine+qkjine+zshuliang+qita+djzhuangtai khbianhao jbywybianhao gscc");
+    // The lines' product and date indexes cover what the statistics sum: a period's count and
+    // footers read the date index alone, the business report's sums per product the product
+    // index in its order (no sort of the period's lines), never the lines with their serials.
     t << make("yewuc", "sales document lines",
               "liushuihao:C spbianhao:C ckbianhao:C danjia:M xjjine:M avgprice:M ywybianhao:C "
               "khbianhao:C sfpf:T ch1:C xh:T xsrq:D shuliang:R zhekou:R zdyms:T tcds:R jifen:R",
-              "liushuihao spbianhao xsrq khbianhao ywybianhao ckbianhao");
+              "liushuihao spbianhao+xsrq+ckbianhao+shuliang+xjjine xsrq+shuliang+xjjine+avgprice+tcds "
+              "khbianhao ywybianhao ckbianhao");
     t << make("th", "customer return headers",
               PAID_HEADER " riqi:D ckbianhao:C khbianhao:C jbywybianhao:C zjine:M zhekou:R "
               "yfjine:M sfjine:M qkjine:M beizhu:T zshuliang:R qita:M gscc:C chae:T zdyouhui:M jifen:R",
@@ -192,7 +200,8 @@ QList<Table> build()
     t << make("thc", "customer return lines",
               "liushuihao:C spbianhao:C ckbianhao:C danjia:M xjjine:M ywybianhao:C khbianhao:C "
               "avgprice:M ch1:C xh:T thrq:D shuliang:R zhekou:R zdyms:T sfpf:T tcds:R jifen:R",
-              "liushuihao spbianhao thrq khbianhao ywybianhao ckbianhao");
+              "liushuihao spbianhao+thrq+ckbianhao+shuliang+xjjine thrq+shuliang+xjjine+avgprice+tcds "
+              "khbianhao ywybianhao ckbianhao");
 
     // --- purchasing and orders ---
     t << make("jh", "purchase document headers",
@@ -202,7 +211,8 @@ QList<Table> build()
     t << make("jhc", "purchase document lines",
               "liushuihao:C spbianhao:C ckbianhao:C jinjia:M zhekou:R shuliang:R xjjine:M "
               "ywybianhao:C khbianhao:C jhrq:D ch1:C xh:T",
-              "liushuihao spbianhao jhrq khbianhao ywybianhao ckbianhao");
+              "liushuihao spbianhao+jhrq+ckbianhao+shuliang+xjjine jhrq+shuliang+xjjine "
+              "khbianhao ywybianhao ckbianhao");
     t << make("gsth", "return-to-supplier headers",
               PAID_HEADER " riqi:D khbianhao:C ckbianhao:C jbywybianhao:C zjine:M zhekou:R "
               "yfjine:M sfjine:M qkjine:M zshuliang:R qita:M beizhu:T gscc:C chae:T zdyouhui:M",
@@ -210,7 +220,8 @@ QList<Table> build()
     t << make("gsthc", "return-to-supplier lines",
               "liushuihao:C spbianhao:C ckbianhao:C danjia:M zhekou:R shuliang:R xjjine:M "
               "avgprice:M ywybianhao:C khbianhao:C ch1:C rq:D xh:T",
-              "liushuihao spbianhao rq khbianhao ywybianhao ckbianhao");
+              "liushuihao spbianhao+rq+ckbianhao+shuliang+xjjine rq+shuliang+xjjine "
+              "khbianhao ywybianhao ckbianhao");
     t << make("gsydjh", "purchase order headers",
               PAID_HEADER " riqi:D khbianhao:C zjine:M zhekou:R yfjine:M sfjine:M zshuliang:R "
               "qhriqi:D sfdh:Y beizhu:T",

@@ -37,6 +37,12 @@ void SqlListModel::setDatabase(const QSqlDatabase& db)
 
 void SqlListModel::setQuery(const QString& selectSql, const QVariantList& binds, const QString& keyColumn)
 {
+    setQuery(selectSql, binds, keyColumn, Reading{});
+}
+
+void SqlListModel::setQuery(const QString& selectSql, const QVariantList& binds, const QString& keyColumn,
+                            const Reading& reading)
+{
     QString sql = selectSql.trimmed();
     while (sql.endsWith(QLatin1Char(';')))
         sql.chop(1);
@@ -73,9 +79,14 @@ void SqlListModel::setQuery(const QString& selectSql, const QVariantList& binds,
     for (int i = int(fields.size()) - 1; i >= 0; --i)
         m_fieldIndex.insert(fields.at(i).toLower(), i);
     m_textFields = textFields;
+    m_totalsSql = reading.totalsSql;
+    m_totalsBinds = reading.totalsBinds;
     m_search.clear();
     m_fieldFilters.clear();
     m_sort.clear();
+    for (const auto& o : reading.order)
+        if (const int fi = fieldIndex(o.first); fi >= 0)
+            m_sort.append({m_resultFields.at(fi), o.second});
     reset();
     recountWithinReset();
     endFilterReset();
@@ -119,8 +130,8 @@ void SqlListModel::reset()
 void SqlListModel::recountWithinReset(const std::function<void()>& onFailure)
 {
     try {
-        recount();
-        computeFooter();
+        if (!computeFooter(true))
+            recount();
     } catch (...) {
         if (onFailure)
             onFailure();
@@ -199,14 +210,25 @@ QString SqlListModel::orderClause(bool reversed) const
     return terms.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + terms.join(QStringLiteral(", "));
 }
 
-void SqlListModel::recount()
+QString SqlListModel::totalsSource(QVariantList& binds) const
 {
-    QVariantList b = m_binds;
-    const QString where = whereClause(b);
-    m_rowCount = Sql::scalar(m_db, QStringLiteral("SELECT COUNT(*) FROM (%1)%2").arg(m_unorderedSql, where), b).toInt();
+    if (!m_totalsSql.isEmpty() && m_search.isEmpty() && m_fieldFilters.isEmpty()) {
+        binds = m_totalsBinds;
+        return QStringLiteral(" FROM (%1)").arg(m_totalsSql);
+    }
+    binds = m_binds;
+    const QString where = whereClause(binds);
+    return QStringLiteral(" FROM (%1)%2").arg(m_unorderedSql, where);
 }
 
-void SqlListModel::computeFooter()
+void SqlListModel::recount()
+{
+    QVariantList b;
+    const QString from = totalsSource(b);
+    m_rowCount = Sql::scalar(m_db, QStringLiteral("SELECT COUNT(*)") + from, b).toInt();
+}
+
+bool SqlListModel::computeFooter(bool withCount)
 {
     m_footer.clear();
     QStringList exprs;
@@ -239,14 +261,19 @@ void SqlListModel::computeFooter()
         cols << i;
     }
     if (exprs.isEmpty() || !isOpen())
-        return;
-    QVariantList b = m_binds;
-    const QString where = whereClause(b);
-    QSqlQuery q = Sql::query(m_db, QStringLiteral("SELECT %1 FROM (%2)%3").arg(exprs.join(QStringLiteral(", ")), m_unorderedSql, where), b);
+        return false;
+    const int first = withCount ? 1 : 0;
+    if (withCount)
+        exprs.prepend(QStringLiteral("COUNT(*)"));
+    QVariantList b;
+    const QString from = totalsSource(b);
+    QSqlQuery q = Sql::query(m_db, QStringLiteral("SELECT ") + exprs.join(QStringLiteral(", ")) + from, b);
     if (q.next()) {
+        if (withCount)
+            m_rowCount = q.value(0).toInt();
         for (int k = 0; k < cols.size(); ++k) {
             const GridColumn& c = m_columns.at(cols.at(k));
-            QVariant v = q.value(k);
+            QVariant v = q.value(first + k);
             if (c.format == GridColumn::Format::Money && c.footer != GridColumn::Footer::Count) {
                 if (c.footer == GridColumn::Footer::Sum)
                     v = QVariant::fromValue(Money::fromUnits(v.toLongLong()));
@@ -259,6 +286,7 @@ void SqlListModel::computeFooter()
         }
     }
     q.finish();
+    return true;
 }
 
 QVariant SqlListModel::footerValue(int column) const

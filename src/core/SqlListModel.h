@@ -24,6 +24,16 @@ public:
     // The rows come in key order: an ORDER BY inside selectSql is not kept, a list that wants
     // another order calls setSortOrder() after setQuery(). Throws DbError / AppError.
     void setQuery(const QString& selectSql, const QVariantList& binds, const QString& keyColumn);
+    // How a long statement is read fast. order: the rows' order before the key (fields of the
+    // result that an index can give, so the first page needs no sort of every row); totalsSql:
+    // a leaner SELECT of the same rows with every summed field of the columns, from which the
+    // count and the footer are read while no search or field filter narrows the list.
+    struct Reading {
+        QList<QPair<QString, Qt::SortOrder>> order;
+        QString totalsSql;
+        QVariantList totalsBinds;
+    };
+    void setQuery(const QString& selectSql, const QVariantList& binds, const QString& keyColumn, const Reading& reading);
     QString selectSql() const { return m_sql; }
     QVariantList binds() const { return m_binds; }
     QString keyColumn() const { return m_key; }
@@ -69,7 +79,12 @@ private:
     struct Page;
     void reset();
     void recount();
-    void computeFooter();
+    // The footer's sums; withCount: the row count in the same statement (one pass over the rows).
+    // Whether it ran (false: no column is summed, nothing read).
+    bool computeFooter(bool withCount = false);
+    // The statement the count and footer read, and its values: the totals' while nothing narrows
+    // the rows, otherwise the list's own with the search and filters.
+    QString totalsSource(QVariantList& binds) const;
     // recount() and computeFooter() inside a running model reset: on failure the reset is ended,
     // after onFailure (if any) has left the model in a state that can be shown, and the error goes on.
     void recountWithinReset(const std::function<void()>& onFailure = {});
@@ -88,6 +103,8 @@ private:
     bool m_dbSet = false;
     QString m_sql;
     QString m_unorderedSql;   // m_sql without its trailing ORDER BY
+    QString m_totalsSql;      // Reading::totalsSql
+    QVariantList m_totalsBinds;
     QVariantList m_binds;
     QString m_key;
     QStringList m_resultFields;

@@ -46,28 +46,45 @@ Statistics::Select build(const Statistics::Period& period, const QString& wareho
 {
     const QSqlDatabase db = dm().db();
     const bool one = warehouse != AllWarehouses;
-    Transaction t(db);
-    Sql::exec(db, QStringLiteral("DELETE FROM temp_baobiao"));
+    // Each source grouped per product on its own, then one row per product written: the sources'
+    // groups come in the product index's order without a sort of their lines, and the table gets
+    // a row per product instead of one per product and source.
+    static const QStringList targets{QStringLiteral("gsjh"), QStringLiteral("gsjhje"), QStringLiteral("gsth"),
+                                     QStringLiteral("gsthje"), QStringLiteral("khxf"), QStringLiteral("khxfje"),
+                                     QStringLiteral("khth"), QStringLiteral("khthje"), QStringLiteral("kc")};
+    QVariantList binds;
+    QStringList groups;
     for (const Source& s : kSources) {
-        QVariantList binds;
         QStringList where;
+        // the unary + keeps the planner off a line table's date and warehouse indexes: its
+        // product index holds the date, warehouse and sums too and gives the lines in the
+        // grouping's order
         if (s.date)
-            where << Statistics::periodCondition(QLatin1String(s.date), period, binds);
+            where << Statistics::periodCondition(QLatin1Char('+') + QLatin1String(s.date), period, binds);
         if (one) {
-            where << QStringLiteral("ckbianhao = ?");
+            where << (s.date ? QStringLiteral("+ckbianhao = ?") : QStringLiteral("ckbianhao = ?"));
             binds << warehouse;
         }
-        QString sql = QStringLiteral("INSERT INTO temp_baobiao (cpbh, %1%2) SELECT spbianhao, %3%4 FROM %5")
-                          .arg(QLatin1String(s.quantityColumn),
-                               s.amountColumn ? QStringLiteral(", ") + QLatin1String(s.amountColumn) : QString(),
-                               units(QLatin1String(s.quantity)),
-                               s.amountColumn ? QStringLiteral(", ") + units(QStringLiteral("xjjine")) : QString(),
-                               QLatin1String(s.table));
+        QStringList values;
+        for (const QString& target : targets)
+            values << (target == QLatin1String(s.quantityColumn) ? units(QLatin1String(s.quantity))
+                       : s.amountColumn && target == QLatin1String(s.amountColumn) ? units(QStringLiteral("xjjine"))
+                                                                                   : QStringLiteral("NULL"))
+                          + QStringLiteral(" AS ") + target;
+        QString sql = QStringLiteral("SELECT spbianhao AS cpbh, %1 FROM %2").arg(values.join(QStringLiteral(", ")), QLatin1String(s.table));
         if (!where.isEmpty())
             sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
-        sql += QStringLiteral(" GROUP BY spbianhao");
-        Sql::exec(db, sql, binds);
+        groups << sql + QStringLiteral(" GROUP BY spbianhao");
     }
+    QStringList sums;
+    for (const QString& target : targets)
+        sums << QStringLiteral("SUM(%1)").arg(target);   // one value per source and product, or none
+    Transaction t(db);
+    Sql::exec(db, QStringLiteral("DELETE FROM temp_baobiao"));
+    Sql::exec(db, QStringLiteral("INSERT INTO temp_baobiao (cpbh, %1) SELECT cpbh, %2 FROM (%3) GROUP BY cpbh")
+                      .arg(targets.join(QStringLiteral(", ")), sums.join(QStringLiteral(", ")),
+                           groups.join(QStringLiteral(" UNION ALL "))),
+              binds);
     t.commit();
     return result();
 }

@@ -46,12 +46,30 @@ QStringList nameColumns(const FactSource& source, Names names)
     };
 }
 
+// The summed measures of one half, the return's signed. The casts give both halves the same
+// type affinity column by column: only then does SQLite merge the halves of an ordered select
+// (each read in its date index's order) instead of sorting all their rows.
+QStringList measureColumns(const FactSource& source, const Half& half)
+{
+    const QString sign = half.negated ? QStringLiteral("0 - ") : QString();
+    QStringList c{
+        QStringLiteral("CAST(%1f.shuliang AS REAL) AS shuliang").arg(sign),
+        QStringLiteral("CAST(%1f.xjjine AS REAL) AS xjjine").arg(sign),
+    };
+    if (source.hasCost)
+        c << sign + rounded4(QStringLiteral("COALESCE(f.xjjine, 0) - COALESCE(f.avgprice, 0) * COALESCE(f.shuliang, 0)"))
+                 + QStringLiteral(" AS mltj")
+          << sign + rounded4(QStringLiteral("COALESCE(f.tcds, 0) * COALESCE(f.shuliang, 0)")) + QStringLiteral(" AS khjf");
+    return c;
+}
+
 // The columns of one half, the return's signed.
 QString halfColumns(const FactSource& source, const Half& half)
 {
     const QString sign = half.negated ? QStringLiteral("0 - ") : QString();
+    const QStringList measures = measureColumns(source, half);
     QStringList c{
-        (half.negated ? QStringLiteral("0 - f.rowid") : QStringLiteral("f.rowid")) + QStringLiteral(" AS lineid"),
+        QStringLiteral("CAST(%1f.rowid AS INTEGER) AS lineid").arg(sign),
         // the rows' order as one unique key: date, document number, line (char(1) ends the
         // number, so "S1" comes before "S10")
         QStringLiteral("printf('%s%s%s%s%012d', f.%1, char(1), COALESCE(f.liushuihao, ''), char(1), '%2', f.rowid) AS factkey")
@@ -60,21 +78,18 @@ QString halfColumns(const FactSource& source, const Half& half)
         QStringLiteral("f.spbianhao AS spbianhao"),
         QStringLiteral("f.ckbianhao AS ckbianhao"),
         QStringLiteral("f.%1 AS %2").arg(half.price, source.priceField),
-        sign + QStringLiteral("f.shuliang AS shuliang"),
+        measures.at(0),
         QStringLiteral("f.zhekou AS zhekou"),
-        sign + QStringLiteral("f.xjjine AS xjjine"),
+        measures.at(1),
         QStringLiteral("f.ywybianhao AS ywybianhao"),
         QStringLiteral("f.khbianhao AS khbianhao"),
     };
     if (source.hasCost)
         c << QStringLiteral("f.avgprice AS avgprice");
     c << QStringLiteral("f.%1 AS %2").arg(half.date, source.dateField) << QStringLiteral("f.ch1 AS ch1");
-    if (source.hasCost) {
+    if (source.hasCost)
         c << QStringLiteral("f.sfpf AS sfpf") << QStringLiteral("f.tcds AS tcds") << QStringLiteral("f.zdyms AS zdyms")
-          << sign + rounded4(QStringLiteral("COALESCE(f.xjjine, 0) - COALESCE(f.avgprice, 0) * COALESCE(f.shuliang, 0)"))
-                 + QStringLiteral(" AS mltj")
-          << sign + rounded4(QStringLiteral("COALESCE(f.tcds, 0) * COALESCE(f.shuliang, 0)")) + QStringLiteral(" AS khjf");
-    }
+          << measures.mid(2);
     return c.join(QStringLiteral(", "));
 }
 
@@ -113,10 +128,13 @@ QString filterCondition(const Filter& filter, QVariantList& binds)
     return {};
 }
 
+// measuresOnly: the summed measures alone (the totals' statement, which the covering date index
+// of the lines answers without reading them).
 QString halfSelect(const FactSource& source, const Half& half, const Period& period, const Filter& filter,
-                   QVariantList& binds)
+                   QVariantList& binds, bool measuresOnly = false)
 {
-    QString sql = QStringLiteral("SELECT ") + halfColumns(source, half) + QStringLiteral(" FROM ") + half.table
+    const QString columns = measuresOnly ? measureColumns(source, half).join(QStringLiteral(", ")) : halfColumns(source, half);
+    QString sql = QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM ") + half.table
                   + QStringLiteral(" f WHERE ") + periodCondition(QStringLiteral("f.") + half.date, period, binds);
     const QString c = filterCondition(filter, binds);
     if (!c.isEmpty())
@@ -171,28 +189,29 @@ Select factRows(const FactSource& source, Kind kind, const Period& period, const
 {
     Select s;
     s.keyColumn = QStringLiteral("factkey");
-    QString halves;
-    switch (kind) {
-    case Kind::Lines:
-        halves = halfSelect(source, source.lines, period, filter, s.binds);
-        break;
-    case Kind::Returns:
-        halves = halfSelect(source, source.returns, period, filter, s.binds);
-        break;
-    case Kind::Both:
-        halves = halfSelect(source, source.lines, period, filter, s.binds) + QStringLiteral(" UNION ALL ")
-                 + halfSelect(source, source.returns, period, filter, s.binds);
-        break;
-    }
+    s.order = QStringList{source.dateField};
+    const auto halves = [&](QVariantList& binds, bool measuresOnly) {
+        switch (kind) {
+        case Kind::Lines:
+            return halfSelect(source, source.lines, period, filter, binds, measuresOnly);
+        case Kind::Returns:
+            return halfSelect(source, source.returns, period, filter, binds, measuresOnly);
+        case Kind::Both:
+            break;
+        }
+        const QString lines = halfSelect(source, source.lines, period, filter, binds, measuresOnly);
+        return lines + QStringLiteral(" UNION ALL ") + halfSelect(source, source.returns, period, filter, binds, measuresOnly);
+    };
     s.sql = QStringLiteral("SELECT u.*, ") + nameColumns(source, names).join(QStringLiteral(", ")) + QStringLiteral(" FROM (")
-            + halves + QStringLiteral(") u");
+            + halves(s.binds, false) + QStringLiteral(") u");
+    s.totalsSql = halves(s.totalsBinds, true);
     return s;
 }
 
 QStringList orderFields(const FactSource& source)
 {
-    Q_UNUSED(source);
-    return {QStringLiteral("factkey")};
+    // factkey begins with the date: the same order, and the date's index gives its first part
+    return {source.dateField, QStringLiteral("factkey")};
 }
 
 Totals totals(const FactSource& source, const Select& facts)

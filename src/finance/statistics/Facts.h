@@ -70,6 +70,12 @@ struct Select {
     QString sql;
     QVariantList binds;
     QString keyColumn;   // unique over the rows, in their order
+    // For a grid over many rows: the fields before the key that give the rows' order from an
+    // index (ascending), and a leaner statement of the same rows with the summed fields, from
+    // which the count and the footer are read (see SqlListModel::Reading). Empty: none.
+    QStringList order;
+    QString totalsSql;
+    QVariantList totalsBinds;
 };
 
 // The facts: one bound SELECT (the two halves as UNION ALL for Kind::Both). Columns, sales:
@@ -80,9 +86,11 @@ struct Select {
 // spbianhao, ckbianhao, jinjia, shuliang, zhekou, xjjine, ywybianhao, khbianhao, jhrq, ch1.
 // Then the names by sub-selects: Report spmingcheng, spguige, spxinghao, spyanse, ckmingcheng,
 // khmingcheng, czywy; Detail czspmc, czspguige, czspxh, czspyanse, czckmc, czkhmc, czywymc.
-// Unordered; its key column (factkey, also orderFields()) gives the rows' order: date, then
-// document number, then line. A grid over it needs no sort order of its own, which would read
-// its first page twice.
+// Unordered; its key column factkey gives the rows' order: date, then document number, then
+// line. orderFields() (the date, then factkey; also the Select's order) is the same order as an
+// index gives it: the first page of every date needs no sort of the period's rows. Its totals
+// statement has shuliang, xjjine and for sales mltj and khjf of the same rows, read from the
+// covering date indexes of the lines.
 Select factRows(const FactSource& source, Kind kind, const Period& period, const Filter& filter,
                 Names names = Names::Report);
 QStringList orderFields(const FactSource& source);

@@ -1,6 +1,8 @@
 #include "StatisticsParts.h"
 
 #include "core/FieldCaptions.h"
+#include "core/SqlListModel.h"
+#include "core/forms/GridList.h"
 #include "core/Tdm.h"
 #include "core/SlotGuard.h"
 
@@ -87,6 +89,16 @@ GridColumns detailColumns(const Statistics::FactSource& source, bool withCommiss
           << GridColumn("jhrq", QStringLiteral("日期"), 90, F::Date) << GridColumn("ch1", cap("chother", "ch1", "串号"), 140);
     }
     return c;
+}
+
+void showRows(GridList* list, const Statistics::Select& rows)
+{
+    SqlListModel::Reading r;
+    for (const QString& f : rows.order)
+        r.order.append({f, Qt::AscendingOrder});
+    r.totalsSql = rows.totalsSql;
+    r.totalsBinds = rows.totalsBinds;
+    list->sql()->setQuery(rows.sql, rows.binds, rows.keyColumn, r);
 }
 
 QLabel* banner(QWidget* parent)

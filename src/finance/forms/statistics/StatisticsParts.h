@@ -5,6 +5,7 @@
 
 #include <QString>
 
+class GridList;
 class QBoxLayout;
 class QDateEdit;
 class QLabel;
@@ -20,6 +21,10 @@ namespace StatisticsParts {
 // commission column when withCommission), for the side of the source.
 GridColumns reportColumns(const Statistics::FactSource& source);
 GridColumns detailColumns(const Statistics::FactSource& source, bool withCommission);
+
+// A grid's rows from a statement of the statistics: its key, and the order and the totals
+// statement it names (the first page and the footers of a long period read fast).
+void showRows(GridList* list, const Statistics::Select& rows);
 
 // The banner picture behind a title: a label of fixed height (object name Image1).
 QLabel* banner(QWidget* parent);

@@ -166,7 +166,7 @@ void Ttj_frm::query()
 {
     m_mode = pages->currentIndex() == 1 ? ReportMode::Month : ReportMode::Day;
     const Select s = factRows(m_source, Kind::Both, period(), Filter::none());
-    list->setQuery(s.sql, s.binds, s.keyColumn);
+    StatisticsParts::showRows(list, s);
 }
 
 void Ttj_frm::makeDefault(int page)

@@ -109,6 +109,10 @@ Ttj_mx_frm::Ttj_mx_frm(const FactSource& source, QWidget* parent) : QDialog(pare
     pages->addTab(partyTree, sales ? QStringLiteral("按客户") : QStringLiteral("按供货商"));
     salespersonTree = masterTree("RzTreeView3", QStringLiteral("yewuyuan"));
     pages->addTab(salespersonTree, QStringLiteral("按经办人"));
+    connect(pages, &QTabWidget::currentChanged, this, [this](int index) {
+        if (auto* tree = qobject_cast<QTreeWidget*>(pages->widget(index)); tree && (tree == partyTree || tree == salespersonTree))
+            guarded([&] { fillMasterTree(tree); });
+    });
     if (!sales)
         pages->setCurrentIndex(1);   // the purchase detail opens on its suppliers
 
@@ -153,16 +157,28 @@ QTreeWidget* Ttj_mx_frm::masterTree(const char* name, const QString& table)
     tree->setHeaderHidden(true);
     auto* root = new QTreeWidgetItem(tree, {QStringLiteral("全部")});
     root->setData(0, CodeRole, QString());
-    // table is one of the fixed master tables (khinfo, gy, yewuyuan)
+    tree->setCurrentItem(root);
+    // the names come when the page is first shown (fillMasterTree): tens of thousands of
+    // customers took half a second of every open of the form
+    tree->setProperty("masterTable", table);
+    connect(tree, &QTreeWidget::itemDoubleClicked, this, [this] { guarded([&] { query(); }); });
+    return tree;
+}
+
+void Ttj_mx_frm::fillMasterTree(QTreeWidget* tree)
+{
+    QTreeWidgetItem* root = tree->topLevelItem(0);
+    if (tree->property("filled").toBool() || !root)
+        return;
+    // the table is one of the fixed master tables (khinfo, gy, yewuyuan)
+    const QString table = tree->property("masterTable").toString();
     QSqlQuery q = Sql::query(dm().db(), QStringLiteral("SELECT bianhao, mingcheng FROM %1 ORDER BY bianhao").arg(table));
     while (q.next()) {
         auto* item = new QTreeWidgetItem(root, {q.value(1).toString()});
         item->setData(0, CodeRole, q.value(0).toString());
     }
     tree->expandAll();
-    tree->setCurrentItem(root);
-    connect(tree, &QTreeWidget::itemDoubleClicked, this, [this] { guarded([&] { query(); }); });
-    return tree;
+    tree->setProperty("filled", true);
 }
 
 void Ttj_mx_frm::buildGroupingTree()
@@ -232,7 +248,7 @@ void Ttj_mx_frm::query()
     const QString section = objectName() + QStringLiteral("DBGridEh%1").arg(pages->currentIndex() + 1);
     const bool otherPage = grid->layoutSection() != section;
     grid->setLayoutSection(section);
-    list->setQuery(s.sql, s.binds, s.keyColumn);
+    StatisticsParts::showRows(list, s);
     if (otherPage && m_created)
         list->restoreLayout();
 }

@@ -57,6 +57,7 @@ protected:
 
 private:
     QTreeWidget* masterTree(const char* name, const QString& table);
+    void fillMasterTree(QTreeWidget* tree);
     void buildGroupingTree();
 
     const Statistics::FactSource& m_source;

@@ -143,6 +143,31 @@ private slots:
         QCOMPARE(host.calls.last().variables.value("结束日期").toString(), QString());
     }
 
+    // The count and footers of the period come from its lean totals; a search or the filter row
+    // narrows them to the rows shown, and clearing it gives the period's again.
+    void footersFollowSearchAndFilterRow()
+    {
+        Ttj_frm form(Statistics::sales());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.pages->setCurrentIndex(1);
+        form.fromDate->setDate(kFrom);
+        form.toDate->setDate(kTo);
+        form.monthFindButton->click();
+        QCOMPARE(footer(form.grid, "xjjine"), QString("2069.98"));
+        form.grid->model()->quickFilter("李四");
+        QCOMPARE(column(form.grid, "liushuihao"), (QStringList{"S2", "S3"}));
+        QCOMPARE(footer(form.grid, "xjjine"), QString("1019.98"));
+        QCOMPARE(footer(form.grid, "mltj"), QString("109.61"));
+        form.grid->model()->clearQuickFilter();
+        form.grid->model()->setFieldFilters({{"shuliang", "<0"}});
+        QCOMPARE(column(form.grid, "liushuihao"), QStringList{"T0"});
+        QCOMPARE(footer(form.grid, "xjjine"), QString("-1000.00"));
+        form.grid->model()->setFieldFilters({});
+        QCOMPARE(form.grid->model()->rowCount(), 5);
+        QCOMPARE(footer(form.grid, "shuliang"), QString("6"));
+    }
+
     // "设置成默认" stores the page; the next form opens on it and queries it at once.
     void defaultPage()
     {
