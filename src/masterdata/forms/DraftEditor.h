@@ -5,6 +5,7 @@
 #include "core/Numbers.h"
 #include "core/NumberText.h"
 #include "core/forms/DataGrid.h"
+#include "core/forms/FieldLengths.h"
 #include "core/forms/PartyEdit.h"
 #include "core/RowsModel.h"
 #include "documents/DocumentKinds.h"
@@ -127,7 +128,14 @@ public:
 protected:
     using TB_xs_frm::TB_xs_frm;
 
-    void setTraits(EntryTraits<Draft> traits) { m_traits = std::move(traits); }
+    // The kind names the header table, so the own-number and remark edits take no more than
+    // their columns hold.
+    void setTraits(EntryTraits<Draft> traits)
+    {
+        m_traits = std::move(traits);
+        FieldLengths::limit(zbianhao, kind().headerTable, QStringLiteral("zddanjuhao"));
+        FieldLengths::limit(bz, kind().headerTable, QStringLiteral("beizhu"));
+    }
     const Documents::Kind& kind() const { return Documents::of(m_traits.kind); }
     void setFooterEdits(const EntryFooter::Edits& edits)
     {

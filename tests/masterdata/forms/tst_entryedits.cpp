@@ -1,6 +1,7 @@
 // Every money and number edit of the document forms and their dialogs takes numbers as people
 // type them: full-width digits become the number, a unit or a sign of currency is refused at once
 // with its message and the edit keeps its figure; what the footer computes follows the edits.
+#include "core/FieldSizes.h"
 #include "core/Prompt.h"
 #include "core/Sql.h"
 #include "core/Tdm.h"
@@ -229,6 +230,30 @@ private slots:
         checkout.okButton->click();
         QCOMPARE(checkout.change->text(), QStringLiteral("14.5"));
         QCOMPARE(checkout.result(), int(QDialog::Accepted));
+    }
+
+    // The own number and the remark take no more than their header columns hold.
+    void headerEditsTakeTheirColumnsSize_data()
+    {
+        QTest::addColumn<Factory>("make");
+        QTest::addColumn<QString>("table");
+        QTest::newRow("sale") << Factory([] { return new Txs_xs_frm; }) << QStringLiteral("yewuzhu");
+        QTest::newRow("customer return") << Factory([] { return new Tkhth_xs_frm; }) << QStringLiteral("th");
+        QTest::newRow("purchase") << Factory([] { return new Tjinhuo_xs_frm; }) << QStringLiteral("jh");
+        QTest::newRow("supplier return") << Factory([] { return new Tgsth_xs_frm; }) << QStringLiteral("gsth");
+    }
+    void headerEditsTakeTheirColumnsSize()
+    {
+        QFETCH(Factory, make);
+        QFETCH(QString, table);
+        std::unique_ptr<QWidget> form(make());
+        for (const QString& column : {QStringLiteral("zddanjuhao"), QStringLiteral("beizhu")}) {
+            const QString edit = column == QLatin1String("beizhu") ? QStringLiteral("bz") : QStringLiteral("zbianhao");
+            auto* e = form->findChild<QLineEdit*>(edit);
+            QVERIFY2(e, qPrintable(edit));
+            const int size = FieldSizes::maxLength(table, column);
+            QCOMPARE(e->maxLength(), size > 0 ? size : QLineEdit().maxLength());
+        }
     }
 };
 
