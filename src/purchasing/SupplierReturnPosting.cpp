@@ -52,16 +52,12 @@ QString post(const SupplierReturnDraft& draft)
         for (const SupplierReturnLine& l : d.lines) {
             // Every unit taken must still be in stock in the line's warehouse as its product: none
             // leaves twice, none leaves from a warehouse another desk moved it to.
-            QList<StockLedger::SerialUnit> units;
+            QList<StockLedger::SerialUnit> units(l.units.size());
             for (qsizetype i = 0; i < l.units.size(); ++i) {
-                StockLedger::SerialUnit u;
-                u.rowId = l.units[i];
-                u.productCode = l.productCode;
-                u.warehouseCode = l.warehouseCode;
-                u.serial = l.serials.value(i);
-                units << u;
+                units[i].rowId = l.units[i];
+                units[i].serial = l.serials.value(i);
             }
-            StockLedger::removeUnits(units);
+            StockLedger::removeUnits(StockLedger::heldAs(units, l.productCode, l.warehouseCode));
 
             DocumentPosting::insert(tables().lineTable, {
                 {QStringLiteral("liushuihao"), number},

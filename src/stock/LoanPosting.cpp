@@ -19,17 +19,6 @@
 namespace LoanPosting {
 namespace {
 
-// The line's units as the posting expects them: of the line's product, in the given warehouse.
-QList<StockLedger::SerialUnit> heldUnits(const LoanLine& l, const QString& warehouse)
-{
-    QList<StockLedger::SerialUnit> units = l.units;
-    for (StockLedger::SerialUnit& u : units) {
-        u.productCode = l.productCode;
-        u.warehouseCode = warehouse;
-    }
-    return units;
-}
-
 // A give-back or conversion line against its lend row as stored now: the row exists and still
 // lists every serial of the line. Returns what it has out.
 LoanLedger::Outstanding lendRowOf(const LoanLine& l)
@@ -92,7 +81,8 @@ QString postLend(const LoanDraft& draft)
         for (const LoanLine& l : d.lines) {
             LoanLedger::addLine(LoanLedger::Kind::Lend, ledgerLine(d, l, number));
             StockLedger::move(l.productCode, d.warehouse(), -l.quantity);
-            StockLedger::takeOut(heldUnits(l, d.warehouse()), QStringLiteral("串号%1已不在借货仓库的库存中"));
+            StockLedger::takeOut(StockLedger::heldAs(l.units, l.productCode, d.warehouse()),
+                                 QStringLiteral("串号%1已不在借货仓库的库存中"));
         }
     });
 }
@@ -108,7 +98,7 @@ QString postGiveBack(const LoanDraft& draft)
             LoanLedger::settle(l.lendLineId, l.quantity, l.serials());
             // Out of the lend warehouse's stock, back into the give-back's warehouse: stock row
             // and units together.
-            StockLedger::putBack(heldUnits(l, lend.warehouseCode), d.warehouse(),
+            StockLedger::putBack(StockLedger::heldAs(l.units, l.productCode, lend.warehouseCode), d.warehouse(),
                                  QStringLiteral("串号%1已不在借货记录中"));
         }
     });
@@ -125,7 +115,8 @@ QString postConversion(const LoanDraft& draft)
             if (l.quantity > lend.quantity)
                 throw AppError(QStringLiteral("转销售数量不能大于借货数量"));
             // The sale takes the lent units as they are: still out of the lend warehouse's stock.
-            StockLedger::requireUnits(heldUnits(l, lend.warehouseCode), false, QStringLiteral("串号%1已不在借货记录中"));
+            StockLedger::requireUnits(StockLedger::heldAs(l.units, l.productCode, lend.warehouseCode), false,
+                                      QStringLiteral("串号%1已不在借货记录中"));
             LoanLedger::Line row = ledgerLine(d, l, number);
             row.serials.clear();   // a conversion row lists none: its sale line does
             LoanLedger::addLine(LoanLedger::Kind::Conversion, row);

@@ -152,6 +152,15 @@ QList<SerialUnit> unitsInStock(const QString& productCode, const QString& wareho
     return units;
 }
 
+QList<SerialUnit> heldAs(QList<SerialUnit> units, const QString& productCode, const QString& warehouseCode)
+{
+    for (SerialUnit& u : units) {
+        u.productCode = productCode;
+        u.warehouseCode = warehouseCode;
+    }
+    return units;
+}
+
 void takeOut(const QList<SerialUnit>& units, const QString& refusal)
 {
     static const QString sql =
@@ -346,14 +355,7 @@ void transfer(const QString& productCode, const QString& from, const QString& to
         throw AppError(QStringLiteral("调出仓库 和调入仓库不能是同一个仓库"));
     const QSqlDatabase db = dm().db();
     Transaction t(db);
-    QList<SerialUnit> held;
-    held.reserve(units.size());
-    for (SerialUnit u : units) {
-        u.productCode = productCode;
-        u.warehouseCode = from;
-        held << u;
-    }
-    relocate(held, to, QStringLiteral("串号%1已不在调出仓库的库存中"));
+    relocate(heldAs(units, productCode, from), to, QStringLiteral("串号%1已不在调出仓库的库存中"));
     move(productCode, from, -quantity);
     move(productCode, to, quantity);
     t.commit();

@@ -62,6 +62,10 @@ QList<SerialUnit> unitsInStock(const QString& productCode, const QString& wareho
 // warehouse are the SerialUnit's productCode and warehouseCode; its serial names it.
 inline const QString NotInStockRefusal = QStringLiteral("串号%1已不在仓库%2的库存中");
 
+// The units as a posting expects them: each of `productCode` in `warehouseCode`, whatever the
+// SerialUnits say (rowid and serial kept), ready for the checked changes below.
+QList<SerialUnit> heldAs(QList<SerialUnit> units, const QString& productCode, const QString& warehouseCode);
+
 // In stock in its warehouse -> out of stock there (a sale, the till, a lend, a return's delete).
 void takeOut(const QList<SerialUnit>& units, const QString& refusal = NotInStockRefusal);
 
