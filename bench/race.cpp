@@ -146,15 +146,42 @@ void saleDesk(Recorder& rec, ShopRandom& rnd, Clock::time_point end)
     }
 }
 
+// Customer payments on account: a customer, salesperson and account of the shop at random.
+class Payer {
+public:
+    Payer()
+        : m_customers(codes(QStringLiteral("SELECT bianhao FROM khinfo ORDER BY rowid LIMIT 200"))),
+          m_salespeople(codes(QStringLiteral("SELECT bianhao FROM yewuyuan ORDER BY rowid"))),
+          m_accounts(codes(QStringLiteral("SELECT bianhao FROM gscc WHERE bianhao LIKE 'ZH%' ORDER BY rowid")))
+    {
+        if (m_customers.isEmpty() || m_salespeople.isEmpty() || m_accounts.isEmpty())
+            throw AppError(QStringLiteral("the shop has too few parties"));
+    }
+    void pay(Recorder& rec, ShopRandom& rnd) const
+    {
+        const auto pick = [&rnd](const QStringList& from) { return from.at(rnd.below(int(from.size()))); };
+        PartyMoney::Entry e;
+        e.amount = Money::fromUnits(qint64(rnd.between(1000, 200000)) * 100);
+        e.salesperson = pick(m_salespeople);
+        e.account = pick(m_accounts);
+        e.date = Day;
+        const auto direction = rnd.chance(70) ? PartyMoney::Direction::PartyPays : PartyMoney::Direction::ShopPays;
+        const QString customer = pick(m_customers);
+        rec.attempt([&] { PartyMoney::pay(PartyMoney::Party::Customer, customer, direction, e); });
+    }
+
+private:
+    QStringList m_customers, m_salespeople, m_accounts;
+};
+
 // Transfers of units between the warehouses, their deletes, and customer payments.
 void moveDesk(Recorder& rec, ShopRandom& rnd, Clock::time_point end)
 {
     const QStringList warehouses = codes(QStringLiteral("SELECT bianhao FROM ck ORDER BY rowid"));
-    const QStringList customers = codes(QStringLiteral("SELECT bianhao FROM khinfo ORDER BY rowid LIMIT 200"));
     const QStringList salespeople = codes(QStringLiteral("SELECT bianhao FROM yewuyuan ORDER BY rowid"));
-    const QStringList accounts = codes(QStringLiteral("SELECT bianhao FROM gscc WHERE bianhao LIKE 'ZH%' ORDER BY rowid"));
-    if (warehouses.size() < 2 || customers.isEmpty() || salespeople.isEmpty() || accounts.isEmpty())
+    if (warehouses.size() < 2 || salespeople.isEmpty())
         throw AppError(QStringLiteral("the shop has too few warehouses or parties"));
+    const Payer payer;
     const auto pick = [&rnd](const QStringList& from) { return from.at(rnd.below(int(from.size()))); };
     std::deque<QString> posted;
     while (Clock::now() < end) {
@@ -180,14 +207,7 @@ void moveDesk(Recorder& rec, ShopRandom& rnd, Clock::time_point end)
                 continue;
             rec.attempt([&] { posted.push_back(TransferPosting::post(d)); });
         } else {
-            PartyMoney::Entry e;
-            e.amount = Money::fromUnits(qint64(rnd.between(1000, 200000)) * 100);
-            e.salesperson = pick(salespeople);
-            e.account = pick(accounts);
-            e.date = Day;
-            const auto direction = rnd.chance(70) ? PartyMoney::Direction::PartyPays : PartyMoney::Direction::ShopPays;
-            const QString customer = pick(customers);
-            rec.attempt([&] { PartyMoney::pay(PartyMoney::Party::Customer, customer, direction, e); });
+            payer.pay(rec, rnd);
         }
     }
 }
@@ -195,22 +215,9 @@ void moveDesk(Recorder& rec, ShopRandom& rnd, Clock::time_point end)
 // Customer payments only, one after another with nothing between them.
 void payDesk(Recorder& rec, ShopRandom& rnd, Clock::time_point end)
 {
-    const QStringList customers = codes(QStringLiteral("SELECT bianhao FROM khinfo ORDER BY rowid LIMIT 200"));
-    const QStringList salespeople = codes(QStringLiteral("SELECT bianhao FROM yewuyuan ORDER BY rowid"));
-    const QStringList accounts = codes(QStringLiteral("SELECT bianhao FROM gscc WHERE bianhao LIKE 'ZH%' ORDER BY rowid"));
-    if (customers.isEmpty() || salespeople.isEmpty() || accounts.isEmpty())
-        throw AppError(QStringLiteral("the shop has too few parties"));
-    const auto pick = [&rnd](const QStringList& from) { return from.at(rnd.below(int(from.size()))); };
-    while (Clock::now() < end) {
-        PartyMoney::Entry e;
-        e.amount = Money::fromUnits(qint64(rnd.between(1000, 200000)) * 100);
-        e.salesperson = pick(salespeople);
-        e.account = pick(accounts);
-        e.date = Day;
-        const auto direction = rnd.chance(70) ? PartyMoney::Direction::PartyPays : PartyMoney::Direction::ShopPays;
-        const QString customer = pick(customers);
-        rec.attempt([&] { PartyMoney::pay(PartyMoney::Party::Customer, customer, direction, e); });
-    }
+    const Payer payer;
+    while (Clock::now() < end)
+        payer.pay(rec, rnd);
 }
 
 // The program's own backup, one after another with a pause between (RACE_BACKUP_PAUSE_MS, default
