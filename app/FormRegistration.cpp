@@ -17,7 +17,7 @@
 #include "sales/forms/ReturnForms.h"
 #include "purchasing/forms/PurchasingForms.h"
 #include "repairs/forms/RepairForms.h"
-#include "finance/forms/statistics/StatisticsForms.h"
+#include "statistics/forms/StatisticsForms.h"
 #include "finance/forms/FinanceForms.h"
 
 void registerAllForms()

@@ -7,12 +7,12 @@
 #include "core/Tdm.h"
 #include "core/forms/DataGrid.h"
 #include "core/forms/FormCatalog.h"
-#include "finance/forms/statistics/tj_fl_frm.h"
-#include "finance/forms/statistics/tj_frm.h"
-#include "finance/forms/statistics/tj_mx_frm.h"
-#include "finance/forms/statistics/tj_yybb_frm.h"
-#include "finance/statistics/BusinessReport.h"
-#include "finance/statistics/Summary.h"
+#include "statistics/forms/tj_fl_frm.h"
+#include "statistics/forms/tj_frm.h"
+#include "statistics/forms/tj_mx_frm.h"
+#include "statistics/forms/tj_yybb_frm.h"
+#include "statistics/BusinessReport.h"
+#include "statistics/Summary.h"
 
 #include <QApplication>
 #include <QCheckBox>

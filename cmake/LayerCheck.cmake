@@ -13,8 +13,8 @@ cmake_minimum_required(VERSION 3.25)
 # include each other. The report engine stands above the GUI-free core it reads; the form
 # framework (src/core/forms) above the report engine it hosts; the application shell includes
 # no subsystem (see below).
-set(_ranks platform core report framework finance documents masterdata stock sales purchasing repairs statistics shell)
-set(_subsystems documents masterdata sales purchasing stock repairs finance)
+set(_ranks platform core report framework finance masterdata documents stock sales purchasing repairs statistics shell)
+set(_subsystems documents masterdata sales purchasing stock repairs finance statistics)
 list(JOIN _subsystems "|" _sub_alt)
 
 # The ledgers several documents write through (stock, money, points): they serve the documents and
@@ -23,11 +23,9 @@ list(JOIN _subsystems "|" _sub_alt)
 set(_ledger_files "^src/(stock/(StockLedger|LoanLedger|SerialList)\\.|finance/)")
 set(_document_code "^(documents|sales|purchasing|repairs|stock)/")
 set(_ledger_code "^stock/(StockLedger|LoanLedger|SerialList)\\.h$")
-# The statistics (src/finance/statistics and its forms) only read the lines every subsystem
-# stores: they are a part of their own, not finance, and include no code that writes. Beside
-# the core, the platform, the report engine and the form framework they include only these readers.
-set(_statistics_files "^src/finance/(forms/)?statistics/")
-set(_statistics_targets "^finance/(forms/)?statistics/")
+# The statistics only read the lines every subsystem stores: they include no code that writes.
+# Beside the core, the platform, the report engine and the form framework they include only
+# these readers.
 set(_statistics_readers "^(stock/StockQueries|masterdata/Category|masterdata/forms/CataTree)\\.h$")
 # Qt's GUI modules, written as angle includes (<QtWidgets/QWidget>, <QtGui>): GUI-free code
 # includes none of them, as it includes no form.
@@ -45,9 +43,7 @@ file(GLOB_RECURSE _files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/src/*.h ${SOURCE_D
 # The part a path under src/ belongs to (a file as "src/...", an include target without "src/").
 function(_txl_part path out)
   string(REGEX REPLACE "^src/" "" path "${path}")
-  if(path MATCHES "^finance/(forms/)?statistics/")
-    set(_p statistics)
-  elseif(path MATCHES "^platform/report/")
+  if(path MATCHES "^platform/report/")
     set(_p report)
   elseif(path MATCHES "^core/forms/")
     set(_p framework)
@@ -115,10 +111,7 @@ foreach(_include IN LISTS _includes)
     elseif(_from STREQUAL "statistics" AND NOT _to MATCHES "^(platform|core|report|framework|statistics)$"
            AND NOT _target MATCHES "${_statistics_readers}")
       set(_why "the statistics only read: they include no code that writes, only the named readers")
-    elseif(_file MATCHES "^src/documents/" AND NOT _target MATCHES "^(core|platform|finance|documents)/")
-      set(_why "the documents include only the core, the platform and the money ledger")
-    elseif(_file MATCHES "${_ledger_files}" AND NOT _file MATCHES "${_statistics_files}"
-           AND _target MATCHES "${_document_code}"
+    elseif(_file MATCHES "${_ledger_files}" AND _target MATCHES "${_document_code}"
            AND NOT _target MATCHES "${_ledger_code}")
       set(_why "a ledger includes no subsystem that makes documents")
     elseif(_from_rank GREATER_EQUAL 0 AND _to_rank GREATER _from_rank)

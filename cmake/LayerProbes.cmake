@@ -35,7 +35,7 @@ endfunction()
 
 # Allowed: downwards, the statistics' readers, standard and non-GUI Qt headers.
 _probe(allowed
-  "src/sales/SalePosting.cpp=\"stock/StockLedger.h\";src/sales/SalePosting.cpp=\"finance/MoneyLedger.h\";src/purchasing/PurchasePosting.cpp=\"sales/SaleRows.h\";src/finance/statistics/Facts.cpp=\"stock/StockQueries.h\";src/core/Sql.cpp=<QtSql/QSqlQuery>;src/core/Sql.cpp=<vector>"
+  "src/sales/SalePosting.cpp=\"stock/StockLedger.h\";src/sales/SalePosting.cpp=\"finance/MoneyLedger.h\";src/purchasing/PurchasePosting.cpp=\"sales/SaleRows.h\";src/statistics/Facts.cpp=\"stock/StockQueries.h\";src/core/Sql.cpp=<QtSql/QSqlQuery>;src/core/Sql.cpp=<vector>"
   pass)
 # A ring of three parts, each including the next: the one that points up the list is refused.
 _probe(ring_of_three
@@ -43,7 +43,7 @@ _probe(ring_of_three
   "src/masterdata/A.cpp -> stock/B.h: masterdata stands below stock")
 # A statistics file including a posting service.
 _probe(statistics_writer
-  "src/finance/statistics/Facts.cpp=\"sales/SalePosting.h\""
+  "src/statistics/Facts.cpp=\"sales/SalePosting.h\""
   "statistics only read")
 # Qt's GUI modules written as angle includes in GUI-free code.
 _probe(gui_module

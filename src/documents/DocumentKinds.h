@@ -1,6 +1,7 @@
 #pragma once
-#include "core/DocumentPosting.h"
-#include "finance/DocumentMoney.h"
+#include "documents/DocumentPosting.h"
+#include "documents/DocumentMoney.h"
+#include "masterdata/RecordInUse.h"
 
 #include <QList>
 #include <QString>
@@ -30,8 +31,8 @@ enum class KindId {
     LoanConversion,   // 借货转销售 khjiehuo jh "h", wc "是借货转销售", and a sale under the same number
 };
 
-// A master record whose code a document may hold.
-enum class Master { Product, Warehouse, Salesperson, Customer, Supplier, Account };
+// A master record whose code a document may hold (the master data's own list).
+using Master = MasterInUse::Master;
 
 // The table of a master's records (sp, ck, yewuyuan, khinfo, gy, gscc), keyed by bianhao.
 QString masterTable(Master master);

@@ -10,7 +10,7 @@
 #include "core/Sql.h"
 #include "core/Tdm.h"
 #include "core/Transaction.h"
-#include "documents/InUse.h"
+#include "masterdata/RecordInUse.h"
 #include "platform/AppPaths.h"
 
 #include <QDir>
@@ -330,7 +330,7 @@ QString deleteRefusal(const QString& code)
 {
     if (code.isEmpty())
         return QStringLiteral("您没有选中记录");
-    return Documents::codeInUse(Documents::Master::Product, code) ? QStringLiteral("此商品有相关连接，不能删除") : QString();
+    return MasterInUse::codeInUse(MasterInUse::Master::Product, code) ? QStringLiteral("此商品有相关连接，不能删除") : QString();
 }
 
 std::function<void(const QString&)>& bundleHandBack()

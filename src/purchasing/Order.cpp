@@ -1,6 +1,6 @@
 #include "Order.h"
 
-#include "finance/DocumentTotals.h"
+#include "documents/DocumentTotals.h"
 #include "core/AppError.h"
 #include "core/TypedNumber.h"
 #include "core/PartyTier.h"

@@ -5,7 +5,7 @@
 #include "core/AppError.h"
 #include "core/Sql.h"
 #include "core/Tdm.h"
-#include "finance/DocumentTotals.h"
+#include "documents/DocumentTotals.h"
 #include "documents/PaymentPrompt.h"
 #include "stock/StockLedger.h"
 

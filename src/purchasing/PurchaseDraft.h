@@ -1,7 +1,7 @@
 #pragma once
 #include "core/Money.h"
 #include "core/ReportData.h"
-#include "masterdata/DocumentEntry.h"
+#include "documents/DocumentEntry.h"
 
 #include <QDate>
 #include <QList>

@@ -10,7 +10,7 @@
 #include "core/Tdm.h"
 #include "documents/DocumentKinds.h"
 #include "documents/OrderDelivery.h"
-#include "finance/DocumentMoney.h"
+#include "documents/DocumentMoney.h"
 #include "stock/SerialList.h"
 #include "stock/StockLedger.h"
 

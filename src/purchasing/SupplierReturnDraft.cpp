@@ -2,7 +2,7 @@
 
 #include "core/Sql.h"
 #include "core/Tdm.h"
-#include "finance/DocumentTotals.h"
+#include "documents/DocumentTotals.h"
 #include "purchasing/SerialMemo.h"
 #include "stock/UnitScan.h"
 

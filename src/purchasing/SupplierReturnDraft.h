@@ -1,6 +1,6 @@
 #pragma once
 #include "core/Money.h"
-#include "masterdata/DocumentEntry.h"
+#include "documents/DocumentEntry.h"
 #include "stock/StockLedger.h"
 
 #include <QDate>

@@ -7,8 +7,8 @@
 #include "core/Sql.h"
 #include "core/Tdm.h"
 #include "documents/DocumentKinds.h"
-#include "finance/DocumentMoney.h"
-#include "finance/DocumentTotals.h"
+#include "documents/DocumentMoney.h"
+#include "documents/DocumentTotals.h"
 #include "stock/StockLedger.h"
 
 #include <QSqlQuery>

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/DocumentPosting.h"
+#include "documents/DocumentPosting.h"
 
 #include <QString>
 

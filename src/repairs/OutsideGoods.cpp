@@ -1,7 +1,7 @@
 #include "OutsideGoods.h"
 
 #include "core/AppError.h"
-#include "core/DocumentPosting.h"
+#include "documents/DocumentPosting.h"
 #include "core/FieldSizes.h"
 #include "core/Numbers.h"
 #include "core/Sql.h"

@@ -8,7 +8,7 @@
 #include "core/Sql.h"
 #include "core/Tdm.h"
 #include "core/Transaction.h"
-#include "finance/DocumentMoney.h"
+#include "documents/DocumentMoney.h"
 #include "masterdata/ProductKind.h"
 #include "stock/PlainQuantity.h"
 #include "stock/SerialList.h"

@@ -1,6 +1,6 @@
 #pragma once
-#include "core/DocumentPosting.h"
-#include "finance/DocumentMoney.h"
+#include "documents/DocumentPosting.h"
+#include "documents/DocumentMoney.h"
 
 #include <QString>
 

@@ -3,7 +3,7 @@
 #include "core/Prompt.h"
 #include "core/Sql.h"
 #include "core/Tdm.h"
-#include "finance/DocumentTotals.h"
+#include "documents/DocumentTotals.h"
 #include "stock/SerialList.h"
 #include "stock/StockLedger.h"
 #include "stock/UnitScan.h"

@@ -10,7 +10,7 @@
 #include "core/Tdm.h"
 #include "documents/DocumentKinds.h"
 #include "documents/PaymentPrompt.h"
-#include "finance/DocumentTotals.h"
+#include "documents/DocumentTotals.h"
 #include "finance/PointsRule.h"
 
 #include <QDate>

@@ -4,7 +4,7 @@
 #include "stock/PlainQuantity.h"
 #include "core/LineTotal.h"
 #include "core/NumberText.h"
-#include "finance/DocumentTotals.h"
+#include "documents/DocumentTotals.h"
 #include "core/PartyTier.h"
 #include "core/Sql.h"
 #include "core/Tdm.h"

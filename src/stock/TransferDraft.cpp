@@ -1,7 +1,7 @@
 #include "TransferDraft.h"
 
 #include "core/NumberText.h"
-#include "finance/DocumentTotals.h"
+#include "documents/DocumentTotals.h"
 #include "core/TypedNumber.h"
 #include "stock/SerialList.h"
 #include "stock/UnitScan.h"

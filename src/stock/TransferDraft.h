@@ -1,5 +1,5 @@
 #pragma once
-#include "masterdata/DocumentEntry.h"
+#include "documents/DocumentEntry.h"
 #include "stock/StockLedger.h"
 
 #include <QDate>

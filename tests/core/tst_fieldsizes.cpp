@@ -2,7 +2,7 @@
 // with the field's name and the size, and writes nothing; a text of exactly the size is stored
 // whole; a memo column takes any length.
 #include "core/AppError.h"
-#include "core/DocumentPosting.h"
+#include "documents/DocumentPosting.h"
 #include "core/FieldSizes.h"
 #include "core/Sql.h"
 #include "core/Tdm.h"

@@ -6,7 +6,7 @@
 #include "core/Sql.h"
 #include "core/Tdm.h"
 #include "core/Transaction.h"
-#include "finance/DocumentMoney.h"
+#include "documents/DocumentMoney.h"
 #include "support/DbFixture.h"
 #include "support/TestEnv.h"
 

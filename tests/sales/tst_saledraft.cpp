@@ -2,7 +2,7 @@
 #include "core/Prompt.h"
 #include "core/Sql.h"
 #include "core/Tdm.h"
-#include "finance/DocumentTotals.h"
+#include "documents/DocumentTotals.h"
 #include "sales/SaleDraft.h"
 #include "support/DbFixture.h"
 #include "support/TestEnv.h"

@@ -10,7 +10,7 @@
 #include "core/forms/DecimalValidator.h"
 #include "core/forms/EnterAsTab.h"
 #include "core/forms/FormLook.h"
-#include "masterdata/DocumentEntry.h"
+#include "documents/DocumentEntry.h"
 #include "masterdata/forms/sp_jiben_frm1.h"
 
 #include <QFormLayout>

@@ -1,8 +1,8 @@
 #pragma once
 #include "core/forms/PartyEdit.h"
 #include "documents/EntryAmounts.h"
-#include "masterdata/forms/B_xs_frm.h"
-#include "masterdata/forms/EntryFooter.h"
+#include "documents/forms/B_xs_frm.h"
+#include "documents/forms/EntryFooter.h"
 #include "purchasing/PurchaseDraft.h"
 
 #include <QDateTimeEdit>

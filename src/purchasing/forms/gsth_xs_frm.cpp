@@ -3,7 +3,7 @@
 #include "gsthxg_frm.h"
 #include "PurchaseFormParts.h"
 
-#include "finance/DocumentMoney.h"
+#include "documents/DocumentMoney.h"
 #include "core/AppError.h"
 #include "core/FieldCaptions.h"
 #include "core/FormRegistry.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "masterdata/forms/DraftEditor.h"
+#include "documents/forms/DraftEditor.h"
 #include "purchasing/SupplierReturnDraft.h"
 
 class QCheckBox;

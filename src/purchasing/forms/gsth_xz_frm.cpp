@@ -1,6 +1,6 @@
 #include "gsth_xz_frm.h"
 
-#include "masterdata/DraftHolder.h"
+#include "documents/DraftHolder.h"
 #include "purchasing/SupplierReturnDraft.h"
 #include "core/FormRegistry.h"
 #include "core/Sql.h"

@@ -5,7 +5,7 @@
 #include "PurchaseFormParts.h"
 #include "sales/forms/SaleFormParts.h"
 
-#include "finance/DocumentMoney.h"
+#include "documents/DocumentMoney.h"
 #include "core/AppError.h"
 #include "core/FieldCaptions.h"
 #include "core/FormRegistry.h"

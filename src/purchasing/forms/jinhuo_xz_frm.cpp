@@ -1,7 +1,7 @@
 #include "jinhuo_xz_frm.h"
 
 #include "SerialMemoEdit.h"
-#include "masterdata/DraftHolder.h"
+#include "documents/DraftHolder.h"
 #include "purchasing/PurchaseDraft.h"
 #include "lsjj_frm.h"
 #include "core/FieldCaptions.h"

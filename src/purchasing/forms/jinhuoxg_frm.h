@@ -1,6 +1,6 @@
 #pragma once
 #include "core/forms/b_xg_frm.h"
-#include "masterdata/DraftHolder.h"
+#include "documents/DraftHolder.h"
 #include "purchasing/PurchaseDraft.h"
 
 #include <QStringList>

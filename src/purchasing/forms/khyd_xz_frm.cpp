@@ -3,7 +3,7 @@
 #include "core/Rights.h"
 #include "core/SlotGuard.h"
 #include "core/forms/ModalRunner.h"
-#include "masterdata/DocumentEntry.h"
+#include "documents/DocumentEntry.h"
 #include "sales/forms/lssj_frm.h"
 
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #pragma once
 #include "core/DocumentNumberSource.h"
 #include "core/PartyTarget.h"
-#include "masterdata/DocumentEntry.h"
+#include "documents/DocumentEntry.h"
 #include "masterdata/ProductCallers.h"
 #include "repairs/RepairDraftHolder.h"
 #include "repairs/Repairs.h"

@@ -3,7 +3,7 @@
 #include "core/FormRegistry.h"
 #include "core/NumberText.h"
 #include "core/Prompt.h"
-#include "masterdata/DocumentEntry.h"
+#include "documents/DocumentEntry.h"
 #include "masterdata/forms/sp_jiben_frm1.h"
 #include "repairs/RepairDraftHolder.h"
 #include "repairs/Repairs.h"

@@ -8,8 +8,8 @@
 #include "core/forms/ModalRunner.h"
 #include "core/forms/PartyEdit.h"
 #include "documents/EntryAmounts.h"
-#include "masterdata/forms/B_xs_frm.h"
-#include "masterdata/forms/EntryFooter.h"
+#include "documents/forms/B_xs_frm.h"
+#include "documents/forms/EntryFooter.h"
 
 #include <QCheckBox>
 #include <QDateTimeEdit>

@@ -4,7 +4,7 @@
 #include "khth_mxbz_frm.h"
 #include "khthxg_frm.h"
 
-#include "finance/DocumentMoney.h"
+#include "documents/DocumentMoney.h"
 #include "core/AppError.h"
 #include "core/FieldCaptions.h"
 #include "core/FormRegistry.h"

@@ -2,7 +2,7 @@
 
 #include "core/FormRegistry.h"
 #include "core/Prompt.h"
-#include "masterdata/DocumentEntry.h"
+#include "documents/DocumentEntry.h"
 #include "sales/SaleDraftHolder.h"
 #include "sales/SaleLineEntry.h"
 

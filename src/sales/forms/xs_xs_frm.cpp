@@ -4,7 +4,7 @@
 #include "xs_mxbz_frm.h"
 #include "documents/forms/xs_ts_frm.h"
 
-#include "finance/DocumentMoney.h"
+#include "documents/DocumentMoney.h"
 #include "core/AppError.h"
 #include "core/FormRegistry.h"
 #include "core/FieldCaptions.h"

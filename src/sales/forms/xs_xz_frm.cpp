@@ -6,7 +6,7 @@
 #include "core/Prompt.h"
 #include "core/Rights.h"
 #include "core/forms/ModalRunner.h"
-#include "masterdata/DocumentEntry.h"
+#include "documents/DocumentEntry.h"
 #include "masterdata/forms/sp_jiben_frm1.h"
 #include "sales/SaleDraftHolder.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "LoanForms.h"
-#include "masterdata/forms/DraftEditor.h"
+#include "documents/forms/DraftEditor.h"
 #include "stock/LoanDraft.h"
 
 class QPushButton;

@@ -8,7 +8,7 @@
 #include "core/TypedNumber.h"
 #include "core/forms/DecimalValidator.h"
 #include "documents/forms/SerialPicker.h"
-#include "masterdata/DraftHolder.h"
+#include "documents/DraftHolder.h"
 #include "masterdata/forms/sp_jiben_frm1.h"
 
 #include <QHBoxLayout>

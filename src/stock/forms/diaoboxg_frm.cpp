@@ -6,7 +6,7 @@
 #include "core/SlotGuard.h"
 #include "core/TypedNumber.h"
 #include "core/forms/DecimalValidator.h"
-#include "masterdata/DraftHolder.h"
+#include "documents/DraftHolder.h"
 #include "masterdata/forms/sp_jiben_frm1.h"
 #include "documents/forms/SerialPicker.h"
 #include "stock/TransferDraft.h"

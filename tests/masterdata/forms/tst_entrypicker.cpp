@@ -13,7 +13,7 @@
 #include "core/forms/plmDBTreeView.h"
 #include "masterdata/Category.h"
 #include "masterdata/PartyCallers.h"
-#include "masterdata/forms/B_xs_frm.h"
+#include "documents/forms/B_xs_frm.h"
 #include "masterdata/forms/sp_jiben_frm1.h"
 #include "masterdata/forms/spcz_caozuo_frm.h"
 #include "support/DbFixture.h"

@@ -5,7 +5,7 @@
 #include "core/Sql.h"
 #include "core/Tdm.h"
 #include "core/forms/PartyEdit.h"
-#include "masterdata/forms/B_xs_frm.h"
+#include "documents/forms/B_xs_frm.h"
 #include "sales/SaleDraftHolder.h"
 #include "sales/forms/SalesDialogs.h"
 #include "documents/forms/SerialPicker.h"

@@ -1123,11 +1123,11 @@ void ShellScreensTest::repairs()
 // The statistics forms as reached from the page 统计报表, each over a small shop's March with its
 // rows and footers (the summary with its chart), and PDF pages of a list and a cross-tab of each
 // family and of the business report.
-#include "../../finance/statistics/StatisticsShop.h"
-#include "finance/forms/statistics/tj_fl_frm.h"
-#include "finance/forms/statistics/tj_frm.h"
-#include "finance/forms/statistics/tj_mx_frm.h"
-#include "finance/forms/statistics/tj_yybb_frm.h"
+#include "../../statistics/StatisticsShop.h"
+#include "statistics/forms/tj_fl_frm.h"
+#include "statistics/forms/tj_frm.h"
+#include "statistics/forms/tj_mx_frm.h"
+#include "statistics/forms/tj_yybb_frm.h"
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QRadioButton>

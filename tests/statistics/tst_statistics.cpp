@@ -6,9 +6,9 @@
 #include "core/Money.h"
 #include "core/Sql.h"
 #include "core/Tdm.h"
-#include "finance/statistics/BusinessReport.h"
-#include "finance/statistics/Facts.h"
-#include "finance/statistics/Summary.h"
+#include "statistics/BusinessReport.h"
+#include "statistics/Facts.h"
+#include "statistics/Summary.h"
 #include "support/DbFixture.h"
 
 #include <QTest>

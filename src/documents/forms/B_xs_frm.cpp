@@ -1,7 +1,7 @@
 #include "B_xs_frm.h"
 #include "ui_B_xs_frm.h"
 
-#include "sp_jiben_frm1.h"
+#include "masterdata/forms/sp_jiben_frm1.h"
 
 #include "core/FormRegistry.h"
 #include "core/Prompt.h"

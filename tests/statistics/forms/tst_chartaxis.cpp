@@ -1,6 +1,6 @@
 // The statistics chart's value axis: round steps from a round number below the lowest bar to one
 // above the highest, and labels with no more decimals than the step has.
-#include "finance/forms/statistics/ChartAxis.h"
+#include "statistics/forms/ChartAxis.h"
 
 #include <QTest>
 #include <QValueAxis>

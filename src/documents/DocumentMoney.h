@@ -1,6 +1,6 @@
 #pragma once
 #include "core/DateUtil.h"
-#include "core/DocumentPosting.h"
+#include "documents/DocumentPosting.h"
 #include "finance/MoneyLedger.h"
 
 #include <QDate>

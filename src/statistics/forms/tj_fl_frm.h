@@ -1,6 +1,6 @@
 #pragma once
 #include "core/ReportData.h"
-#include "finance/statistics/Summary.h"
+#include "statistics/Summary.h"
 
 #include <QDialog>
 

@@ -9,8 +9,8 @@
 #include "core/forms/PartyEdit.h"
 #include "core/RowsModel.h"
 #include "documents/DocumentKinds.h"
-#include "finance/DocumentMoney.h"
-#include "masterdata/DraftHolder.h"
+#include "documents/DocumentMoney.h"
+#include "documents/DraftHolder.h"
 
 #include <QLabel>
 #include <QLineEdit>

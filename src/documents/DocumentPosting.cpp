@@ -1,11 +1,11 @@
 #include "DocumentPosting.h"
 
-#include "AppError.h"
-#include "FieldSizes.h"
-#include "Numbers.h"
-#include "Sql.h"
-#include "Tdm.h"
-#include "Transaction.h"
+#include "core/AppError.h"
+#include "core/FieldSizes.h"
+#include "core/Numbers.h"
+#include "core/Sql.h"
+#include "core/Tdm.h"
+#include "core/Transaction.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "core/GridColumn.h"
 #include "core/ReportData.h"
-#include "finance/statistics/Facts.h"
+#include "statistics/Facts.h"
 
 #include <QString>
 

@@ -6,7 +6,7 @@
 #include "core/forms/FormLook.h"
 #include "core/forms/GridList.h"
 #include "core/forms/ReportHost.h"
-#include "finance/statistics/BusinessReport.h"
+#include "statistics/BusinessReport.h"
 
 #include <QComboBox>
 #include <QDateEdit>

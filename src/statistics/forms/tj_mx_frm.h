@@ -1,6 +1,6 @@
 #pragma once
 #include "core/ReportData.h"
-#include "finance/statistics/Facts.h"
+#include "statistics/Facts.h"
 
 #include <QDialog>
 

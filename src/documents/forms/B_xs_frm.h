@@ -1,11 +1,11 @@
 #pragma once
-#include "ProductPickerHost.h"
+#include "masterdata/forms/ProductPickerHost.h"
 #include "core/PartyTarget.h"
 #include "core/forms/GridList.h"
 #include "core/forms/ModalRunner.h"
 #include "core/forms/b_xg_frm.h"
 #include "masterdata/DefaultParties.h"
-#include "masterdata/DocumentEntry.h"
+#include "documents/DocumentEntry.h"
 #include "masterdata/ProductCallers.h"
 
 #include <QDialog>
