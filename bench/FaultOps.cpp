@@ -332,7 +332,7 @@ void recordRepair(ShopRandom& rnd, const RepairRef& r)
 // The collection: exact, in arrears, with credit or all owed, now and then at a discount.
 void collectRepair(ShopRandom& rnd, const RepairRef& r)
 {
-    const QString table = Repairs::of(r.kind).table;
+    const QString table = Repairs::of(r.kind).document().headerTable;
     const Money total = Money::fromVariant(Sql::scalar(db(), QStringLiteral("SELECT zjje FROM %1 WHERE bianhao = ?").arg(table), {r.number}));
     Repairs::Collection c;
     c.number = r.number;

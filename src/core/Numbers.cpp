@@ -26,11 +26,13 @@ QString NextRecordCode(const QString& prefix)
     return drawNumber(prefix);
 }
 
-QString ClaimDocumentNumber(const QString& shown, const QString& prefix, const QString& headerTable)
+QString ClaimDocumentNumber(const QString& shown, const QString& prefix, const QString& headerTable,
+                            const QString& numberColumn)
 {
     const QString number = shown.trimmed().isEmpty() ? NextBillNo(prefix) : shown.trimmed();
     if (Sql::exists(dm().db(),
-                    QStringLiteral("SELECT 1 FROM %1 WHERE liushuihao = ?").arg(ListQuery::quoteIdent(headerTable)),
+                    QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?")
+                        .arg(ListQuery::quoteIdent(headerTable), ListQuery::quoteIdent(numberColumn)),
                     {number}))
         throw AppError(QStringLiteral("单据号%1已经存在").arg(number));
     return number;

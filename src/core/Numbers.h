@@ -8,7 +8,8 @@
 QString NextBillNo(const QString& prefix);
 // The number a document is posted under, inside the posting's transaction: the number shown on
 // the form (trimmed), or a fresh one with the prefix when none is shown. A number the header
-// table (a fixed name from code) already holds is refused ("单据号…已经存在").
-QString ClaimDocumentNumber(const QString& shown, const QString& prefix, const QString& headerTable);
+// table already holds in its number column (fixed names from code) is refused ("单据号…已经存在").
+QString ClaimDocumentNumber(const QString& shown, const QString& prefix, const QString& headerTable,
+                            const QString& numberColumn);
 QString NextRecordCode(const QString& prefix);
 

@@ -238,6 +238,7 @@ QList<Kind> build()
         k.headerTable = QString::fromLatin1(table);
         k.numberColumn = QStringLiteral("bianhao");
         k.prefix = QString::fromLatin1(prefix);
+        k.branchNumbered = true;
         k.money = &money;
         k.journalSource = money.source;
         k.mayHaveNoLines = true;
@@ -381,7 +382,12 @@ const DocumentPosting::Tables& postingTables(KindId id)
     static const std::map<KindId, DocumentPosting::Tables> tables = [] {
         std::map<KindId, DocumentPosting::Tables> t;
         for (const Kind* k : all())
-            t.emplace(k->id, DocumentPosting::Tables{k->prefix, k->headerTable, k->lineTable});
+            t.emplace(k->id, DocumentPosting::Tables{
+                                 .prefix = k->prefix,
+                                 .headerTable = k->headerTable,
+                                 .lineTable = k->lineTable.isEmpty() ? k->sharedLineTable : k->lineTable,
+                                 .numberColumn = k->numberColumn,
+                                 .branchNumbered = k->branchNumbered});
         return t;
     }();
     return tables.at(id);

@@ -50,6 +50,7 @@ struct Kind {
     QString lineTable;         // its lines, keyed by the same number; empty: a document without lines
     QString numberColumn = QStringLiteral("liushuihao");
     QString prefix;            // document numbers: prefix + the shared counter
+    bool branchNumbered = false;   // the current branch's code before the prefix (repairs)
     const DocumentMoney::Kind* money = nullptr;   // how it settles with its party; null: no money
     QString journalSource;     // gsccmx.gl of its journal rows; empty: it writes none
     bool pointsRows = false;   // jfmx rows under its number
@@ -84,8 +85,9 @@ struct Kind {
 const QList<const Kind*>& all();
 const Kind& of(KindId id);
 
-// Where the posting skeleton writes a kind: its prefix, header and line tables, from the
-// descriptor (built once per kind).
+// Where the posting skeleton writes a kind, from the descriptor (built once per kind): its
+// prefix, header table, number column and the lines deleted with it (its line table, or the
+// lines it shares with another kind; none for the loans, whose rows are all in the header table).
 const DocumentPosting::Tables& postingTables(KindId id);
 
 // How the paying kinds settle with their party (DocumentMoney::settle / reverse).

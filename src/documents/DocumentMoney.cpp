@@ -29,6 +29,14 @@ Money accountMovement(Party party, Sign sign, Money paid, Money other)
 
 Money arrearsOf(const Document& d) { return DocumentTotals::arrears(d.differenceIsDiscount, d.due, d.paid); }
 
+QString journalText(const Kind& k, bool differenceIsDiscount, Money arrears)
+{
+    return differenceIsDiscount ? k.texts.discount
+         : arrears.isZero()     ? k.texts.plain
+         : arrears.isNegative() ? k.texts.credit
+                                : k.texts.arrears;
+}
+
 void settle(const Kind& k, const Document& d)
 {
     const Money arrears = arrearsOf(d);
@@ -38,10 +46,7 @@ void settle(const Kind& k, const Document& d)
     MoneyLedger::JournalRow journal;
     journal.account = d.account;
     journal.amount = movement;
-    journal.text = d.differenceIsDiscount ? k.texts.discount
-                 : arrears.isZero()       ? k.texts.plain
-                 : arrears.isNegative()   ? k.texts.credit
-                                          : k.texts.arrears;
+    journal.text = journalText(k, d.differenceIsDiscount, arrears);
     journal.salesperson = d.salesperson;
     journal.partyName = d.partyName;
     journal.source = k.source;

@@ -98,6 +98,10 @@ DocumentPosting::Row headerColumns(const Draft& d, const QString& number)
 // The document's arrears as stored (qkjine): due - paid, 0 when the difference is a discount.
 Money arrearsOf(const Document& d);
 
+// The journal text (mx) of the document's case: the difference a discount, none, due < paid
+// (credit) or due > paid (arrears), by the document's arrears.
+QString journalText(const Kind& kind, bool differenceIsDiscount, Money arrears);
+
 // Settles the document: the party's balances (jiesuanje by the sign; unless the difference is a
 // discount, the arrears by its direction, a ledger row and the balance rule), the journal row
 // (also for 0) and the account movement. The money flows into the account for a sale to a

@@ -11,6 +11,17 @@
 
 namespace DocumentPosting {
 
+namespace {
+// Table and column names come from the kind descriptors only; the number is bound.
+void requireStored(const Tables& tables, const QString& number, const QString& missing)
+{
+    if (!Sql::exists(dm().db(),
+                     QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(tables.headerTable, tables.numberColumn),
+                     {number}))
+        throw AppError(missing.isEmpty() ? QStringLiteral("单据%1不存在").arg(number) : missing);
+}
+}
+
 void insert(const QString& table, const Row& row)
 {
     FieldSizes::checkRow(table, row);
@@ -33,21 +44,31 @@ QString post(const Tables& tables, const QString& draftNumber, const QString& re
     if (!refusal.isEmpty())
         throw AppError(refusal);
     Transaction t(dm().db());
-    const QString number = ClaimDocumentNumber(draftNumber, tables.prefix, tables.headerTable);
+    const QString prefix = tables.branchNumbered ? dm().CurrentBranchCode + tables.prefix : tables.prefix;
+    const QString number = ClaimDocumentNumber(draftNumber, prefix, tables.headerTable, tables.numberColumn);
     write(number);
     t.commit();
     return number;
 }
 
-void remove(const Tables& tables, const QString& number, const std::function<void()>& reverse)
+void amend(const Tables& tables, const QString& number, const std::function<void()>& write, const QString& missing)
+{
+    Transaction t(dm().db());
+    requireStored(tables, number, missing);
+    write();
+    t.commit();
+}
+
+void remove(const Tables& tables, const QString& number, const std::function<void()>& reverse, const QString& missing)
 {
     const QSqlDatabase db = dm().db();
     Transaction t(db);
-    if (!Sql::exists(db, QStringLiteral("SELECT 1 FROM %1 WHERE liushuihao = ?").arg(tables.headerTable), {number}))
-        throw AppError(QStringLiteral("单据%1不存在").arg(number));
+    requireStored(tables, number, missing);
     reverse();
-    Sql::exec(db, QStringLiteral("DELETE FROM %1 WHERE liushuihao = ?").arg(tables.headerTable), {number});
-    Sql::exec(db, QStringLiteral("DELETE FROM %1 WHERE liushuihao = ?").arg(tables.lineTable), {number});
+    Sql::exec(db, QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(tables.headerTable, tables.numberColumn), {number});
+    if (!tables.lineTable.isEmpty())
+        Sql::exec(db, QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(tables.lineTable, tables.numberColumn),
+                  {number});
     t.commit();
 }
 }

@@ -7,16 +7,21 @@
 #include <utility>
 
 // The skeleton every posting service follows, written once: post(draft) claims the number,
-// writes header and lines and moves through the ledgers in one transaction; remove(number) is
-// its inverse in one transaction. A posting service supplies only what differs (its rows and
-// its ledgers); the form marks its draft posted with the returned number after the commit.
+// writes header and lines and moves through the ledgers in one transaction; amend(number) changes
+// a stored document in one transaction; remove(number) is the inverse of both in one transaction.
+// A posting service supplies only what differs (its rows and its ledgers); the form marks its
+// draft posted with the returned number after the commit.
 namespace DocumentPosting {
 
 // Where a kind of document is stored: from its kind descriptor (fixed names in code).
 struct Tables {
     QString prefix;        // a fresh number: prefix + the shared counter
-    QString headerTable;   // one row per document, keyed by liushuihao
-    QString lineTable;     // its lines, keyed by the same number
+    // One row per document keyed by numberColumn; for a kind without a line table every row of
+    // the document (the loans: one khjiehuo row per line, all under the document's number).
+    QString headerTable;
+    QString lineTable;     // its lines, keyed by the same number; empty: the kind has none
+    QString numberColumn = QStringLiteral("liushuihao");
+    bool branchNumbered = false;   // a fresh number starts with the current branch's code (repairs)
 };
 
 // A row to write: column -> value, columns only from fixed lists in code, every value bound.
@@ -30,8 +35,15 @@ void insert(const QString& table, const Row& row);
 QString post(const Tables& tables, const QString& draftNumber, const QString& refusal,
              const std::function<void(const QString& number)>& write);
 
-// One transaction: "单据<number>不存在" when the header table has no such document; reverse()
-// checks what must still hold (throwing AppError changes nothing) and undoes the ledgers; the
-// header and its lines deleted; commit.
-void remove(const Tables& tables, const QString& number, const std::function<void()>& reverse);
+// One transaction over a stored document: AppError `missing` ("单据<number>不存在" when empty)
+// when the header table has no such document; write() checks what must hold and changes the
+// stored rows through the ledgers; commit (a repair recorded or collected).
+void amend(const Tables& tables, const QString& number, const std::function<void()>& write,
+           const QString& missing = {});
+
+// One transaction: AppError `missing` ("单据<number>不存在" when empty) when the header table has
+// no such document; reverse() checks what must still hold (throwing AppError changes nothing) and
+// undoes the ledgers; the header and its lines deleted; commit.
+void remove(const Tables& tables, const QString& number, const std::function<void()>& reverse,
+            const QString& missing = {});
 }

@@ -4,9 +4,9 @@
 
 namespace SaleRows {
 
-void insertHeader(const DocumentPosting::Row& columns)
+void insertHeader(const SaleHeader& header)
 {
-    DocumentPosting::insert(QStringLiteral("yewuzhu"), columns);
+    DocumentPosting::insert(QStringLiteral("yewuzhu"), header.row());
 }
 
 void insertLine(const Line& l)

@@ -1,6 +1,7 @@
 #pragma once
 #include "documents/DocumentPosting.h"
 #include "core/Money.h"
+#include "SaleHeader.h"
 
 #include <QDate>
 #include <QString>
@@ -10,8 +11,8 @@
 // the tables and columns. Joins the caller's transaction; every value bound.
 namespace SaleRows {
 
-// The header row: the caller's columns (names from fixed lists in code).
-void insertHeader(const DocumentPosting::Row& columns);
+// The header row, as the caller filled it.
+void insertHeader(const SaleHeader& header);
 
 // One sale line as stored.
 struct Line {

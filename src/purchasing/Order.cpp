@@ -16,19 +16,29 @@
 #include <algorithm>
 #include <cmath>
 
-const OrderDescriptor& orderDescriptor(OrderKind kind)
+namespace OrderBook {
+const Documents::Kind& kindOf(OrderKind kind)
 {
-    static const OrderDescriptor purchase{OrderKind::Purchase, "gsydjh", "gsydc", "GSYD", "gy",
-                                          "gs_yuding_frm", "gsyd_ck_frm", "jinhuo_xs_frm"};
-    static const OrderDescriptor reservation{OrderKind::Reservation, "khyd", "khydc", "KHYD", "khinfo",
-                                             "kh_yuding_frm", "khyd_ck_frm", "xs_xs_frm"};
-    return kind == OrderKind::Purchase ? purchase : reservation;
+    return Documents::of(kind == OrderKind::Purchase ? Documents::KindId::PurchaseOrder
+                                                     : Documents::KindId::CustomerOrder);
+}
+
+QString partyTable(OrderKind kind)
+{
+    return kind == OrderKind::Purchase ? QStringLiteral("gy") : QStringLiteral("khinfo");
+}
+
+QString targetForm(OrderKind kind)
+{
+    return kind == OrderKind::Purchase ? QStringLiteral("jinhuo_xs_frm") : QStringLiteral("xs_xs_frm");
+}
 }
 
 namespace {
-QString header(OrderKind kind) { return QString::fromLatin1(orderDescriptor(kind).headerTable); }
-QString lineTable(OrderKind kind) { return QString::fromLatin1(orderDescriptor(kind).lineTable); }
-QString partyTable(OrderKind kind) { return QString::fromLatin1(orderDescriptor(kind).partyTable); }
+// Table names come from the document kind only.
+QString header(OrderKind kind) { return OrderBook::kindOf(kind).headerTable; }
+QString lineTable(OrderKind kind) { return OrderBook::kindOf(kind).lineTable; }
+using OrderBook::partyTable;
 }
 
 Money OrderDraft::linesTotal() const { return DocumentTotals::linesTotal(lines); }

@@ -3,6 +3,7 @@
 #include "core/DocumentQuery.h"
 #include "core/Money.h"
 #include "core/ReportData.h"
+#include "documents/DocumentKinds.h"
 
 #include <QDate>
 #include <QList>
@@ -18,17 +19,14 @@ struct SaleLine;
 
 enum class OrderKind { Purchase, Reservation };
 
-struct OrderDescriptor {
-    OrderKind kind;
-    const char* headerTable;     // gsydjh / khyd
-    const char* lineTable;       // gsydc / khydc
-    const char* prefix;          // number prefix
-    const char* partyTable;      // gy / khinfo
-    const char* formName;        // the order form's object name
-    const char* listName;        // the order list's object name
-    const char* targetForm;      // the form an order is converted into
-};
-const OrderDescriptor& orderDescriptor(OrderKind kind);
+namespace OrderBook {
+// An order's document kind: its tables, number prefix, print and forms.
+const Documents::Kind& kindOf(OrderKind kind);
+// What only orders have beside it: the table of their party (gy / khinfo) and the entry form
+// an order is converted into (jinhuo_xs_frm / xs_xs_frm).
+QString partyTable(OrderKind kind);
+QString targetForm(OrderKind kind);
+}
 
 // One order line (gsydc / khydc row).
 struct OrderLine {

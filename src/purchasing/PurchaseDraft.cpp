@@ -20,17 +20,6 @@ Money otherChargesPerUnit(Money other, double totalQuantity)
     return other / totalQuantity;
 }
 
-PurchaseMoneyCase moneyCase(bool arrearsAreDiscount, Money arrears)
-{
-    if (arrearsAreDiscount)
-        return {QStringLiteral("优惠进货"), QString(), QStringLiteral("优惠")};
-    if (arrears.isZero())
-        return {QStringLiteral("进货"), QString(), QStringLiteral("处理")};
-    if (arrears.isNegative())
-        return {QStringLiteral("公司结余进货"), QStringLiteral("加欠款，减应付"), QStringLiteral("处理")};
-    return {QStringLiteral("公司欠款进货"), QStringLiteral("加应付，减欠款"), QStringLiteral("处理")};
-}
-
 int promptMode()
 {
     return dm().settings().readInteger(QStringLiteral("jinhuo_ts_pas"), QStringLiteral("ts"), 1);
@@ -293,7 +282,7 @@ ReportPayload PurchaseDraft::printout(const QString& number) const
     head.rows.append(QVariantList{h.branchCode, number, h.paperNumber, h.date, h.supplierCode, m_warehouse,
                                   h.salespersonCode, totalQuantity(), total.toDouble(), h.discount, h.due.toDouble(),
                                   h.paid.toDouble(), arrears().toDouble(), discountAmount().toDouble(),
-                                  PurchaseRules::moneyCase(h.arrearsAreDiscount, arrears()).chae, h.accountCode,
+                                  DocumentTotals::differenceWord(h.arrearsAreDiscount), h.accountCode,
                                   h.otherCharges.toDouble(), h.remark, h.warehouseName, h.supplierName,
                                   h.salespersonName}
                      + accountFieldsOf(h.accountCode));

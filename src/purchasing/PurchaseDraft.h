@@ -29,19 +29,10 @@ struct PurchaseSerial {
     bool operator==(const PurchaseSerial&) const = default;
 };
 
-// How the bill is settled with the supplier, and the texts each case writes.
-struct PurchaseMoneyCase {
-    QString journalText;   // mx of gsccmx
-    QString ledgerText;    // leixing of gyhk; empty: no ledger row
-    QString chae;          // chae of jh
-};
-
 // The pure rules of the purchase money.
 namespace PurchaseRules {
 // Other charges spread over the units: other / quantity rounded to money, 0 without quantity.
 Money otherChargesPerUnit(Money other, double totalQuantity);
-// The case by the "欠款为优惠" box and the bill's arrears (payable - paid; > 0 the shop owes).
-PurchaseMoneyCase moneyCase(bool arrearsAreDiscount, Money arrears);
 // Whether the save shows the payment prompt, by the mode of jinhuo_ts_pas/ts (default 1).
 bool shouldPromptPayment(const QString& dueText, const QString& paidText);
 int promptMode();

@@ -11,6 +11,7 @@
 #include "documents/DocumentKinds.h"
 #include "documents/OrderDelivery.h"
 #include "documents/DocumentMoney.h"
+#include "documents/DocumentTotals.h"
 #include "stock/SerialList.h"
 #include "stock/StockLedger.h"
 
@@ -99,11 +100,9 @@ QString post(const PurchaseDraft& draft)
     return DocumentPosting::post(tables(), h.number, draftRefusal(d), [&](const QString& number) {
         DocumentMoney::settle(Settlement, DocumentMoney::documentOf(d, number, h.arrearsAreDiscount));
 
-        const Money arrears = d.arrears();
-        const PurchaseMoneyCase c = PurchaseRules::moneyCase(h.arrearsAreDiscount, arrears);
         DocumentPosting::Row header = DocumentMoney::headerColumns(d, number);
         header += DocumentPosting::Row{
-            {QStringLiteral("chae"), c.chae},
+            {QStringLiteral("chae"), DocumentTotals::differenceWord(h.arrearsAreDiscount)},
         };
         DocumentPosting::insert(tables().headerTable, header);
 

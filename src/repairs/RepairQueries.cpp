@@ -23,7 +23,7 @@ QString columns(RepairKind kind)
              good.arg(QStringLiteral("yanse")));
 }
 
-QString from(RepairKind kind) { return QStringLiteral(" FROM ") + Repairs::of(kind).table + QStringLiteral(" r"); }
+QString from(RepairKind kind) { return QStringLiteral(" FROM ") + Repairs::of(kind).document().headerTable + QStringLiteral(" r"); }
 
 DocumentQuery::Select inState(RepairKind kind, const QString& state)
 {

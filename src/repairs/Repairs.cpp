@@ -3,11 +3,10 @@
 #include "core/AppError.h"
 #include "core/DateUtil.h"
 #include "core/FieldSizes.h"
-#include "core/Numbers.h"
+#include "documents/DocumentPosting.h"
 #include "core/Quantity.h"
 #include "core/Sql.h"
 #include "core/Tdm.h"
-#include "core/Transaction.h"
 #include "documents/DocumentMoney.h"
 #include "masterdata/ProductKind.h"
 #include "stock/PlainQuantity.h"
@@ -20,8 +19,11 @@ namespace Repairs {
 namespace {
 QSqlDatabase db() { return dm().db(); }
 
-// Table names come from the descriptor only.
-QString table(RepairKind kind) { return of(kind).table; }
+// Table names come from the document kind only.
+QString table(RepairKind kind) { return of(kind).document().headerTable; }
+
+// Where the posting skeleton keeps a repair: its row by bianhao, its parts in spwxc.
+const DocumentPosting::Tables& tables(RepairKind kind) { return Documents::postingTables(of(kind).documentKind); }
 
 QString requireState(RepairKind kind, const QString& number, const QString& state, const QString& refusal)
 {
@@ -30,7 +32,7 @@ QString requireState(RepairKind kind, const QString& number, const QString& stat
     return number;
 }
 
-// Stock back for exactly the lines of the repair that took it, then its lines deleted.
+// Stock back for exactly the lines of the repair that took it (the skeleton deletes the lines).
 void partsBack(const QString& number)
 {
     struct Line {
@@ -47,12 +49,6 @@ void partsBack(const QString& number)
     q.finish();
     for (const Line& l : lines)
         StockLedger::move(l.product, l.warehouse, l.quantity);
-    Sql::exec(db(), QStringLiteral("DELETE FROM spwxc WHERE bianhao = ?"), {number});
-}
-
-void deleteRow(RepairKind kind, const QString& number)
-{
-    Sql::exec(db(), QStringLiteral("DELETE FROM %1 WHERE bianhao = ?").arg(table(kind)), {number});
 }
 
 Money cents(Money m) { return m.rounded(2); }
@@ -125,30 +121,30 @@ QString registerRepair(RepairKind kind, const Registration& r)
 {
     const Descriptor& d = of(kind);
     const QString serial = r.serial.trimmed();
+    QString refusal;
     if (serial.isEmpty() || r.saleNumber.isEmpty())
-        throw AppError(QStringLiteral("没有查找到符合记录的商品,不能添加"));
-    if (kind == RepairKind::Professional && r.customerCode.isEmpty())
-        throw AppError(QStringLiteral("请添加维修商品的客户信息"));
-    Transaction t(db());
-    if (Sql::exists(db(), QStringLiteral("SELECT 1 FROM %1 WHERE sfqz = '否' AND sjch = ?").arg(d.table), {serial}))
-        throw AppError(d.uncollectedRefusal);
-    if (!r.customerCode.isEmpty())
-        requireRecord("khinfo", r.customerCode, QStringLiteral("客户"));
-    const QString number = dm().CurrentBranchCode + NextRecordCode(d.prefix);
-    DocumentPosting::insert(d.table, {
-        {QStringLiteral("bianhao"), number},
-        {QStringLiteral("sjch"), serial},
-        {QStringLiteral("sjbh"), r.productCode},
-        {QStringLiteral("xsbh"), r.saleNumber},
-        {QStringLiteral("xsjg"), r.salePrice ? QVariant(r.salePrice->toDb()) : QVariant()},
-        {QStringLiteral("khbianhao"), r.customerCode},
-        {QStringLiteral("sxrq"), DateUtil::toDb(r.date)},
-        {QStringLiteral("sfxs"), d.kindText},
-        {QStringLiteral("kb"), Registered},
-        {QStringLiteral("sfqz"), QStringLiteral("否")},
+        refusal = QStringLiteral("没有查找到符合记录的商品,不能添加");
+    else if (kind == RepairKind::Professional && r.customerCode.isEmpty())
+        refusal = QStringLiteral("请添加维修商品的客户信息");
+    return DocumentPosting::post(tables(kind), QString(), refusal, [&](const QString& number) {
+        if (Sql::exists(db(), QStringLiteral("SELECT 1 FROM %1 WHERE sfqz = '否' AND sjch = ?").arg(table(kind)),
+                        {serial}))
+            throw AppError(d.uncollectedRefusal);
+        if (!r.customerCode.isEmpty())
+            requireRecord("khinfo", r.customerCode, QStringLiteral("客户"));
+        DocumentPosting::insert(table(kind), {
+            {QStringLiteral("bianhao"), number},
+            {QStringLiteral("sjch"), serial},
+            {QStringLiteral("sjbh"), r.productCode},
+            {QStringLiteral("xsbh"), r.saleNumber},
+            {QStringLiteral("xsjg"), r.salePrice ? QVariant(r.salePrice->toDb()) : QVariant()},
+            {QStringLiteral("khbianhao"), r.customerCode},
+            {QStringLiteral("sxrq"), DateUtil::toDb(r.date)},
+            {QStringLiteral("sfxs"), d.kindText},
+            {QStringLiteral("kb"), Registered},
+            {QStringLiteral("sfqz"), QStringLiteral("否")},
+        });
     });
-    t.commit();
-    return number;
 }
 
 QString partRefusal(const QString& productCode)
@@ -175,59 +171,58 @@ void record(RepairKind kind, const RepairDraft& draft)
         if (const QString refusal = PlainQuantity::aboveZeroRefusal(l.quantity); !refusal.isEmpty())
             throw AppError(refusal);
     }
-    Transaction t(db());
-    requireState(kind, d.repairNumber, Registered, QStringLiteral("请选择要维修的商品在进行维修"));
-    const QString customer = Sql::scalar(db(),
-        QStringLiteral("SELECT khbianhao FROM %1 WHERE bianhao = ?").arg(desc.table), {d.repairNumber}).toString();
-    for (const RepairPart& l : d.lines) {
-        requireRecord("sp", l.productCode, QStringLiteral("商品"));
-        requireRecord("ck", l.warehouseCode, QStringLiteral("仓库"));
-        // Read under the write lock: the product may have changed since the line was added.
-        if (const QString refusal = partRefusal(l.productCode); !refusal.isEmpty())
-            throw AppError(refusal);
-        const bool service = ProductKind::read(l.productCode) == ProductKind::Kind::Service;
-        if (!service)
-            StockLedger::move(l.productCode, l.warehouseCode, -l.quantity);
-        DocumentPosting::insert(QStringLiteral("spwxc"), {
-            {QStringLiteral("bianhao"), d.repairNumber},
-            {QStringLiteral("spbianhao"), l.productCode},
-            {QStringLiteral("ckbianhao"), l.warehouseCode},
-            {QStringLiteral("danjia"), l.price.toDb()},
-            {QStringLiteral("zhekou"), l.discount},
-            {QStringLiteral("shuliang"), Quantity::stored(l.quantity)},
-            {QStringLiteral("xjjine"), l.total.toDb()},
-            {QStringLiteral("avgprice"), l.cost.toDb()},
-            {QStringLiteral("ywybianhao"), d.salespersonCode},
-            {QStringLiteral("khbianhao"), customer},
-            {QStringLiteral("sfsh"), desc.kindText},
-            {QStringLiteral("sfjkc"), service ? QStringLiteral("否") : QStringLiteral("是")},
-        });
-    }
-    FieldSizes::checkRow(desc.table, {{QStringLiteral("gzyy"), d.fault}, {QStringLiteral("chuli"), d.handling},
-                                      {QStringLiteral("bz"), d.remark}});
-    Sql::exec(db(),
-              QStringLiteral("UPDATE %1 SET pjfy = ?, wxfy = ?, zjje = ?, xhrq = ?, gzyy = ?, chuli = ?, bz = ?, "
-                             "wxr = ?, ck = ?, kb = ? WHERE bianhao = ?").arg(desc.table),
-              {d.partsFee.toDb(), d.labourFee.toDb(), (d.partsFee + d.labourFee).toDb(), DateUtil::toDb(d.date),
-               d.fault, d.handling, d.remark, d.salespersonCode, d.warehouseCode, Repaired, d.repairNumber});
-    t.commit();
+    const QString notRegistered = QStringLiteral("请选择要维修的商品在进行维修");
+    DocumentPosting::amend(tables(kind), d.repairNumber, [&] {
+        requireState(kind, d.repairNumber, Registered, notRegistered);
+        const QString customer = Sql::scalar(db(),
+            QStringLiteral("SELECT khbianhao FROM %1 WHERE bianhao = ?").arg(table(kind)), {d.repairNumber}).toString();
+        for (const RepairPart& l : d.lines) {
+            requireRecord("sp", l.productCode, QStringLiteral("商品"));
+            requireRecord("ck", l.warehouseCode, QStringLiteral("仓库"));
+            // Read under the write lock: the product may have changed since the line was added.
+            if (const QString refusal = partRefusal(l.productCode); !refusal.isEmpty())
+                throw AppError(refusal);
+            const bool service = ProductKind::read(l.productCode) == ProductKind::Kind::Service;
+            if (!service)
+                StockLedger::move(l.productCode, l.warehouseCode, -l.quantity);
+            DocumentPosting::insert(QStringLiteral("spwxc"), {
+                {QStringLiteral("bianhao"), d.repairNumber},
+                {QStringLiteral("spbianhao"), l.productCode},
+                {QStringLiteral("ckbianhao"), l.warehouseCode},
+                {QStringLiteral("danjia"), l.price.toDb()},
+                {QStringLiteral("zhekou"), l.discount},
+                {QStringLiteral("shuliang"), Quantity::stored(l.quantity)},
+                {QStringLiteral("xjjine"), l.total.toDb()},
+                {QStringLiteral("avgprice"), l.cost.toDb()},
+                {QStringLiteral("ywybianhao"), d.salespersonCode},
+                {QStringLiteral("khbianhao"), customer},
+                {QStringLiteral("sfsh"), desc.kindText},
+                {QStringLiteral("sfjkc"), service ? QStringLiteral("否") : QStringLiteral("是")},
+            });
+        }
+        FieldSizes::checkRow(table(kind), {{QStringLiteral("gzyy"), d.fault}, {QStringLiteral("chuli"), d.handling},
+                                          {QStringLiteral("bz"), d.remark}});
+        Sql::exec(db(),
+                  QStringLiteral("UPDATE %1 SET pjfy = ?, wxfy = ?, zjje = ?, xhrq = ?, gzyy = ?, chuli = ?, bz = ?, "
+                                 "wxr = ?, ck = ?, kb = ? WHERE bianhao = ?").arg(table(kind)),
+                  {d.partsFee.toDb(), d.labourFee.toDb(), (d.partsFee + d.labourFee).toDb(), DateUtil::toDb(d.date),
+                   d.fault, d.handling, d.remark, d.salespersonCode, d.warehouseCode, Repaired, d.repairNumber});
+    }, notRegistered);
 }
 
 void removeRegistration(RepairKind kind, const QString& number)
 {
-    Transaction t(db());
-    requireState(kind, number, Registered, QStringLiteral("此维修不是送修状态，不能在此删除"));
-    deleteRow(kind, number);
-    t.commit();
+    const QString refusal = QStringLiteral("此维修不是送修状态，不能在此删除");
+    DocumentPosting::remove(tables(kind), number, [&] { requireState(kind, number, Registered, refusal); }, refusal);
 }
 
 void removeRepaired(RepairKind kind, const QString& number)
 {
-    Transaction t(db());
-    requireState(kind, number, Repaired, QStringLiteral("此维修不是修好状态，不能在此删除"));
-    partsBack(number);
-    deleteRow(kind, number);
-    t.commit();
+    const QString refusal = QStringLiteral("此维修不是修好状态，不能在此删除");
+    DocumentPosting::remove(tables(kind), number, [&] {
+        requireState(kind, number, Repaired, refusal);
+        partsBack(number);
+    }, refusal);
 }
 
 Money arrearsOf(const Collection& c) { return cents(c.due) - cents(c.paid); }
@@ -241,49 +236,50 @@ void collect(RepairKind kind, const Collection& c)
         throw AppError(QStringLiteral("金额不能为负数"));
     if (c.discount < 0)
         throw AppError(QStringLiteral("折扣不能为负数"));
-    Transaction t(db());
-    requireState(kind, c.number, Repaired, QStringLiteral("此维修不在待取走的维修中"));
-    QSqlQuery q = Sql::query(db(),
-        QStringLiteral("SELECT r.khbianhao, r.wxr, (SELECT mingcheng FROM khinfo k WHERE k.bianhao = r.khbianhao) "
-                       "FROM %1 r WHERE r.bianhao = ?").arg(d.table),
-        {c.number});
-    q.next();
-    const QString customer = q.value(0).toString(), salesperson = q.value(1).toString(),
-                  customerName = q.value(2).toString();
-    q.finish();
-    const Money due = cents(c.due), paid = cents(c.paid);
-    DocumentMoney::settle(d.money(), {.partyCode = customer, .partyName = customerName, .salesperson = salesperson,
-                                      .account = c.account, .number = c.number, .date = c.date,
-                                      .due = due, .paid = paid, .otherCharges = Money(),
-                                      .differenceIsDiscount = false});
-    Sql::exec(db(),
-              QStringLiteral("UPDATE %1 SET sfqz = '是', qzrq = ?, kb = ?, jbr = ?, zhekou = ?, yfjine = ?, "
-                             "sfjine = ?, qkjine = ? WHERE bianhao = ?").arg(d.table),
-              {DateUtil::toDb(c.date), Collected, c.account, c.discount, due.toDb(), paid.toDb(), (due - paid).toDb(),
-               c.number});
-    t.commit();
+    const QString notRepaired = QStringLiteral("此维修不在待取走的维修中");
+    DocumentPosting::amend(tables(kind), c.number, [&] {
+        requireState(kind, c.number, Repaired, notRepaired);
+        QSqlQuery q = Sql::query(db(),
+            QStringLiteral("SELECT r.khbianhao, r.wxr, (SELECT mingcheng FROM khinfo k WHERE k.bianhao = r.khbianhao) "
+                           "FROM %1 r WHERE r.bianhao = ?").arg(table(kind)),
+            {c.number});
+        q.next();
+        const QString customer = q.value(0).toString(), salesperson = q.value(1).toString(),
+                      customerName = q.value(2).toString();
+        q.finish();
+        const Money due = cents(c.due), paid = cents(c.paid);
+        DocumentMoney::settle(d.money(), {.partyCode = customer, .partyName = customerName, .salesperson = salesperson,
+                                          .account = c.account, .number = c.number, .date = c.date,
+                                          .due = due, .paid = paid, .otherCharges = Money(),
+                                          .differenceIsDiscount = false});
+        Sql::exec(db(),
+                  QStringLiteral("UPDATE %1 SET sfqz = '是', qzrq = ?, kb = ?, jbr = ?, zhekou = ?, yfjine = ?, "
+                                 "sfjine = ?, qkjine = ? WHERE bianhao = ?").arg(table(kind)),
+                  {DateUtil::toDb(c.date), Collected, c.account, c.discount, due.toDb(), paid.toDb(), (due - paid).toDb(),
+                   c.number});
+    }, notRepaired);
 }
 
 void removeCollected(RepairKind kind, const QString& number)
 {
     const Descriptor& d = of(kind);
-    Transaction t(db());
-    requireState(kind, number, Collected, QStringLiteral("此维修尚未取走，不能在此删除"));
-    QSqlQuery q = Sql::query(db(),
-        QStringLiteral("SELECT %2 FROM %1 WHERE bianhao = ?")
-            .arg(d.table, QStringLiteral("khbianhao, sfjine, qkjine, jbr")),
-        {number});
-    q.next();
-    const DocumentMoney::Settled s{.partyCode = q.value(0).toString(),
-                                   .account = q.value(3).toString(),
-                                   .number = number,
-                                   .paid = Money::fromVariant(q.value(1)),
-                                   .arrears = Money::fromVariant(q.value(2)),
-                                   .otherCharges = Money()};
-    q.finish();
-    DocumentMoney::reverse(d.money(), s);
-    partsBack(number);
-    deleteRow(kind, number);
-    t.commit();
+    const QString refusal = QStringLiteral("此维修尚未取走，不能在此删除");
+    DocumentPosting::remove(tables(kind), number, [&] {
+        requireState(kind, number, Collected, refusal);
+        QSqlQuery q = Sql::query(db(),
+            QStringLiteral("SELECT %2 FROM %1 WHERE bianhao = ?")
+                .arg(table(kind), QStringLiteral("khbianhao, sfjine, qkjine, jbr")),
+            {number});
+        q.next();
+        const DocumentMoney::Settled s{.partyCode = q.value(0).toString(),
+                                       .account = q.value(3).toString(),
+                                       .number = number,
+                                       .paid = Money::fromVariant(q.value(1)),
+                                       .arrears = Money::fromVariant(q.value(2)),
+                                       .otherCharges = Money()};
+        q.finish();
+        DocumentMoney::reverse(d.money(), s);
+        partsBack(number);
+    }, refusal);
 }
 }

@@ -8,9 +8,11 @@
 #include <optional>
 
 // The repair services, GUI-free, for both kinds: find, register, record with parts, collect and
-// the deletes. Each writing service is one transaction: it checks first (AppError with the
-// refusal, nothing written), writes through the stock and money ledgers and commits; any failure
-// leaves the database as it was, so a retry writes once.
+// the deletes. Each writing service is one transaction of the posting skeleton (core/
+// DocumentPosting: register posts, record and collect amend, the deletes remove the row and its
+// spwxc parts): it checks first (AppError with the refusal, nothing written), writes through the
+// stock and money ledgers and commits; any failure leaves the database as it was, so a retry
+// writes once.
 namespace Repairs {
 
 // States of a repair (kb).

@@ -24,8 +24,6 @@ namespace {
 
 const QString KindWord = QStringLiteral("销售");       // beizhu of ledger rows, shiyou of points
 
-QVariant nullable(const std::optional<double>& v) { return v ? QVariant(*v) : QVariant(); }
-
 // Service goods (sfjkc "否") keep no stock.
 bool keepsStock(const QSqlDatabase& db, const QString& product)
 {
@@ -115,17 +113,30 @@ void header(const SaleDraft& d, const QString& number)
 {
     const auto& h = d.header;
     const PointsRule::SalePoints points = PointsRule::salePoints(PointsRule::read(), d.linePoints(), h.paid);
-    const Money arrears = d.arrears();
-    DocumentPosting::Row header = DocumentMoney::headerColumns(d, number);
-    header += DocumentPosting::Row{
-        {QStringLiteral("chae"), DocumentTotals::differenceWord(h.differenceIsDiscount)},
-        {QStringLiteral("sfpf"), h.saleMode},
-        {QStringLiteral("jifen"), nullable(points.headerPoints)},
-        {QStringLiteral("djzhuangtai"), arrears.toDb()},
-        {QStringLiteral("sfshangchuan"), QString()},
-        {QStringLiteral("yddh"), h.orderNumber.trimmed()},
-    };
-    SaleRows::insertHeader(header);
+    SaleRows::insertHeader({
+        .branchCode = h.branchCode,
+        .number = number,
+        .paperNumber = h.paperNumber,
+        .date = h.date,
+        .customerCode = d.partyCode(),
+        .warehouseCode = d.warehouseCode(),
+        .salespersonCode = d.salespersonCode(),
+        .total = d.linesTotal(),
+        .discount = h.discount,
+        .due = h.due,
+        .paid = h.paid,
+        .arrears = d.arrears(),
+        .quantity = d.totalQuantity(),
+        .otherCharges = h.otherCharges,
+        .remark = h.remark,
+        .accountCode = h.accountCode,
+        .discountAmount = d.discountAmount(),
+        .differenceWord = DocumentTotals::differenceWord(h.differenceIsDiscount),
+        .saleMode = h.saleMode,
+        .points = points.headerPoints,
+        .open = d.arrears(),
+        .orderNumber = h.orderNumber.trimmed(),
+    });
 }
 
 void takeUnits(const SaleDraft& d)

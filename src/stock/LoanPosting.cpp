@@ -6,10 +6,8 @@
 #include "StockLedger.h"
 #include "core/AppError.h"
 #include "core/DateUtil.h"
-#include "core/Numbers.h"
 #include "core/Quantity.h"
-#include "core/Tdm.h"
-#include "core/Transaction.h"
+#include "documents/DocumentPosting.h"
 #include "documents/DocumentKinds.h"
 #include "documents/SaleRows.h"
 #include "finance/MoneyLedger.h"
@@ -39,17 +37,13 @@ LoanLedger::Line ledgerLine(const LoanDraft& d, const LoanLine& l, const QString
             h.remark, l.quantity, l.serials()};
 }
 
-// One transaction under a fresh number; the refusal first (nothing written).
-QString post(const LoanDraft& draft, const QString& prefix, const std::function<void(const LoanDraft&, const QString&)>& write)
+// One transaction through the skeleton under a fresh number (the number the form shows is a
+// preview); the refusal first (nothing written). The loans' rows are all in khjiehuo.
+QString post(const LoanDraft& draft, Documents::KindId kind, const std::function<void(const LoanDraft&, const QString&)>& write)
 {
     const LoanDraft d = draft;   // the snapshot this posting reads
-    if (const QString refusal = draftRefusal(d); !refusal.isEmpty())
-        throw AppError(refusal);
-    Transaction t(dm().db());
-    const QString number = NextBillNo(prefix);
-    write(d, number);
-    t.commit();
-    return number;
+    return DocumentPosting::post(Documents::postingTables(kind), QString(), draftRefusal(d),
+                                 [&](const QString& number) { write(d, number); });
 }
 
 void requireKind(const LoanDraft& d, LoanDraft::Kind kind)
@@ -77,7 +71,7 @@ QString draftRefusal(const LoanDraft& d)
 QString postLend(const LoanDraft& draft)
 {
     requireKind(draft, LoanDraft::Kind::Lend);
-    return post(draft, Documents::of(Documents::KindId::Lend).prefix, [](const LoanDraft& d, const QString& number) {
+    return post(draft, Documents::KindId::Lend, [](const LoanDraft& d, const QString& number) {
         for (const LoanLine& l : d.lines) {
             LoanLedger::addLine(LoanLedger::Kind::Lend, ledgerLine(d, l, number));
             StockLedger::move(l.productCode, d.warehouse(), -l.quantity);
@@ -90,7 +84,7 @@ QString postLend(const LoanDraft& draft)
 QString postGiveBack(const LoanDraft& draft)
 {
     requireKind(draft, LoanDraft::Kind::GiveBack);
-    return post(draft, Documents::of(Documents::KindId::GiveBack).prefix, [](const LoanDraft& d, const QString& number) {
+    return post(draft, Documents::KindId::GiveBack, [](const LoanDraft& d, const QString& number) {
         for (const LoanLine& l : d.lines) {
             const LoanLedger::Outstanding lend = lendRowOf(l);
             LoanLedger::addLine(LoanLedger::Kind::GiveBack, ledgerLine(d, l, number));
@@ -107,7 +101,7 @@ QString postGiveBack(const LoanDraft& draft)
 QString postConversion(const LoanDraft& draft)
 {
     requireKind(draft, LoanDraft::Kind::Conversion);
-    return post(draft, Documents::of(Documents::KindId::LoanConversion).prefix, [](const LoanDraft& d, const QString& number) {
+    return post(draft, Documents::KindId::LoanConversion, [](const LoanDraft& d, const QString& number) {
         const auto& h = d.header;
         const Money total = d.total();
         for (const LoanLine& l : d.lines) {
@@ -127,25 +121,19 @@ QString postConversion(const LoanDraft& draft)
             LoanLedger::settle(l.lendLineId, l.quantity, l.serials());
         }
         SaleRows::insertHeader({
-            {QStringLiteral("fdbianhao"), QString()},
-            {QStringLiteral("liushuihao"), number},
-            {QStringLiteral("zddanjuhao"), h.paperNumber},
-            {QStringLiteral("riqi"), DateUtil::toDb(h.date)},
-            {QStringLiteral("khbianhao"), h.customerCode},
-            {QStringLiteral("ckbianhao"), d.warehouse()},
-            {QStringLiteral("jbywybianhao"), h.salespersonCode},
-            {QStringLiteral("zshuliang"), Quantity::stored(d.totalQuantity())},
-            {QStringLiteral("zjine"), total.toDb()},
-            {QStringLiteral("yfjine"), total.toDb()},
-            {QStringLiteral("sfjine"), total.toDb()},
-            {QStringLiteral("qkjine"), 0.0},
-            {QStringLiteral("djzhuangtai"), 0.0},
-            {QStringLiteral("sfshangchuan"), QString()},
-            {QStringLiteral("beizhu"), h.remark},
-            {QStringLiteral("zhekou"), 1.0},
-            {QStringLiteral("qita"), 0.0},
-            {QStringLiteral("gscc"), h.accountCode},
-            {QStringLiteral("sfpf"), ConversionSaleMode},
+            .number = number,
+            .paperNumber = h.paperNumber,
+            .date = h.date,
+            .customerCode = h.customerCode,
+            .warehouseCode = d.warehouse(),
+            .salespersonCode = h.salespersonCode,
+            .total = total,
+            .due = total,
+            .paid = total,
+            .quantity = Quantity::stored(d.totalQuantity()),
+            .remark = h.remark,
+            .accountCode = h.accountCode,
+            .saleMode = ConversionSaleMode,
         });
         // Paid in full: the account with its journal row, written as a sale's (so the sale's delete
         // removes it), and the customer's turnover; no ledger or points row and no netting of the

@@ -106,14 +106,14 @@ private slots:
         using W = std::function<QString(int)>;
         QTest::newRow("document header") << W([](int n) {
             return attempt([&] {
-                DocumentPosting::post({"JH", "jh", "jhc"}, {}, {}, [&](const QString& number) {
+                DocumentPosting::post({.prefix = "JH", .headerTable = "jh", .lineTable = "jhc"}, {}, {}, [&](const QString& number) {
                     DocumentPosting::insert("jh", {{"liushuihao", number}, {"beizhu", text(n)}});
                 });
             });
         }) << 200 << "备注不能超过200个字符" << "SELECT max(length(beizhu)) FROM jh";
         QTest::newRow("document line") << W([](int n) {
             return attempt([&] {
-                DocumentPosting::post({"JH", "jh", "jhc"}, {}, {}, [&](const QString& number) {
+                DocumentPosting::post({.prefix = "JH", .headerTable = "jh", .lineTable = "jhc"}, {}, {}, [&](const QString& number) {
                     DocumentPosting::insert("jh", {{"liushuihao", number}});
                     DocumentPosting::insert("jhc", {{"liushuihao", number}, {"spbianhao", text(n)}});
                 });

@@ -145,32 +145,12 @@ private slots:
         }
     }
 
-    // The order rules and the shipped templates say the same as the descriptors.
-    void descriptorsAgreeWithTheirCode()
+    // Every kind's print template is shipped.
+    void templatesShipped()
     {
-        for (const auto& [order, id] : {std::pair{OrderKind::Purchase, KindId::PurchaseOrder},
-                                        std::pair{OrderKind::Reservation, KindId::CustomerOrder}}) {
-            const OrderDescriptor& d = orderDescriptor(order);
-            const Kind& k = of(id);
-            QCOMPARE(QString::fromLatin1(d.headerTable), k.headerTable);
-            QCOMPARE(QString::fromLatin1(d.lineTable), k.lineTable);
-            QCOMPARE(QString::fromLatin1(d.prefix), k.prefix);
-            QCOMPARE(QString::fromLatin1(d.formName), k.entryForm);
-            QCOMPARE(QString::fromLatin1(d.listName), k.listForm);
-        }
         for (const Kind* k : all())
             QVERIFY2(QFile::exists(TestEnv::sourceDir() + "/resources/report/" + k->printTemplate),
                      qPrintable(k->printTemplate));
-    }
-
-    // The purchase's journal texts are the ones its draft shows for each money case.
-    void purchaseTextsAreTheMoneyCases()
-    {
-        const auto& t = purchaseMoney().texts;
-        QCOMPARE(t.plain, PurchaseRules::moneyCase(false, Money()).journalText);
-        QCOMPARE(t.discount, PurchaseRules::moneyCase(true, Money()).journalText);
-        QCOMPARE(t.arrears, PurchaseRules::moneyCase(false, Money::fromUnits(1)).journalText);
-        QCOMPARE(t.credit, PurchaseRules::moneyCase(false, Money::fromUnits(-1)).journalText);
     }
 
     // A master is in use when a row of a kind's header or lines holds its code in a column the

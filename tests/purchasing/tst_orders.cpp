@@ -63,7 +63,7 @@ class TestOrders : public QObject {
         QStringList out;
         QSqlQuery q = Sql::query(dm().db(),
             QStringLiteral("SELECT liushuihao, spbianhao, danjia, zhekou, shuliang, xjjine, sdsl, khbianhao FROM %1 "
-                           "ORDER BY rowid").arg(orderDescriptor(kind).lineTable));
+                           "ORDER BY rowid").arg(OrderBook::kindOf(kind).lineTable));
         while (q.next()) {
             QStringList f;
             for (int i = 0; i < 8; ++i)
@@ -95,12 +95,12 @@ private slots:
     void saveNewAndLoaded()
     {
         QFETCH(OrderKind, kind);
-        const auto& desc = orderDescriptor(kind);
+        const auto& desc = OrderBook::kindOf(kind);
         const QStringList before = tableRows(kOtherTables);
         OrderDraft d = draft(kind);
         OrderBook::save(kind, d);
 
-        const QString hdr = QString::fromLatin1(desc.headerTable);
+        const QString hdr = desc.headerTable;
         QSqlQuery q = Sql::query(dm().db(),
             QStringLiteral("SELECT fdbianhao, zddanjuhao, riqi, khbianhao, zjine, zhekou, yfjine, sfjine, zshuliang, "
                            "qhriqi, sfdh, beizhu FROM %1").arg(hdr));

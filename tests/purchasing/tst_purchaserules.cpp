@@ -1,6 +1,9 @@
 // The pure rules of a purchase: other charges per unit, the money cases, the payment prompt,
 // amount edits, the print variables, and the draft keeping its serial set with its lines.
 #include "purchasing/PurchaseDraft.h"
+#include "documents/DocumentKinds.h"
+#include "documents/DocumentMoney.h"
+#include "documents/DocumentTotals.h"
 #include "sales/SaleSubmit.h"
 #include "core/Sql.h"
 #include "core/Tdm.h"
@@ -70,19 +73,21 @@ private slots:
     {
         QTest::addColumn<bool>("box");
         QTest::addColumn<double>("arrears");
-        QTest::addColumn<QStringList>("texts");   // mx, leixing, chae
-        QTest::newRow("discount wins over arrears") << true << 40.0 << QStringList{"优惠进货", "", "优惠"};
-        QTest::newRow("settled") << false << 0.0 << QStringList{"进货", "", "处理"};
-        QTest::newRow("shop owes") << false << 0.01 << QStringList{"公司欠款进货", "加应付，减欠款", "处理"};
-        QTest::newRow("overpaid") << false << -0.01 << QStringList{"公司结余进货", "加欠款，减应付", "处理"};
+        QTest::addColumn<QStringList>("texts");   // mx, chae (leixing: the posting's tests)
+        QTest::newRow("discount wins over arrears") << true << 40.0 << QStringList{"优惠进货", "优惠"};
+        QTest::newRow("settled") << false << 0.0 << QStringList{"进货", "处理"};
+        QTest::newRow("shop owes") << false << 0.01 << QStringList{"公司欠款进货", "处理"};
+        QTest::newRow("overpaid") << false << -0.01 << QStringList{"公司结余进货", "处理"};
     }
     void moneyCases()
     {
         QFETCH(bool, box);
         QFETCH(double, arrears);
         QFETCH(QStringList, texts);
-        const PurchaseMoneyCase c = PurchaseRules::moneyCase(box, Money::fromDouble(arrears));
-        QCOMPARE((QStringList{c.journalText, c.ledgerText, c.chae}), texts);
+        const Money a = Money::fromDouble(arrears);
+        QCOMPARE((QStringList{DocumentMoney::journalText(Documents::purchaseMoney(), box, a),
+                              DocumentTotals::differenceWord(box)}),
+                 texts);
     }
 
     // Mode 0 always, 1 when the trimmed texts differ (a text comparison), others never;

@@ -396,12 +396,12 @@ private slots:
                           [&](const QString& no) {
                               removeCollected(kind, no);
                               // collect-then-delete also takes the repair: put back as it was
-                              exec("INSERT INTO main." + of(kind).table + " SELECT * FROM temp.keptRepair");
+                              exec("INSERT INTO main." + of(kind).document().headerTable + " SELECT * FROM temp.keptRepair");
                               exec("INSERT INTO main.spwxc SELECT * FROM temp.keptParts");
                               exec("UPDATE kc SET kcshuliang = kcshuliang - 2 WHERE spbianhao = 'P2'");
                           }},
                          kLeftOut);
-        exec("CREATE TEMP TABLE keptRepair AS SELECT * FROM main." + of(kind).table);
+        exec("CREATE TEMP TABLE keptRepair AS SELECT * FROM main." + of(kind).document().headerTable);
         exec("CREATE TEMP TABLE keptParts AS SELECT * FROM main.spwxc");
         h.post();
         QFETCH(QString, customer);
@@ -412,7 +412,7 @@ private slots:
         QCOMPARE(rows("SELECT khbianhao, ywy, leixing, jine, caozuo = ?, beizhu FROM khhk", {n}), ledger);
         QCOMPARE(rows("SELECT kahao, jine, mx, ywybianhao, khmc, gl, rq FROM gsccmx WHERE lsh = ?", {n}), QStringList{journal});
         QCOMPARE(cell("SELECT jine FROM gscc WHERE bianhao = 'A1'").toDouble(), account);
-        QCOMPARE(rows("SELECT sfqz, qzrq, kb, jbr, zhekou, yfjine, sfjine, qkjine FROM " + of(kind).table),
+        QCOMPARE(rows("SELECT sfqz, qzrq, kb, jbr, zhekou, yfjine, sfjine, qkjine FROM " + of(kind).document().headerTable),
                  QStringList{QString("是|2024-06-03|取走|A1|%1|%2|%3|%4")
                                  .arg(discount)
                                  .arg(Money::fromDouble(due).rounded(2).toDb().toDouble())

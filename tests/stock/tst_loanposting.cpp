@@ -366,9 +366,12 @@ private slots:
         const QString no = LoanPosting::postConversion(d);
         QVERIFY(no.startsWith("JHXS"));
         QCOMPARE(rows("SELECT fdbianhao, liushuihao = ?, zddanjuhao, riqi, khbianhao, ckbianhao, jbywybianhao, zshuliang, "
-                      "zjine, yfjine, sfjine, qkjine, djzhuangtai, sfshangchuan, zhekou, qita, gscc, sfpf FROM yewuzhu",
+                      "zjine, yfjine, sfjine, qkjine, djzhuangtai, sfshangchuan, zhekou, qita, gscc, sfpf, yddh FROM yewuzhu",
                       {no}),
-                 QStringList{"|1||2024-08-05|KH1|CK1|Y1|2|200|200|200|0|0||1|0|ZH1|借货转销售"});
+                 QStringList{"|1||2024-08-05|KH1|CK1|Y1|2|200|200|200|0|0||1|0|ZH1|借货转销售|"});
+        // Like every other sale it names no customer order with an empty text (it used to be NULL).
+        QCOMPARE(rows("SELECT typeof(yddh), typeof(fdbianhao), typeof(chae), typeof(zdyouhui) FROM yewuzhu"),
+                 QStringList{"text|text|null|null"});
         QCOMPARE(rows("SELECT liushuihao = ?, spbianhao, ckbianhao, danjia, zhekou, shuliang, xjjine, ywybianhao, "
                       "khbianhao, sfpf, avgprice, tcds, ch1, xsrq FROM yewuc", {no}),
                  QStringList{"1|P1|CK1|100|1|2|200|Y1|KH1|借货转销售|90|5|A-1\rA-2|2024-08-05"});

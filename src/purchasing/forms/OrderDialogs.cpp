@@ -30,7 +30,7 @@ TOrderLineDialog::TOrderLineDialog(OrderKind kind, QWidget* parent) : Tb_xz_frm(
     setObjectName(purchase ? QStringLiteral("gsyd_xz_frm") : QStringLiteral("khyd_xz_frm"));
     setWindowTitle(purchase ? QStringLiteral("公司预定选择") : QStringLiteral("客户预定选择"));
     titleLabel->setText(purchase ? QStringLiteral("-----公司预定选择-----") : QStringLiteral("-----客户预定选择-----"));
-    m_entry = documentEntryOf(FormRegistry::find(QString::fromLatin1(orderDescriptor(kind).formName)));
+    m_entry = documentEntryOf(FormRegistry::find(OrderBook::kindOf(kind).entryForm));
     load(Tsp_jiben_frm1::currentProduct().value(QStringLiteral("bianhao")).toString());
 }
 
@@ -101,7 +101,7 @@ TOrderLineEdit::TOrderLineEdit(OrderKind kind, QWidget* parent) : QDialog(parent
     if (purchase)
         EnterAsTab::install(this);
 
-    m_form = dynamic_cast<TOrderForm*>(FormRegistry::find(QString::fromLatin1(orderDescriptor(kind).formName)));
+    m_form = dynamic_cast<TOrderForm*>(FormRegistry::find(OrderBook::kindOf(kind).entryForm));
     if (m_form) {
         const QVariantMap line = m_form->currentLineValues();
         danjia->setText(Money::fromVariant(line.value(QStringLiteral("danjia"))).toString());

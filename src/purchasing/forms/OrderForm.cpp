@@ -40,7 +40,7 @@ TOrderForm::TOrderForm(OrderKind kind, QWidget* parent) : TDraftEditor<OrderDraf
     // An order is saved, not posted: the write is the order book's.
     setTraits({.kind = documentKind(kind), .post = [kind](const OrderDraft& d) { return OrderBook::save(kind, d); }});
     const bool purchase = kind == OrderKind::Purchase;
-    setObjectName(QString::fromLatin1(orderDescriptor(kind).formName));
+    setObjectName(OrderBook::kindOf(kind).entryForm);
     setWindowTitle(purchase ? QStringLiteral("公司预定") : QStringLiteral("客户预定"));
     setBannerTitle(purchase ? QStringLiteral("-----公司预定货物-----") : QStringLiteral("-----客户预定-----"));
     setCaptionOf(QStringLiteral("ghshang"), purchase ? QStringLiteral("供货商：") : QStringLiteral("客户："));
@@ -262,7 +262,7 @@ void TOrderForm::saved(const QString& number)
             Prompt::current().warning(e.message());
         }
     }
-    if (auto* list = dynamic_cast<TOrderList*>(FormRegistry::find(QString::fromLatin1(orderDescriptor(m_kind).listName))))
+    if (auto* list = dynamic_cast<TOrderList*>(FormRegistry::find(OrderBook::kindOf(m_kind).listForm)))
         list->refresh();
     Prompt::show(QStringLiteral("已经保存成功"));
     if (!isNewOrder())

@@ -43,7 +43,7 @@ GridColumns listColumns(OrderKind kind)
 TOrderList::TOrderList(OrderKind kind, QWidget* parent) : TB_ck_frm(parent), m_kind(kind)
 {
     const bool purchase = kind == OrderKind::Purchase;
-    setObjectName(QString::fromLatin1(orderDescriptor(kind).listName));
+    setObjectName(OrderBook::kindOf(kind).listForm);
     setWindowTitle(purchase ? QStringLiteral("公司预定列表") : QStringLiteral("客户预定列表"));
     setBannerTitle(windowTitle());
     m_toggleCaption = purchase ? QStringLiteral("过滤已到") : QStringLiteral("过滤已发");
@@ -85,7 +85,7 @@ TOrderList::TOrderList(OrderKind kind, QWidget* parent) : TB_ck_frm(parent), m_k
                                                   : QStringLiteral("转成销售单（首先选择出货仓库）"),
                                          [this] { convert(); });
     // The conversion's target form must be there to be offered.
-    convertAction->setEnabled(FormCatalog::has(QString::fromLatin1(orderDescriptor(kind).targetForm)));
+    convertAction->setEnabled(FormCatalog::has(OrderBook::targetForm(kind)));
 
     connect(pickParty, &QToolButton::clicked, this, [this] {
         guarded([&] {

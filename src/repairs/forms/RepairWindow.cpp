@@ -108,7 +108,7 @@ TRepairWindow::TRepairWindow(RepairKind kind, QWidget* parent)
     : QDialog(parent), m_kind(kind), m_desc(Repairs::of(kind))
 {
     const bool afterSales = kind == RepairKind::AfterSales;
-    setObjectName(m_desc.formName);
+    setObjectName(m_desc.document().entryForm);
     setWindowTitle(afterSales ? QStringLiteral("售后维修") : QStringLiteral("专业维修"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
@@ -131,7 +131,7 @@ TRepairWindow::TRepairWindow(RepairKind kind, QWidget* parent)
     prompt->setObjectName(QStringLiteral("RzLabel23"));
     serialEdit = new QLineEdit(findPage);
     serialEdit->setObjectName(QStringLiteral("RzEdit1"));
-    FieldLengths::limit(serialEdit, m_desc.table, QStringLiteral("sjch"));
+    FieldLengths::limit(serialEdit, m_desc.document().headerTable, QStringLiteral("sjch"));
     serialEdit->installEventFilter(this);
     findButton = new QPushButton(serialWord, findPage);
     findButton->setObjectName(afterSales ? QStringLiteral("RzBitBtn1") : QStringLiteral("RzBitBtn6"));
@@ -184,7 +184,7 @@ TRepairWindow::TRepairWindow(RepairKind kind, QWidget* parent)
 
     pendingGrid = new DataGrid(findPage);
     pendingGrid->setObjectName(afterSales ? QStringLiteral("DBGridEh1") : QStringLiteral("DBGridEh2"));
-    pendingGrid->setLayoutSection(m_desc.formName + pendingGrid->objectName());
+    pendingGrid->setLayoutSection(m_desc.document().entryForm + pendingGrid->objectName());
     pending = new GridList(pendingGrid, GridList::Rows::Sql);
     pending->setColumns({
         GridColumn("bianhao", afterSales ? "流水编号" : "编号", 110),
@@ -230,7 +230,7 @@ TRepairWindow::TRepairWindow(RepairKind kind, QWidget* parent)
     recordLayout->addLayout(headRow);
     partsGrid = new DataGrid(recordPage);
     partsGrid->setObjectName(afterSales ? QStringLiteral("DBGridEh2") : QStringLiteral("DBGridEh3"));
-    partsGrid->setLayoutSection(m_desc.formName + partsGrid->objectName());
+    partsGrid->setLayoutSection(m_desc.document().entryForm + partsGrid->objectName());
     parts = new GridList(partsGrid, GridList::Rows::InMemory, QStringLiteral("lineid"));
     parts->setColumns(partColumns(true));
     parts->ownPopupOnly();
@@ -260,9 +260,9 @@ TRepairWindow::TRepairWindow(RepairKind kind, QWidget* parent)
     handlingEdit->setObjectName(QStringLiteral("chuli"));
     remarkEdit = new QLineEdit(recordPage);
     remarkEdit->setObjectName(QStringLiteral("bz"));
-    FieldLengths::limit(faultEdit, m_desc.table, QStringLiteral("gzyy"));
-    FieldLengths::limit(handlingEdit, m_desc.table, QStringLiteral("chuli"));
-    FieldLengths::limit(remarkEdit, m_desc.table, QStringLiteral("bz"));
+    FieldLengths::limit(faultEdit, m_desc.document().headerTable, QStringLiteral("gzyy"));
+    FieldLengths::limit(handlingEdit, m_desc.document().headerTable, QStringLiteral("chuli"));
+    FieldLengths::limit(remarkEdit, m_desc.document().headerTable, QStringLiteral("bz"));
     fees->addWidget(new QLabel(QStringLiteral("配件费用："), recordPage), 0, 0);
     fees->addWidget(partsFeeEdit, 0, 1);
     fees->addWidget(new QLabel(QStringLiteral("维修费用："), recordPage), 0, 2);
@@ -295,7 +295,7 @@ TRepairWindow::TRepairWindow(RepairKind kind, QWidget* parent)
     auto* doneLayout = new QVBoxLayout(donePage);
     repairedGrid = new DataGrid(donePage);
     repairedGrid->setObjectName(afterSales ? QStringLiteral("DBGridEh3") : QStringLiteral("DBGridEh5"));
-    repairedGrid->setLayoutSection(m_desc.formName + repairedGrid->objectName());
+    repairedGrid->setLayoutSection(m_desc.document().entryForm + repairedGrid->objectName());
     repaired = new GridList(repairedGrid, GridList::Rows::Sql);
     const QString goodSection = afterSales ? QStringLiteral("sp") : QStringLiteral("wxsp");
     repaired->setColumns({
@@ -322,7 +322,7 @@ TRepairWindow::TRepairWindow(RepairKind kind, QWidget* parent)
     doneLayout->addWidget(repairedGrid, 2);
     repairedPartsGrid = new DataGrid(donePage);
     repairedPartsGrid->setObjectName(QStringLiteral("DBGridEh4"));
-    repairedPartsGrid->setLayoutSection(m_desc.formName + repairedPartsGrid->objectName());
+    repairedPartsGrid->setLayoutSection(m_desc.document().entryForm + repairedPartsGrid->objectName());
     repairedParts = new GridList(repairedPartsGrid, GridList::Rows::InMemory, QStringLiteral("lineid"));
     repairedParts->setColumns(partColumns(true));
     repairedParts->ownPopupOnly();
@@ -346,7 +346,7 @@ TRepairWindow::TRepairWindow(RepairKind kind, QWidget* parent)
     connect(queryButton, &QPushButton::clicked, this, [this] { guarded([&] { openQuery(); }); });
     connect(recordOptionsButton, &QPushButton::clicked, this, [this] {
         guarded([&] {
-            PrintMode::openOptions(m_desc.recordPrintKey, m_kind == RepairKind::AfterSales ? QStringLiteral("售后单据打印选项")
+            PrintMode::openOptions(m_desc.document().printModeKey, m_kind == RepairKind::AfterSales ? QStringLiteral("售后单据打印选项")
                                                                                           : QStringLiteral("专业单据打印选项"));
         });
     });
@@ -699,7 +699,7 @@ void TRepairWindow::recordRepair()
         return;
     }
     const QString number = d.repairNumber;
-    PrintMode::afterSave(m_desc.recordPrintKey, m_desc.recordTemplate,
+    PrintMode::afterSave(m_desc.document().printModeKey, m_desc.document().printTemplate,
                          [&] { return RepairQueries::recordNote(m_kind, number); }, this);
     m_draft.clear();
     m_draft.repairNumber.clear();

@@ -103,7 +103,7 @@ TRepairCollectDialog::TRepairCollectDialog(RepairKind kind, QWidget* parent) : Q
     });
 
     guarded([&] {
-        if (auto* window = dynamic_cast<TRepairWindow*>(FormRegistry::find(d.formName)); window && !window->repaired->isEmpty())
+        if (auto* window = dynamic_cast<TRepairWindow*>(FormRegistry::find(d.document().entryForm)); window && !window->repaired->isEmpty())
             m_number = window->repaired->currentValue(QStringLiteral("bianhao")).toString();
         if (const std::optional<DefaultParties::Ref> a = DefaultParties::account())
             accountEdit->setParty(a->code, a->text);
@@ -111,7 +111,7 @@ TRepairCollectDialog::TRepairCollectDialog(RepairKind kind, QWidget* parent) : Q
             return;
         const DocumentQuery::Select s{QStringLiteral("SELECT r.sjbh, r.sjch, r.pjfy, r.wxfy, r.zjje, "
                                                      "(SELECT mingcheng FROM sp p WHERE p.bianhao = r.sjbh) FROM ")
-                                          + d.table + QStringLiteral(" r WHERE r.bianhao = ?"),
+                                          + d.document().headerTable + QStringLiteral(" r WHERE r.bianhao = ?"),
                                       {m_number}};
         QSqlQuery q = Sql::query(dm().db(), s.sql, s.binds);
         if (!q.next())

@@ -24,7 +24,7 @@ TRepairLineDialog::TRepairLineDialog(RepairKind kind, Mode mode, QWidget* parent
                                             : (afterSales ? QStringLiteral("售后维修单修改") : QStringLiteral("专业维修单修改"));
     setWindowTitle(title);
     titleLabel->setText(QStringLiteral("-----") + title + QStringLiteral("-----"));
-    m_holder = repairDraftHolderOf(FormRegistry::find(d.formName));
+    m_holder = repairDraftHolderOf(FormRegistry::find(d.document().entryForm));
     if (mode == Mode::Add) {
         m_product = Tsp_jiben_frm1::currentProduct();
         priceEdit->setText(NumberText::plainMoney(Money::fromVariant(m_product.value(QStringLiteral("lsjia")))));
@@ -77,7 +77,7 @@ void TRepairLineDialog::confirm()
         Prompt::show(refusal);
         return;
     }
-    DocumentEntry* entry = documentEntryOf(FormRegistry::find(Repairs::of(m_kind).formName));
+    DocumentEntry* entry = documentEntryOf(FormRegistry::find(Repairs::of(m_kind).document().entryForm));
     p.warehouseCode = entry ? entry->warehouseCode() : QString();
     p.price = f->price;
     p.discount = f->discount;

@@ -222,7 +222,7 @@ QString Twxcx_ck_frm::currentRepair(RepairKind kind) const
 void Twxcx_ck_frm::view(RepairKind kind)
 {
     if (!currentRepair(kind).isEmpty())
-        FormCatalog::open(Repairs::of(kind).viewForm);
+        FormCatalog::open(Repairs::of(kind).document().viewForm);
 }
 
 void Twxcx_ck_frm::remove(RepairKind kind)

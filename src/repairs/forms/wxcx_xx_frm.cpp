@@ -28,7 +28,7 @@ using namespace Repairs;
 TRepairView::TRepairView(RepairKind kind, QWidget* parent) : QDialog(parent), m_kind(kind)
 {
     const bool a = kind == RepairKind::AfterSales;
-    setObjectName(Repairs::of(kind).viewForm);
+    setObjectName(Repairs::of(kind).document().viewForm);
     setWindowTitle(a ? QStringLiteral("售后维修查询明细") : QStringLiteral("专业维修单据"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     if (auto* query = dynamic_cast<Twxcx_ck_frm*>(FormRegistry::find(QStringLiteral("wxcx_ck_frm"))))

@@ -187,7 +187,7 @@ private slots:
         FormRegistration reg(form.get());
         form->show();
         const QString number = form->bianhao->text();
-        QVERIFY(number.startsWith(orderDescriptor(kind).prefix));
+        QVERIFY(number.startsWith(OrderBook::kindOf(kind).prefix));
         QVERIFY(!form->printButton->isVisible());
         const PartyKind pk = kind == OrderKind::Purchase ? PartyKind::Supplier : PartyKind::Customer;
         form->setParty(pk, "ghshang", party, party == "GY1" ? "华强供货" : "张三", PartyExtra{3, {}, {}, true});
@@ -205,14 +205,14 @@ private slots:
         form->okButton->click();
 
         QCOMPARE(prompt.lastText(), QString("已经保存成功"));
-        const QString hdr = orderDescriptor(kind).headerTable;
+        const QString hdr = OrderBook::kindOf(kind).headerTable;
         const double total = price.toDouble() * 2 + (kind == OrderKind::Purchase ? 10 : 12);
         QCOMPARE(cell(QString("SELECT zjine FROM %1 WHERE liushuihao = ?").arg(hdr), {number}).toDouble(), total);
         QCOMPARE(cell(QString("SELECT yfjine FROM %1").arg(hdr)).toDouble(), total / 2);
         QCOMPARE(cell(QString("SELECT zshuliang FROM %1").arg(hdr)).toDouble(), 3.0);
         QCOMPARE(cell(QString("SELECT beizhu FROM %1").arg(hdr)).toString(), QString("周五'前\"到"));
         QCOMPARE(cell(QString("SELECT count(*) FROM %1 WHERE khbianhao = ? AND sdsl = 0")
-                          .arg(orderDescriptor(kind).lineTable), {party}).toInt(), 2);
+                          .arg(OrderBook::kindOf(kind).lineTable), {party}).toInt(), 2);
         QCOMPARE(tableRows(kOtherTables), before);
 
         // Printed at once; the engine fills the shipped template of every paper style.
