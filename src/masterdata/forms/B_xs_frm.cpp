@@ -61,9 +61,10 @@ TB_xs_frm::TB_xs_frm(QWidget* parent) : QDialog(parent), ui(new Ui::B_xs_frm)
         e->installEventFilter(this);
     }
     ghshang->installEventFilter(this);
-    // The scan field's Enter is the form's scan, not a move to the next field.
-    scanEdit->installEventFilter(this);
     EnterAsTab::install(this);
+    // The scan field's Enter is the form's scan, not a move to the next field (installed after
+    // EnterAsTab, so it sees the key first).
+    scanEdit->installEventFilter(this);
 
     // Each picker opens from its edit and from the speed button beside it.
     connect(addSpeedButton(ck, QStringLiteral("SpeedButton3")), &QToolButton::clicked, this,
