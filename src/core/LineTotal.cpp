@@ -1,12 +1,13 @@
 #include "LineTotal.h"
 
 #include "NumberText.h"
+#include "MoneyInput.h"
 #include "TypedNumber.h"
 
 namespace LineTotal {
 Money of(const QString& price, const QString& discount, const QString& quantity)
 {
-    const Money p = TypedNumber::amount(price);
+    const Money p = MoneyInput::amount(price);
     const double q = TypedNumber::number(quantity);
     const double d = TypedNumber::number(discount);
     return of(p, q, d);

@@ -107,15 +107,6 @@ QString refusal(const QString& text)
     return QStringLiteral("“%1”不是有效的数值").arg(text);
 }
 
-Money amount(const QString& text)
-{
-    if (text.trimmed().isEmpty())
-        return {};
-    if (const auto m = parseMoney(text))
-        return *m;
-    throw AppError(refusal(text));
-}
-
 double number(const QString& text)
 {
     if (const auto q = parseQuantity(text))

@@ -27,9 +27,8 @@ std::optional<double> parseQuantity(const QString& text);
 // "“x”不是有效的数值", x the text as it was typed.
 QString refusal(const QString& text);
 
-// Readers of edits, for code that acts on what was typed: a blank amount is 0, a blank
-// quantity or factor is no number; anything unreadable throws AppError(refusal(text)) before
-// the caller changes anything.
-Money amount(const QString& text);
+// The reader of a quantity or factor edit, for code that acts on what was typed: a blank is no
+// number; anything unreadable throws AppError(refusal(text)) before the caller changes anything.
+// Amounts: MoneyInput.
 double number(const QString& text);
 }

@@ -7,6 +7,7 @@
 #include "core/Sql.h"
 #include "core/Tdm.h"
 #include "core/Transaction.h"
+#include "core/MoneyInput.h"
 #include "core/TypedNumber.h"
 #include "finance/MoneyLedger.h"
 
@@ -28,12 +29,10 @@ Money amountOf(const QString& typed)
 {
     if (typed.trimmed().isEmpty())
         throw AppError(QStringLiteral("请填写金额"));
-    const std::optional<Money> m = TypedNumber::parseMoney(typed);
-    if (!m)
-        throw AppError(TypedNumber::refusal(typed));
-    if (m->rounded(2).isNegative() || m->rounded(2).isZero())
+    const Money m = MoneyInput::amount(typed).rounded(2);
+    if (m.isNegative() || m.isZero())
         throw AppError(QStringLiteral("金额必须大于0"));
-    return m->rounded(2);
+    return m;
 }
 
 qint64 book(Kind kind, const Entry& typed)

@@ -5,6 +5,7 @@
 #include "core/Sql.h"
 #include "core/Tdm.h"
 #include "core/Transaction.h"
+#include "core/MoneyInput.h"
 #include "core/TypedNumber.h"
 #include "finance/PointsLedger.h"
 #include "finance/PointsRule.h"
@@ -67,12 +68,10 @@ Money amountOf(const QString& typed)
 {
     if (typed.trimmed().isEmpty())
         throw AppError(QStringLiteral("请填写本次打款金额"));
-    const std::optional<Money> m = TypedNumber::parseMoney(typed);
-    if (!m)
-        throw AppError(TypedNumber::refusal(typed));
-    if (m->rounded(2).isNegative() || m->rounded(2).isZero())
+    const Money m = MoneyInput::amount(typed).rounded(2);
+    if (m.isNegative() || m.isZero())
         throw AppError(QStringLiteral("打款金额必须大于0"));
-    return m->rounded(2);
+    return m;
 }
 
 double pointsFor(Money amount)

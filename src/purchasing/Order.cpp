@@ -2,6 +2,7 @@
 
 #include "documents/DocumentTotals.h"
 #include "core/AppError.h"
+#include "core/MoneyInput.h"
 #include "core/TypedNumber.h"
 #include "core/PartyTier.h"
 #include "core/Quantity.h"
@@ -124,14 +125,7 @@ double quantityOf(const QString& text, const QString& caption, double otherwise)
     throw AppError(caption + TypedNumber::refusal(text.trimmed()));
 }
 
-Money amountOf(const QString& text, const QString& caption)
-{
-    if (text.trimmed().isEmpty())
-        return {};
-    if (const auto m = TypedNumber::parseMoney(text))
-        return *m;
-    throw AppError(caption + TypedNumber::refusal(text.trimmed()));
-}
+Money amountOf(const QString& text, const QString& caption) { return MoneyInput::amount(text, caption); }
 
 Money orderTotal(Money linesTotal, const QString& discountText)
 {

@@ -36,3 +36,39 @@ void RepairDraft::clear()
     remark.clear();
     posted = false;
 }
+
+QString RepairDraft::saveRefusal() const
+{
+    return repairNumber.isEmpty() ? QStringLiteral("请选择要维修的商品在进行维修") : QString();
+}
+
+void RepairDraft::appendLine(const QVariantMap& line)
+{
+    RepairPart p;
+    p.productCode = line.value(QStringLiteral("spbianhao")).toString();
+    p.warehouseCode = line.value(QStringLiteral("ckbianhao"), warehouseCode).toString();
+    p.price = Money::fromVariant(line.value(QStringLiteral("danjia")));
+    p.discount = line.value(QStringLiteral("zhekou"), 1).toDouble();
+    p.quantity = line.value(QStringLiteral("shuliang"), 1).toDouble();
+    p.total = Money::fromVariant(line.value(QStringLiteral("xjjine")));
+    p.cost = Money::fromVariant(line.value(QStringLiteral("avgprice")));
+    p.stockFlag = line.value(QStringLiteral("sfjkc")).toString();
+    lines << p;
+}
+
+bool RepairDraft::removeLine(int row)
+{
+    if (row < 0 || row >= lines.size())
+        return false;
+    lines.removeAt(row);
+    return true;
+}
+
+QList<QVariantMap> RepairDraft::documentLines() const
+{
+    QList<QVariantMap> out;
+    for (const RepairPart& l : lines)
+        out << QVariantMap{{QStringLiteral("spbianhao"), l.productCode}, {QStringLiteral("shuliang"), l.quantity},
+                           {QStringLiteral("danjia"), l.price.toDb()}, {QStringLiteral("xjjine"), l.total.toDb()}};
+    return out;
+}

@@ -4,9 +4,13 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QVariantMap>
+
+#include <optional>
 
 // What the repair window edits before "确定": the parts lines of one registration and the record's
-// fees and texts. Nothing reaches the database before Repairs::record().
+// two fees (parts and repair) and texts. Nothing reaches the database before Repairs::record().
+// The window saves it by the entry forms' sequence (refusal, record, posted mark, print, reset).
 struct RepairPart {
     QString productCode;     // spbianhao
     QString warehouseCode;   // ckbianhao: where the part is taken from
@@ -27,7 +31,7 @@ struct RepairDraft {
     Money partsFee, labourFee;
     QDate date;              // xhrq
     QString fault, handling, remark;
-    bool posted = false;
+    bool posted = false;     // recorded; a second "确定" records nothing until clear()
 
     // The sum of the lines' totals: the parts fee the window proposes.
     Money linesTotal() const;
@@ -38,4 +42,13 @@ struct RepairDraft {
     std::optional<double> available(const QString& productCode, const QString& warehouseCode) const;
     // Starts the next record (same registration unless given): no lines, fees 0, texts empty.
     void clear();
+
+    // Why "确定" cannot record: no registration chosen; empty when it can.
+    QString saveRefusal() const;
+    // A parts line from the picker's dialog (the line table's fields; the draft's warehouse
+    // when the line names none); removeLine is false for no such line.
+    void appendLine(const QVariantMap& line);
+    bool removeLine(int row);
+    // The lines as the line dialogs read them.
+    QList<QVariantMap> documentLines() const;
 };

@@ -9,6 +9,7 @@
 #include "core/Sql.h"
 #include "core/Tdm.h"
 #include "core/Transaction.h"
+#include "core/MoneyInput.h"
 #include "core/TypedNumber.h"
 #include "masterdata/ProductService.h"
 
@@ -136,9 +137,10 @@ Money recomputeCost(const QString& bundle)
 
 Money retailAmount(const QString& text)
 {
-    const std::optional<Money> m = TypedNumber::parseMoney(text);
+    // A blank or negative price is refused like a text that is no amount.
+    const std::optional<Money> m = text.trimmed().isEmpty() ? std::nullopt : MoneyInput::read(text);
     if (!m || *m < Money())
-        throw AppError(TypedNumber::refusal(text));
+        throw AppError(MoneyInput::refusal(text));
     return *m;
 }
 

@@ -289,7 +289,6 @@ void LoanDraft::reset(const QString& nextNumber)
 {
     lines.clear();
     header.number = nextNumber;
-    m_posted.clear();
 }
 
 QList<QVariantMap> LoanDraft::documentLines() const

@@ -105,9 +105,6 @@ public:
     // Why "确定" cannot post, in the form's order; empty when it can.
     QString saveRefusal() const;
 
-    void markPosted(const QString& number) { m_posted = number; }
-    bool isPosted() const { return !m_posted.isEmpty(); }
-    QString postedNumber() const { return m_posted; }
     // The next lend: lines cleared, the number shown; warehouse, customer, salesperson, own
     // number, remark and date stay.
     void reset(const QString& nextNumber);
@@ -129,5 +126,4 @@ private:
 
     Kind m_kind;
     QString m_warehouse, m_warehouseName;
-    QString m_posted;
 };

@@ -164,7 +164,6 @@ void TransferDraft::reset(const QString& nextNumber)
     header.salespersonCode.clear();
     header.salespersonName.clear();
     header.remark.clear();
-    m_posted.clear();
 }
 
 QList<QVariantMap> TransferDraft::documentLines() const

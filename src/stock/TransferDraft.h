@@ -91,10 +91,6 @@ public:
     // saved.
     QString saveRefusal() const;
 
-    // After the commit: the draft cannot be posted again until reset().
-    void markPosted(const QString& number) { m_posted = number; }
-    bool isPosted() const { return !m_posted.isEmpty(); }
-    QString postedNumber() const { return m_posted; }
     // The next transfer: lines (and their units), salesperson and remark cleared, the given number
     // shown and today's date; warehouses and own number stay.
     void reset(const QString& nextNumber);
@@ -114,5 +110,4 @@ private:
     double quantityOfProduct(const QString& productCode, int exceptRow = -1) const;
 
     QString m_source, m_sourceName, m_target, m_targetName;
-    QString m_posted;
 };

@@ -2,6 +2,7 @@
 // zero, and refusals beyond the range of the type. The one rule of typed numbers.
 #include "core/AppError.h"
 #include "core/Money.h"
+#include "core/MoneyInput.h"
 #include "core/TypedNumber.h"
 
 #include <QLocale>
@@ -210,8 +211,8 @@ void MoneyTest::readsTypedNumbers()
 // text as it was typed.
 void MoneyTest::readersRefuseByName()
 {
-    QCOMPARE(TypedNumber::amount(QStringLiteral(" ")), Money());
-    QCOMPARE(TypedNumber::amount(QStringLiteral("１００")).toString(), QStringLiteral("100.00"));
+    QCOMPARE(MoneyInput::amount(QStringLiteral(" ")), Money());
+    QCOMPARE(MoneyInput::amount(QStringLiteral("１００")).toString(), QStringLiteral("100.00"));
     QCOMPARE(TypedNumber::number(QStringLiteral("０．５")), 0.5);
     const auto refusalOf = [](const std::function<void()>& read) {
         try {
@@ -221,10 +222,20 @@ void MoneyTest::readersRefuseByName()
         }
         return QString();
     };
-    QCOMPARE(refusalOf([] { TypedNumber::amount(QStringLiteral("100元")); }), QStringLiteral("“100元”不是有效的数值"));
-    QCOMPARE(refusalOf([] { TypedNumber::amount(QStringLiteral("¥100")); }), QStringLiteral("“¥100”不是有效的数值"));
+    QCOMPARE(refusalOf([] { MoneyInput::amount(QStringLiteral("100元")); }), QStringLiteral("“100元”不是有效的数值"));
+    QCOMPARE(refusalOf([] { MoneyInput::amount(QStringLiteral("¥100")); }), QStringLiteral("“¥100”不是有效的数值"));
     QCOMPARE(refusalOf([] { TypedNumber::number(QString()); }), QStringLiteral("“”不是有效的数值"));
     QCOMPARE(refusalOf([] { TypedNumber::number(QStringLiteral("1 000")); }), QStringLiteral("“1 000”不是有效的数值"));
+    // One wording for every money edit: the label without its colon, the text without the
+    // blanks around it.
+    QCOMPARE(refusalOf([] { MoneyInput::amount(QStringLiteral(" 5 0 "), QStringLiteral("维修费用：")); }),
+             QStringLiteral("维修费用“5 0”不是有效的数值"));
+    QCOMPARE(refusalOf([] { MoneyInput::amount(QStringLiteral("1,000"), QStringLiteral("预付金额")); }),
+             QStringLiteral("预付金额“1,000”不是有效的数值"));
+    QCOMPARE(refusalOf([] { MoneyInput::amount(QStringLiteral("123456789012345")); }),
+             QStringLiteral("“123456789012345”不是有效的数值"));
+    QCOMPARE(MoneyInput::read(QStringLiteral("12.34567")), std::optional<Money>(Money::fromUnits(123457)));
+    QVERIFY(!MoneyInput::read(QStringLiteral("abc")));
 }
 
 QTEST_GUILESS_MAIN(MoneyTest)

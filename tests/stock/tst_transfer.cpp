@@ -406,14 +406,12 @@ private slots:
     {
         TransferDraft d = draft();
         QVERIFY(d.scan("A-1").added);
-        d.markPosted("DB7");
         d.reset("DB8");
         QCOMPARE(d.source(), QString("CK1"));
         QCOMPARE(d.target(), QString("CK2"));
         QCOMPARE(d.header.paperNumber, QString("纸12"));
         QCOMPARE(d.header.number, QString("DB8"));
         QVERIFY(d.header.salespersonCode.isEmpty() && d.header.remark.isEmpty() && d.lines.isEmpty());
-        QVERIFY(!d.isPosted());
     }
     void slNeverChanges()
     {

@@ -6,6 +6,7 @@
 #include "core/LineTotal.h"
 #include "core/Prompt.h"
 #include "core/SlotGuard.h"
+#include "core/MoneyInput.h"
 #include "core/TypedNumber.h"
 
 #include <QFormLayout>
@@ -105,6 +106,6 @@ std::optional<Money> Tb_xg_frm::checkedTotal() const
     }
 }
 
-Money Tb_xg_frm::priceValue() const { return TypedNumber::amount(danjia->text()); }
+Money Tb_xg_frm::priceValue() const { return MoneyInput::amount(danjia->text()); }
 double Tb_xg_frm::quantityValue() const { return TypedNumber::number(shuliang->text()); }
 double Tb_xg_frm::discountValue() const { return TypedNumber::number(zhekou->text()); }

@@ -8,6 +8,7 @@
 #include "core/LineTotal.h"
 #include "core/NumberText.h"
 #include "core/Prompt.h"
+#include "core/MoneyInput.h"
 #include "core/TypedNumber.h"
 #include "core/SlotGuard.h"
 
@@ -83,7 +84,7 @@ std::optional<Tb_xz_frm::Figures> Tb_xz_frm::typedFigures()
 {
     try {
         Figures f;
-        f.price = TypedNumber::amount(priceEdit->text());
+        f.price = MoneyInput::amount(priceEdit->text());
         f.discount = TypedNumber::number(discountEdit->text());
         f.quantity = TypedNumber::number(quantityEdit->text());
         f.total = LineTotal::of(f.price, f.quantity, f.discount);

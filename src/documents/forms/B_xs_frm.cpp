@@ -62,6 +62,9 @@ TB_xs_frm::TB_xs_frm(QWidget* parent) : QDialog(parent), ui(new Ui::B_xs_frm)
     }
     ghshang->installEventFilter(this);
     EnterAsTab::install(this);
+    // The scan field's Enter is the form's scan, not a move to the next field (installed after
+    // EnterAsTab, so it sees the key first).
+    scanEdit->installEventFilter(this);
 
     // Each picker opens from its edit and from the speed button beside it.
     connect(addSpeedButton(ck, QStringLiteral("SpeedButton3")), &QToolButton::clicked, this,
@@ -212,6 +215,12 @@ bool TB_xs_frm::eventFilter(QObject* watched, QEvent* event)
             guarded([&] { gsccClick(); });
         else if (watched == ghshang && m_partyEditClick)
             guarded([&] { openPartyList(); });
+    } else if (event->type() == QEvent::KeyPress && watched == scanEdit) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            guarded([&] { scan(); });
+            return true;
+        }
     } else if (event->type() == QEvent::KeyPress && watched == ck) {
         bool swallow = false;
         guarded([&] { swallow = ckKeyDown(static_cast<QKeyEvent*>(event)->key()); });
@@ -370,6 +379,22 @@ TB_xs_frm::ChosenParty TB_xs_frm::chosen(const PartyEdit* edit)
     if (!edit || !edit->hasParty())
         return {};
     return {edit->code(), edit->text()};
+}
+
+TB_xs_frm::TypedHeader TB_xs_frm::typedHeader() const
+{
+    TypedHeader h;
+    h.branchCode = branchLabel->toolTip();
+    h.number = bianhao->text().trimmed();
+    h.paperNumber = zbianhao->text().trimmed();
+    h.date = dateEdit->date();
+    h.warehouseName = ck->text();
+    h.party = chosen(ghshang);
+    h.tier = ghshang->tier();
+    h.salesperson = chosen(ywy);
+    h.account = chosen(gscc);
+    h.remark = bz->text();
+    return h;
 }
 
 QString TB_xs_frm::partyCode(const QString& edit) const

@@ -121,6 +121,10 @@ public:
     QList<QVariantMap> documentLines() const override;
     void appendLine(const QVariantMap& line) override;
 
+    // Enter in the scan field (tiaoxingma): the form's scan of what was typed. A form without one
+    // hides the field.
+    virtual void scan() {}
+
     // The party edit of that object name (ck, ghshang, ywy, gscc), or nullptr.
     PartyEdit* partyEdit(const QString& name) const;
 
@@ -130,6 +134,17 @@ public:
         QString code, name;
     };
     static ChosenParty chosen(const PartyEdit* edit);
+    // The header as every document's draft reads it from the edits: branch (the label's tool
+    // tip), number and own number trimmed, date, the warehouse as shown, the chosen party (with
+    // its price tier), salesperson and account, the remark as typed. Each form copies what its
+    // draft has.
+    struct TypedHeader {
+        QString branchCode, number, paperNumber, warehouseName, remark;
+        QDate date;
+        ChosenParty party, salesperson, account;
+        int tier = 0;
+    };
+    TypedHeader typedHeader() const;
     void ensureCreated();   // runs FormCreate once
 
 protected:

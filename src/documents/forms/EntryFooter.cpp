@@ -68,6 +68,17 @@ void Edits::clearAmounts(const QString& arrearsText) const
     arrearsLabel->setText(arrearsText);
 }
 
+Edits::Amounts Edits::typed() const
+{
+    Amounts a;
+    a.discount = EntryAmounts::discount(zk->text()).value_or(1.0);
+    a.due = EntryAmounts::shown(yfjine->text());
+    a.paid = EntryAmounts::shown(sfjine->text());
+    a.otherCharges = EntryAmounts::shown(qita->text());
+    a.differenceBox = discountBox && discountBox->isChecked();
+    return a;
+}
+
 QString Edits::amountRefusal() const
 {
     // The caption is the label the form shows left of the edit (<edit>Label in the .ui files).
@@ -83,7 +94,7 @@ QString Edits::amountRefusal() const
                                        {caption(qita, QStringLiteral("其它费用")), qita->text()}});
 }
 
-void showSaveFailure(const QString& reason) { Prompt::current().warning(QStringLiteral("保存失败：") + reason); }
+void showSaveFailure(const QString& reason, const QString& word) { Prompt::current().warning(word + reason); }
 
 QString Save::run(QWidget* parent) const
 {
@@ -109,7 +120,7 @@ QString Save::run(QWidget* parent) const
         number = post();
     } catch (const AppError& e) {
         // Nothing was written; the entries stay for a retry.
-        showSaveFailure(e.message());
+        showSaveFailure(e.message(), failureWord);
         return {};
     }
     markPosted(number);
@@ -123,7 +134,8 @@ QString Save::run(QWidget* parent) const
         }
         return number;
     }
-    Prompt::show(QStringLiteral("添加成功"));
+    if (!messageLast)
+        Prompt::show(QStringLiteral("添加成功"));
     try {
         PrintMode::afterSave(printKey, templateName, [&] { return printout(number); }, parent);
     } catch (const AppError& e) {
@@ -132,6 +144,8 @@ QString Save::run(QWidget* parent) const
     }
     if (reset)
         reset();
+    if (messageLast)
+        Prompt::show(QStringLiteral("添加成功"));
     return number;
 }
 }

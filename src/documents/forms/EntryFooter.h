@@ -1,5 +1,6 @@
 #pragma once
 #include "core/GridColumn.h"
+#include "core/Money.h"
 #include "core/ReportData.h"
 
 #include <QList>
@@ -40,6 +41,14 @@ struct Edits {
     void connectTo(QObject* form, const std::function<void()>& totals, const std::function<void()>& arrears) const;
     // The next document: discount 1, no amounts, other charges 0, the arrears label as given.
     void clearAmounts(const QString& arrearsText) const;
+    // The footer as the draft reads it while typing: an amount that does not read shows as 0, a
+    // discount as 1 (the save refuses them first, amountRefusal).
+    struct Amounts {
+        double discount = 1;
+        Money due, paid, otherCharges;
+        bool differenceBox = false;
+    };
+    Amounts typed() const;
     // A discount that is no number, or the first of due, paid and other charges that is no
     // amount (EntryAmounts), as the save's refusal under the caption its form shows; empty when
     // all read.
@@ -47,7 +56,7 @@ struct Edits {
 };
 
 // The message of a post that failed: nothing was written.
-void showSaveFailure(const QString& reason);
+void showSaveFailure(const QString& reason, const QString& word = QStringLiteral("保存失败："));
 
 // "确定" of an entry form: the refusal, what comes before the post (payment prompt), the post,
 // "保存失败：" on failure (the entries stay), then the posted mark, the status note,
@@ -69,6 +78,10 @@ struct Save {
     // till's receipt, an order's print before its own message). The document is stored: a
     // failure there only reports, it never undoes the post.
     std::function<void(const QString& number)> followUp;
+    // What a failed post says before the reason (a repair record says "添加失败：").
+    QString failureWord = QStringLiteral("保存失败：");
+    // "添加成功" after the print and the reset rather than before them (the repair windows).
+    bool messageLast = false;
 
     // The stored number, or an empty text when nothing was posted.
     QString run(QWidget* parent) const;

@@ -199,14 +199,14 @@ void TOrderForm::loadOrder()
 void TOrderForm::syncHeader()
 {
     OrderDraft& d = m_draft;
-    d.branchCode = branchLabel->toolTip();
-    d.number = bianhao->text().trimmed();
-    d.paperNumber = zbianhao->text().trimmed();
-    d.date = dateEdit->date();
+    const TypedHeader t = typedHeader();
+    d.branchCode = t.branchCode;
+    d.number = t.number;
+    d.paperNumber = t.paperNumber;
+    d.date = t.date;
     d.pickupDate = pickupDate->date();
-    const auto party = chosen(ghshang);
-    d.partyCode = party.code;
-    d.partyName = party.name.trimmed();
+    d.partyCode = t.party.code;
+    d.partyName = t.party.name.trimmed();
     d.discount = OrderBook::discountOf(zhekou->text());
     d.prepaid = EntryAmounts::shown(sfjine->text());
     d.remark = beizhu->toPlainText();

@@ -18,23 +18,22 @@ namespace PurchaseFormParts {
 template <class Header>
 void readHeader(Header& h, const TB_xs_frm& f, const EntryFooter::Edits& e)
 {
-    h.branchCode = f.branchLabel->toolTip();
-    h.number = f.bianhao->text().trimmed();
-    h.paperNumber = f.zbianhao->text().trimmed();
-    h.date = f.dateEdit->date();
-    h.warehouseName = f.ck->text();
-    const auto supplier = TB_xs_frm::chosen(f.ghshang);
-    h.supplierCode = supplier.code;
-    h.supplierName = supplier.name;
-    const auto salesperson = TB_xs_frm::chosen(f.ywy);
-    h.salespersonCode = salesperson.code;
-    h.salespersonName = salesperson.name;
-    const auto account = TB_xs_frm::chosen(f.gscc);
-    h.accountCode = account.code;
-    h.accountName = account.name;
-    h.discount = EntryAmounts::discount(e.zk->text()).value_or(1.0);
-    h.due = EntryAmounts::shown(e.yfjine->text());
-    h.paid = EntryAmounts::shown(e.sfjine->text());
-    h.otherCharges = EntryAmounts::shown(e.qita->text());
+    const TB_xs_frm::TypedHeader t = f.typedHeader();
+    h.branchCode = t.branchCode;
+    h.number = t.number;
+    h.paperNumber = t.paperNumber;
+    h.date = t.date;
+    h.warehouseName = t.warehouseName;
+    h.supplierCode = t.party.code;
+    h.supplierName = t.party.name;
+    h.salespersonCode = t.salesperson.code;
+    h.salespersonName = t.salesperson.name;
+    h.accountCode = t.account.code;
+    h.accountName = t.account.name;
+    const EntryFooter::Edits::Amounts a = e.typed();
+    h.discount = a.discount;
+    h.due = a.due;
+    h.paid = a.paid;
+    h.otherCharges = a.otherCharges;
 }
 }

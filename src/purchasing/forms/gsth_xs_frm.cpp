@@ -59,7 +59,6 @@ Tgsth_xs_frm::Tgsth_xs_frm(QWidget* parent) : TDraftEditor<SupplierReturnDraft>(
     setPartyList(QStringLiteral("ghs_jiben_frm"), true);
 
     // The scan edit's Enter is the scan, not a move to the next field.
-    scanEdit->installEventFilter(this);
     statusPane1->installEventFilter(this);
 
     auto guardedSlot = [this](auto fn) { return [this, fn] { guarded([&] { fn(); }); }; };
@@ -132,13 +131,7 @@ void Tgsth_xs_frm::listSerialsOfLine()
 
 bool Tgsth_xs_frm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == scanEdit && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            guarded([&] { scan(); });
-            return true;
-        }
-    } else if (watched == statusPane1 && event->type() == QEvent::MouseButtonRelease) {
+    if (watched == statusPane1 && event->type() == QEvent::MouseButtonRelease) {
         guarded([&] { listSerialsOfLine(); });
         return true;
     }

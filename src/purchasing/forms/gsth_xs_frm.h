@@ -25,7 +25,7 @@ public:
     QLabel* statusPane1;      // RzStatusPane1, the left status pane
 
 
-    void scan();               // Enter in the scan edit
+    void scan() override;      // Enter in the scan edit
     using Editor = Tb_xg_frm::Editor;
     // 修改单价 / 修改数量 / 修改折扣 on the current line; nothing without lines.
     void modifyLine(Editor editor);

@@ -3,6 +3,7 @@
 #include "core/AppError.h"
 #include "core/FieldCaptions.h"
 #include "core/FormRegistry.h"
+#include "core/MoneyInput.h"
 #include "core/NumberText.h"
 #include "core/Prompt.h"
 #include "core/RowsModel.h"
@@ -19,6 +20,7 @@
 #include "core/forms/PartyEdit.h"
 #include "core/forms/PrintMode.h"
 #include "finance/forms/FinanceFormParts.h"
+#include "documents/forms/EntryFooter.h"
 #include "repairs/RepairQueries.h"
 
 #include <QDateEdit>
@@ -511,10 +513,8 @@ void TRepairWindow::showDraft()
 
 void TRepairWindow::recomputeTotal()
 {
-    // Unreadable fees count 0 here; "确定" refuses them by name.
-    const Money partsFee = TypedNumber::parseMoney(partsFeeEdit->text()).value_or(Money());
-    const Money labourFee = TypedNumber::parseMoney(labourFeeEdit->text()).value_or(Money());
-    totalFeeEdit->setText(NumberText::plainMoney(partsFee + labourFee));
+    syncDraft();
+    totalFeeEdit->setText(NumberText::plainMoney(m_draft.partsFee + m_draft.labourFee));
 }
 
 // --- find and register ---
@@ -627,14 +627,7 @@ void TRepairWindow::addPart()
     openForm(kProductPicker);
 }
 
-void TRepairWindow::removePart()
-{
-    const int row = currentPartLine();
-    if (row < 0)
-        return;
-    m_draft.lines.removeAt(row);
-    partsEdited();
-}
+void TRepairWindow::removePart() { removeLine(currentPartLine()); }
 
 void TRepairWindow::modifyPart()
 {
@@ -668,53 +661,56 @@ void TRepairWindow::partsEdited()
 
 // --- record ---
 
+void TRepairWindow::syncDraft()
+{
+    // Unreadable fees count 0 here; "确定" refuses them by name first.
+    m_draft.warehouseCode = warehouseEdit->code();
+    m_draft.salespersonCode = salespersonEdit->code();
+    m_draft.date = repairDate->date();
+    m_draft.fault = faultEdit->text();
+    m_draft.handling = handlingEdit->text();
+    m_draft.remark = remarkEdit->text();
+    m_draft.partsFee = MoneyInput::read(partsFeeEdit->text()).value_or(Money());
+    m_draft.labourFee = MoneyInput::read(labourFeeEdit->text()).value_or(Money());
+}
+
 void TRepairWindow::recordRepair()
 {
-    if (m_draft.repairNumber.isEmpty()) {
-        Prompt::show(QStringLiteral("请选择要维修的商品在进行维修"));
+    if (m_draft.posted)
+        return;   // recorded already; the reset follows
+    syncDraft();
+    EntryFooter::Save save;
+    save.refusal = [this] {
+        if (const QString r = m_draft.saveRefusal(); !r.isEmpty())
+            return r;
+        for (const auto& [edit, label] : {std::pair{partsFeeEdit, QStringLiteral("配件费用")},
+                                          std::pair{labourFeeEdit, QStringLiteral("维修费用")}})
+            if (!MoneyInput::read(edit->text()))
+                return MoneyInput::refusal(edit->text(), label);
+        return QString();
+    };
+    save.post = [this] {
+        Repairs::record(m_kind, m_draft);
+        return m_draft.repairNumber;
+    };
+    save.markPosted = [this](const QString&) { m_draft.posted = true; };
+    save.printKey = m_desc.document().printModeKey;
+    save.templateName = m_desc.document().printTemplate;
+    save.printout = [this](const QString& number) { return RepairQueries::recordNote(m_kind, number); };
+    save.reset = [this] {
+        clearRecord();
+        m_draft.repairNumber.clear();
+    };
+    // Nothing written on a failure: the draft and the entries stay for a retry.
+    save.failureWord = QStringLiteral("添加失败：");
+    save.messageLast = true;
+    if (save.run(this).isEmpty())
         return;
-    }
-    RepairDraft d = m_draft;
-    for (const auto& [edit, caption] : {std::pair{partsFeeEdit, QStringLiteral("配件费用")},
-                                        std::pair{labourFeeEdit, QStringLiteral("维修费用")}}) {
-        const QString text = edit->text().trimmed();
-        const std::optional<Money> m = text.isEmpty() ? std::optional<Money>(Money()) : TypedNumber::parseMoney(text);
-        if (!m) {
-            Prompt::show(caption + TypedNumber::refusal(edit->text()));
-            return;
-        }
-        (edit == partsFeeEdit ? d.partsFee : d.labourFee) = *m;
-    }
-    d.warehouseCode = warehouseEdit->code();
-    d.salespersonCode = salespersonEdit->code();
-    d.date = repairDate->date();
-    d.fault = faultEdit->text();
-    d.handling = handlingEdit->text();
-    d.remark = remarkEdit->text();
-    try {
-        Repairs::record(m_kind, d);
-    } catch (const AppError& e) {
-        // nothing written: the draft and the entries stay for a retry
-        Prompt::show(QStringLiteral("添加失败：") + e.message());
-        return;
-    }
-    const QString number = d.repairNumber;
-    PrintMode::afterSave(m_desc.document().printModeKey, m_desc.document().printTemplate,
-                         [&] { return RepairQueries::recordNote(m_kind, number); }, this);
-    m_draft.clear();
-    m_draft.repairNumber.clear();
-    partsFeeEdit->setText(QStringLiteral("0"));
-    labourFeeEdit->setText(QStringLiteral("0"));
-    totalFeeEdit->setText(QStringLiteral("0"));
-    faultEdit->clear();
-    handlingEdit->clear();
-    remarkEdit->clear();
-    Prompt::show(QStringLiteral("添加成功"));
     loadRepaired();
     loadPending();
 }
 
-void TRepairWindow::discard()
+void TRepairWindow::clearRecord()
 {
     m_draft.clear();
     partsFeeEdit->setText(QStringLiteral("0"));
@@ -723,6 +719,11 @@ void TRepairWindow::discard()
     faultEdit->clear();
     handlingEdit->clear();
     remarkEdit->clear();
+}
+
+void TRepairWindow::discard()
+{
+    clearRecord();
     followPending();
 }
 
@@ -800,10 +801,8 @@ bool TRepairWindow::hasLineOf(const QString& productCode, Qt::CaseSensitivity cs
 
 void TRepairWindow::removeLine(int row)
 {
-    if (row >= 0 && row < m_draft.lines.size()) {
-        m_draft.lines.removeAt(row);
+    if (m_draft.removeLine(row))
         partsEdited();
-    }
 }
 
 QString TRepairWindow::pickerEditCode(const QString& edit) const { return partyCode(edit); }
@@ -825,27 +824,12 @@ QString TRepairWindow::partyCode() const { return customerEdit->code(); }
 QString TRepairWindow::partyName() const { return customerEdit->text(); }
 QString TRepairWindow::salespersonCode() const { return salespersonEdit->code(); }
 
-QList<QVariantMap> TRepairWindow::documentLines() const
-{
-    QList<QVariantMap> out;
-    for (const RepairPart& l : m_draft.lines)
-        out << QVariantMap{{QStringLiteral("spbianhao"), l.productCode}, {QStringLiteral("shuliang"), l.quantity},
-                           {QStringLiteral("danjia"), l.price.toDb()}, {QStringLiteral("xjjine"), l.total.toDb()}};
-    return out;
-}
+QList<QVariantMap> TRepairWindow::documentLines() const { return m_draft.documentLines(); }
 
 void TRepairWindow::appendLine(const QVariantMap& line)
 {
-    RepairPart p;
-    p.productCode = line.value(QStringLiteral("spbianhao")).toString();
-    p.warehouseCode = line.value(QStringLiteral("ckbianhao"), warehouseEdit->code()).toString();
-    p.price = Money::fromVariant(line.value(QStringLiteral("danjia")));
-    p.discount = line.value(QStringLiteral("zhekou"), 1).toDouble();
-    p.quantity = line.value(QStringLiteral("shuliang"), 1).toDouble();
-    p.total = Money::fromVariant(line.value(QStringLiteral("xjjine")));
-    p.cost = Money::fromVariant(line.value(QStringLiteral("avgprice")));
-    p.stockFlag = line.value(QStringLiteral("sfjkc")).toString();
-    m_draft.lines << p;
+    syncDraft();
+    m_draft.appendLine(line);
     partsEdited();
 }
 

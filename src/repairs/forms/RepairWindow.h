@@ -134,6 +134,10 @@ protected:
     void followPending();     // the draft follows the 送修 list while it has no lines
     void showDraft();
     void recomputeTotal();
+    // The draft's header and fees as the edits show them.
+    void syncDraft();
+    // The next record: no lines, fees 0, texts empty (the registration stays).
+    void clearRecord();
 
     Repairs::RepairKind m_kind;
     const Repairs::Descriptor& m_desc;

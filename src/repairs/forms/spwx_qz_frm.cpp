@@ -17,7 +17,7 @@
 #include "core/forms/GridList.h"
 #include "core/forms/PartyEdit.h"
 #include "core/forms/PrintMode.h"
-#include "documents/EntryAmounts.h"
+#include "core/MoneyInput.h"
 #include "masterdata/DefaultParties.h"
 #include "repairs/Repairs.h"
 
@@ -164,20 +164,20 @@ void TRepairCollectDialog::confirm()
     c.number = m_number;
     const std::optional<double> z = TypedNumber::parseQuantity(discountEdit->text());
     if (!z) {
-        Prompt::show(EntryAmounts::discountRefusal(QStringLiteral("折扣"), discountEdit->text()));
+        Prompt::show(MoneyInput::refusal(discountEdit->text(), QStringLiteral("折扣")));
         return;
     }
     c.discount = *z;
     const std::optional<Money> due = TypedNumber::parseMoney(dueEdit->text());
     if (!due) {
-        Prompt::show(EntryAmounts::refusal(QStringLiteral("应付金额"), dueEdit->text()));
+        Prompt::show(MoneyInput::refusal(dueEdit->text(), QStringLiteral("应付金额")));
         return;
     }
     // The professional dialog counts an empty payment as 0; the after-sales one asks for it.
     const bool blankIsZero = m_kind == RepairKind::Professional && paidEdit->text().trimmed().isEmpty();
     const std::optional<Money> paid = blankIsZero ? std::optional<Money>(Money()) : TypedNumber::parseMoney(paidEdit->text());
     if (!paid) {
-        Prompt::show(EntryAmounts::refusal(QStringLiteral("实际付款"), paidEdit->text()));
+        Prompt::show(MoneyInput::refusal(paidEdit->text(), QStringLiteral("实际付款")));
         return;
     }
     c.due = *due;

@@ -6,11 +6,7 @@
 
 #include <QKeyEvent>
 
-TDraftEntry_frm::TDraftEntry_frm(QWidget* parent) : TDraftEditor<SaleDraft>(parent)
-{
-    // The scan field's Enter is the scan, not a move to the next field.
-    scanEdit->installEventFilter(this);
-}
+TDraftEntry_frm::TDraftEntry_frm(QWidget* parent) : TDraftEditor<SaleDraft>(parent) {}
 
 void TDraftEntry_frm::FormCreate()
 {
@@ -27,7 +23,7 @@ SaleDraft& TDraftEntry_frm::saleDraft()
 
 void TDraftEntry_frm::syncHeader()
 {
-    SaleFormParts::readHeader(editedDraft().header, *this, {zk, yfjine, sfjine, qita, discountBox});
+    SaleFormParts::readHeader(editedDraft().header, *this, footerEdits());
 }
 
 QList<QVariantMap> TDraftEntry_frm::draftRows() const { return SaleFormParts::lineRows(editedDraft()); }
@@ -39,16 +35,4 @@ void TDraftEntry_frm::scan()
         scanEdit->clear();
     showLines();
     recomputeTotals();
-}
-
-bool TDraftEntry_frm::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == scanEdit && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            guarded([&] { scan(); });
-            return true;
-        }
-    }
-    return TB_xs_frm::eventFilter(watched, event);
 }

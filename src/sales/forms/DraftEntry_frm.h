@@ -10,7 +10,7 @@
 class TDraftEntry_frm : public TDraftEditor<SaleDraft>, public SaleDraftHolder {
     Q_OBJECT
 public:
-    void scan();               // Enter in the scan field
+    void scan() override;      // Enter in the scan field
 
     // SaleDraftHolder: the draft with the header as the edits show it.
     SaleDraft& saleDraft() override;
@@ -23,7 +23,6 @@ protected:
 
     // The base's, then the serial word on the scan field and the current salesperson.
     void FormCreate() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void syncHeader() override;
     QList<QVariantMap> draftRows() const override;
 };

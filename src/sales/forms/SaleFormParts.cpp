@@ -66,29 +66,28 @@ void showPointsColumn(DataGrid& grid)
     grid.setColumnVisible(QStringLiteral("xjjf"), points == QLatin1String("sp"));
 }
 
-void readHeader(SaleDraft::Header& h, const TB_xs_frm& f, const AmountEdits& a)
+void readHeader(SaleDraft::Header& h, const TB_xs_frm& f, const EntryFooter::Edits& a)
 {
-    h.branchCode = f.branchLabel->toolTip();
-    h.number = f.bianhao->text().trimmed();
-    h.paperNumber = f.zbianhao->text().trimmed();
-    h.date = f.dateEdit->date();
-    h.warehouseName = f.ck->text();
-    const auto customer = TB_xs_frm::chosen(f.ghshang);
-    h.customerCode = customer.code;
-    h.customerName = customer.name;
-    h.tier = f.ghshang->tier();
-    const auto salesperson = TB_xs_frm::chosen(f.ywy);
-    h.salespersonCode = salesperson.code;
-    h.salespersonName = salesperson.name;
-    const auto account = TB_xs_frm::chosen(f.gscc);
-    h.accountCode = account.code;
-    h.accountName = account.name;
-    h.discount = EntryAmounts::discount(a.zk->text()).value_or(1.0);   // the save refuses first
-    h.due = EntryAmounts::shown(a.yfjine->text());
-    h.paid = EntryAmounts::shown(a.sfjine->text());
-    h.otherCharges = EntryAmounts::shown(a.qita->text());
-    h.remark = f.bz->text();
-    h.differenceIsDiscount = a.discountBox->isChecked();
+    const TB_xs_frm::TypedHeader t = f.typedHeader();
+    h.branchCode = t.branchCode;
+    h.number = t.number;
+    h.paperNumber = t.paperNumber;
+    h.date = t.date;
+    h.warehouseName = t.warehouseName;
+    h.customerCode = t.party.code;
+    h.customerName = t.party.name;
+    h.tier = t.tier;
+    h.salespersonCode = t.salesperson.code;
+    h.salespersonName = t.salesperson.name;
+    h.accountCode = t.account.code;
+    h.accountName = t.account.name;
+    h.remark = t.remark;
+    const EntryFooter::Edits::Amounts typed = a.typed();   // the save refuses what does not read first
+    h.discount = typed.discount;
+    h.due = typed.due;
+    h.paid = typed.paid;
+    h.otherCharges = typed.otherCharges;
+    h.differenceIsDiscount = typed.differenceBox;
 }
 MemberLine::MemberLine(QLabel* statusPane, QWidget* parent)
     : pane(statusPane), points(new QLabel(parent)), level(new QLabel(parent))

@@ -22,15 +22,8 @@ QList<GridColumn> lineColumns();
 // The draft's lines with the product's name, spec, model and colour and the line points.
 QList<QVariantMap> lineRows(const SaleDraft& draft);
 
-struct AmountEdits {
-    QLineEdit* zk;
-    QLineEdit* yfjine;
-    QLineEdit* sfjine;
-    QLineEdit* qita;
-    QCheckBox* discountBox;
-};
-// The draft's header as the form's edits show it.
-void readHeader(SaleDraft::Header& h, const TB_xs_frm& form, const AmountEdits& amounts);
+// The draft's header as the form's edits show it (the base's header reader and the footer's).
+void readHeader(SaleDraft::Header& h, const TB_xs_frm& form, const EntryFooter::Edits& amounts);
 // The payment prompt (Txs_ts_frm on its prompt page, or a descendant) over the footer: shows
 // the lines' total and the footer's amounts and, when accepted, writes the chosen ones back.
 // False when it was cancelled.

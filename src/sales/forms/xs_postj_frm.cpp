@@ -3,6 +3,7 @@
 #include "core/CashDrawer.h"
 #include "core/SlotGuard.h"
 #include "core/Tdm.h"
+#include "core/MoneyInput.h"
 #include "core/TypedNumber.h"
 #include "core/forms/DecimalValidator.h"
 #include "sales/pos/PosTill.h"
@@ -92,7 +93,7 @@ void Txs_postj_frm::confirm()
 {
     // The till posts what these say: each must read before the drawer opens.
     for (const QLineEdit* e : {due, paid, tendered})
-        TypedNumber::amount(e->text());
+        MoneyInput::amount(e->text());
     tenderedLeft();
     // A drawer error propagates: the dialog stays open and nothing is posted.
     if (CashDrawer::openOnCheckout(dm().settings()))

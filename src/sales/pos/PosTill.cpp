@@ -3,6 +3,7 @@
 #include "core/Money.h"
 #include "core/Sql.h"
 #include "core/Tdm.h"
+#include "core/MoneyInput.h"
 #include "core/TypedNumber.h"
 
 namespace PosTill {
@@ -33,7 +34,7 @@ QString generalText(double value)
 QString changeText(const QString& tendered, const QString& paid)
 {
     // Through Money so that 100 - 85.5 is exactly 14.5.
-    const Money change = TypedNumber::amount(tendered) - TypedNumber::amount(paid);
+    const Money change = MoneyInput::amount(tendered) - MoneyInput::amount(paid);
     return generalText(change.toDouble());
 }
 

@@ -192,20 +192,18 @@ void TLoanEntryForm::takeHandOver(const LoanQueries::HandOver& handOver)
 void TLoanEntryForm::syncHeader()
 {
     auto& h = m_draft.header;
-    h.number = bianhao->text();
-    h.paperNumber = zbianhao->text().trimmed();
-    h.date = dateEdit->date();
-    const ChosenParty customer = chosen(ghshang);
-    h.customerCode = customer.code;
-    h.customerName = customer.name;
-    h.tier = ghshang->tier();
-    const ChosenParty salesperson = chosen(ywy);
-    h.salespersonCode = salesperson.code;
-    h.salespersonName = salesperson.name;
-    const ChosenParty account = chosen(gscc);
-    h.accountCode = m_draft.kind() == Kind::Conversion ? account.code : QString();
-    h.accountName = account.name;
-    h.remark = bz->text();
+    const TypedHeader t = typedHeader();
+    h.number = t.number;
+    h.paperNumber = t.paperNumber;
+    h.date = t.date;
+    h.customerCode = t.party.code;
+    h.customerName = t.party.name;
+    h.tier = t.tier;
+    h.salespersonCode = t.salesperson.code;
+    h.salespersonName = t.salesperson.name;
+    h.accountCode = m_draft.kind() == Kind::Conversion ? t.account.code : QString();
+    h.accountName = t.account.name;
+    h.remark = t.remark;
 }
 
 QList<QVariantMap> TLoanEntryForm::draftRows() const

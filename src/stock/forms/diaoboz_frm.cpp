@@ -75,9 +75,6 @@ Tdiaoboz_frm::Tdiaoboz_frm(QWidget* parent) : TDraftEditor<TransferDraft>(parent
     connect(grid, &DataGrid::menuAboutToShow, this, [this] {
         guarded([&] { pickerLayoutAction->setVisible(Tsp_jiben_frm1::openPicker() != nullptr); });
     });
-
-    // The scan edit's Enter is the scan, not a move to the next field.
-    scanEdit->installEventFilter(this);
 }
 
 GridColumns Tdiaoboz_frm::lineColumns()
@@ -107,13 +104,13 @@ void Tdiaoboz_frm::FormCreate()
 void Tdiaoboz_frm::syncHeader()
 {
     auto& h = m_draft.header;
-    h.number = bianhao->text();
-    h.paperNumber = zbianhao->text().trimmed();
-    h.date = dateEdit->date();
-    const ChosenParty salesperson = chosen(ywy);
-    h.salespersonCode = salesperson.code;
-    h.salespersonName = salesperson.name;
-    h.remark = bz->text();
+    const TypedHeader t = typedHeader();
+    h.number = t.number;
+    h.paperNumber = t.paperNumber;
+    h.date = t.date;
+    h.salespersonCode = t.salesperson.code;
+    h.salespersonName = t.salesperson.name;
+    h.remark = t.remark;
     const ChosenParty target = chosen(ck1);
     m_draft.setTarget(target.code, target.name);
 }
@@ -163,18 +160,6 @@ void Tdiaoboz_frm::modifyQuantity()
 }
 
 QList<QAction*> Tdiaoboz_frm::pickerPopupActions() { return {modifyAction, deleteAction, pickerLayoutAction}; }
-
-bool Tdiaoboz_frm::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == scanEdit && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            guarded([&] { scan(); });
-            return true;
-        }
-    }
-    return TB_xs_frm::eventFilter(watched, event);
-}
 
 ReportPayload Tdiaoboz_frm::printout(const QString& number) { return TransferQueries::transferNote(number); }
 

@@ -24,7 +24,7 @@ public:
     QAction* modifyAction;       // N4 "修改数量"
     QAction* pickerLayoutAction; // N5 the second "保存布局": the product picker's lower grid
 
-    void scan();                 // Enter in the scan edit
+    void scan() override;        // Enter in the scan edit
     void modifyQuantity();       // "修改数量": the line dialog in modify mode on the current line
 
     // ProductPickerHost: the picker's lower grid offers modify, delete and its own layout save.
@@ -35,7 +35,6 @@ protected:
     TransferDraft& editedDraft() override { return m_draft; }
     const TransferDraft& editedDraft() const override { return m_draft; }
     void syncHeader() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     QString pickerWarehouseRefusal() const override { return QStringLiteral("请您先选择调出仓库"); }
     void ck1Click() override;
     void warehouseChanged() override;
