@@ -22,7 +22,7 @@ const RecordKind& warehouse()
         k.required = {{"mingcheng", QStringLiteral("仓库名称为必填项目"), {}}};
         // Only a new warehouse must have a name of its own.
         k.unique = {{{"mingcheng"}, QStringLiteral("仓库名称不能重复"), false, {}}};
-        k.inUse = [](const QString& code) { return MasterInUse::codeInUse(MasterInUse::Master::Warehouse, code); };
+        k.inUse = [](const QString& code) { return MasterInUse::inUse(MasterInUse::Master::Warehouse, code); };
         k.inUseRefusal = QStringLiteral("此商品有相关连接，不能删除");
         k.lookup = Tdm::Lookup::Warehouse;
         return k;
@@ -45,7 +45,7 @@ const RecordKind& supplier()
         k.required = {{"mingcheng", QStringLiteral("姓名为必填项"), {}}};
         k.balanceColumns = kBalances;
         k.balancesLockedBy = QStringLiteral("jh");
-        k.inUse = [](const QString& code) { return MasterInUse::codeInUse(MasterInUse::Master::Supplier, code); };
+        k.inUse = [](const QString& code) { return MasterInUse::inUse(MasterInUse::Master::Supplier, code); };
         k.inUseRefusal = QStringLiteral("此供应商有相关连接，不能删除");
         k.lookup = Tdm::Lookup::Supplier;
         return k;
@@ -75,7 +75,7 @@ const RecordKind& customer()
                       {"kehulx", {}, QStringLiteral("客户类型")}};
         k.balanceColumns = kBalances;
         k.balancesLockedBy = QStringLiteral("yewuzhu");
-        k.inUse = [](const QString& code) { return MasterInUse::codeInUse(MasterInUse::Master::Customer, code); };
+        k.inUse = [](const QString& code) { return MasterInUse::inUse(MasterInUse::Master::Customer, code); };
         k.inUseRefusal = QStringLiteral("此客户有相关连接，不能删除");
         k.lookup = Tdm::Lookup::Customer;
         return k;
@@ -98,7 +98,7 @@ const RecordKind& salesperson()
         k.offeredColumns = QStringList{"yiewufw", "yiewupq", "yuanji", "xianzhu"};
         k.defaults = {{"xingbie", kMale}, {"sfzaigang", QStringLiteral("是")}};
         k.required = {{"mingcheng", {}, QStringLiteral("姓名")}, {"yiewufw", {}, QStringLiteral("业务范围")}};
-        k.inUse = [](const QString& code) { return MasterInUse::codeInUse(MasterInUse::Master::Salesperson, code); };
+        k.inUse = [](const QString& code) { return MasterInUse::inUse(MasterInUse::Master::Salesperson, code); };
         k.inUseRefusal = QStringLiteral("此职员有相关连接，不能删除");
         k.lookup = Tdm::Lookup::Salesperson;
         return k;
@@ -124,7 +124,7 @@ const RecordKind& account()
         // own "现金" account without a number (stored as "0", like the built-in one).
         k.unique = {{{"leixing", "kahao"}, QStringLiteral("公司账号的类型和卡号 合起来必须是唯一的"), true,
                      {Schema::builtInAccountCode()}}};
-        k.inUse = [](const QString& code) { return MasterInUse::codeInUse(MasterInUse::Master::Account, code); };
+        k.inUse = [](const QString& code) { return MasterInUse::inUse(MasterInUse::Master::Account, code); };
         k.inUseRefusal = QStringLiteral("此帐号有相关连接，不能删除");
         k.lookup = Tdm::Lookup::Account;
         return k;

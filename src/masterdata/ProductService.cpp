@@ -330,7 +330,7 @@ QString deleteRefusal(const QString& code)
 {
     if (code.isEmpty())
         return QStringLiteral("您没有选中记录");
-    return MasterInUse::codeInUse(MasterInUse::Master::Product, code) ? QStringLiteral("此商品有相关连接，不能删除") : QString();
+    return MasterInUse::inUse(MasterInUse::Master::Product, code) ? QStringLiteral("此商品有相关连接，不能删除") : QString();
 }
 
 std::function<void(const QString&)>& bundleHandBack()

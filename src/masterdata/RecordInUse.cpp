@@ -10,7 +10,7 @@ std::function<bool(Master, const QString&)>& test()
     return installed;
 }
 
-bool codeInUse(Master master, const QString& code)
+bool inUse(Master master, const QString& code)
 {
     if (!test())
         throw AppError(QStringLiteral("无法检查此资料是否被单据使用，不能删除"));

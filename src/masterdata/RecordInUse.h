@@ -16,5 +16,5 @@ enum class Master { Product, Warehouse, Salesperson, Customer, Supplier, Account
 std::function<bool(Master master, const QString& code)>& test();
 
 // The installed test's answer (throws DbError as the test does; AppError when none is installed).
-bool codeInUse(Master master, const QString& code);
+bool inUse(Master master, const QString& code);
 }
