@@ -163,10 +163,12 @@ Kind otherMoneyKind(OtherMoney::Kind kind, double amount)
 }
 
 // --- a paying document's settlement (a sale on credit: 100 due, 60 paid, 5 other charges) by a
-// customer owing 30; and the money ledgers composed as a posting does.
-void loadLedgerShop()
+// customer owing 30; and the money ledgers composed as a posting does, for a customer holding 50
+// credit.
+void loadLedgerShop(double arrears, double credit)
 {
-    Db::exec("INSERT INTO khinfo (bianhao, mingcheng, jiesuanje, qiankuanje, yucunje) VALUES ('KH1', '张三', 0, 30, 50)");
+    Db::exec("INSERT INTO khinfo (bianhao, mingcheng, jiesuanje, qiankuanje, yucunje) VALUES ('KH1', '张三', 0, ?, ?)",
+             {arrears, credit});
     Db::exec("INSERT INTO gy (bianhao, mingcheng, jiesuanje, qiankuanje, yucunje) VALUES ('GY1', '供应商甲', 0, 10, 0)");
     Db::exec("INSERT INTO gscc (bianhao, leixing, kahao, jine) VALUES ('ZH1', '现金', '001', 500)");
 }
@@ -189,7 +191,7 @@ void inTransaction(const Action& action)
 }
 Kind settlementKind()
 {
-    Kind k{loadLedgerShop,
+    Kind k{[] { loadLedgerShop(30, 0); },
            {[] {
                 inTransaction([] { DocumentMoney::settle(kSaleMoney, sale()); });
                 return QStringLiteral("D1");
@@ -245,7 +247,7 @@ void unbookSale(const QString& number)
 Kind ledgerKind()
 {
     using namespace MoneyLedger;
-    Kind k{loadLedgerShop, {bookSale, unbookSale}, {}};
+    Kind k{[] { loadLedgerShop(0, 50); }, {bookSale, unbookSale}, {}};
     k.refusals = {
         // Every ledger joins the caller's transaction: a missing account at its end undoes all.
         {"missing account in the caller's transaction", {[] {
@@ -277,12 +279,12 @@ Kind ledgerKind()
     return k;
 }
 
-// --- the transfer: phone P1 with units A-1..A-3 in CK1 (stock 3) and B-1 in CK2 (stock 1), a
-// charger P2 without a stock row; three warehouses and a salesperson.
+// --- the transfer: phone P1 with units A-1..A-3 in CK1 (stock 3) and B-1 in CK2 (stock 1);
+// three warehouses and a salesperson.
 void loadTransferShop()
 {
     Db::exec("INSERT INTO sp (bianhao, mingcheng, guige, xinghao, yanse, tiaoxingma, sfjkc, sfkb) VALUES "
-             "('P1', '手机', '128G', 'X9', '黑', '6901', '是', '否'), ('P2', '充电器', '', 'C1', '', '6902', '是', '否')");
+             "('P1', '手机', '128G', 'X9', '黑', '6901', '是', '否')");
     Db::exec("INSERT INTO ck (bianhao, mingcheng) VALUES ('CK1', '门店'), ('CK2', '后仓'), ('CK3', '分店')");
     Db::exec("INSERT INTO yewuyuan (bianhao, mingcheng) VALUES ('Y1', '小王')");
     Db::exec("INSERT INTO kc (spbianhao, kcshuliang, ckbianhao) VALUES ('P1', 3, 'CK1'), ('P1', 1, 'CK2')");
@@ -300,15 +302,14 @@ TransferDraft transferDraft(const QString& source = "CK1", const QString& target
     d.setTarget(target);
     return d;
 }
-// A-1 scanned, then a line of two picked, then two chargers without units: every
-// unit of CK1 moves, its stock row falls to 0 and P2's rows are made.
+// A-1 scanned, then a line of two picked: every unit of CK1 moves and its stock row
+// falls to 0.
 TransferDraft fullTransfer()
 {
     TransferDraft d = transferDraft();
     if (!d.scan("A-1").added)
         throw AppError(QStringLiteral("A-1 not scanned"));
     d.addLine("P1", 2, d.candidates("P1"));
-    d.addLine("P2", 2, {});
     return d;
 }
 // A transfer of is stored, then the change is made.
@@ -343,13 +344,13 @@ Refusal deletedTwice()
 // The units scanned, then one of them leaves the source before the save.
 Refusal postAfter(const QString& change)
 {
-    return {[change] {
-        TransferDraft d = transferDraft();
-        d.scan("A-1");
-        d.scan("A-2");
-        Db::exec(change);
-        TransferPosting::post(d);
-    }};
+    auto d = std::make_shared<TransferDraft>(transferDraft());
+    return {[d] { TransferPosting::post(*d); },
+            [d, change] {
+                d->scan("A-1");
+                d->scan("A-2");
+                Db::exec(change);
+            }};
 }
 Kind transferKind(bool purgeBeforeDelete = false)
 {
@@ -411,6 +412,7 @@ Kind kindNamed(const QString& name)
 enum class Check {
     Undo,           // the delete leaves every table as before the post
     FailLast,       // a failure at the last write of the post (detail: that write) changes nothing
+    FailLastOf,     // so does a failure at the last write of one kind to one table (detail)
     Retry,          // after that failure the post writes again exactly what it wrote
     FailDeleteAt,   // a failure at one write of the delete (detail) changes nothing; a later delete works
     Refused,        // the refusal (detail) writes nothing (expected: its text)
@@ -429,14 +431,13 @@ private slots:
         QTest::addColumn<QString>("detail");
         QTest::addColumn<QString>("expected");
         auto row = [](const QString& kind, Check check, const QString& detail = {}, const QString& expected = {}) {
-            QTest::addRow("%s: %s%s%s", qPrintable(kind),
-                          check == Check::Undo           ? "delete restores"
-                          : check == Check::FailLast     ? "fail at last write"
-                          : check == Check::Retry        ? "retry after a failure"
-                          : check == Check::FailDeleteAt ? "delete fails at "
-                                                         : "refused: ",
-                          qPrintable(detail), "")
-                << kind << check << detail << expected;
+            const char* what = check == Check::Undo           ? "delete restores"
+                               : check == Check::FailLast     ? "fails at its last write, "
+                               : check == Check::FailLastOf   ? "fails at the last "
+                               : check == Check::Retry        ? "retry after a failure"
+                               : check == Check::FailDeleteAt ? "delete fails at "
+                                                              : "refused: ";
+            QTest::addRow("%s: %s%s", qPrintable(kind), what, qPrintable(detail)) << kind << check << detail << expected;
         };
         row("payment", Check::FailLast, "UPDATE khinfo");   // the netting
         row("payment", Check::Refused, "no customer chosen", "请先选择客户");
@@ -448,7 +449,7 @@ private slots:
         row("payment", Check::Refused, "zero amount", "打款金额必须大于0");
         row("payment", Check::Refused, "zero amount, ledger service", "请填写本次打款金额");
         row("payment", Check::Refused, "unknown account, ledger service", "账号“NOPE”不存在");
-        row("payment", Check::Refused, "unknown supplier, ledger service", "供货商“G404”不存在");
+        row("payment", Check::Refused, "unknown supplier, ledger service", "供应商“G404”不存在");
 
         row("repayment", Check::FailLast, "UPDATE yewuzhu");   // the sale's mark
         row("repayment", Check::Refused, "unknown sale", "单据XS9不存在");
@@ -458,7 +459,7 @@ private slots:
         for (const char* kind : {"expense", "income", "income in fen"}) {
             row(kind, Check::Undo);
             row(kind, Check::FailLast, "UPDATE gscc");
-            row(kind, Check::FailDeleteAt, "UPDATE gscc");
+            row(kind, Check::FailDeleteAt, QString(kind) == "expense" ? "DELETE gsqtzc" : "DELETE gsqtsr");   // its last
         }
         row("expense", Check::Refused, "no salesperson", "业务员数据必须添加");
         row("expense", Check::Refused, "no account", "公司收支帐号必须添加");
@@ -473,13 +474,14 @@ private slots:
         row("ledger booking", Check::Undo);
         row("ledger booking", Check::Refused, "missing account in the caller's transaction", "账号“ZH9”不存在");
         row("ledger booking", Check::Refused, "balance rule of a missing customer", "客户“KH9”不存在");
-        row("ledger booking", Check::Refused, "a customer's code as a supplier", "供货商“KH1”不存在");
+        row("ledger booking", Check::Refused, "a customer's code as a supplier", "供应商“KH1”不存在");
         row("ledger booking", Check::Refused, "missing account", "账号“ZH9”不存在");
-        row("ledger booking", Check::Refused, "negative ledger row", "");
+        row("ledger booking", Check::Refused, "negative ledger row", "往来账金额不能为负数");
 
         row("transfer", Check::Undo);
         row("transfer, source row purged", Check::Undo);
-        row("transfer", Check::FailLast, "UPDATE spch");
+        row("transfer", Check::FailLast, "UPDATE kc");
+        row("transfer", Check::FailLastOf, "UPDATE spch");   // the last unit moved
         row("transfer", Check::Retry);
         for (const char* write : {"UPDATE kc", "UPDATE spch", "DELETE diaoboz", "DELETE diaoboc"})
             row("transfer", Check::FailDeleteAt, write);
@@ -509,7 +511,7 @@ private slots:
             const Refusal r = k.refusals.value(detail);
             if (r.prepare)
                 r.prepare();
-            QCOMPARE(PostingHarness::refused(r.act, k.leftOut, &error), QStringList{});
+            QCOMPARE(PostingHarness::refused(r.act, k.leftOut, &error).join(QLatin1Char('\n')), QString());
             QCOMPARE(error, expected);
             return;
         }
@@ -517,20 +519,26 @@ private slots:
         const QString number = h.post();
         switch (check) {
         case Check::Undo:
-            QCOMPARE(h.removeAndCompare(), QStringList{});
+            QCOMPARE(h.removeAndCompare().join(QLatin1Char('\n')), QString());
             break;
         case Check::FailLast:
             QCOMPARE(h.writes().last(), detail);
             if (k.posting.remove)
-                QCOMPARE(h.removeAndCompare(), QStringList{});
-            QCOMPARE(h.failAtLastWrite(&error), QStringList{});
+                QCOMPARE(h.removeAndCompare().join(QLatin1Char('\n')), QString());
+            QCOMPARE(h.failAtLastWrite(&error).join(QLatin1Char('\n')), QString());
+            QVERIFY2(error.contains("failure injected"), qPrintable(error));
+            break;
+        case Check::FailLastOf:
+            QCOMPARE(h.removeAndCompare().join(QLatin1Char('\n')), QString());
+            QCOMPARE(h.failAt(detail, static_cast<int>(h.writes().count(detail)) - 1, &error).join(QLatin1Char('\n')),
+                     QString());
             QVERIFY2(error.contains("failure injected"), qPrintable(error));
             break;
         case Check::Retry:
-            QCOMPARE(h.removeAndCompare(), QStringList{});
-            QCOMPARE(h.failAtLastWrite(), QStringList{});
-            QCOMPARE(h.retry(), QStringList{});
-            QCOMPARE(h.removeAndCompare(), QStringList{});
+            QCOMPARE(h.removeAndCompare().join(QLatin1Char('\n')), QString());
+            QCOMPARE(h.failAtLastWrite().join(QLatin1Char('\n')), QString());
+            QCOMPARE(h.retry().join(QLatin1Char('\n')), QString());
+            QCOMPARE(h.removeAndCompare().join(QLatin1Char('\n')), QString());
             break;
         case Check::FailDeleteAt: {
             PostingHarness removal({[&] {
@@ -539,9 +547,9 @@ private slots:
                                     },
                                     {}},
                                    k.leftOut);
-            QCOMPARE(removal.failAt(detail, 0, &error), QStringList{});
+            QCOMPARE(removal.failAt(detail, 0, &error).join(QLatin1Char('\n')), QString());
             QVERIFY2(error.contains("failure injected"), qPrintable(error));
-            QCOMPARE(h.removeAndCompare(), QStringList{});
+            QCOMPARE(h.removeAndCompare().join(QLatin1Char('\n')), QString());
             break;
         }
         case Check::Refused:

@@ -127,7 +127,7 @@ private slots:
             return;
         }
         QCOMPARE(rows("SELECT riqi, khbianhao, ywy, leixing, caozuo, beizhu, zhanghao FROM " + ledger(party)),
-                 QStringList{"2024-05-07|KH1|YWY1|" + operation + "|XS12|销售|"});
+                 QStringList{"2024-05-07|KH1|YWY1|" + operation + "|XS12|销售|<null>"});
         QCOMPARE(cell("SELECT jine FROM " + ledger(party)).toDouble(), amount);
     }
 
