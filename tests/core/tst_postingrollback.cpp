@@ -35,6 +35,9 @@ struct Kind {
     PostingHarness::Posting posting;
     QMap<QString, Refusal> refusals;
     QStringList leftOut{QStringLiteral("tceshi")};   // the numbering table only grows
+    // What the sound posting leaves (a query and its rows), checked before its delete.
+    QString postedQuery = {};
+    QStringList posted = {};
 };
 
 Money money(const char* text) { return *Money::parse(QString::fromLatin1(text)); }
@@ -248,6 +251,9 @@ Kind ledgerKind()
 {
     using namespace MoneyLedger;
     Kind k{[] { loadLedgerShop(0, 50); }, {bookSale, unbookSale}, {}};
+    // Paid 70 of 100 with 50 credit: netted to 20 credit, the account up by 70.
+    k.postedQuery = "SELECT qiankuanje, yucunje, (SELECT jine FROM gscc WHERE bianhao = 'ZH1') FROM khinfo";
+    k.posted = {"0|20|570"};
     k.refusals = {
         // Every ledger joins the caller's transaction: a missing account at its end undoes all.
         {"missing account in the caller's transaction", {[] {
@@ -519,6 +525,8 @@ private slots:
         const QString number = h.post();
         switch (check) {
         case Check::Undo:
+            if (!k.postedQuery.isEmpty())
+                QCOMPARE(Db::rows(k.postedQuery), k.posted);
             QCOMPARE(h.removeAndCompare().join(QLatin1Char('\n')), QString());
             break;
         case Check::FailLast:
