@@ -1,11 +1,13 @@
 // The posting harness itself: it must see a wrong removal, a posting that is not all or nothing
 // and a failure that is swallowed, or the posting tests that lean on it prove nothing.
+#include "core/AppError.h"
 #include "core/Transaction.h"
 #include "core/Tdm.h"
 #include "support/DbFixture.h"
 #include "support/PostingHarness.h"
 
 #include <QTest>
+#include <memory>
 
 namespace {
 // A stand-in document: a header row in ck (a warehouse) and a line in kc (its stock of one product).
@@ -103,6 +105,64 @@ private slots:
         const QStringList wrong = h.failAtLastWrite();
         QVERIFY(!wrong.isEmpty());
         QCOMPARE(wrong.first(), QString("post did not fail at INSERT kc"));
+    }
+
+    // A failure at a named write: it must happen, land inside the post and change nothing.
+    void failureAtANamedWrite()
+    {
+        PostingHarness sound({[] {
+                                  Transaction t(dm().db());
+                                  writeDocument("CK9");
+                                  t.commit();
+                                  return QStringLiteral("CK9");
+                              },
+                              removeDocument});
+        QString error;
+        QCOMPARE(sound.failAt("INSERT ck", 0, &error), QStringList{});
+        QVERIFY2(error.contains("failure injected"), qPrintable(error));
+        // Only one kc row is written: a failure before a second never comes, and the post stays.
+        const QStringList missed = sound.failAt("INSERT kc", 1);
+        QCOMPARE(missed.value(0), QString("post did not fail at INSERT kc"));
+        QCOMPARE(missed.size(), 3);
+        removeDocument("CK9");
+        QCOMPARE(sound.failAt("DELETE ck").value(0), QString("post did not fail at DELETE ck"));
+        removeDocument("CK9");
+        QCOMPARE(sound.failAt("UPSERT ck"), QStringList{"no such write: UPSERT ck"});
+    }
+
+    // A retry that writes other rows than the first post is seen; the first number reads as the new.
+    void retryThatWritesOtherRowsIsSeen()
+    {
+        int n = 0;
+        PostingHarness h({[&n] {
+                              const QString no = QStringLiteral("CK%1").arg(++n);
+                              Db::exec("INSERT INTO ck (bianhao, mingcheng) VALUES (?, ?)", {no, n == 1 ? "仓" : "库"});
+                              return no;
+                          },
+                          [](const QString& no) { Db::exec("DELETE FROM ck WHERE bianhao = ?", {no}); }});
+        h.post();
+        QCOMPARE(h.removeAndCompare(), QStringList{});
+        const QStringList wrong = h.retry();
+        QCOMPARE(wrong.size(), 2);
+        QVERIFY2(wrong[0].startsWith("not written again: +ck|CK2|<null>|仓"), qPrintable(wrong.join('\n')));
+        QVERIFY2(wrong[1].startsWith("written only by the retry: +ck|CK2|<null>|库"), qPrintable(wrong.join('\n')));
+    }
+
+    // A refusal must throw, write nothing and leave no transaction open.
+    void refusalsAreChecked()
+    {
+        QString message;
+        QCOMPARE(PostingHarness::refused([] { throw AppError("不行"); }, {}, &message), QStringList{});
+        QCOMPARE(message, QString("不行"));
+        QCOMPARE(PostingHarness::refused([] {}), QStringList{"not refused"});
+        const QStringList wrote = PostingHarness::refused([] {
+            writeDocument("CK9");
+            throw AppError("不行");
+        });
+        QCOMPARE(wrote.size(), 2);
+        auto open = std::make_unique<Transaction>(dm().db());
+        QCOMPARE(PostingHarness::refused([] { throw AppError("不行"); }), QStringList{"a transaction is left open"});
+        open.reset();
     }
 
     // Tables left out (a numbering table that only grows) are in no comparison.

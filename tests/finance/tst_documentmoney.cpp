@@ -1,17 +1,15 @@
 // A paying document's settlement against a real database, one table for customers and
 // suppliers, sale-like and return-like: balances, ledger row, journal row and account, then the
-// reversal leaving every money table as before; a failure inside the caller's transaction
-// changes nothing.
-#include "core/AppError.h"
+// reversal leaving every table as before (through the posting harness). A failure inside the
+// caller's transaction: tests/core/tst_postingrollback.
 #include "core/Sql.h"
 #include "core/Tdm.h"
 #include "core/Transaction.h"
 #include "documents/DocumentMoney.h"
 #include "support/DbFixture.h"
-#include "support/TestEnv.h"
+#include "support/PostingHarness.h"
 
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTest>
 
 using MoneyLedger::Party;
@@ -20,31 +18,11 @@ Q_DECLARE_METATYPE(MoneyLedger::Party)
 Q_DECLARE_METATYPE(DocumentMoney::Sign)
 
 namespace {
-using Db::exec;
-using Db::cell;
 Money money(const char* text) { return *Money::parse(QString::fromLatin1(text)); }
 
 QString partyTable(Party p) { return p == Party::Customer ? "khinfo" : "gy"; }
 QString ledger(Party p) { return p == Party::Customer ? "khhk" : "gyhk"; }
 QString code(Party p) { return p == Party::Customer ? "KH1" : "GY1"; }
-
-QStringList snapshot()
-{
-    QStringList rows;
-    for (const char* sql : {"SELECT bianhao, jiesuanje, qiankuanje, yucunje FROM khinfo ORDER BY rowid",
-                            "SELECT bianhao, jiesuanje, qiankuanje, yucunje FROM gy ORDER BY rowid",
-                            "SELECT * FROM khhk ORDER BY id", "SELECT * FROM gyhk ORDER BY id",
-                            "SELECT * FROM gsccmx ORDER BY 1", "SELECT bianhao, jine FROM gscc ORDER BY rowid"}) {
-        QSqlQuery q = Sql::query(dm().db(), sql);
-        while (q.next()) {
-            QStringList r;
-            for (int i = 0; i < q.record().count(); ++i)
-                r << q.value(i).toString();
-            rows << r.join('|');
-        }
-    }
-    return rows;
-}
 
 DocumentMoney::Kind kind(Party party, Sign sign)
 {
@@ -67,21 +45,18 @@ DocumentMoney::Document document(Party party, const char* due, const char* paid,
 }
 }
 
-class TestDocumentMoney : public QObject {
+class TestDocumentMoney : public DbFixture {
     Q_OBJECT
-    std::unique_ptr<TestEnv> env;
 
 private slots:
     void init()
     {
-        env = std::make_unique<TestEnv>();
-        QVERIFY(env->started());
+        QVERIFY(openShop());
         // The customer owes 30, the shop owes the supplier 30.
         exec("INSERT INTO khinfo (bianhao, mingcheng, jiesuanje, qiankuanje, yucunje) VALUES ('KH1', '张三', 0, 30, 0)");
         exec("INSERT INTO gy (bianhao, mingcheng, jiesuanje, qiankuanje, yucunje) VALUES ('GY1', '供应商甲', 0, 0, 30)");
         exec("INSERT INTO gscc (bianhao, leixing, kahao, jine) VALUES ('ZH1', '现金', '001', 500)");
     }
-    void cleanup() { env.reset(); }
 
     void settleAndReverse_data()
     {
@@ -138,14 +113,25 @@ private slots:
         QFETCH(double, rowAmount);
         QFETCH(QString, text);
 
-        const QStringList before = snapshot();
         const DocumentMoney::Document d = document(party, qPrintable(due), qPrintable(paid), qPrintable(other),
                                                    discount);
-        {
-            Transaction t(dm().db());
-            DocumentMoney::settle(kind(party, sign), d);
-            t.commit();
-        }
+        PostingHarness h({[&] {
+                              Transaction t(dm().db());
+                              DocumentMoney::settle(kind(party, sign), d);
+                              t.commit();
+                              return d.number;
+                          },
+                          [&](const QString& number) {
+                              Transaction t(dm().db());
+                              DocumentMoney::reverse(kind(party, sign), {.partyCode = code(party),
+                                                                         .account = "ZH1",
+                                                                         .number = number,
+                                                                         .paid = d.paid,
+                                                                         .arrears = DocumentMoney::arrearsOf(d),
+                                                                         .otherCharges = d.otherCharges});
+                              t.commit();
+                          }});
+        h.post();
         QSqlQuery b = Sql::query(dm().db(), "SELECT jiesuanje, qiankuanje, yucunje FROM " + partyTable(party)
                                                 + " WHERE bianhao = ?", {code(party)});
         QVERIFY(b.next());
@@ -177,32 +163,7 @@ private slots:
         QCOMPARE(j.value(3).toString() + j.value(4).toString(), QString("srcD1"));
         QVERIFY(!j.next());
         j.finish();
-
-        {
-            Transaction t(dm().db());
-            DocumentMoney::reverse(kind(party, sign), {.partyCode = code(party),
-                                                       .account = "ZH1",
-                                                       .number = "D1",
-                                                       .paid = d.paid,
-                                                       .arrears = DocumentMoney::arrearsOf(d),
-                                                       .otherCharges = d.otherCharges});
-            t.commit();
-        }
-        QCOMPARE(snapshot(), before);
-    }
-
-    // A missing account fails the settlement after the balances were written: the caller's
-    // transaction rolls everything back.
-    void missingAccountChangesNothing()
-    {
-        const QStringList before = snapshot();
-        DocumentMoney::Document d = document(Party::Customer, "100", "60", "0", false);
-        d.account = "ZH9";
-        {
-            Transaction t(dm().db());
-            QVERIFY_THROWS_EXCEPTION(AppError, DocumentMoney::settle(kind(Party::Customer, Sign::SaleLike), d));
-        }
-        QCOMPARE(snapshot(), before);
+        QCOMPARE(h.removeAndCompare(), QStringList{});
     }
 
     // The status text after a save: the account's movement as plain decimal text, whole amounts

@@ -1,24 +1,16 @@
 // The money ledgers against a real database: the party-balance rule for customers and
-// suppliers, the exact party ledger, journal and account rows, a booking and its inverse, and
-// rollback inside the caller's transaction.
-#include "core/AppError.h"
-#include "core/Sql.h"
+// suppliers, the exact party ledger, journal and account rows. Their refusals, a booking and its
+// inverse, and rollback inside the caller's transaction: tests/core/tst_postingrollback.
 #include "core/Tdm.h"
-#include "core/Transaction.h"
 #include "finance/MoneyLedger.h"
 #include "support/DbFixture.h"
-#include "support/TestEnv.h"
 
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTest>
 
 using namespace MoneyLedger;
 Q_DECLARE_METATYPE(MoneyLedger::Party)
 
 namespace {
-using Db::exec;
-using Db::cell;
 Money money(const char* text) { return *Money::parse(QString::fromLatin1(text)); }
 
 QString table(Party p) { return p == Party::Customer ? "khinfo" : "gy"; }
@@ -26,55 +18,21 @@ QString ledger(Party p) { return p == Party::Customer ? "khhk" : "gyhk"; }
 
 void setBalances(Party p, const QString& code, const QVariant& arrears, const QVariant& credit)
 {
-    exec("UPDATE " + table(p) + " SET qiankuanje = ?, yucunje = ? WHERE bianhao = ?", {arrears, credit, code});
-}
-
-// Every row of the tables the money ledgers write, as text.
-QStringList snapshot()
-{
-    QStringList rows;
-    const QStringList sqls = {
-        "SELECT bianhao, jiesuanje, qiankuanje, yucunje FROM khinfo ORDER BY rowid",
-        "SELECT bianhao, jiesuanje, qiankuanje, yucunje FROM gy ORDER BY rowid",
-        "SELECT * FROM khhk ORDER BY id", "SELECT * FROM gyhk ORDER BY id",
-        "SELECT * FROM gsccmx ORDER BY 1", "SELECT bianhao, jine FROM gscc ORDER BY rowid"};
-    for (const QString& sql : sqls) {
-        QSqlQuery q = Sql::query(dm().db(), sql);
-        while (q.next()) {
-            QStringList r;
-            for (int i = 0; i < q.record().count(); ++i)
-                r << q.value(i).toString();
-            rows << sql.section(' ', -4, -4) + ": " + r.join('|');
-        }
-    }
-    return rows;
-}
-
-QStringList rowOf(const QString& sql, const QVariantList& binds = {})
-{
-    QSqlQuery q = Sql::query(dm().db(), sql, binds);
-    QStringList r;
-    if (q.next())
-        for (int i = 0; i < q.record().count(); ++i)
-            r << q.value(i).toString();
-    return r;
+    Db::exec("UPDATE " + table(p) + " SET qiankuanje = ?, yucunje = ? WHERE bianhao = ?", {arrears, credit, code});
 }
 }
 
-class TestMoneyLedger : public QObject {
+class TestMoneyLedger : public DbFixture {
     Q_OBJECT
-    std::unique_ptr<TestEnv> env;
 
 private slots:
     void init()
     {
-        env = std::make_unique<TestEnv>();
-        QVERIFY(env->started());
+        QVERIFY(openShop());
         exec("INSERT INTO khinfo (bianhao, mingcheng, jiesuanje, qiankuanje, yucunje) VALUES ('KH1', '张三', 0, 0, 0)");
         exec("INSERT INTO gy (bianhao, mingcheng, jiesuanje, qiankuanje, yucunje) VALUES ('GY1', '供应商甲', 0, 0, 0)");
         exec("INSERT INTO gscc (bianhao, leixing, kahao, jine) VALUES ('ZH1', '现金', '001', 500)");
     }
-    void cleanup() { env.reset(); }
 
     // The party-balance rule, one table for customers and suppliers: the net position
     // arrears - credit stays exact, at most one column is above zero, neither is negative.
@@ -123,18 +81,6 @@ private slots:
         QCOMPARE(b.arrears - b.credit, Money::fromDouble(arrears) - Money::fromDouble(credit));
     }
 
-    void missingPartyOrAccountIsRefused()
-    {
-        QVERIFY_THROWS_EXCEPTION(AppError, applyBalanceRule(Party::Customer, "KH9"));
-        QVERIFY_THROWS_EXCEPTION(AppError, addToBalances(Party::Supplier, "KH1", {}));   // a customer, not a supplier
-        QVERIFY_THROWS_EXCEPTION(AppError, addToAccount("ZH9", money("10")));
-        PartyRow r;
-        r.partyCode = "KH1";
-        r.amount = money("-1");
-        QVERIFY_THROWS_EXCEPTION(AppError, addPartyRow(Party::Customer, r));
-        QCOMPARE(cell("SELECT count(*) FROM khhk").toInt(), 0);
-    }
-
     // Balances change without netting; empty (NULL) balances count as 0; codes ignore case.
     void addToBalancesDoesNotNet()
     {
@@ -180,8 +126,8 @@ private slots:
             QCOMPARE(cell("SELECT count(*) FROM " + ledger(party)).toInt(), 0);
             return;
         }
-        QCOMPARE(rowOf("SELECT riqi, khbianhao, ywy, leixing, caozuo, beizhu, zhanghao FROM " + ledger(party)),
-                 QStringList({"2024-05-07", "KH1", "YWY1", operation, "XS12", "销售", ""}));
+        QCOMPARE(rows("SELECT riqi, khbianhao, ywy, leixing, caozuo, beizhu, zhanghao FROM " + ledger(party)),
+                 QStringList{"2024-05-07|KH1|YWY1|" + operation + "|XS12|销售|<null>"});
         QCOMPARE(cell("SELECT jine FROM " + ledger(party)).toDouble(), amount);
     }
 
@@ -197,8 +143,8 @@ private slots:
         r.documentNo = "XS12";
         r.date = QDate(2024, 5, 7);
         addJournalRow(r);
-        QCOMPARE(rowOf("SELECT kahao, jine, mx, ywybianhao, khmc, typeof(khbianhao), gl, lsh, rq FROM gsccmx"),
-                 QStringList({"ZH1", "90", "客户欠款销售", "YWY1", "张三", "null", "yewuzhu", "XS12", "2024-05-07"}));
+        QCOMPARE(rows("SELECT kahao, jine, mx, ywybianhao, khmc, typeof(khbianhao), gl, lsh, rq FROM gsccmx"),
+                 QStringList{"ZH1|90|客户欠款销售|YWY1|张三|null|yewuzhu|XS12|2024-05-07"});
 
         addToAccount("zh1", money("0.1"));
         addToAccount("ZH1", money("0.2"));
@@ -236,71 +182,6 @@ private slots:
                  QString("thXS12,yewuzhuXS13"));
         QCOMPARE(cell("SELECT caozuo FROM khhk").toString(), QString("XS13"));
         QCOMPARE(cell("SELECT count(*) FROM gyhk").toInt(), 1);
-    }
-
-    // A sale-shaped booking (paid 70 of 100 by a customer holding 50 credit) and its reversal,
-    // composed from the ledgers as a posting does: the database is as before.
-    void bookingAndInverseLeaveDatabaseAsBefore()
-    {
-        setBalances(Party::Customer, "KH1", 0, 50);
-        const QStringList before = snapshot();
-        const Money paid = money("70"), arrears = money("30");
-
-        addToBalances(Party::Customer, "KH1", {paid, arrears, Money()});
-        PartyRow p;
-        p.date = QDate(2024, 5, 7);
-        p.partyCode = "KH1";
-        p.documentNo = "XS12";
-        p.documentKind = "销售";
-        addArrearsRow(Party::Customer, p, arrears);
-        JournalRow j;
-        j.account = "ZH1";
-        j.amount = paid;
-        j.text = SaleArrearsText;
-        j.source = "yewuzhu";
-        j.documentNo = "XS12";
-        addJournalRow(j);
-        applyBalanceRule(Party::Customer, "KH1");
-        addToAccount("ZH1", paid);
-        const Balances after = balances(Party::Customer, "KH1");
-        QCOMPARE(after.arrears, Money());
-        QCOMPARE(after.credit, money("20"));
-        QCOMPARE(accountBalance("ZH1"), money("570"));
-
-        // The inverse: rows removed, the own balance change taken back, netted again.
-        removeJournalRows("yewuzhu", "XS12");
-        removePartyRows(Party::Customer, "XS12");
-        addToBalances(Party::Customer, "KH1", {-paid, -arrears, Money()});
-        applyBalanceRule(Party::Customer, "KH1");
-        addToAccount("ZH1", -paid);
-        QCOMPARE(snapshot(), before);
-    }
-
-    // Every ledger joins the caller's transaction: a failure after them undoes all of it.
-    void failureInCallersTransactionRollsBack()
-    {
-        setBalances(Party::Supplier, "GY1", 10, 0);
-        const QStringList before = snapshot();
-        try {
-            Transaction t(dm().db());
-            addToBalances(Party::Supplier, "GY1", {money("5"), Money(), money("25")});
-            applyBalanceRule(Party::Supplier, "GY1");
-            PartyRow p;
-            p.partyCode = "GY1";
-            p.documentNo = "JH1";
-            addArrearsRow(Party::Supplier, p, money("-25"));
-            JournalRow j;
-            j.account = "ZH1";
-            j.amount = money("5");
-            addJournalRow(j);
-            addToAccount("ZH1", money("-5"));
-            addToAccount("ZH9", money("1"));   // missing account: the posting fails here
-            t.commit();
-            QFAIL("a missing account was accepted");
-        } catch (const AppError&) {
-        }
-        QVERIFY(!Transaction::isActive(dm().db()));
-        QCOMPARE(snapshot(), before);
     }
 };
 

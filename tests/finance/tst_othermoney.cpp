@@ -1,12 +1,10 @@
 // Other income and expense against a real database: the entry, its journal row and the account,
-// the delete as the exact inverse, the two kinds' journal rows kept apart, refusals, a failure at
-// the last write, the list and the date shortcuts.
-#include "core/AppError.h"
+// the two kinds' journal rows kept apart, the list and the date shortcuts. The delete as the exact
+// inverse, refusals and failures: tests/core/tst_postingrollback.
 #include "core/Tdm.h"
 #include "finance/OtherMoney.h"
 #include "support/DbFixture.h"
 #include "support/PostingHarness.h"
-#include "support/TableRows.h"
 
 #include <QTest>
 
@@ -18,7 +16,6 @@ OtherMoney::Entry entry(const QString& item, double amount, const QString& accou
 {
     return {0, item, "小店", Money::fromDouble(amount), "摘要'%_\n第二行", "YWY1", account, QDate(2024, 9, 2)};
 }
-QStringList moneyRows() { return tableRows({"gscc", "gsccmx", "gsqtzc", "gsqtsr"}); }
 }
 
 class TestOtherMoney : public DbFixture {
@@ -31,9 +28,8 @@ private slots:
         exec("INSERT INTO yewuyuan (bianhao, mingcheng) VALUES ('YWY1', '李四')");
     }
 
-    // Booking writes the entry, its journal row and the account; the delete leaves every table as
-    // before; a failure at the last write of either changes nothing.
-    void bookAndRemove_data()
+    // Booking writes the entry, its journal row and the account, and nothing else.
+    void book_data()
     {
         QTest::addColumn<Kind>("kind");
         QTest::addColumn<double>("amount");
@@ -43,7 +39,7 @@ private slots:
         QTest::newRow("income") << Kind::Income << 80.0 << "A|80|公司其他收入|YWY1|房租|" << 1080.0;
         QTest::newRow("income in whole fen") << Kind::Income << 0.125 << "A|0.13|公司其他收入|YWY1|房租|" << 1000.13;
     }
-    void bookAndRemove()
+    void book()
     {
         QFETCH(Kind, kind);
         QFETCH(double, amount);
@@ -60,16 +56,6 @@ private slots:
         QCOMPARE(rows("SELECT kahao, jine, mx, ywybianhao, khmc, gl, lsh, rq FROM gsccmx"),
                  QStringList{journal + "|" + id + "|2024-09-02"});
         QCOMPARE(cell("SELECT jine FROM gscc WHERE bianhao = 'A'").toDouble(), account);
-        QCOMPARE(h.removeAndCompare(), QStringList{});
-        QCOMPARE(h.failAtLastWrite(), QStringList{});
-        const qint64 again = OtherMoney::book(kind, entry("房租", amount));
-        PostingHarness removal({[&] {
-                                    OtherMoney::remove(kind, again);
-                                    return QString();
-                                },
-                                [](const QString&) {}});
-        removal.post();
-        QCOMPARE(removal.failAtLastWrite(), QStringList{});
     }
 
     // An expense and an income of the same id: each delete takes only its own journal row.
@@ -84,42 +70,6 @@ private slots:
                  (QStringList{"A|1000", "B|30"}));
         OtherMoney::remove(Kind::Income, income);
         QCOMPARE(cell("SELECT count(*) FROM gsccmx").toInt(), 0);
-    }
-
-    void refusalsWriteNothing_data()
-    {
-        QTest::addColumn<int>("which");
-        QTest::addColumn<QString>("message");
-        QTest::newRow("no salesperson") << 0 << "业务员数据必须添加";
-        QTest::newRow("no account") << 1 << "公司收支帐号必须添加";
-        QTest::newRow("zero amount") << 2 << "金额必须大于0";
-        QTest::newRow("account deleted meanwhile") << 3 << "账号“Z”不存在";
-        QTest::newRow("unknown entry deleted") << 4 << "记录不存在";
-    }
-    void refusalsWriteNothing()
-    {
-        QFETCH(int, which);
-        QFETCH(QString, message);
-        const QStringList before = moneyRows();
-        OtherMoney::Entry e = entry("房租", 10);
-        if (which == 0)
-            e.salesperson.clear();
-        if (which == 1)
-            e.account.clear();
-        if (which == 2)
-            e.amount = Money();
-        if (which == 3)
-            e.account = "Z";
-        try {
-            if (which == 4)
-                OtherMoney::remove(Kind::Expense, 42);
-            else
-                OtherMoney::book(Kind::Expense, e);
-            QFAIL("not refused");
-        } catch (const AppError& error) {
-            QCOMPARE(error.message(), message);
-        }
-        QCOMPARE(moneyRows(), before);
     }
 
     // The list: both end days included, names by sub-selects, newest first; the items offered.

@@ -1,13 +1,12 @@
 // The payment forms' services against a real database: payments on account for both party kinds
-// in each points mode, the netting as a table of signed cases, the repayment of one sale, the
-// refusals, and a failure at the last write.
+// in each points mode, the netting as a table of signed cases, the repayment of one sale and the
+// amount as typed. Their refusals and rollback: tests/core/tst_postingrollback.
 #include "core/AppError.h"
 #include "core/Tdm.h"
 #include "finance/PartyMoney.h"
 #include "sales/SalePosting.h"
 #include "support/DbFixture.h"
 #include "support/PostingHarness.h"
-#include "support/TableRows.h"
 
 #include <QTest>
 
@@ -26,7 +25,6 @@ void setPointsMode(const QString& mode, const QString& dh = "100")
     dm().settings().writeString("xtbl", "khjf", mode);
     dm().settings().writeString("xtbl", "dh", dh);
 }
-QStringList moneyRows() { return tableRows({"khinfo", "gy", "gscc", "gsccmx", "khhk", "gyhk", "yewuzhu", "jfmx"}); }
 }
 
 class TestPartyMoney : public DbFixture {
@@ -124,10 +122,15 @@ private slots:
         for (const Party party : {Party::Customer, Party::Supplier}) {
             const QString table = party == Party::Customer ? "khinfo" : "gy";
             exec("UPDATE " + table + " SET qiankuanje = ?, yucunje = ?", {arrears, credit});
-            const QStringList others = tableRows({"gscc", "gsccmx", "khhk", "gyhk"});
-            PartyMoney::net(party, party == Party::Customer ? "KH1" : "GHS1");
+            PostingHarness h({[party] {
+                                  PartyMoney::net(party, party == Party::Customer ? "KH1" : "GHS1");
+                                  return QString();
+                              },
+                              {}});
+            h.post();
             QCOMPARE(cell("SELECT (COALESCE(qiankuanje, 0) * 1.0) || '|' || yucunje FROM " + table).toString(), after);
-            QCOMPARE(tableRows({"gscc", "gsccmx", "khhk", "gyhk"}), others);
+            for (const QString& changed : h.changedTables())
+                QCOMPARE(changed, table);
         }
     }
 
@@ -162,49 +165,6 @@ private slots:
         QCOMPARE(rows("SELECT qiankuanje, yucunje FROM khinfo"), QStringList{"50|20"});
     }
 
-    // Refusals and failures write nothing.
-    void refusalsWriteNothing_data()
-    {
-        QTest::addColumn<int>("which");
-        QTest::addColumn<QString>("message");
-        QTest::newRow("no customer chosen") << 0 << "请先选择客户";
-        QTest::newRow("no supplier chosen") << 1 << "请先选择供货商";
-        QTest::newRow("no salesperson") << 2 << "请填写经办人";
-        QTest::newRow("no account") << 3 << "请填写往来帐户卡号";
-        QTest::newRow("account deleted meanwhile") << 4 << "账号“ZH9”不存在";
-        QTest::newRow("customer deleted meanwhile") << 5 << "客户“KH9”不存在";
-        QTest::newRow("zero amount") << 6 << "打款金额必须大于0";
-        QTest::newRow("unknown sale") << 7 << "单据XS9不存在";
-        QTest::newRow("repayment without account") << 8 << "请填写往来帐户卡号";
-    }
-    void refusalsWriteNothing()
-    {
-        QFETCH(int, which);
-        QFETCH(QString, message);
-        exec("INSERT INTO yewuzhu (liushuihao, khbianhao, djzhuangtai, sfshangchuan) VALUES ('XS1', 'KH1', 100, '')");
-        const QStringList before = moneyRows();
-        PartyMoney::Entry e = entry(10);
-        if (which == 2)
-            e.salesperson.clear();
-        if (which == 3 || which == 8)
-            e.account.clear();
-        if (which == 4)
-            e.account = "ZH9";
-        if (which == 6)
-            e.amount = Money();
-        try {
-            if (which == 7 || which == 8)
-                PartyMoney::repaySale(which == 7 ? "XS9" : "XS1", e, "10");
-            else
-                PartyMoney::pay(which == 1 ? Party::Supplier : Party::Customer,
-                                which <= 1 ? QString() : which == 5 ? "KH9" : "KH1", Direction::PartyPays, e);
-            QFAIL("not refused");
-        } catch (const AppError& error) {
-            QCOMPARE(error.message(), message);
-        }
-        QCOMPARE(moneyRows(), before);
-    }
-
     // The amount as typed: only a number above 0 within the money range.
     void amountOf_data()
     {
@@ -229,31 +189,6 @@ private slots:
         } catch (const AppError& e) {
             QCOMPARE(e.message(), result);
         }
-    }
-
-    // A failure at the last write of a payment (the netting) or a repayment (the sale's mark)
-    // changes nothing.
-    void failureAtLastWriteChangesNothing()
-    {
-        setPointsMode("ze");
-        exec("UPDATE khinfo SET qiankuanje = 100");
-        exec("INSERT INTO yewuzhu (liushuihao, khbianhao, djzhuangtai, sfshangchuan) VALUES ('XS1', 'KH1', 100, '')");
-        PostingHarness payment({[] {
-                                    PartyMoney::pay(Party::Customer, "KH1", Direction::PartyPays, entry(30));
-                                    return QStringLiteral("");
-                                },
-                                [](const QString&) {}});
-        payment.post();
-        QCOMPARE(payment.writes().last(), QStringLiteral("UPDATE khinfo"));
-        QCOMPARE(payment.failAtLastWrite(), QStringList{});
-        PostingHarness repayment({[] {
-                                      PartyMoney::repaySale("XS1", entry(30), "30");
-                                      return QStringLiteral("");
-                                  },
-                                  [](const QString&) {}});
-        repayment.post();
-        QCOMPARE(repayment.writes().last(), QStringLiteral("UPDATE yewuzhu"));
-        QCOMPARE(repayment.failAtLastWrite(), QStringList{});
     }
 };
 

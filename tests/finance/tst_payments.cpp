@@ -1,12 +1,9 @@
 // Payments on account and the repayment of one sale against a real database: balances with the
-// netting, account, journal and ledger rows, the sale's repayment mark, refusals and rollback.
-#include "core/AppError.h"
-#include "core/Sql.h"
+// netting, account, journal and ledger rows, the sale's repayment mark. Their refusals and
+// rollback: tests/core/tst_postingrollback.
 #include "core/Tdm.h"
 #include "finance/Payments.h"
 #include "support/DbFixture.h"
-#include "support/TableRows.h"
-#include "support/TestEnv.h"
 
 #include <QTest>
 
@@ -15,10 +12,6 @@ Q_DECLARE_METATYPE(MoneyLedger::Party)
 Q_DECLARE_METATYPE(Payments::Direction)
 
 namespace {
-using Db::exec;
-using Db::cell;
-QStringList moneyRows() { return tableRows({"khinfo", "gy", "gscc", "gsccmx", "khhk", "gyhk", "yewuzhu"}); }
-
 Payments::Payment payment(Party party, Payments::Direction direction, double amount)
 {
     Payments::Payment p;
@@ -35,20 +28,17 @@ Payments::Payment payment(Party party, Payments::Direction direction, double amo
 }
 }
 
-class TestPayments : public QObject {
+class TestPayments : public DbFixture {
     Q_OBJECT
-    std::unique_ptr<TestEnv> env;
 
 private slots:
     void init()
     {
-        env = std::make_unique<TestEnv>();
-        QVERIFY(env->started());
+        QVERIFY(openShop());
         exec("INSERT INTO khinfo (bianhao, mingcheng, jiesuanje, qiankuanje, yucunje, jifen) VALUES ('KH1', '张三', 0, 0, 0, 0)");
         exec("INSERT INTO gy (bianhao, mingcheng, jiesuanje, qiankuanje, yucunje) VALUES ('G1', '华强', 0, 0, 0)");
         exec("INSERT INTO gscc (bianhao, leixing, jine) VALUES ('ZH1', '现金', 1000)");
     }
-    void cleanup() { env.reset(); }
 
     // A payment on account: the balances after the netting, the account, and the journal and
     // ledger rows with their texts.
@@ -122,23 +112,6 @@ private slots:
         QCOMPARE(cell("SELECT group_concat(leixing || ':' || jine || ':' || beizhu || ':' || COALESCE(zhanghao, 'NULL'), ';') "
                       "FROM khhk").toString(),
                  "客户按单据还款:30.0::NULL;客户按单据还款:70.5::NULL");
-    }
-
-    // Refused or failing payments change nothing.
-    void refusalsChangeNothing()
-    {
-        exec("INSERT INTO yewuzhu (liushuihao, khbianhao, djzhuangtai, sfshangchuan) VALUES ('XS1', 'KH1', 100, '')");
-        const QStringList before = moneyRows();
-        Payments::Payment zero = payment(Party::Customer, Payments::Direction::PartyPays, 0);
-        Payments::Payment ghost = payment(Party::Customer, Payments::Direction::PartyPays, 10);
-        ghost.account = "NOPE";
-        Payments::Payment nobody = payment(Party::Supplier, Payments::Direction::ShopPays, 10);
-        nobody.partyCode = "G404";
-        for (const Payments::Payment& p : {zero, ghost, nobody})
-            QVERIFY_THROWS_EXCEPTION(AppError, Payments::payOnAccount(p));
-        QVERIFY_THROWS_EXCEPTION(AppError,
-                                 Payments::repaySale("XS404", payment(Party::Customer, Payments::Direction::PartyPays, 10), "10"));
-        QCOMPARE(moneyRows(), before);
     }
 };
 

@@ -6,11 +6,10 @@
 #include "masterdata/ProductImport.h"
 #include "platform/AppPaths.h"
 #include "support/DbFixture.h"
+#include "support/Records.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
@@ -18,18 +17,7 @@
 namespace {
 QString fixture(const QString& name) { return TestEnv::sourceDir() + QStringLiteral("/tests/data/import/") + name; }
 
-QList<QVariantMap> products()
-{
-    QList<QVariantMap> out;
-    QSqlQuery q = Sql::query(dm().db(), QStringLiteral("SELECT * FROM sp ORDER BY rowid"));
-    while (q.next()) {
-        QVariantMap r;
-        for (int i = 0; i < q.record().count(); ++i)
-            r[q.record().fieldName(i)] = q.value(i);
-        out << r;
-    }
-    return out;
-}
+QList<QVariantMap> products() { return Db::records(QStringLiteral("SELECT * FROM sp ORDER BY rowid")); }
 // Workbook copies left in the program folder.
 QStringList copies() { return QDir(AppPaths::root()).entryList({QStringLiteral("*.xls")}, QDir::Files); }
 }

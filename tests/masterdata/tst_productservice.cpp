@@ -8,25 +8,17 @@
 #include "masterdata/ProductService.h"
 #include "stock/BundleService.h"
 #include "support/DbFixture.h"
+#include "support/Records.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTest>
 
 using namespace ProductService;
 
 namespace {
-QVariantMap row(const QString& sql, const QVariantList& binds = {})
-{
-    QVariantMap r;
-    QSqlQuery q = Sql::query(dm().db(), sql, binds);
-    if (q.next())
-        for (int i = 0; i < q.record().count(); ++i)
-            r[q.record().fieldName(i)] = q.value(i);
-    return r;
-}
+QVariantMap row(const QString& sql, const QVariantList& binds = {}) { return Db::records(sql, binds).value(0); }
 
 // Every table the product service writes, as text, to tell "nothing changed".
 QStringList snapshot()

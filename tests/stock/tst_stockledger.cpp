@@ -6,7 +6,6 @@
 #include "core/Transaction.h"
 #include "stock/StockLedger.h"
 #include "support/DbFixture.h"
-#include "support/TestEnv.h"
 
 #include <QSqlQuery>
 #include <QTest>
@@ -15,23 +14,14 @@
 
 namespace {
 using Db::exec;
-int count(const QString& sql, const QVariantList& binds = {}) { return Sql::scalar(dm().db(), sql, binds).toInt(); }
+int count(const QString& sql, const QVariantList& binds = {}) { return Db::cell(sql, binds).toInt(); }
 
-// Every row of kc and spch as text, in a fixed order.
+// Every row of kc (in a fixed order: a recreated row gets a new rowid) and of spch with its rowid
+// (a unit keeps its row).
 QStringList snapshot()
 {
-    QStringList rows;
-    QSqlQuery q = Sql::query(dm().db(), "SELECT spbianhao, kcshuliang, ckbianhao FROM kc ORDER BY 1, 3");
-    while (q.next())
-        rows << QString("kc %1 %2 %3").arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString());
-    q = Sql::query(dm().db(), "SELECT rowid, spbianhao, rq, sl, ckbianhao, ch1, ch2 FROM spch ORDER BY rowid");
-    while (q.next()) {
-        QStringList r;
-        for (int i = 0; i < 7; ++i)
-            r << q.value(i).toString();
-        rows << "spch " + r.join(' ');
-    }
-    return rows;
+    return Db::rows("SELECT spbianhao, kcshuliang, ckbianhao FROM kc ORDER BY 1, 3")
+        + Db::rows("SELECT rowid, * FROM spch ORDER BY rowid");
 }
 
 qint64 addSerial(const QString& product, const QString& warehouse, const QString& serial, int sl)
@@ -42,17 +32,14 @@ qint64 addSerial(const QString& product, const QString& warehouse, const QString
 }
 }
 
-class TestStockLedger : public QObject {
+class TestStockLedger : public DbFixture {
     Q_OBJECT
-    std::unique_ptr<TestEnv> env;
 
 private slots:
     void init()
     {
-        env = std::make_unique<TestEnv>();
-        QVERIFY(env->started());
+        QVERIFY(openShop());
     }
-    void cleanup() { env.reset(); }
 
     // A signed move on an existing or missing row: the row's exact quantity afterwards, and
     // codes matched regardless of case (no second row).

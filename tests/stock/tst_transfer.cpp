@@ -1,9 +1,7 @@
 // Transfers against a real database: the draft's rules (scan refusals, used units, stock
-// questions, the line quantity), the posting's exact rows, its refusals and rollback, the delete
-// as its inverse and its refusals, and the list's range.
-#include "core/AppError.h"
+// questions, the line quantity), the posting's exact rows and the list's range. The posting's
+// refusals and rollback, the delete as its inverse and its refusals: tests/core/tst_postingrollback.
 #include "core/Numbers.h"
-#include "core/Sql.h"
 #include "core/Tdm.h"
 #include "documents/InUse.h"
 #include "stock/StockLedger.h"
@@ -11,62 +9,25 @@
 #include "stock/TransferPosting.h"
 #include "stock/TransferQueries.h"
 #include "support/DbFixture.h"
-#include "support/TableRows.h"
-#include "support/TestEnv.h"
+#include "support/PostingHarness.h"
 
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTest>
-#include <algorithm>
 
 namespace {
-using Db::exec;
 using Db::count;
-
-using Db::rows;
-
-// The tables a transfer writes, in a fixed order (a recreated stock row gets a new rowid).
-const QStringList kTables{"diaoboz", "diaoboc", "kc", "spch"};
-QStringList state()
-{
-    QStringList s = tableRows(kTables);
-    std::sort(s.begin(), s.end());
-    return s;
-}
-// The tables a transfer never writes.
-const QStringList kMoneyTables{"gsccmx", "khhk", "gyhk", "jfmx", "khinfo", "gy", "gscc"};
-
-QString postError(const TransferDraft& d)
-{
-    try {
-        TransferPosting::post(d);
-    } catch (const AppError& e) {
-        return e.message();
-    }
-    return {};
-}
-QString removeError(const QString& number)
-{
-    try {
-        TransferPosting::remove(number);
-    } catch (const AppError& e) {
-        return e.message();
-    }
-    return {};
-}
 
 // A shop: phone P1 with units A-1..A-3 in CK1 (stock 3) and B-1 in CK2 (stock 1), a sold unit
 // S-1 of CK1; charger P2 without any stock row; a service SV and a bundle KB with a unit each
 // in CK1.
 void loadShop()
 {
-    exec("INSERT INTO sp (bianhao, mingcheng, guige, xinghao, yanse, tiaoxingma, sfjkc, sfkb) VALUES "
+    Db::exec("INSERT INTO sp (bianhao, mingcheng, guige, xinghao, yanse, tiaoxingma, sfjkc, sfkb) VALUES "
          "('P1', '手机', '128G', 'X9', '黑', '6901', '是', '否'), ('P2', '充电器', '', 'C1', '', '6902', '是', '否'), "
          "('SV', '贴膜', '', '', '', '', '否', '否'), ('KB', '套装', '', '', '', '', '是', '是')");
-    exec("INSERT INTO ck (bianhao, mingcheng) VALUES ('CK1', '门店'), ('CK2', '后仓'), ('CK3', '分店')");
-    exec("INSERT INTO yewuyuan (bianhao, mingcheng) VALUES ('Y1', '小王')");
-    exec("INSERT INTO kc (spbianhao, kcshuliang, ckbianhao) VALUES ('P1', 3, 'CK1'), ('P1', 1, 'CK2')");
-    exec("INSERT INTO spch (spbianhao, rq, sl, ckbianhao, ch1, ch2) VALUES "
+    Db::exec("INSERT INTO ck (bianhao, mingcheng) VALUES ('CK1', '门店'), ('CK2', '后仓'), ('CK3', '分店')");
+    Db::exec("INSERT INTO yewuyuan (bianhao, mingcheng) VALUES ('Y1', '小王')");
+    Db::exec("INSERT INTO kc (spbianhao, kcshuliang, ckbianhao) VALUES ('P1', 3, 'CK1'), ('P1', 1, 'CK2')");
+    Db::exec("INSERT INTO spch (spbianhao, rq, sl, ckbianhao, ch1, ch2) VALUES "
          "('P1', '2024-05-01', 1, 'CK1', 'A-1', ''), ('P1', '2024-05-01', 1, 'CK1', 'A-2', ''), "
          "('P1', '2024-05-01', 1, 'CK1', 'A-3', ''), ('P1', '2024-05-01', 1, 'CK2', 'B-1', ''), "
          "('P1', '2024-05-01', 0, 'CK1', 'S-1', ''), ('SV', '2024-05-01', 1, 'CK1', 'V-1', ''), "
@@ -87,30 +48,28 @@ TransferDraft draft(const QString& source = "CK1", const QString& target = "CK2"
 }
 }
 
-class TestTransfer : public QObject {
+class TestTransfer : public DbFixture {
     Q_OBJECT
-    std::unique_ptr<TestEnv> env;
 
 private slots:
     void init()
     {
-        env = std::make_unique<TestEnv>();
-        QVERIFY(env->started());
+        QVERIFY(openShop());
         loadShop();
     }
-    void cleanup() { env.reset(); }
 
     // Header, lines, both stock rows (missing ones created with the signed quantity) and the
     // units' warehouse; sl unchanged, nothing in any money table, no party.
     void postWritesExactRows_noMoneyNoParty()
     {
-        const QStringList money = tableRows(kMoneyTables);
         TransferDraft d = draft("CK1", "CK3");
         QVERIFY(d.scan("a-1").added);   // another case: the stored text is kept
         d.addLine("P1", 2, d.candidates("P1"));
         d.addLine("P2", 3, {});
-        const QString no = TransferPosting::post(d);
+        PostingHarness h({[&] { return TransferPosting::post(d); }, {}}, {"tceshi"});
+        const QString no = h.post();
         QVERIFY(no.startsWith("DB"));
+        QCOMPARE(h.changedTables(), (QStringList{"diaoboc", "diaoboz", "kc", "spch"}));
 
         QCOMPARE(rows("SELECT liushuihao, zddanjuhao, riqi, jbywybianhao, zshuliang, beizhu, ckbianhao0, ckbianhao1 "
                       "FROM diaoboz"),
@@ -122,143 +81,6 @@ private slots:
                  (QStringList{"P1|CK1|0", "P1|CK2|1", "P1|CK3|3", "P2|CK1|-3", "P2|CK3|3"}));
         QCOMPARE(rows("SELECT ch1, ckbianhao, sl FROM spch ORDER BY rowid"),
                  (QStringList{"A-1|CK3|1", "A-2|CK3|1", "A-3|CK3|1", "B-1|CK2|1", "S-1|CK1|0", "V-1|CK1|1", "K-1|CK1|1"}));
-        QCOMPARE(tableRows(kMoneyTables), money);
-    }
-
-    // A unit that left the source between scan and save fails the post; nothing is written, the
-    // draft keeps its lines.
-    void unitGoneMeanwhileRefusesPost_data()
-    {
-        QTest::addColumn<QString>("change");
-        QTest::newRow("sold") << "UPDATE spch SET sl = 0 WHERE ch1 = 'A-2'";
-        QTest::newRow("moved") << "UPDATE spch SET ckbianhao = 'CK3' WHERE ch1 = 'A-2'";
-    }
-    void unitGoneMeanwhileRefusesPost()
-    {
-        QFETCH(QString, change);
-        TransferDraft d = draft();
-        QVERIFY(d.scan("A-1").added);
-        QVERIFY(d.scan("A-2").added);
-        exec(change);
-        const QStringList before = state();
-        QCOMPARE(postError(d), QString("串号A-2已不在调出仓库的库存中"));
-        QCOMPARE(state(), before);
-        QCOMPARE(d.lines.size(), 2);
-    }
-
-    // A failure at the last write leaves nothing (no number, no unit moved); the retry writes the
-    // transfer once.
-    void failureAtLastWriteThenRetry()
-    {
-        TransferDraft d = draft();
-        QVERIFY(d.scan("A-1").added);
-        QVERIFY(d.scan("A-3").added);
-        const QStringList before = state();
-        exec("CREATE TEMP TRIGGER fail_last BEFORE UPDATE ON spch WHEN NEW.ch1 = 'A-3' "
-             "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
-        QVERIFY_THROWS_EXCEPTION(std::exception, TransferPosting::post(d));
-        QCOMPARE(state(), before);
-        exec("DROP TRIGGER fail_last");
-        TransferPosting::post(d);
-        QCOMPARE(count("diaoboz"), 1);
-        QCOMPARE(count("diaoboc"), 2);
-        QCOMPARE(rows("SELECT kcshuliang FROM kc WHERE spbianhao = 'P1' ORDER BY ckbianhao"), (QStringList{"1", "3"}));
-    }
-
-    // Drafts the posting refuses as the form does: nothing written.
-    void postRefusals_data()
-    {
-        QTest::addColumn<QString>("source");
-        QTest::addColumn<QString>("target");
-        QTest::addColumn<QString>("remark");
-        QTest::addColumn<QString>("message");
-        QTest::newRow("no source") << "" << "CK2" << "" << "请选择调出仓库名称";
-        QTest::newRow("no target") << "CK1" << "" << "" << "请选择调入仓库名称";
-        QTest::newRow("same warehouse in another case") << "CK1" << "ck1" << "" << "调出仓库 和调入仓库不能是同一个仓库";
-        QTest::newRow("remark over 50") << "CK1" << "CK2" << QString(51, 'x') << "备注不能超过50个字";
-    }
-    void postRefusals()
-    {
-        QFETCH(QString, source);
-        QFETCH(QString, target);
-        QFETCH(QString, remark);
-        QFETCH(QString, message);
-        TransferDraft d = draft(source, target);
-        d.header.remark = remark;
-        const QStringList before = state();
-        QCOMPARE(postError(d), message);
-        QCOMPARE(state(), before);
-    }
-
-    // Post then delete restores every table, also when the zero-stock purge removed the emptied
-    // source row in between (it is recreated).
-    void postThenDeleteRestores_data()
-    {
-        QTest::addColumn<bool>("purge");
-        QTest::newRow("rows kept") << false;
-        QTest::newRow("source row purged") << true;
-    }
-    void postThenDeleteRestores()
-    {
-        QFETCH(bool, purge);
-        const QStringList before = state();
-        TransferDraft d = draft();
-        QVERIFY(d.scan("A-1").added);
-        d.addLine("P1", 2, d.candidates("P1"));
-        const QString no = TransferPosting::post(d);
-        if (purge)
-            QCOMPARE(StockLedger::purgeZeroRows(), 1);
-        QCOMPARE(removeError(no), QString());
-        QCOMPARE(state(), before);
-        QCOMPARE(removeError(no), QString("单据%1不存在").arg(no));
-    }
-
-    // A delete that fails at any of its writes (stock back, units back, header, lines) leaves
-    // every table as the posting left it, and a later delete still works.
-    void deleteFailureChangesNothing_data()
-    {
-        QTest::addColumn<QString>("trigger");
-        QTest::newRow("stock row") << "BEFORE UPDATE ON kc";
-        QTest::newRow("unit") << "BEFORE UPDATE ON spch";
-        QTest::newRow("header") << "BEFORE DELETE ON diaoboz";
-        QTest::newRow("lines") << "BEFORE DELETE ON diaoboc";
-    }
-    void deleteFailureChangesNothing()
-    {
-        QFETCH(QString, trigger);
-        const QStringList before = state();
-        TransferDraft d = draft();
-        QVERIFY(d.scan("A-1").added);
-        d.addLine("P1", 2, d.candidates("P1"));
-        const QString no = TransferPosting::post(d);
-        const QStringList posted = state();
-        exec("CREATE TRIGGER fail_delete " + trigger + " BEGIN SELECT RAISE(ABORT, '写入失败'); END");
-        QVERIFY(removeError(no).contains("写入失败"));
-        QCOMPARE(state(), posted);
-        exec("DROP TRIGGER fail_delete");
-        QCOMPARE(removeError(no), QString());
-        QCOMPARE(state(), before);
-    }
-
-    // The delete is refused, nothing changed, when a unit is no longer in stock in the target.
-    void deleteRefusedForUnitsMovedOn_data()
-    {
-        QTest::addColumn<QString>("change");
-        QTest::newRow("sold") << "UPDATE spch SET sl = 0 WHERE ch1 = 'A-2'";
-        QTest::newRow("moved on") << "UPDATE spch SET ckbianhao = 'CK3' WHERE ch1 = 'A-2'";
-        QTest::newRow("returned to the supplier") << "DELETE FROM spch WHERE ch1 = 'A-2'";
-    }
-    void deleteRefusedForUnitsMovedOn()
-    {
-        QFETCH(QString, change);
-        TransferDraft d = draft();
-        QVERIFY(d.scan("A-1").added);
-        QVERIFY(d.scan("A-2").added);
-        const QString no = TransferPosting::post(d);
-        exec(change);
-        const QStringList before = state();
-        QCOMPARE(removeError(no), QString("A-2串号已有后续业务，不能删除此调拨单"));
-        QCOMPARE(state(), before);
     }
 
     // The scan's refusals in order; nothing is added by a refused scan.

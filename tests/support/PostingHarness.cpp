@@ -4,6 +4,7 @@
 #include "core/AppError.h"
 #include "core/Sql.h"
 #include "core/Tdm.h"
+#include "core/Transaction.h"
 
 #include <QSqlQuery>
 #include <algorithm>
@@ -152,27 +153,77 @@ QStringList PostingHarness::failAtLastWrite(QString* error)
     if (m_writes.isEmpty())
         return {QStringLiteral("the post wrote nothing")};
     const QString last = m_writes.last();
-    const QString kind = last.section(QLatin1Char(' '), 0, 0);
-    const QString table = last.section(QLatin1Char(' '), 1);
-    const int before = static_cast<int>(m_writes.count(last)) - 1;
+    return failAt(last, static_cast<int>(m_writes.count(last)) - 1, error);
+}
+
+namespace {
+// Runs the action; true when it threw, its text in *error.
+bool throws(const std::function<void()>& action, QString* error)
+{
+    try {
+        action();
+    } catch (const AppError& e) {
+        if (error)
+            *error = e.message();
+        return true;
+    } catch (const std::exception& e) {
+        if (error)
+            *error = QString::fromLocal8Bit(e.what());
+        return true;
+    }
+    return false;
+}
+
+QStringList leftOpen()
+{
+    return Transaction::isActive(dm().db()) ? QStringList{QStringLiteral("a transaction is left open")} : QStringList{};
+}
+}
+
+QStringList PostingHarness::failAt(const QString& write, int occurrence, QString* error)
+{
+    const QString kind = write.section(QLatin1Char(' '), 0, 0);
+    const QString table = write.section(QLatin1Char(' '), 1);
+    if (!kWriteKinds.contains(kind) || !tracked(m_leftOut).contains(table))
+        return {QStringLiteral("no such write: %1").arg(write)};
     const ShopSnapshot start = ShopSnapshot::take(m_leftOut);
     bool failed = false;
     {
-        WriteLog log(tracked(m_leftOut), kind, table, before);
-        try {
-            m_posting.post();
-        } catch (const AppError& e) {
-            failed = true;
-            if (error)
-                *error = e.message();
-        } catch (const std::exception& e) {
-            failed = true;
-            if (error)
-                *error = QString::fromLocal8Bit(e.what());
-        }
+        WriteLog log(tracked(m_leftOut), kind, table, occurrence);
+        failed = throws([this] { m_posting.post(); }, error);
     }
-    QStringList out = ShopSnapshot::take(m_leftOut).differencesFrom(start);
+    QStringList out = leftOpen() + ShopSnapshot::take(m_leftOut).differencesFrom(start);
     if (!failed)
-        out.prepend(QStringLiteral("post did not fail at %1").arg(last));
+        out.prepend(QStringLiteral("post did not fail at %1").arg(write));
+    return out;
+}
+
+QStringList PostingHarness::retry()
+{
+    const QString firstNumber = m_number;
+    QStringList first = m_changes;
+    const QString number = post();
+    if (!firstNumber.isEmpty())
+        first.replaceInStrings(firstNumber, number);
+    QStringList now = m_changes;
+    first.sort();
+    now.sort();
+    QStringList out;
+    for (const QString& change : std::as_const(first))
+        if (!now.contains(change))
+            out << QStringLiteral("not written again: ") + change;
+    for (const QString& change : std::as_const(now))
+        if (!first.contains(change))
+            out << QStringLiteral("written only by the retry: ") + change;
+    return out;
+}
+
+QStringList PostingHarness::refused(const std::function<void()>& action, const QStringList& leftOut, QString* message)
+{
+    const ShopSnapshot start = ShopSnapshot::take(leftOut);
+    const bool failed = throws(action, message);
+    QStringList out = leftOpen() + ShopSnapshot::take(leftOut).differencesFrom(start);
+    if (!failed)
+        out.prepend(QStringLiteral("not refused"));
     return out;
 }

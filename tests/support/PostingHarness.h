@@ -52,6 +52,22 @@ public:
     // failure's text goes to *error.
     QStringList failAtLastWrite(QString* error = nullptr);
 
+    // From the current state, posts with a failure raised just before one write ("UPDATE kc":
+    // the occurrence-th write of that kind to that table, counted from 0). Returns what is wrong,
+    // as failAtLastWrite() does; a transaction left open is wrong too.
+    QStringList failAt(const QString& write, int occurrence = 0, QString* error = nullptr);
+
+    // After a failed post (the state as before it), posts again: returns how the rows it changed
+    // differ from those of the first post (whose number is read as the new one's); empty when
+    // the retry wrote exactly what the first post wrote. The new number is the harness's.
+    QStringList retry();
+
+    // From the current state, runs an action that must be refused (throw): returns "not refused"
+    // or the differences from the state before (empty: refused and nothing changed); the
+    // refusal's text goes to *message. A transaction left open is wrong too.
+    static QStringList refused(const std::function<void()>& action, const QStringList& leftOut = {},
+                               QString* message = nullptr);
+
 private:
     QStringList changedRows(char sign, const QString& table) const;
 
