@@ -5,7 +5,7 @@
 // What each kind writes is tested beside its service (tests/finance, tests/stock).
 #include "core/AppError.h"
 #include "core/Transaction.h"
-#include "finance/DocumentMoney.h"
+#include "documents/DocumentMoney.h"
 #include "finance/MoneyLedger.h"
 #include "finance/OtherMoney.h"
 #include "finance/PartyMoney.h"

@@ -93,7 +93,7 @@ QStringList templatesOf(const Documents::Kind& k)
     if (!k.printTemplate.isEmpty())
         t << k.printTemplate;
     if (const Repairs::Descriptor* r = repairOf(k))
-        t << r->recordTemplate << r->collectTemplate << r->listTemplate;
+        t << r->collectTemplate << r->listTemplate;
     t.removeDuplicates();
     return t;
 }
