@@ -121,13 +121,14 @@ QStringList dropTriggerSql()
 
 QStringList createSql()
 {
-    // Without rowid: the rows lie in key order, so the summary's grouping reads them in order
-    // without a sort.
+    // A table with rowids (every shop table has them; the tests and tools read rows by rowid),
+    // filled in key order by the rebuild, so the summary's grouping reads the rows of a kind
+    // through the key index nearly in their order, without a sort.
     return QStringList{QStringLiteral(
                "CREATE TABLE IF NOT EXISTS tjxsri (kind INTEGER NOT NULL, k TEXT COLLATE NOCASE NOT NULL, "
                "kn INTEGER NOT NULL, rq TEXT NOT NULL, th INTEGER NOT NULL, q INTEGER NOT NULL, a INTEGER NOT NULL, "
                "c INTEGER NOT NULL, nq INTEGER NOT NULL, na INTEGER NOT NULL, n INTEGER NOT NULL, "
-               "PRIMARY KEY (kind, k, kn, rq, th)) WITHOUT ROWID")}
+               "UNIQUE (kind, k, kn, rq, th))")}
            + triggerSql();
 }
 
@@ -143,9 +144,14 @@ QString fromLinesSql()
 void rebuild(const QSqlDatabase& db)
 {
     Sql::exec(db, QStringLiteral("DELETE FROM tjxsri"));
-    for (const Half& h : kHalves)
-        for (int kind = 0; kind < kKinds; ++kind)
-            Sql::exec(db, QStringLiteral("INSERT INTO tjxsri (%1) %2").arg(kColumns, groupedFromLines(h, kind)));
+    // a kind at a time, both halves, in key order: the rowids follow the key index
+    for (int kind = 0; kind < kKinds; ++kind) {
+        QStringList halves;
+        for (const Half& h : kHalves)
+            halves << groupedFromLines(h, kind);
+        Sql::exec(db, QStringLiteral("INSERT INTO tjxsri (%1) SELECT * FROM (%2) ORDER BY 2, 3, 4, 5")
+                          .arg(kColumns, halves.join(QStringLiteral(" UNION ALL "))));
+    }
 }
 
 bool kept(const QSqlDatabase& db)
