@@ -105,7 +105,7 @@ Source& lastSource()
 QString groupsFromTotals(Key key, QVariantList& binds)
 {
     const Source& s = lastSource();
-    binds << int(key);
+    binds << int(key);   // the totals' kinds are the keys in the order of Key (SchemaTotals)
     return QStringLiteral("SELECT CASE WHEN t.kn = 0 THEN t.k END, CASE WHEN SUM(t.nq) > 0 THEN SUM(t.q) END, "
                           "CASE WHEN SUM(t.na) > 0 THEN SUM(t.a) END, CASE WHEN SUM(t.na) > 0 THEN SUM(t.a) - SUM(t.c) END "
                           "FROM tjxsri t WHERE t.kind = ? AND ")
