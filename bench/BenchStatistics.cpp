@@ -71,7 +71,7 @@ QStringList factSums(const FactSource& s)
 
 void bareSummary(const FactSource& s, const Period& p, bool withReturns)
 {
-    Summary::fill(s, p, withReturns);
+    Summary::prepare(s, p, withReturns);
     const Select g = Summary::group(s, Summary::Key::Party, {});
     QStringList sums{QStringLiteral("数量"), QStringLiteral("金额")};
     if (s.hasCost)

@@ -1,5 +1,6 @@
 #include "ShopCheck.h"
 
+#include "core/SchemaTotals.h"
 #include "core/Sql.h"
 #include "documents/DocumentKinds.h"
 #include "finance/OtherMoney.h"
@@ -210,6 +211,18 @@ QStringList problems(const QSqlDatabase& db, const QHash<QString, Money>& openin
     listRows(db, out, QStringLiteral("conversion sale without its loan rows"), QStringLiteral(
         "SELECT liushuihao FROM yewuzhu h WHERE sfpf = '借货转销售' AND NOT EXISTS "
         "(SELECT 1 FROM khjiehuo r WHERE r.bianhao = h.liushuihao AND r.wc = '是借货转销售')"));
+
+    // The sales summary's day totals (a file of the schema that keeps them) are what the lines
+    // give: "+" a row kept that the lines do not give, "-" a row the lines give that is not kept.
+    if (Sql::tableExists(db, SalesTotals::table())) {
+        if (!SalesTotals::kept(db))
+            out << QStringLiteral("sales day totals without their triggers");
+        const QString kept = QStringLiteral("SELECT kind, k, kn, rq, th, q, a, c, nq, na, n FROM tjxsri");
+        const QString counted = QStringLiteral("SELECT * FROM (") + SalesTotals::fromLinesSql() + QLatin1Char(')');
+        listRows(db, out, QStringLiteral("sales day totals differ from the lines (+ kept, - counted: kind, key, no key, day, half, "
+                                         "quantity, amount, cost, quantities, amounts, lines)"),
+                 QStringLiteral("SELECT '+', * FROM (%1 EXCEPT %2) UNION ALL SELECT '-', * FROM (%2 EXCEPT %1)").arg(kept, counted));
+    }
 
     // Accounts: opening balance plus the journal.
     QHash<QString, Money> expected = openings;

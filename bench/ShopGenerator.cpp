@@ -53,6 +53,9 @@ namespace {
 // other income and expense; 3: the loan conversions' journal rows (a shop kept from before has
 // conversions paid into their accounts without them).
 constexpr int ContentVersion = 3;
+// The schema version the kept shops are named after: a later version reaches a kept shop through
+// the upgrade's numbered steps, which the benchmark runs on its copy, so the shop is not made again.
+constexpr int GeneratedSchema = 1;
 }
 
 QString ShopSize::key() const
@@ -62,7 +65,7 @@ QString ShopSize::key() const
                .arg(saleLines).arg(purchases).arg(supplierReturns)
         + QStringLiteral("-t%1-d%2-y%3-e%4-a%5-s%6-v%7-k%8")
               .arg(customerReturns).arg(transfers).arg(years).arg(lastDay.toString(QStringLiteral("yyyyMMdd"))).arg(accounts * 100 + salespeople)
-              .arg(seed).arg(Schema::CurrentVersion).arg(ContentVersion)
+              .arg(seed).arg(GeneratedSchema).arg(ContentVersion)
         + QStringLiteral("-wx%1-jh%2").arg(repairs).arg(lends);
 }
 

@@ -20,6 +20,7 @@
 #include "core/ListQuery.h"
 #include "core/Prompt.h"
 #include "core/Schema.h"
+#include "core/SchemaUpgrade.h"
 #include "core/Sql.h"
 #include "core/Tdm.h"
 #include "core/forms/B_ck_frm.h"
@@ -1183,7 +1184,7 @@ QList<Row> longFigure(const QString& name, const QString& kind, const QString& f
 // A kept shop may be older than an index of the current schema (the schema version, which keys
 // the shop, stays when only an index is added): the copy gets every missing one, as an upgrade
 // would give it, so the figures are those of the program's own database.
-void addMissingIndexes(const QString& folder)
+void upgradeCopy(const QString& folder)
 {
     const QString name = QStringLiteral("bench-indexes");
     {
@@ -1191,9 +1192,12 @@ void addMissingIndexes(const QString& folder)
         db.setDatabaseName(folder + QStringLiteral("/txl.db"));
         if (!db.open())
             throw AppError(db.lastError().text());
+        Sql::exec(db, QStringLiteral("BEGIN IMMEDIATE"));
         for (const Schema::Table& t : Schema::tables())
             for (const QString& sql : Schema::createIndexSql(t))
                 Sql::exec(db, sql);
+        SchemaUpgrade::runNumberedSteps(db);
+        Sql::exec(db, QStringLiteral("COMMIT"));
         db.close();
     }
     QSqlDatabase::removeDatabase(name);
@@ -1265,7 +1269,7 @@ int runBench(QApplication&, const ShopCli::Options& o)
     QTemporaryDir work(QDir(o.base).absoluteFilePath(QStringLiteral("run-XXXXXX")));
     if (!ShopFolder::copyTree(shop, work.path()))
         throw AppError(QStringLiteral("cannot copy the shop"));
-    addMissingIndexes(work.path());
+    upgradeCopy(work.path());
     ShopRandom rnd(o.size.seed + 99);
     QList<Row> rows;
     if (wanted(QStringLiteral("start to login dialog")))

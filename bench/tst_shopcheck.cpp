@@ -81,6 +81,9 @@ private slots:
         QTest::newRow("stock row off by one")
             << "UPDATE kc SET kcshuliang = kcshuliang + 1 WHERE rowid = (SELECT min(k.rowid) FROM kc k "
                "JOIN spch s ON s.spbianhao = k.spbianhao AND s.ckbianhao = k.ckbianhao)" << "stock differs";
+        QTest::newRow("sales day total off")
+            << "UPDATE tjxsri SET a = a + 1 WHERE kind = 1 AND rq = (SELECT min(rq) FROM tjxsri)" << "sales day totals differ";
+        QTest::newRow("sales day totals without their triggers") << "DROP TRIGGER tjxsri_thc_i" << "without their triggers";
         QTest::newRow("account off by a cent") << "UPDATE gscc SET jine = jine + 0.01 WHERE rowid = 1" << "opening plus journal";
         QTest::newRow("ledger row of no document")
             << "INSERT INTO khhk (riqi, khbianhao, leixing, jine, caozuo) VALUES ('2025-01-01', 'KH000001', 'x', 1, 'XS-GONE')"

@@ -2,6 +2,7 @@
 
 #include "AppError.h"
 #include "PasswordHash.h"
+#include "SchemaTotals.h"
 #include "Sql.h"
 #include "Tdm.h"
 #include "Transaction.h"
@@ -55,6 +56,10 @@ void clearTables(const QStringList& tables)
     Transaction t(db);
     bool users = false;
     bool grants = false;
+    // The sales lines go without their triggers (a row at a time through them would take minutes
+    // on a large shop); the day totals are then counted again from what stays.
+    bool linesCleared = false;
+    const bool totals = SalesTotals::kept(db);
     for (const QString& raw : tables) {
         const QString table = raw.trimmed().toLower();
         if (table.isEmpty())
@@ -69,8 +74,18 @@ void clearTables(const QStringList& tables)
         } else if (table == QLatin1String("logpass")) {
             grants = true;   // after the users: only the grants of removed users go
         } else {
+            if (totals && !linesCleared && (table == QLatin1String("yewuc") || table == QLatin1String("thc"))) {
+                for (const QString& sql : SalesTotals::dropTriggerSql())
+                    Sql::exec(db, sql);
+                linesCleared = true;
+            }
             Sql::exec(db, QStringLiteral("DELETE FROM ") + table);
         }
+    }
+    if (linesCleared) {
+        SalesTotals::rebuild(db);
+        for (const QString& sql : SalesTotals::triggerSql())
+            Sql::exec(db, sql);
     }
     if (users)
         Sql::exec(db, QStringLiteral("UPDATE log SET password = ''"));

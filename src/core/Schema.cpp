@@ -3,6 +3,7 @@
 #include "AppError.h"
 #include "Database.h"
 #include "DateUtil.h"
+#include "SchemaTotals.h"
 #include "Sql.h"
 #include "Transaction.h"
 
@@ -181,6 +182,8 @@ void createCurrent(QSqlDatabase db)
         for (const QString& sql : createIndexSql(table))
             Sql::exec(db, sql);
     }
+    for (const QString& sql : SalesTotals::createSql())
+        Sql::exec(db, sql);
     seed(db);
     t.commit();
     stampVersion(db);

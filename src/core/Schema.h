@@ -8,7 +8,8 @@
 // The one schema module: every table is defined once, and the definitions serve both the
 // creation of a new database and the upgrade of an older one.
 namespace Schema {
-constexpr int CurrentVersion = 1;
+// 2: the sales summary's day totals (SchemaTotals), kept by triggers on the line tables.
+constexpr int CurrentVersion = 2;
 
 // How a column is stored. Codes and serials compare without regard to case.
 enum class Kind {

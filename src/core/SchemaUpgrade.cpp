@@ -2,13 +2,16 @@
 
 #include "AppError.h"
 #include "Numbers.h"
+#include "Database.h"
 #include "Schema.h"
+#include "SchemaTotals.h"
 #include "Sql.h"
 #include "Tdm.h"
 #include "Transaction.h"
 #include "platform/IniFile.h"
 
 #include <QSqlQuery>
+#include <iterator>
 
 namespace {
 
@@ -107,6 +110,38 @@ const Schema::Table& definition(const QString& name)
 }
 }
 
+namespace {
+// The conversions numbered by the schema version they bring a file to, in order. Each runs once:
+// when the file's user_version is below its number, and the version is stamped with it.
+// They write no log line: the log is the one the earlier versions wrote.
+struct NumberedStep {
+    int version;
+    void (*run)(const QSqlDatabase& db);
+};
+const NumberedStep kNumberedSteps[] = {
+    {2, [](const QSqlDatabase& db) {
+         for (const QString& sql : SalesTotals::createSql())
+             Sql::exec(db, sql);
+         SalesTotals::rebuild(db);
+     }},
+};
+static_assert(std::size(kNumberedSteps) == Schema::CurrentVersion - 1, "a numbered step for every version after the first");
+}
+
+int SchemaUpgrade::runNumberedSteps(const QSqlDatabase& db)
+{
+    int done = 0;
+    const int from = Database::schemaVersion(db);
+    for (const NumberedStep& step : kNumberedSteps) {
+        if (from >= step.version)
+            continue;
+        step.run(db);
+        Sql::exec(db, QStringLiteral("PRAGMA user_version=%1").arg(step.version));
+        ++done;
+    }
+    return done;
+}
+
 SchemaUpgrade::SchemaUpgrade() : m_db(dm().db()), m_settings(dm().settings()) {}
 
 void SchemaUpgrade::write(const QString& line)
@@ -123,6 +158,8 @@ void SchemaUpgrade::run(const LogSink& sink)
     write(startLine());
     try {
         Transaction t(m_db);
+        // An older file without a version is brought to the first by the steps that test first.
+        const int version = Database::schemaVersion(m_db);
         m_tables = Schema::existingTables(m_db);
         bool categoriesCreated = false;
         createLaterTables(categoriesCreated);
@@ -139,6 +176,9 @@ void SchemaUpgrade::run(const LogSink& sink)
         addRights(false);
         seedReceiptLayout();
         createIndexes();
+        if (version < 1)
+            Sql::exec(m_db, QStringLiteral("PRAGMA user_version=1"));
+        runNumberedSteps(m_db);
         Schema::stampVersion(m_db);
         t.commit();
     } catch (...) {

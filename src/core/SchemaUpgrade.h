@@ -9,7 +9,8 @@ class IniFile;
 // Brings an older shop database to the current schema: creates the tables and columns later
 // versions introduced, adds the rights rows, turns the old product types into root categories,
 // seeds the receipt layout and writes the caption settings. Every step tests first, so the
-// upgrade may run any number of times.
+// upgrade may run any number of times. The conversions that cannot test first are numbered by
+// schema version and run once each, by the file's PRAGMA user_version.
 //
 // The whole run is one transaction: when any statement fails (the category conversion
 // included) the database is left exactly as it was and the error is thrown, so a later run
@@ -26,6 +27,10 @@ public:
     void run(const LogSink& sink = {});
 
     QStringList log() const { return m_log; }
+
+    // The numbered conversions the file's user_version has not had yet, in order, each stamping
+    // its version; inside the caller's transaction. Gives how many ran. (run() calls it.)
+    static int runNumberedSteps(const QSqlDatabase& db);
 
     static QString startLine() { return QStringLiteral("***********开始升级*************"); }
     static QString endLine() { return QStringLiteral("***********升级完成*************"); }

@@ -54,13 +54,16 @@ Statistics::Select build(const Statistics::Period& period, const QString& wareho
                                      QStringLiteral("khth"), QStringLiteral("khthje"), QStringLiteral("kc")};
     QVariantList binds;
     QStringList groups;
+    // A period of a month or less (the form's first query is today's) reads its few lines through
+    // the date index and sorts them; a longer one reads the product index in its order, where the
+    // unary + keeps the planner off the date index (every line of a year looked up by rowid).
+    const bool fewDays = period.from.isValid() && period.to.isValid() && period.from.daysTo(period.to) < 31;
     for (const Source& s : kSources) {
         QStringList where;
-        // the unary + keeps the planner off a line table's date and warehouse indexes: its
-        // product index holds the date, warehouse and sums too and gives the lines in the
-        // grouping's order
+        // the product index holds the date, warehouse and sums too and gives the lines in the
+        // grouping's order; the + keeps the planner off the warehouse index as well
         if (s.date)
-            where << Statistics::periodCondition(QLatin1Char('+') + QLatin1String(s.date), period, binds);
+            where << Statistics::periodCondition((fewDays ? QString() : QStringLiteral("+")) + QLatin1String(s.date), period, binds);
         if (one) {
             where << (s.date ? QStringLiteral("+ckbianhao = ?") : QStringLiteral("ckbianhao = ?"));
             binds << warehouse;

@@ -1,5 +1,6 @@
 #include "Summary.h"
 
+#include "core/SchemaTotals.h"
 #include "core/Sql.h"
 #include "core/Tdm.h"
 #include "core/Transaction.h"
@@ -86,6 +87,32 @@ BuiltGroups& built()
     return b;
 }
 
+// What the groups are read from: the work table, or the day totals of a period (prepare).
+struct Source {
+    bool totals = false;
+    Statistics::Period period;
+    bool withReturns = false;
+};
+Source& lastSource()
+{
+    static Source s;
+    return s;
+}
+
+// The groups of the day totals, in the shape the work table's grouping gives: a sum over lines
+// whose values are all NULL is NULL (nq, na count the others); the profit is the amount less the
+// cost, NULL with the amount. The rows of a kind lie in key order: no sort.
+QString groupsFromTotals(Key key, QVariantList& binds)
+{
+    const Source& s = lastSource();
+    binds << int(key);   // the totals' kinds are the keys in the order of Key (SchemaTotals)
+    return QStringLiteral("SELECT CASE WHEN t.kn = 0 THEN t.k END, CASE WHEN SUM(t.nq) > 0 THEN SUM(t.q) END, "
+                          "CASE WHEN SUM(t.na) > 0 THEN SUM(t.a) END, CASE WHEN SUM(t.na) > 0 THEN SUM(t.a) - SUM(t.c) END "
+                          "FROM tjxsri t WHERE t.kind = ? AND ")
+           + Statistics::periodCondition(QStringLiteral("t.rq"), s.period, binds)
+           + (s.withReturns ? QString() : QStringLiteral(" AND t.th = 0")) + QStringLiteral(" GROUP BY t.k, t.kn");
+}
+
 void buildGroups(const FactSource& source, Key key)
 {
     const QSqlDatabase db = dm().db();
@@ -99,10 +126,16 @@ void buildGroups(const FactSource& source, Key key)
     b = {};
     Sql::exec(db, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS summary_groups (k, q INTEGER, a INTEGER, p INTEGER)"));
     Sql::exec(db, QStringLiteral("DELETE FROM temp.summary_groups"));
-    Sql::exec(db, QStringLiteral("INSERT INTO temp.summary_groups (k, q, a, p) SELECT t.%1, "
-                                 "SUM(CAST(round(shuliang * 10000) AS INTEGER)), SUM(CAST(round(xjjine * 10000) AS INTEGER)), %2 "
-                                 "FROM %3 t GROUP BY t.%1")
-                      .arg(keyColumn(key), source.hasCost ? profitExpression() : QStringLiteral("NULL"), source.workTable));
+    if (source.side == Statistics::Side::Sales && lastSource().totals) {
+        QVariantList binds;
+        const QString groups = groupsFromTotals(key, binds);
+        Sql::exec(db, QStringLiteral("INSERT INTO temp.summary_groups (k, q, a, p) ") + groups, binds);
+    } else {
+        Sql::exec(db, QStringLiteral("INSERT INTO temp.summary_groups (k, q, a, p) SELECT t.%1, "
+                                     "SUM(CAST(round(shuliang * 10000) AS INTEGER)), SUM(CAST(round(xjjine * 10000) AS INTEGER)), %2 "
+                                     "FROM %3 t GROUP BY t.%1")
+                          .arg(keyColumn(key), source.hasCost ? profitExpression() : QStringLiteral("NULL"), source.workTable));
+    }
     b = {db.connectionName(), source.workTable, int(key)};
 }
 
@@ -142,7 +175,27 @@ int fill(const FactSource& source, const Statistics::Period& period, bool withRe
     }
     t.commit();
     built() = {};   // the groups of the facts before are gone with them
+    if (source.side == Statistics::Side::Sales)
+        lastSource() = {};
     return n;
+}
+
+bool prepare(const FactSource& source, const Statistics::Period& period, bool withReturns)
+{
+    const QSqlDatabase db = dm().db();
+    if (source.side != Statistics::Side::Sales || !SalesTotals::kept(db)) {
+        fill(source, period, withReturns);
+        return false;
+    }
+    // The work table holds the facts of the last search and nothing else: none now.
+    if (Sql::exists(db, QStringLiteral("SELECT 1 FROM ") + source.workTable)) {
+        Transaction t(db);
+        Sql::exec(db, QStringLiteral("DELETE FROM ") + source.workTable);
+        t.commit();
+    }
+    built() = {};
+    lastSource() = {true, period, withReturns};
+    return true;
 }
 
 QString keyColumn(Key key)

@@ -16,6 +16,12 @@ enum class Measure { Amount, Quantity, Profit };
 // table as it was. Gives the rows written.
 int fill(const Statistics::FactSource& source, const Statistics::Period& period, bool withReturns);
 
+// The search of the sales summary: where the database keeps the day totals (SchemaTotals), the
+// groups are read from them and the work table is left empty (copying the facts of a long period
+// was most of the summary's time); otherwise fill. Either way group and topTen then give the same
+// rows. Gives the totals' use.
+bool prepare(const Statistics::FactSource& source, const Statistics::Period& period, bool withReturns);
+
 // The key column in the work table and the caption of its shown field: 客户名称 / 供货商, 仓库,
 // 商品名称, 业务员, 日期.
 QString keyColumn(Key key);
@@ -23,7 +29,7 @@ QString keyCaption(const Statistics::FactSource& source, Key key);
 // The field of a measure: "金额", "数量", "毛利".
 QString measureField(Measure measure);
 
-// The work table grouped by key: the key column, the shown name under the key's caption (none for
+// The work table (or the day totals after prepare) grouped by key: the key column, the shown name under the key's caption (none for
 // the date), "类型" for products, "数量", "金额" and for sales "毛利", each summed exactly; then
 // the order clause (rankOrderFor). Key column of the rows: keyColumn(key).
 Statistics::Select group(const Statistics::FactSource& source, Key key, const QString& order);

@@ -1,6 +1,7 @@
 #include "core/AppError.h"
 #include "core/Rights.h"
 #include "core/Schema.h"
+#include "core/SchemaTotals.h"
 #include "core/Sql.h"
 #include "core/Transaction.h"
 #include "support/TestEnv.h"
@@ -53,9 +54,11 @@ void SchemaTest::freshDatabaseHoldsEveryTableAndColumn()
     QVERIFY(checked > 600);
     QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral(", "))));
 
-    // Every defined table exists, and nothing else but SQLite's own.
+    // Every defined table exists, and nothing else but SQLite's own and the summary's day totals
+    // (made with their triggers, outside the definitions).
     QStringList present = Schema::existingTables(db());
     present.removeAll(QStringLiteral("sqlite_sequence"));
+    QVERIFY(present.removeAll(SalesTotals::table()) == 1);
     QCOMPARE(present.size(), Schema::tables().size());
     for (const QString& name : Schema::tableNames())
         QVERIFY2(present.contains(name.toLower()), qPrintable(name));

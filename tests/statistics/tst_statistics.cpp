@@ -3,7 +3,9 @@
 // business report, and the work tables kept whole when a fill fails.
 #include "StatisticsShop.h"
 #include "core/AppError.h"
+#include "core/DataClearing.h"
 #include "core/Money.h"
+#include "core/SchemaTotals.h"
 #include "core/Sql.h"
 #include "core/Tdm.h"
 #include "statistics/BusinessReport.h"
@@ -36,6 +38,28 @@ QStringList ordered(const FactSource& source, const Select& s, const QString& co
 QStringList grouped(const Select& s, const QString& columns)
 {
     return Db::rows("SELECT " + columns + " FROM (" + s.sql + ")", s.binds);
+}
+
+// Every grouping of the sales summary and its charts, as text, from the work table (fill) or from
+// the day totals (prepare).
+QStringList everyGrouping(const Period& p, bool withReturns, bool fromTotals)
+{
+    if (fromTotals) {
+        if (!Summary::prepare(Statistics::sales(), p, withReturns))
+            return {QStringLiteral("the day totals were not used")};
+    } else {
+        Summary::fill(Statistics::sales(), p, withReturns);
+    }
+    QStringList out;
+    for (int k = 0; k <= int(Summary::Key::Date); ++k) {
+        const Summary::Key key = Summary::Key(k);
+        const QString c = Summary::keyColumn(key);
+        out << grouped(Summary::group(Statistics::sales(), key, QStringLiteral("ORDER BY ") + c),
+                       "upper(" + c + "), typeof(" + c + "), 数量, 金额, 毛利");
+        for (const Summary::Measure m : {Summary::Measure::Amount, Summary::Measure::Quantity, Summary::Measure::Profit})
+            out << grouped(Summary::topTen(Statistics::sales(), key, m), "upper(" + c + "), paiming");
+    }
+    return out;
 }
 }
 
@@ -217,6 +241,64 @@ private slots:
         QCOMPARE(Summary::fill(Statistics::sales(), kMarch, withReturns), withReturns ? 5 : 4);
         const Select s = Summary::group(Statistics::sales(), Summary::Key(key), Summary::rankOrderFor(Summary::Measure::Amount));
         QCOMPARE(grouped(s, columns), rows);
+    }
+
+    // The same hand-counted groups from the day totals, and the work table left empty.
+    void summaryFromTheDayTotals_data() { summaryCountsReturnsOnlyWhenTicked_data(); }
+    void summaryFromTheDayTotals()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, withReturns);
+        QFETCH(QString, columns);
+        QFETCH(QStringList, rows);
+        Summary::fill(Statistics::sales(), kMarch, true);
+        QVERIFY(Summary::prepare(Statistics::sales(), kMarch, withReturns));
+        QCOMPARE(Db::count("temp"), 0);
+        const Select s = Summary::group(Statistics::sales(), Summary::Key(key), Summary::rankOrderFor(Summary::Measure::Amount));
+        QCOMPARE(grouped(s, columns), rows);
+    }
+
+    // The day totals follow every write of the lines, as the postings make them (new lines,
+    // a document's lines deleted, a line's date, party or figures changed; codes that differ in
+    // case only; NULL figures and keys), and a clearing: after each the summary from the totals
+    // is the summary over the facts, every grouping and chart, for every period and option.
+    void dayTotalsFollowEveryWrite()
+    {
+        const QList<Period> periods{kMarch, {QDate(2026, 3, 31), QDate(2026, 3, 31)}, {QDate(2000, 1, 1), QDate(2030, 12, 31)},
+                                    {QDate(2026, 3, 31), QDate(2026, 3, 1)}};
+        const auto same = [&](const char* step) {
+            for (const Period& p : periods)
+                for (const bool withReturns : {false, true})
+                    QVERIFY2(everyGrouping(p, withReturns, true) == everyGrouping(p, withReturns, false), step);
+            const QString k = QStringLiteral("SELECT kind, k, kn, rq, th, q, a, c, nq, na, n FROM tjxsri");
+            const QString c = QStringLiteral("SELECT * FROM (") + SalesTotals::fromLinesSql() + QLatin1Char(')');
+            QCOMPARE(Db::rows(QStringLiteral("SELECT * FROM (%1 EXCEPT %2) UNION ALL SELECT * FROM (%2 EXCEPT %1)").arg(k, c)),
+                     QStringList{});
+        };
+        same("the shop as filled");
+        exec("INSERT INTO yewuc (liushuihao, xsrq, spbianhao, ckbianhao, ywybianhao, khbianhao, shuliang, xjjine, avgprice) VALUES "
+             "('S6', '2026-03-20', 'P1', 'K1', 'Y1', 'h1', 1, 999.995, 800.33333), "
+             "('S6', '2026-03-20', 'P2', 'K1', NULL, NULL, NULL, 10, 5), "
+             "('S7', '2026-03-20', 'P2', 'K2', 'Y2', 'H2', 2, NULL, NULL)");
+        same("sale lines added");
+        exec("INSERT INTO thc (liushuihao, thrq, spbianhao, ckbianhao, ywybianhao, khbianhao, shuliang, xjjine, avgprice) VALUES "
+             "('T3', '2026-03-20', 'P1', 'K1', 'Y1', 'H1', 1, 999.995, 800.33333)");
+        same("return line added");
+        exec("DELETE FROM yewuc WHERE liushuihao = 'S6'");
+        same("a sale's lines deleted");
+        exec("UPDATE yewuc SET xsrq = '2026-04-02', khbianhao = 'H2' WHERE liushuihao = 'S1'");
+        exec("UPDATE thc SET shuliang = 3, xjjine = 3000, avgprice = NULL WHERE liushuihao = 'T0'");
+        same("lines changed");
+        exec("DELETE FROM thc WHERE liushuihao = 'T0'");
+        exec("DELETE FROM yewuc WHERE liushuihao = 'S7'");
+        same("the last line of a day and of a customer deleted");
+        DataClearing::clearTables({QStringLiteral("yewuc")});
+        QVERIFY(SalesTotals::kept(dm().db()));
+        same("the sale lines cleared");
+        DataClearing::clearTables(DataClearing::businessTables());
+        QCOMPARE(Db::count("tjxsri"), 0);
+        exec("INSERT INTO yewuc (liushuihao, xsrq, spbianhao, shuliang, xjjine) VALUES ('S8', '2026-03-02', 'P1', 1, 5)");
+        same("a sale after the clearing");
     }
 
     void summaryByQuantityAndProfit()

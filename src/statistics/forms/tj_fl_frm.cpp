@@ -199,7 +199,7 @@ Summary::Measure Ttj_fl_frm::measure() const
 void Ttj_fl_frm::search()
 {
     const Summary::Key k = key();
-    Summary::fill(m_source, {fromDate->date(), toDate->date()}, withReturnsBox->isChecked());
+    Summary::prepare(m_source, {fromDate->date(), toDate->date()}, withReturnsBox->isChecked());
     using F = GridColumn::Format;
     const QString caption = Summary::keyCaption(m_source, k);
     GridColumns columns;

@@ -22,7 +22,7 @@ class QRadioButton;
 class Ttj_fl_frm : public QDialog {
     Q_OBJECT
 public:
-    explicit Ttj_fl_frm(const Statistics::FactSource& source, QWidget* parent = nullptr);
+    explicit Ttj_fl_frm(const Statistics::FactSource& source = Statistics::sales(), QWidget* parent = nullptr);
 
     QLabel* banner;                      // Image1
     QDateEdit* fromDate;                 // DateTimePicker1

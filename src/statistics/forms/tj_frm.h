@@ -18,7 +18,7 @@ class QToolButton;
 class Ttj_frm : public QDialog {
     Q_OBJECT
 public:
-    explicit Ttj_frm(const Statistics::FactSource& source, QWidget* parent = nullptr);
+    explicit Ttj_frm(const Statistics::FactSource& source = Statistics::sales(), QWidget* parent = nullptr);
 
     QTabWidget* pages;                 // RzPageControl2 (sales) / RzPageControl1 (purchases)
     QDateEdit* dayDate;                // DateTimePicker1

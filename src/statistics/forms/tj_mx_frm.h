@@ -22,7 +22,7 @@ class TplmDBTreeView;
 class Ttj_mx_frm : public QDialog {
     Q_OBJECT
 public:
-    explicit Ttj_mx_frm(const Statistics::FactSource& source, QWidget* parent = nullptr);
+    explicit Ttj_mx_frm(const Statistics::FactSource& source = Statistics::sales(), QWidget* parent = nullptr);
 
     QLabel* banner;                       // Image1
     QDateEdit* fromDate;                  // DateTimePicker1

@@ -1,0 +1,114 @@
+// The upgrade's numbered steps: each runs once, by the file's user_version. Step 2 makes the sales
+// summary's day totals and fills them from the lines an older file already holds.
+#include "core/Database.h"
+#include "core/Schema.h"
+#include "core/SchemaTotals.h"
+#include "core/SchemaUpgrade.h"
+#include "core/Sql.h"
+#include "core/Tdm.h"
+#include "platform/AppPaths.h"
+#include "support/DbFixture.h"
+#include "support/OlderDatabase.h"
+#include "support/TestEnv.h"
+
+#include <QtTest>
+
+namespace {
+// The totals as kept, and the rows kept but not counted from the lines or counted but not kept.
+QStringList kept() { return Db::rows("SELECT kind, k, kn, rq, th, q, a, c, nq, na, n FROM tjxsri ORDER BY 1, 2, 3, 4, 5"); }
+QStringList differences()
+{
+    const QString k = QStringLiteral("SELECT kind, k, kn, rq, th, q, a, c, nq, na, n FROM tjxsri");
+    const QString c = QStringLiteral("SELECT * FROM (") + SalesTotals::fromLinesSql() + QLatin1Char(')');
+    return Db::rows(QStringLiteral("SELECT '+', * FROM (%1 EXCEPT %2) UNION ALL SELECT '-', * FROM (%2 EXCEPT %1)").arg(k, c));
+}
+// The triggers and the table as the file declares them, and its version.
+QString schemaOfTotals()
+{
+    return Db::rows("SELECT type, name, sql FROM sqlite_master WHERE name LIKE 'tjxsri%' ORDER BY name").join('\n')
+           + QStringLiteral("\nversion %1").arg(Database::schemaVersion(dm().db()));
+}
+
+// Dated lines of both halves, a customer left empty, a quantity and an amount left NULL.
+void someLines()
+{
+    Db::exec("INSERT INTO yewuc (liushuihao, xsrq, spbianhao, ckbianhao, ywybianhao, khbianhao, shuliang, xjjine, avgprice) VALUES "
+             "('XS1', '2024-05-01', 'SP1', 'K1', 'Y1', 'KH1', 2, 2000, 800.5), "
+             "('XS1', '2024-05-01', 'SP2', 'K1', 'Y1', 'KH1', 1, 19.99, 10), "
+             "('XS2', '2024-05-02', 'SP1', 'K2', 'Y2', NULL, NULL, 1000, 800), "
+             "('XS3', '2024-05-01', 'SP3', 'K2', 'Y2', 'kh1', 1, NULL, NULL)");
+    Db::exec("INSERT INTO thc (liushuihao, thrq, spbianhao, ckbianhao, ywybianhao, khbianhao, shuliang, xjjine, avgprice) VALUES "
+             "('TH1', '2024-05-02', 'SP1', 'K1', 'Y1', 'KH1', 1, 1000, 800.5)");
+}
+}
+
+class UpgradeStepsTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestEnv> m_env;
+
+private slots:
+    void cleanup() { m_env.reset(); }
+
+    // A file of the first versions (no version at all) gets the totals of the lines it holds, and
+    // the triggers keep them from then on.
+    void olderFileGetsItsDayTotals()
+    {
+        m_env = std::make_unique<TestEnv>(false);
+        OlderDatabase::create(AppPaths::databaseFile());
+        QCOMPARE(m_env->restart(), Tdm::StartResult::Ok);
+        someLines();
+        QVERIFY(!SalesTotals::kept(dm().db()));
+        SchemaUpgrade().run();
+        QCOMPARE(Database::schemaVersion(dm().db()), Schema::CurrentVersion);
+        QVERIFY(SalesTotals::kept(dm().db()));
+        QVERIFY(kept().size() > 10);
+        QCOMPARE(differences(), QStringList{});
+        // 2024-05-01, both customers' codes one key as the summary groups them: KH1 and kh1
+        QCOMPARE(Db::rows("SELECT rq, upper(k), kn, q, a, c, nq, na, n FROM tjxsri WHERE kind = 0 AND th = 0 ORDER BY rq, kn"),
+                 (QStringList{"2024-05-01|KH1|0|40000|20199900|16110000|3|2|3", "2024-05-02||1|0|10000000|0|0|1|1"}));
+        Db::exec("INSERT INTO yewuc (liushuihao, xsrq, spbianhao, shuliang, xjjine) VALUES ('XS9', '2024-06-01', 'SP1', 1, 5)");
+        QCOMPARE(differences(), QStringList{});
+    }
+
+    // Running the upgrade again changes nothing; the step does not run twice.
+    void runningTheUpgradeTwiceChangesNothing()
+    {
+        m_env = std::make_unique<TestEnv>(false);
+        OlderDatabase::create(AppPaths::databaseFile());
+        QCOMPARE(m_env->restart(), Tdm::StartResult::Ok);
+        someLines();
+        SchemaUpgrade().run();
+        const QStringList rows = kept();
+        const QString schema = schemaOfTotals();
+        // a row the step would put right if it ran again
+        Db::exec("UPDATE tjxsri SET a = a + 1 WHERE kind = 4 AND rq = '2024-05-01' AND th = 0");
+        SchemaUpgrade again;
+        again.run();
+        QCOMPARE(again.log(), (QStringList{SchemaUpgrade::startLine(), SchemaUpgrade::endLine()}));
+        QCOMPARE(SchemaUpgrade::runNumberedSteps(dm().db()), 0);
+        QCOMPARE(schemaOfTotals(), schema);
+        QCOMPARE(differences().size(), 2);   // the changed row, as changed
+        Db::exec("UPDATE tjxsri SET a = a - 1 WHERE kind = 4 AND rq = '2024-05-01' AND th = 0");
+        QCOMPARE(kept(), rows);
+    }
+
+    // A file of version 1 (the current tables, no totals) gets them filled; a new file has them.
+    void versionOneFileGetsItsDayTotals()
+    {
+        m_env = std::make_unique<TestEnv>();
+        QVERIFY(SalesTotals::kept(dm().db()));
+        for (const QString& sql : SalesTotals::dropTriggerSql())
+            Db::exec(sql);
+        Db::exec("DROP TABLE tjxsri");
+        Db::exec("PRAGMA user_version = 1");
+        someLines();
+        SchemaUpgrade().run();
+        QCOMPARE(Database::schemaVersion(dm().db()), 2);
+        QVERIFY(SalesTotals::kept(dm().db()));
+        QVERIFY(!kept().isEmpty());
+        QCOMPARE(differences(), QStringList{});
+    }
+};
+
+QTEST_GUILESS_MAIN(UpgradeStepsTest)
+#include "tst_upgradesteps.moc"
