@@ -4,7 +4,7 @@
 #include "FieldSizes.h"
 #include "Numbers.h"
 #include "Sql.h"
-#include "Tdm.h"
+#include "TdmLookups.h"
 #include "Transaction.h"
 
 #include <QStringList>

@@ -4,7 +4,7 @@
 #include "Numbers.h"
 #include "Schema.h"
 #include "Sql.h"
-#include "Tdm.h"
+#include "TdmLookups.h"
 #include "Transaction.h"
 #include "platform/IniFile.h"
 

@@ -6,7 +6,7 @@
 #include "core/Numbers.h"
 #include "core/Quantity.h"
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "core/Transaction.h"
 #include "finance/DocumentMoney.h"
 #include "masterdata/ProductKind.h"

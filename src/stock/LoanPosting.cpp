@@ -8,7 +8,7 @@
 #include "core/DateUtil.h"
 #include "core/Numbers.h"
 #include "core/Quantity.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "core/Transaction.h"
 #include "documents/DocumentKinds.h"
 #include "documents/SaleRows.h"

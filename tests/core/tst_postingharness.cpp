@@ -1,7 +1,7 @@
 // The posting harness itself: it must see a wrong removal, a posting that is not all or nothing
 // and a failure that is swallowed, or the posting tests that lean on it prove nothing.
 #include "core/Transaction.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "support/DbFixture.h"
 #include "support/PostingHarness.h"
 

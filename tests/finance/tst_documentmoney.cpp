@@ -4,7 +4,7 @@
 // changes nothing.
 #include "core/AppError.h"
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "core/Transaction.h"
 #include "finance/DocumentMoney.h"
 #include "support/DbFixture.h"

@@ -3,7 +3,7 @@
 // rollback inside the caller's transaction.
 #include "core/AppError.h"
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "core/Transaction.h"
 #include "finance/MoneyLedger.h"
 #include "support/DbFixture.h"

@@ -2,7 +2,7 @@
 // the delete as the exact inverse, the two kinds' journal rows kept apart, refusals, a failure at
 // the last write, the list and the date shortcuts.
 #include "core/AppError.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "finance/OtherMoney.h"
 #include "support/DbFixture.h"
 #include "support/PostingHarness.h"

@@ -2,7 +2,7 @@
 // netting, account, journal and ledger rows, the sale's repayment mark, refusals and rollback.
 #include "core/AppError.h"
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "finance/Payments.h"
 #include "support/DbFixture.h"
 #include "support/TableRows.h"

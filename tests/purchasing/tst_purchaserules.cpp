@@ -3,7 +3,7 @@
 #include "purchasing/PurchaseDraft.h"
 #include "sales/SaleSubmit.h"
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "support/TestEnv.h"
 
 #include <QFile>

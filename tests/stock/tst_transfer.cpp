@@ -4,7 +4,7 @@
 #include "core/AppError.h"
 #include "core/Numbers.h"
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "documents/InUse.h"
 #include "stock/StockLedger.h"
 #include "stock/TransferDraft.h"

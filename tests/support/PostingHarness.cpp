@@ -3,7 +3,7 @@
 #include "DbFixture.h"
 #include "core/AppError.h"
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 
 #include <QSqlQuery>
 #include <algorithm>

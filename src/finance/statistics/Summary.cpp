@@ -1,7 +1,7 @@
 #include "Summary.h"
 
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "core/Transaction.h"
 
 using Statistics::FactSource;

@@ -5,7 +5,7 @@
 #include "core/AppError.h"
 #include "core/Money.h"
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "finance/statistics/BusinessReport.h"
 #include "finance/statistics/Facts.h"
 #include "finance/statistics/Summary.h"
