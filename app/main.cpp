@@ -1,5 +1,5 @@
 #include "FormRegistration.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "core/forms/QtPrompt.h"
 #include "core/forms/QtTexts.h"
 #include "shell/forms/Startup.h"

@@ -5,7 +5,7 @@
 
 #include "core/AppError.h"
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "stock/BundleService.h"
 
 #include <QSqlError>

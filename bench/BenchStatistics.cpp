@@ -4,7 +4,7 @@
 #include "core/AppError.h"
 #include "core/Sql.h"
 #include "core/SqlListModel.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "core/forms/DataGrid.h"
 #include "core/forms/FormCatalog.h"
 #include "statistics/forms/tj_fl_frm.h"

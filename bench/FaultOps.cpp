@@ -3,7 +3,7 @@
 #include "ShopGenerator.h"
 #include "core/AppError.h"
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "core/Transaction.h"
 #include "finance/OtherMoney.h"
 #include "finance/PartyMoney.h"

@@ -2,8 +2,7 @@
 
 #include "core/AppError.h"
 #include "core/Sql.h"
-#include "core/Tdm.h"
-#include "core/Transaction.h"
+#include "core/TdmLookups.h"
 #include "masterdata/ProductService.h"
 #include "stock/BundleService.h"
 #include "stock/ProductSplit.h"

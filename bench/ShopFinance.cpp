@@ -1,7 +1,7 @@
 #include "ShopFinance.h"
 
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "core/Transaction.h"
 #include "finance/OtherMoney.h"
 #include "finance/PartyMoney.h"

@@ -5,7 +5,7 @@
 #include "core/AppError.h"
 #include "core/Schema.h"
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "core/Transaction.h"
 #include "platform/AppPaths.h"
 #include "purchasing/PurchaseDraft.h"

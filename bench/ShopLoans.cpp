@@ -2,7 +2,7 @@
 
 #include "ShopGenerator.h"
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "core/Transaction.h"
 #include "stock/LoanDraft.h"
 #include "stock/LoanPosting.h"

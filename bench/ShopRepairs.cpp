@@ -1,7 +1,7 @@
 #include "ShopRepairs.h"
 
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "repairs/OutsideGoods.h"
 #include "repairs/Repairs.h"
 #include "stock/StockLedger.h"

@@ -4,7 +4,7 @@
 #include "ShopFolder.h"
 #include "ShopGenerator.h"
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "support/DbFixture.h"
 
 #include <QTest>

@@ -3,7 +3,7 @@
 #include "AppError.h"
 #include "Database.h"
 #include "Prompt.h"
-#include "Tdm.h"
+#include "TdmLookups.h"
 #include "Transaction.h"
 #include "platform/AppPaths.h"
 

@@ -1,7 +1,7 @@
 #include "CashDrawer.h"
 
 #include "AppError.h"
-#include "Tdm.h"
+#include "TdmLookups.h"
 #include "platform/IniFile.h"
 #include "platform/PortWriter.h"
 

@@ -4,7 +4,7 @@
 #include "PasswordHash.h"
 #include "SchemaTotals.h"
 #include "Sql.h"
-#include "Tdm.h"
+#include "TdmLookups.h"
 #include "Transaction.h"
 
 namespace DataClearing {

@@ -1,7 +1,7 @@
 #include "DocumentQuery.h"
 
 #include "Sql.h"
-#include "Tdm.h"
+#include "TdmLookups.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

@@ -1,6 +1,6 @@
 #include "Feedback.h"
 
-#include "Tdm.h"
+#include "TdmLookups.h"
 
 #include <QUrl>
 

@@ -1,6 +1,6 @@
 #include "FieldCaptions.h"
 
-#include "Tdm.h"
+#include "TdmLookups.h"
 #include "platform/IniFile.h"
 
 namespace FieldCaptions {

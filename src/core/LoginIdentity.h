@@ -1,5 +1,5 @@
 #pragma once
-#include "Tdm.h"
+#include "TdmLookups.h"
 
 #include <QString>
 #include <QStringList>

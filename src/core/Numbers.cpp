@@ -3,7 +3,7 @@
 #include "AppError.h"
 #include "ListQuery.h"
 #include "Sql.h"
-#include "Tdm.h"
+#include "TdmLookups.h"
 
 
 namespace {

@@ -1,6 +1,6 @@
 #include "PrintModeSetting.h"
 
-#include "Tdm.h"
+#include "TdmLookups.h"
 
 namespace PrintModeSetting {
 int read(const QString& key)

@@ -5,7 +5,7 @@
 #include "FieldCaptions.h"
 #include "SharedRoutines.h"
 #include "Sql.h"
-#include "Tdm.h"
+#include "TdmLookups.h"
 
 #include <QDate>
 #include <QSqlQuery>
@@ -34,7 +34,7 @@ ReportVariables shopReportVariables()
     QString salesperson;
     if (hasDm()) {
         shop = dm().company().userunitname;
-        salesperson = dm().lookupName(Tdm::Lookup::Salesperson, dm().CurrentSalespersonCode);
+        salesperson = dm().lookupName(TdmLookups::Lookup::Salesperson, dm().CurrentSalespersonCode);
     }
     v.insert(QStringLiteral("公司名称"), shop);
     v.insert(QStringLiteral("业务员名称"), salesperson);

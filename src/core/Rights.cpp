@@ -3,7 +3,7 @@
 #include "AppError.h"
 #include "Prompt.h"
 #include "Sql.h"
-#include "Tdm.h"
+#include "TdmLookups.h"
 
 int PermissionIdOf(const QString& key)
 {

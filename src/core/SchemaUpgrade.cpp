@@ -6,7 +6,7 @@
 #include "Schema.h"
 #include "SchemaTotals.h"
 #include "Sql.h"
-#include "Tdm.h"
+#include "TdmLookups.h"
 #include "Transaction.h"
 #include "platform/IniFile.h"
 

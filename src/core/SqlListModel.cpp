@@ -6,7 +6,7 @@
 #include "core/Money.h"
 #include "core/Prompt.h"
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 
 #include <QSqlField>
 #include <QSqlRecord>

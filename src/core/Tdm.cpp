@@ -19,7 +19,7 @@
 #include <chrono>
 
 namespace {
-Tdm* g_dm = nullptr;
+TdmLookups* g_dm = nullptr;
 
 // Makes, writes, flushes and removes a file in the folder; 0 when that worked, else the system's
 // reason (a full disk and a folder without rights are told apart by it).
@@ -54,7 +54,7 @@ QByteArray fileStamp(const QString& path)
 }
 }
 
-Tdm& dm()
+TdmLookups& dm()
 {
     Q_ASSERT(g_dm);
     return *g_dm;
@@ -62,16 +62,29 @@ Tdm& dm()
 
 bool hasDm() { return g_dm != nullptr; }
 
-Tdm::Tdm()
+Tdm& dmRun()
+{
+    Q_ASSERT(g_dm);
+    return static_cast<Tdm&>(*g_dm);   // TdmLookups is made only as a Tdm
+}
+
+TdmLookups::TdmLookups()
 {
     g_dm = this;
 }
 
-Tdm::~Tdm()
+TdmLookups::~TdmLookups()
 {
     closeDatabase();
     if (g_dm == this)
         g_dm = nullptr;
+}
+
+Tdm::Tdm() = default;
+
+Tdm::~Tdm()
+{
+    closeDatabase();   // the check's reader ends first (beforeClose)
 }
 
 Tdm::StartResult Tdm::start()
@@ -175,35 +188,40 @@ void Tdm::closeAtCleanExit()
         f.commit();
 }
 
-QSqlDatabase Tdm::db() const
+QSqlDatabase TdmLookups::db() const
 {
     return QSqlDatabase::database(connectionName(), false);
 }
 
-QSqlQuery Tdm::OpenTempQuery(const QString& sql, const QVariantList& binds) const
+QSqlQuery TdmLookups::OpenTempQuery(const QString& sql, const QVariantList& binds) const
 {
     return Sql::query(db(), sql, binds);
 }
 
-int Tdm::ExecTempSQL(const QString& sql, const QVariantList& binds) const
+int TdmLookups::ExecTempSQL(const QString& sql, const QVariantList& binds) const
 {
     return Sql::exec(db(), sql, binds);
 }
 
-QVariant Tdm::scalar(const QString& sql, const QVariantList& binds) const
+QVariant TdmLookups::scalar(const QString& sql, const QVariantList& binds) const
 {
     return Sql::scalar(db(), sql, binds);
 }
 
-void Tdm::closeDatabase()
+void Tdm::beforeClose()
 {
     if (m_fileCheck.valid())
         m_fileCheck.wait();   // its reader ends before the file is closed, copied or replaced
+}
+
+void TdmLookups::closeDatabase()
+{
+    beforeClose();
     if (QSqlDatabase::contains(connectionName()))
         Database::close(connectionName());
 }
 
-void Tdm::reopenDatabase()
+void TdmLookups::reopenDatabase()
 {
     closeDatabase();
     if (m_databasePath.isEmpty())
@@ -214,7 +232,7 @@ void Tdm::reopenDatabase()
     refreshAllLookups();
 }
 
-void Tdm::reloadCompany()
+void TdmLookups::reloadCompany()
 {
     m_company = {};
     QSqlQuery q = OpenTempQuery(QStringLiteral("SELECT userunitname, Address, Contact, Phone FROM company LIMIT 1"));
@@ -232,22 +250,22 @@ struct LookupSource {
     const char* table;
     const char* name;
 };
-LookupSource sourceOf(Tdm::Lookup kind)
+LookupSource sourceOf(TdmLookups::Lookup kind)
 {
     switch (kind) {
-    case Tdm::Lookup::Salesperson: return {"yewuyuan", "mingcheng"};
-    case Tdm::Lookup::Product: return {"sp", "mingcheng"};
-    case Tdm::Lookup::Warehouse: return {"ck", "mingcheng"};
-    case Tdm::Lookup::Account: return {"gscc", "leixing || ifnull(kahao, '')"};
-    case Tdm::Lookup::Supplier: return {"gy", "mingcheng"};
-    case Tdm::Lookup::Customer: return {"khinfo", "mingcheng"};
-    case Tdm::Lookup::OutsideGoods: return {"wxsp", "mingcheng"};
+    case TdmLookups::Lookup::Salesperson: return {"yewuyuan", "mingcheng"};
+    case TdmLookups::Lookup::Product: return {"sp", "mingcheng"};
+    case TdmLookups::Lookup::Warehouse: return {"ck", "mingcheng"};
+    case TdmLookups::Lookup::Account: return {"gscc", "leixing || ifnull(kahao, '')"};
+    case TdmLookups::Lookup::Supplier: return {"gy", "mingcheng"};
+    case TdmLookups::Lookup::Customer: return {"khinfo", "mingcheng"};
+    case TdmLookups::Lookup::OutsideGoods: return {"wxsp", "mingcheng"};
     }
     return {"sp", "mingcheng"};
 }
 }
 
-QString Tdm::lookupName(Lookup kind, const QString& code)
+QString TdmLookups::lookupName(Lookup kind, const QString& code)
 {
     const int k = int(kind);
     if (!m_lookups.contains(k)) {
@@ -264,10 +282,10 @@ QString Tdm::lookupName(Lookup kind, const QString& code)
     return m_lookups.value(k).value(code.toLower());
 }
 
-void Tdm::refreshLookups(Lookup kind) { m_lookups.remove(int(kind)); }
-void Tdm::refreshAllLookups() { m_lookups.clear(); }
+void TdmLookups::refreshLookups(Lookup kind) { m_lookups.remove(int(kind)); }
+void TdmLookups::refreshAllLookups() { m_lookups.clear(); }
 
-QString Tdm::skinFile() const
+QString TdmLookups::skinFile() const
 {
     const QString name = m_settings.readString(QStringLiteral("skindata"), QStringLiteral("skin"));
     if (name.isEmpty())

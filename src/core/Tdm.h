@@ -1,26 +1,13 @@
 #pragma once
-#include "platform/IniFile.h"
+#include "TdmLookups.h"
 
-#include <QHash>
-#include <QObject>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QString>
-#include <QVariantList>
 #include <future>
 
-// The shop's own record (table company).
-struct CompanyInfo {
-    QString userunitname;
-    QString address;
-    QString contact;
-    QString phone;
-};
-
-// The data module: the one database connection of the run, the settings store bound to
-// data/sys.ini, the state of the run and the shared lookup data.
-class Tdm : public QObject {
-    Q_OBJECT
+// The data module with the state of its run: the start-up, the whole-file check beside the login
+// and the mark of a clean exit. What most code needs (connection, settings, lookups, login) is
+// TdmLookups (core/TdmLookups.h); only the start, the shell and their tests include this one.
+class Tdm : public TdmLookups {
 public:
     enum class StartResult { Ok, DatabaseFailed, MissingIni, CheckFailed };
 
@@ -56,57 +43,19 @@ public:
     // The mark's file beside the database.
     static QString cleanExitMarkFile(const QString& databaseFile);
 
-    QSqlDatabase db() const;
-    static QString connectionName() { return QStringLiteral("txl"); }
-    QString databasePath() const { return m_databasePath; }
-
-    // OpenTempQuery / ExecTempSQL with bound values; both throw DbError.
-    QSqlQuery OpenTempQuery(const QString& sql, const QVariantList& binds = {}) const;
-    int ExecTempSQL(const QString& sql, const QVariantList& binds = {}) const;
-    QVariant scalar(const QString& sql, const QVariantList& binds = {}) const;
-
-    // Backup and restore close and reopen the connection.
-    void closeDatabase();
-    void reopenDatabase();   // throws AppError
-
-    IniFile& settings() { return m_settings; }
-
-    // The shop's record; reloaded after a restore or an edit.
-    const CompanyInfo& company() const { return m_company; }
-    void reloadCompany();
-
-    // Lookup data: names for codes. A form that changes a master table calls refreshLookups.
-    enum class Lookup { Salesperson, Product, Warehouse, Account, Supplier, Customer, OutsideGoods };
-    QString lookupName(Lookup kind, const QString& code);
-    void refreshLookups(Lookup kind);
-    void refreshAllLookups();
-
-    // Full path of the skin style sheet chosen in skindata/skin, or empty when none applies.
-    QString skinFile() const;
-
-    // State of the run.
-    int CurrentUserId = 0;
-    QString CurrentSalespersonCode;
-    QString CurrentBranchCode;
-
-signals:
-    void companyChanged();
+protected:
+    void beforeClose() override;
 
 private:
     QString startChecks();
 
-    QString m_databasePath;
     QString m_startError;
     bool m_trusted = false;
     mutable bool m_logAhead = false;
     // Shared so that every asker gets the one answer; the last holder of a check started with
     // std::async waits for it, so replacing or dropping it ends the check first.
     std::shared_future<QString> m_fileCheck;
-    IniFile m_settings;
-    CompanyInfo m_company;
-    QHash<int, QHash<QString, QString>> m_lookups;
 };
 
-// The one data module of the run.
-Tdm& dm();
-bool hasDm();
+// The one data module of the run with its run state (dm() for everything else).
+Tdm& dmRun();

@@ -3,7 +3,7 @@
 #include "AppError.h"
 #include "PasswordHash.h"
 #include "Sql.h"
-#include "Tdm.h"
+#include "TdmLookups.h"
 #include "Transaction.h"
 
 #include <QSqlQuery>

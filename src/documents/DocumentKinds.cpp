@@ -3,7 +3,7 @@
 #include <map>
 
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

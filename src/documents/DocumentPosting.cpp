@@ -4,7 +4,7 @@
 #include "core/FieldSizes.h"
 #include "core/Numbers.h"
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "core/Transaction.h"
 
 #include <QStringList>

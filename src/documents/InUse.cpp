@@ -1,7 +1,7 @@
 #include "InUse.h"
 
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #include "core/AppError.h"
 #include "core/DateUtil.h"
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "core/Transaction.h"
 
 

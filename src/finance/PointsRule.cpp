@@ -1,6 +1,6 @@
 #include "PointsRule.h"
 
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 
 namespace PointsRule {
 namespace {

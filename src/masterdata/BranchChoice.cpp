@@ -2,7 +2,7 @@
 
 #include "core/AppError.h"
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 
 #include <QSqlQuery>
 

@@ -1,7 +1,7 @@
 #include "ColourModel.h"
 
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "core/Transaction.h"
 
 #include <QSqlQuery>

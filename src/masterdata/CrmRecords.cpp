@@ -2,7 +2,7 @@
 
 #include "core/DateUtil.h"
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "core/Transaction.h"
 
 #include <QFileInfo>

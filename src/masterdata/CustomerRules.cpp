@@ -3,7 +3,7 @@
 #include "core/Money.h"
 #include "core/NumberText.h"
 #include "core/PartyTier.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 
 #include <QSqlQuery>
 #include <cmath>

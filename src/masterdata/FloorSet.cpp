@@ -1,7 +1,7 @@
 #include "FloorSet.h"
 
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 
 #include <QLocale>
 

@@ -24,7 +24,7 @@ const RecordKind& warehouse()
         k.unique = {{{"mingcheng"}, QStringLiteral("仓库名称不能重复"), false, {}}};
         k.inUse = [](const QString& code) { return MasterInUse::inUse(MasterInUse::Master::Warehouse, code); };
         k.inUseRefusal = QStringLiteral("此商品有相关连接，不能删除");
-        k.lookup = Tdm::Lookup::Warehouse;
+        k.lookup = TdmLookups::Lookup::Warehouse;
         return k;
     }();
     return k;
@@ -47,7 +47,7 @@ const RecordKind& supplier()
         k.balancesLockedBy = QStringLiteral("jh");
         k.inUse = [](const QString& code) { return MasterInUse::inUse(MasterInUse::Master::Supplier, code); };
         k.inUseRefusal = QStringLiteral("此供应商有相关连接，不能删除");
-        k.lookup = Tdm::Lookup::Supplier;
+        k.lookup = TdmLookups::Lookup::Supplier;
         return k;
     }();
     return k;
@@ -77,7 +77,7 @@ const RecordKind& customer()
         k.balancesLockedBy = QStringLiteral("yewuzhu");
         k.inUse = [](const QString& code) { return MasterInUse::inUse(MasterInUse::Master::Customer, code); };
         k.inUseRefusal = QStringLiteral("此客户有相关连接，不能删除");
-        k.lookup = Tdm::Lookup::Customer;
+        k.lookup = TdmLookups::Lookup::Customer;
         return k;
     }();
     return k;
@@ -100,7 +100,7 @@ const RecordKind& salesperson()
         k.required = {{"mingcheng", {}, QStringLiteral("姓名")}, {"yiewufw", {}, QStringLiteral("业务范围")}};
         k.inUse = [](const QString& code) { return MasterInUse::inUse(MasterInUse::Master::Salesperson, code); };
         k.inUseRefusal = QStringLiteral("此职员有相关连接，不能删除");
-        k.lookup = Tdm::Lookup::Salesperson;
+        k.lookup = TdmLookups::Lookup::Salesperson;
         return k;
     }();
     return k;
@@ -126,7 +126,7 @@ const RecordKind& account()
                      {Schema::builtInAccountCode()}}};
         k.inUse = [](const QString& code) { return MasterInUse::inUse(MasterInUse::Master::Account, code); };
         k.inUseRefusal = QStringLiteral("此帐号有相关连接，不能删除");
-        k.lookup = Tdm::Lookup::Account;
+        k.lookup = TdmLookups::Lookup::Account;
         return k;
     }();
     return k;

@@ -7,7 +7,7 @@
 #include "core/DateUtil.h"
 #include "core/Money.h"
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "core/Transaction.h"
 
 #include <QSqlQuery>

@@ -4,7 +4,7 @@
 #include "core/FormRegistry.h"
 #include "core/Prompt.h"
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 
 #include <QSqlQuery>
 

@@ -6,7 +6,7 @@
 #include "core/Numbers.h"
 #include "core/SharedRoutines.h"
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "core/Transaction.h"
 #include "platform/AppPaths.h"
 
@@ -576,7 +576,7 @@ Imported run(const Sheet& sheet, const QStringList& mapping, const QString& cate
             progress(r + 1, total);
     }
     t.commit();
-    dm().refreshLookups(Tdm::Lookup::Product);
+    dm().refreshLookups(TdmLookups::Lookup::Product);
     out.count = total;
     return out;
 }

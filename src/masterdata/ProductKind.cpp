@@ -1,7 +1,7 @@
 #include "ProductKind.h"
 
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 
 namespace ProductKind {
 

@@ -8,7 +8,7 @@
 #include "core/Quantity.h"
 #include "core/SharedRoutines.h"
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "core/Transaction.h"
 #include "masterdata/RecordInUse.h"
 #include "platform/AppPaths.h"
@@ -223,7 +223,7 @@ Saved save(Dialog dialog, Mode mode, const QString& code, const Draft& draft)
             storePicture(db, out.code, draft.picture);
     }
     t.commit();
-    dm().refreshLookups(Tdm::Lookup::Product);
+    dm().refreshLookups(TdmLookups::Lookup::Product);
     return out;
 }
 
@@ -360,7 +360,7 @@ QString remove(const QString& code)
     }
     Sql::exec(db, QStringLiteral("DELETE FROM sp WHERE bianhao = ?"), {code});
     t.commit();
-    dm().refreshLookups(Tdm::Lookup::Product);
+    dm().refreshLookups(TdmLookups::Lookup::Product);
     return {};
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 
 #include <QHash>
 #include <QList>
@@ -51,7 +51,7 @@ struct RecordKind {
     std::function<bool(const QString& code)> inUse;
     QString inUseRefusal;
 
-    std::optional<Tdm::Lookup> lookup;   // the data module's lookup re-read after a write
+    std::optional<TdmLookups::Lookup> lookup;   // the data module's lookup re-read after a write
 
     bool hasColumn(const QString& column) const { return columns.contains(column, Qt::CaseInsensitive); }
 };

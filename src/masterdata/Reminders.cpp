@@ -3,7 +3,7 @@
 #include "core/DateUtil.h"
 #include "core/FieldCaptions.h"
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 
 namespace Reminders {
 namespace {

@@ -7,7 +7,7 @@
 #include "core/PartyTier.h"
 #include "core/Quantity.h"
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "core/Transaction.h"
 #include "purchasing/PurchaseDraft.h"
 #include "sales/SaleDraft.h"

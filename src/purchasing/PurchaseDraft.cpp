@@ -4,7 +4,7 @@
 #include "documents/DocumentKinds.h"
 #include "core/AppError.h"
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "documents/DocumentTotals.h"
 #include "documents/PaymentPrompt.h"
 #include "stock/StockLedger.h"

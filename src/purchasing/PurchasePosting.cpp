@@ -7,7 +7,7 @@
 #include "core/Quantity.h"
 #include "core/SharedRoutines.h"
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "documents/DocumentKinds.h"
 #include "documents/OrderDelivery.h"
 #include "documents/DocumentMoney.h"

@@ -1,7 +1,7 @@
 #include "SupplierReturnDraft.h"
 
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "documents/DocumentTotals.h"
 #include "purchasing/SerialMemo.h"
 #include "stock/UnitScan.h"

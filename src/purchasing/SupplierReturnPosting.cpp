@@ -5,7 +5,7 @@
 #include "core/DateUtil.h"
 #include "core/Quantity.h"
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "documents/DocumentKinds.h"
 #include "documents/DocumentMoney.h"
 #include "documents/DocumentTotals.h"

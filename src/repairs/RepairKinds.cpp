@@ -1,5 +1,7 @@
 #include "RepairKinds.h"
 
+#include "documents/DocumentKinds.h"
+
 namespace Repairs {
 
 const DocumentMoney::Kind& Descriptor::money() const { return *document().money; }

@@ -1,7 +1,14 @@
 #pragma once
-#include "documents/DocumentKinds.h"
+#include "documents/KindId.h"
 
 #include <QString>
+
+namespace Documents {
+struct Kind;
+}
+namespace DocumentMoney {
+struct Kind;
+}
 
 // The two kinds of repair, one set of rules told apart by a descriptor: after-sales repairs of
 // units the shop sold (spwx) and professional repairs of outside goods (wlspwx). Both keep their

@@ -6,7 +6,7 @@
 #include "documents/DocumentPosting.h"
 #include "core/Quantity.h"
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "documents/DocumentMoney.h"
 #include "masterdata/ProductKind.h"
 #include "stock/PlainQuantity.h"

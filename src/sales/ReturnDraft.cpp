@@ -1,7 +1,7 @@
 #include "ReturnDraft.h"
 
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "core/ReportData.h"
 #include "masterdata/ProductKind.h"
 #include "sales/SaleLineEntry.h"

@@ -2,7 +2,7 @@
 
 #include "core/Prompt.h"
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "documents/DocumentTotals.h"
 #include "stock/SerialList.h"
 #include "stock/StockLedger.h"

@@ -2,7 +2,7 @@
 
 #include "core/NumberText.h"
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "sales/SaleDraft.h"
 #include "stock/StockLedger.h"
 

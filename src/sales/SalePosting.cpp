@@ -6,7 +6,7 @@
 #include "core/Quantity.h"
 #include "core/Rights.h"
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "documents/DocumentKinds.h"
 #include "documents/OrderDelivery.h"
 #include "documents/SaleRows.h"

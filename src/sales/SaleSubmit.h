@@ -1,7 +1,7 @@
 #pragma once
 #include "core/Money.h"
 #include "core/ReportData.h"
-#include "documents/DocumentKinds.h"
+#include "documents/KindId.h"
 
 #include <QString>
 

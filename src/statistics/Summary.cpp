@@ -2,7 +2,7 @@
 
 #include "core/SchemaTotals.h"
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "core/Transaction.h"
 
 using Statistics::FactSource;

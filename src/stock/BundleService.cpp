@@ -7,7 +7,7 @@
 #include "core/Quantity.h"
 #include "core/NumberText.h"
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "core/Transaction.h"
 #include "core/MoneyInput.h"
 #include "core/TypedNumber.h"
@@ -148,7 +148,7 @@ void setRetailPrice(const QString& bundle, Money amount)
 {
     if (Sql::exec(dm().db(), QStringLiteral("UPDATE sp SET lsjia = ? WHERE bianhao = ?"), {amount.toDb(), bundle}) == 0)
         throw AppError(QStringLiteral("此商品已经被删除，请重新选择"));
-    dm().refreshLookups(Tdm::Lookup::Product);
+    dm().refreshLookups(TdmLookups::Lookup::Product);
 }
 
 double count(const QString& text)

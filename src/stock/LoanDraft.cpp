@@ -7,7 +7,7 @@
 #include "documents/DocumentTotals.h"
 #include "core/PartyTier.h"
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "core/TypedNumber.h"
 
 #include <QSqlQuery>

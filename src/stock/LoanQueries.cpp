@@ -4,7 +4,7 @@
 #include "core/FieldCaptions.h"
 #include "core/SharedRoutines.h"
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 
 #include <QSqlQuery>
 

@@ -5,7 +5,7 @@
 #include "core/AppError.h"
 #include "core/Quantity.h"
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "core/Transaction.h"
 #include "core/TypedNumber.h"
 

@@ -5,7 +5,7 @@
 #include "core/Money.h"
 #include "core/Quantity.h"
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "core/Transaction.h"
 #include "core/TypedNumber.h"
 
@@ -156,10 +156,10 @@ QString post(const Request& r)
             Sql::exec(db, QStringLiteral("INSERT INTO cfptsp (spbianhao, sp, mxsl) VALUES (?, ?, ?)"), {r.product, detail, m});
         t.commit();
     } catch (...) {
-        dm().refreshLookups(Tdm::Lookup::Product);
+        dm().refreshLookups(TdmLookups::Lookup::Product);
         throw;
     }
-    dm().refreshLookups(Tdm::Lookup::Product);
+    dm().refreshLookups(TdmLookups::Lookup::Product);
     return detail;
 }
 }

@@ -4,8 +4,9 @@
 #include "StockLedger.h"
 #include "core/ListQuery.h"
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "core/Transaction.h"
+#include "documents/DocumentKinds.h"
 
 namespace SerialTrace {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "documents/DocumentKinds.h"
+#include "documents/KindId.h"
 
 #include <QList>
 #include <QString>

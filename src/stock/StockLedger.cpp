@@ -6,7 +6,7 @@
 #include "core/DateUtil.h"
 #include "core/Quantity.h"
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "core/Transaction.h"
 
 #include <QSet>

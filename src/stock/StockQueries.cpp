@@ -4,7 +4,7 @@
 #include "core/AppError.h"
 #include "core/Rights.h"
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "masterdata/Category.h"
 
 #include <QSqlQuery>

@@ -5,7 +5,7 @@
 #include "documents/DocumentPosting.h"
 #include "core/FieldSizes.h"
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "finance/OtherMoney.h"
 #include "finance/Payments.h"
 #include "masterdata/MasterRecords.h"

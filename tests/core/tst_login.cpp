@@ -1,7 +1,7 @@
 // Login outcomes and the stored form of passwords.
 #include "core/LoginIdentity.h"
 #include "core/PasswordHash.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "support/TestEnv.h"
 
 #include <QtTest>

@@ -2,7 +2,7 @@
 // and a failure that is swallowed, or the posting tests that lean on it prove nothing.
 #include "core/AppError.h"
 #include "core/Transaction.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "support/DbFixture.h"
 #include "support/PostingHarness.h"
 

@@ -4,7 +4,7 @@
 #include "core/DataClearing.h"
 #include "core/Schema.h"
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "documents/DocumentKinds.h"
 #include "documents/InUse.h"
 #include "purchasing/Order.h"

@@ -3,7 +3,7 @@
 // reversal leaving every table as before (through the posting harness). A failure inside the
 // caller's transaction: tests/core/tst_postingrollback.
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "core/Transaction.h"
 #include "documents/DocumentMoney.h"
 #include "support/DbFixture.h"

@@ -1,7 +1,7 @@
 // The read side of the money rows over a small fixture: a party's ledger with its range, the
 // journal's four cases with the date condition and the footer, the finance query's three trees,
 // and which rows open a view.
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "finance/FinanceQueries.h"
 #include "support/DbFixture.h"
 

@@ -1,7 +1,7 @@
 // The money ledgers against a real database: the party-balance rule for customers and
 // suppliers, the exact party ledger, journal and account rows. Their refusals, a booking and its
 // inverse, and rollback inside the caller's transaction: tests/core/tst_postingrollback.
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "finance/MoneyLedger.h"
 #include "support/DbFixture.h"
 

@@ -1,7 +1,7 @@
 // Other income and expense against a real database: the entry, its journal row and the account,
 // the two kinds' journal rows kept apart, the list and the date shortcuts. The delete as the exact
 // inverse, refusals and failures: tests/core/tst_postingrollback.
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "finance/OtherMoney.h"
 #include "support/DbFixture.h"
 #include "support/PostingHarness.h"

@@ -2,7 +2,7 @@
 // in each points mode, the netting as a table of signed cases, the repayment of one sale and the
 // amount as typed. Their refusals and rollback: tests/core/tst_postingrollback.
 #include "core/AppError.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "finance/PartyMoney.h"
 #include "sales/SalePosting.h"
 #include "support/DbFixture.h"

@@ -1,7 +1,7 @@
 // Payments on account and the repayment of one sale against a real database: balances with the
 // netting, account, journal and ledger rows, the sale's repayment mark. Their refusals and
 // rollback: tests/core/tst_postingrollback.
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "finance/Payments.h"
 #include "support/DbFixture.h"
 

@@ -1,6 +1,6 @@
 // Category rules and the key list against a real database.
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "masterdata/Category.h"
 #include "masterdata/ProductQueries.h"
 #include "support/DbFixture.h"

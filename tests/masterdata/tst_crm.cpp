@@ -1,7 +1,7 @@
 // The CRM record service for all seven kinds, driven by their descriptors.
 #include "core/GridLayoutStore.h"
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "masterdata/CrmRecords.h"
 #include "support/DbFixture.h"
 

@@ -186,7 +186,7 @@ private slots:
         QVERIFY(openShop());
         // The whole-file check reads on a thread of its own and would hold the other desk off by
         // itself; its end also puts the file in write-ahead logging, as the program runs it.
-        QCOMPARE(dm().waitForFileCheck(), QString());
+        QCOMPARE(dmRun().waitForFileCheck(), QString());
         BundleService::installHandBack();
     }
 

@@ -1,6 +1,6 @@
 // Member levels (checks as one table of cases, add and delete) and discount schemes.
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "masterdata/CustomerRules.h"
 #include "masterdata/DiscountSchemes.h"
 #include "masterdata/MemberLevels.h"

@@ -2,7 +2,7 @@
 #include "core/AppError.h"
 #include "core/Money.h"
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "core/Transaction.h"
 #include "masterdata/Points.h"
 #include "finance/PointsLedger.h"

@@ -2,7 +2,7 @@
 // product fixture.
 #include "core/Prompt.h"
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "masterdata/ProductCallers.h"
 #include "support/DbFixture.h"
 

@@ -2,7 +2,7 @@
 // real database.
 #include "core/SharedRoutines.h"
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "masterdata/ProductImport.h"
 #include "platform/AppPaths.h"
 #include "support/DbFixture.h"

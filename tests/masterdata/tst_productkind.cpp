@@ -1,6 +1,6 @@
 // A product's kind as every document reads it: the bundle flag first, then the service flag.
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "masterdata/ProductKind.h"
 #include "support/TestEnv.h"
 

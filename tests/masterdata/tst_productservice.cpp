@@ -1,7 +1,7 @@
 // The product service, colour and model rules and the floor setting against a real database.
 #include "core/Prompt.h"
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "masterdata/ColourModel.h"
 #include "masterdata/FloorSet.h"
 #include "masterdata/ProductQueries.h"

@@ -1,6 +1,6 @@
 // Reminders: weekday digits and display texts, and which reminders are due on chosen dates.
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "masterdata/Points.h"
 #include "masterdata/Reminders.h"
 #include "support/DbFixture.h"

@@ -2,7 +2,7 @@
 // port (read back from a file standing in for the device), and the refusals that write nothing.
 #include "core/AppError.h"
 #include "core/CashDrawer.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "platform/PortWriter.h"
 #include "support/TestEnv.h"
 

@@ -3,7 +3,7 @@
 // but its own tables.
 #include "core/AppError.h"
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "documents/OrderDelivery.h"
 #include "purchasing/Order.h"
 #include "purchasing/PurchaseDraft.h"

@@ -3,7 +3,7 @@
 // delete as the exact inverse or refused with nothing changed.
 #include "core/AppError.h"
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "purchasing/PurchaseDraft.h"
 #include "purchasing/PurchasePosting.h"
 #include "support/DbFixture.h"

@@ -1,6 +1,6 @@
 // Reading stored purchases for the list and the view, over purchases stored as rows.
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "purchasing/PurchaseQueries.h"
 #include "support/DbFixture.h"
 #include "support/TestEnv.h"

@@ -6,7 +6,7 @@
 #include "documents/DocumentTotals.h"
 #include "sales/SaleSubmit.h"
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "support/TestEnv.h"
 
 #include <QFile>

@@ -3,7 +3,7 @@
 // failures that change nothing and the delete's refusal.
 #include "core/AppError.h"
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "purchasing/SupplierReturnDraft.h"
 #include "purchasing/SupplierReturnPosting.h"
 #include "support/DbFixture.h"

@@ -1,7 +1,7 @@
 // Reading stored returns to suppliers: the list's choices (half-open days, supplier, warehouse,
 // every date), one return with its names and account for the view, and the printed note.
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "purchasing/SupplierReturnQueries.h"
 #include "support/DbFixture.h"
 #include "support/TestEnv.h"

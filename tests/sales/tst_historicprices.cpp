@@ -1,6 +1,6 @@
 // The historic sale prices: distinct (price, customer) pairs of stored sale lines.
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "sales/SaleLineEntry.h"
 #include "support/DbFixture.h"
 #include "support/TestEnv.h"

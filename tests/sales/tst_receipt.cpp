@@ -3,7 +3,7 @@
 // checkout texts, and a job to a printer queue that does not exist.
 #include "core/AppError.h"
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "platform/RawPrinter.h"
 #include "sales/pos/PosLayout.h"
 #include "sales/pos/PosPrinter.h"

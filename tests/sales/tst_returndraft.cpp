@@ -1,7 +1,7 @@
 // The customer return's draft: the return scan with its messages, tier prices, serial marks of
 // units sold from any warehouse, the line dialogs' candidates, line delete and warehouse change.
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "sales/ReturnDraft.h"
 #include "support/DbFixture.h"
 #include "support/TestEnv.h"

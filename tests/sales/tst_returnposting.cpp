@@ -3,7 +3,7 @@
 // the return's warehouse, failures that change nothing and the retry.
 #include "core/AppError.h"
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "sales/ReturnDraft.h"
 #include "sales/ReturnPosting.h"
 #include "support/DbFixture.h"

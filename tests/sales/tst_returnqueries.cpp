@@ -1,6 +1,6 @@
 // Reading stored customer returns for the return list and the return view.
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "sales/ReturnQueries.h"
 #include "support/DbFixture.h"
 #include "support/TestEnv.h"

@@ -2,7 +2,7 @@
 // posting wrote, over rows written here the way the posting leaves them.
 #include "core/AppError.h"
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "sales/ReturnPosting.h"
 #include "support/DbFixture.h"
 #include "support/TableRows.h"

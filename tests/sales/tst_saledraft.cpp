@@ -1,7 +1,7 @@
 // The sales desk's draft: serial scan rules and messages, tier prices, serial marks, totals.
 #include "core/Prompt.h"
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "documents/DocumentTotals.h"
 #include "sales/SaleDraft.h"
 #include "support/DbFixture.h"

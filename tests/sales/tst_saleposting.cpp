@@ -2,7 +2,7 @@
 // delete as the exact inverse, failures that change nothing, and the delete's guards.
 #include "core/AppError.h"
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "sales/SaleDraft.h"
 #include "sales/SalePosting.h"
 #include "sales/SaleSubmit.h"

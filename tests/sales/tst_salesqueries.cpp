@@ -2,7 +2,7 @@
 // way the sales desk posts them.
 #include "core/AppError.h"
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "sales/SaleDraft.h"
 #include "sales/SalePosting.h"
 #include "sales/SalesQueries.h"

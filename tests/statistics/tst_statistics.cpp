@@ -7,7 +7,7 @@
 #include "core/Money.h"
 #include "core/SchemaTotals.h"
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "statistics/BusinessReport.h"
 #include "statistics/Facts.h"
 #include "statistics/Summary.h"

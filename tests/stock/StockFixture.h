@@ -1,6 +1,6 @@
 #pragma once
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 
 // A small shop: categories A (with A1, A2) and B, three products, three warehouses (the third
 // without stock), stock rows with a negative and a zero quantity, and serials.

@@ -4,7 +4,7 @@
 // the same file, and once through a second connection of its own.
 #include "core/AppError.h"
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "purchasing/PurchaseDraft.h"
 #include "purchasing/PurchasePosting.h"
 #include "purchasing/SupplierReturnDraft.h"

@@ -2,7 +2,7 @@
 // and product, what a lend line still has out, the state of a lent unit, refusals and rollback.
 #include "core/AppError.h"
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "core/Transaction.h"
 #include "stock/LoanLedger.h"
 #include "stock/SerialTrace.h"

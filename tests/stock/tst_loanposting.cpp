@@ -4,7 +4,7 @@
 // summary and purge queries. After every posting each unit is in stock, on loan or sold.
 #include "core/AppError.h"
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "core/Transaction.h"
 #include "sales/SalePosting.h"
 #include "stock/LoanDraft.h"

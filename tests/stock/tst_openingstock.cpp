@@ -1,7 +1,7 @@
 // Opening stock against a real database: exact kc rows, refusals that write nothing, and what
 // it leaves alone (serials, cost).
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "stock/OpeningStock.h"
 #include "stock/PlainQuantity.h"
 #include "support/DbFixture.h"

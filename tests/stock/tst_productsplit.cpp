@@ -2,7 +2,7 @@
 // product and the pair, later splits reuse them, recombination, the refusals in order, and the
 // whole action all or nothing.
 #include "core/AppError.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "stock/ProductSplit.h"
 #include "support/DbFixture.h"
 #include "support/PostingHarness.h"

@@ -1,7 +1,7 @@
 // The stock alarm against a real database: which products it lists for each filter, their
 // totals, red or blue, and the latest supplier.
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "stock/StockAlarm.h"
 #include "support/DbFixture.h"
 #include "support/TestEnv.h"

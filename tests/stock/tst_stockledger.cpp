@@ -2,7 +2,7 @@
 // codes and serials, inverse moves and rollback inside the caller's transaction.
 #include "core/AppError.h"
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "core/Transaction.h"
 #include "stock/StockLedger.h"
 #include "support/DbFixture.h"

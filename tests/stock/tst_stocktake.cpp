@@ -1,7 +1,7 @@
 // The stocktake against a real database: the kcpd row and the stock row change together, the
 // book quantity is read at the save, a failure leaves nothing, the detail list's days.
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "stock/PlainQuantity.h"
 #include "stock/Stocktake.h"
 #include "support/DbFixture.h"

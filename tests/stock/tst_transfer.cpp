@@ -2,7 +2,7 @@
 // questions, the line quantity), the posting's exact rows and the list's range. The posting's
 // refusals and rollback, the delete as its inverse and its refusals: tests/core/tst_postingrollback.
 #include "core/Numbers.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "documents/InUse.h"
 #include "stock/StockLedger.h"
 #include "stock/TransferDraft.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Shared by the feedback tests (rules and dialogs): a local HTTP server standing in for the
 // feedback addresses.
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 
 #include <QHash>
 #include <QStringEncoder>
@@ -89,7 +89,7 @@ inline QByteArray gbk(const QString& text)
     return e.encode(text);
 }
 
-inline void setEndpoints(Tdm& d, const QString& a, const QString& b, const QString& pic = {})
+inline void setEndpoints(TdmLookups& d, const QString& a, const QString& b, const QString& pic = {})
 {
     d.settings().writeString("zx_frm", "url1", a);
     d.settings().writeString("zx_frm", "url2", b);

@@ -8,7 +8,7 @@
 #include "core/Money.h"
 #include "core/Prompt.h"
 #include "core/SlotGuard.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 
 #include <QAction>
 #include <QCheckBox>

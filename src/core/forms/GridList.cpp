@@ -9,7 +9,7 @@
 #include "core/AppError.h"
 #include "core/FieldCaptions.h"
 #include "core/SlotGuard.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 
 #include <QAction>
 #include <QSqlQuery>

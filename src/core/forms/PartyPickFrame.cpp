@@ -6,7 +6,7 @@
 #include "core/SqlListModel.h"
 #include "core/PartyTier.h"
 #include "core/SlotGuard.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>

@@ -5,7 +5,7 @@
 #include "core/Prompt.h"
 #include "core/SlotGuard.h"
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "core/TypedNumber.h"
 #include "core/forms/DecimalValidator.h"
 #include "core/forms/PrintMode.h"

@@ -4,7 +4,7 @@
 #include "core/Money.h"
 #include "core/NumberText.h"
 #include "core/Prompt.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "core/TypedNumber.h"
 #include "core/forms/DecimalValidator.h"
 #include "documents/EntryAmounts.h"

@@ -3,7 +3,7 @@
 #include "core/AppError.h"
 #include "core/Sql.h"
 #include "core/SlotGuard.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "core/forms/FormCatalog.h"
 #include "core/forms/FormLook.h"
 #include "core/ListQuery.h"

@@ -5,7 +5,7 @@
 #include "core/Prompt.h"
 #include "core/Sql.h"
 #include "core/SlotGuard.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "core/forms/DataGrid.h"
 #include "core/forms/DecimalValidator.h"
 #include "core/forms/FieldLengths.h"

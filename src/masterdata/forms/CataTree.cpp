@@ -1,7 +1,7 @@
 #include "CataTree.h"
 
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "core/forms/plmDBTreeView.h"
 #include "masterdata/Category.h"
 

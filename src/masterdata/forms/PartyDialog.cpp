@@ -3,7 +3,7 @@
 #include "core/DateUtil.h"
 #include "core/SharedRoutines.h"
 #include "core/SlotGuard.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "core/forms/ComboFillers.h"
 #include "core/forms/DecimalValidator.h"
 #include "core/forms/FieldLengths.h"
@@ -138,7 +138,7 @@ void PartyDialog::load()
             setFieldValue(w, it.value());
     if (auto* e = qobject_cast<QLineEdit*>(field(QStringLiteral("ywyxm")))) {
         m_salesperson = r.value(QStringLiteral("jbywyxm")).toString();
-        e->setText(dm().lookupName(Tdm::Lookup::Salesperson, m_salesperson));
+        e->setText(dm().lookupName(TdmLookups::Lookup::Salesperson, m_salesperson));
         e->setToolTip(m_salesperson);
     }
     if (MasterRecords::balancesLocked(kind, m_code))

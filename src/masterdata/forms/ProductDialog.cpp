@@ -9,7 +9,7 @@
 #include "core/SharedRoutines.h"
 #include "core/Sql.h"
 #include "core/SlotGuard.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "core/forms/ComboFillers.h"
 #include "core/forms/DecimalValidator.h"
 #include "core/forms/FieldLengths.h"

@@ -7,7 +7,7 @@
 #include "core/Prompt.h"
 #include "core/Sql.h"
 #include "core/SlotGuard.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "core/forms/DecimalValidator.h"
 #include "core/forms/FormCatalog.h"
 #include "core/forms/FormLook.h"

@@ -7,7 +7,7 @@
 #include "core/Prompt.h"
 #include "core/Rights.h"
 #include "core/SlotGuard.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "core/forms/DataGrid.h"
 #include "core/forms/FormCatalog.h"
 #include "core/RowsModel.h"

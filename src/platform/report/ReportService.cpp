@@ -8,7 +8,7 @@
 #include "TemplateReader.h"
 #include "core/JobProgress.h"
 #include "core/Prompt.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "platform/AppPaths.h"
 
 #include <QDir>

@@ -8,7 +8,7 @@
 #include "core/Numbers.h"
 #include "core/Prompt.h"
 #include "core/SlotGuard.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "core/forms/DataGrid.h"
 #include "core/forms/DecimalValidator.h"
 #include "core/forms/FormCatalog.h"

@@ -4,7 +4,7 @@
 #include "purchasing/SupplierReturnDraft.h"
 #include "core/FormRegistry.h"
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "masterdata/forms/sp_jiben_frm1.h"
 #include "purchasing/PurchaseDraft.h"
 #include "documents/forms/SerialPicker.h"

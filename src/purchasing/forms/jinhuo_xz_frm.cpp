@@ -9,7 +9,7 @@
 #include "core/Prompt.h"
 #include "core/Rights.h"
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "core/forms/ModalRunner.h"
 #include "masterdata/forms/sp_jiben_frm1.h"
 #include "purchasing/SerialMemo.h"

@@ -9,7 +9,7 @@
 #include "core/RowsModel.h"
 #include "core/SlotGuard.h"
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "core/TypedNumber.h"
 #include "core/forms/DataGrid.h"
 #include "core/forms/DecimalValidator.h"

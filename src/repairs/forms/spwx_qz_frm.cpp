@@ -10,7 +10,7 @@
 #include "core/Prompt.h"
 #include "core/SlotGuard.h"
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "core/TypedNumber.h"
 #include "core/forms/DecimalValidator.h"
 #include "core/forms/FormCatalog.h"

@@ -7,7 +7,7 @@
 #include "core/NumberText.h"
 #include "core/SlotGuard.h"
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "core/forms/DataGrid.h"
 #include "core/forms/GridList.h"
 #include "core/forms/ReportHost.h"

@@ -2,7 +2,7 @@
 
 #include "core/CashDrawer.h"
 #include "core/SlotGuard.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 
 #include <QCheckBox>
 #include <QComboBox>

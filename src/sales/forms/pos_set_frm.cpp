@@ -2,7 +2,7 @@
 
 #include "core/TypedNumber.h"
 #include "core/SlotGuard.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "core/TypedNumber.h"
 #include "platform/RawPrinter.h"
 

@@ -5,7 +5,7 @@
 
 #include "core/FormRegistry.h"
 #include "sales/SaleDraftHolder.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,7 +1,7 @@
 #include "PosLayout.h"
 
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "core/Transaction.h"
 #include "platform/IniFile.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/Money.h"
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "core/MoneyInput.h"
 #include "core/TypedNumber.h"
 

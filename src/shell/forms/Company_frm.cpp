@@ -4,7 +4,7 @@
 #include "core/forms/SkinResources.h"
 #include "core/LoginIdentity.h"
 #include "core/SlotGuard.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 
 TCompany_frm::TCompany_frm(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::Company_frm>())
 {

@@ -36,7 +36,7 @@ TForm5::~TForm5() = default;
 void TForm5::RzBitBtn1Click()
 {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool whole = dm().fileCheckResult().isEmpty();
+    const bool whole = dmRun().fileCheckResult().isEmpty();
     QGuiApplication::restoreOverrideCursor();
     if (!whole) {
         done(FileDamaged);

@@ -4,7 +4,7 @@
 #include "Main_frm.h"
 #include "core/forms/SkinResources.h"
 #include "core/SlotGuard.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "shell/forms/mainjc_frm.h"
 #include "platform/AppPaths.h"
 

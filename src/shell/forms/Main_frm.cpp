@@ -5,7 +5,7 @@
 #include "core/AppError.h"
 #include "core/ResourceLibrary.h"
 #include "core/SlotGuard.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "shell/forms/mainjc_frm.h"
 
 #include <QGridLayout>

@@ -4,7 +4,7 @@
 #include "core/Rights.h"
 #include "core/SlotGuard.h"
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "core/forms/FormCatalog.h"
 
 namespace Navigation {

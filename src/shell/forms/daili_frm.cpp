@@ -3,7 +3,7 @@
 
 #include "core/AppError.h"
 #include "core/SlotGuard.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 
 Tdaili_frm::Tdaili_frm(QWidget* parent) : QDialog(parent), ui(new Ui::daili_frm)
 {

@@ -438,7 +438,7 @@ TMainjc_frm::FirstShow TMainjc_frm::firstShow()
 {
     if (ShopIdentity::isMissing()) {
         // The shop's name is written: the whole-file check must have passed first.
-        if (!dm().fileCheckResult().isEmpty())
+        if (!dmRun().fileCheckResult().isEmpty())
             return FirstShow::FileDamaged;
         if (FormCatalog::open(QStringLiteral("Company_frm")) != QDialog::Accepted)
             return FirstShow::CompanyCancelled;

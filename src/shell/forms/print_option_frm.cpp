@@ -2,7 +2,7 @@
 
 #include "core/Prompt.h"
 #include "core/SlotGuard.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "platform/AppPaths.h"
 #include "platform/report/TemplatePacks.h"
 #include "ui_print_option_frm.h"

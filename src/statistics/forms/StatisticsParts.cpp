@@ -3,7 +3,7 @@
 #include "core/FieldCaptions.h"
 #include "core/SqlListModel.h"
 #include "core/forms/GridList.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "core/SlotGuard.h"
 
 #include <QDateEdit>
@@ -127,7 +127,7 @@ QPushButton* button(QWidget* parent, const char* objectName, const QString& text
 
 QString printingSalesperson()
 {
-    return dm().lookupName(Tdm::Lookup::Salesperson, dm().CurrentSalespersonCode);
+    return dm().lookupName(TdmLookups::Lookup::Salesperson, dm().CurrentSalespersonCode);
 }
 
 QString company() { return dm().company().userunitname; }

@@ -4,7 +4,7 @@
 #include "core/Prompt.h"
 #include "core/SlotGuard.h"
 #include "core/SqlListModel.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "core/forms/DataGrid.h"
 #include "core/forms/FormLook.h"
 #include "core/forms/GridList.h"

@@ -11,7 +11,7 @@
 #include "core/FieldCaptions.h"
 #include "core/FormRegistry.h"
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "core/forms/FormCatalog.h"
 #include "core/forms/GridList.h"
 #include "core/forms/ModalRunner.h"

@@ -8,7 +8,7 @@
 #include "core/Prompt.h"
 #include "core/RowsModel.h"
 #include "core/SlotGuard.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "core/TypedNumber.h"
 #include "core/forms/DataGrid.h"
 #include "core/forms/DecimalValidator.h"

@@ -8,7 +8,7 @@
 #include "core/Prompt.h"
 #include "core/SlotGuard.h"
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "core/RowsModel.h"
 #include "core/forms/DataGrid.h"
 #include "core/forms/FormCatalog.h"
@@ -169,7 +169,7 @@ bool Tkbsp_frm::confirm()
         Prompt::current().warning(QStringLiteral("保存失败：") + e.message());
         return false;
     }
-    dm().refreshLookups(Tdm::Lookup::Product);
+    dm().refreshLookups(TdmLookups::Lookup::Product);
     accept();
     return true;
 }

@@ -5,7 +5,7 @@
 #include "core/NumberText.h"
 #include "core/Prompt.h"
 #include "core/SlotGuard.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "core/forms/DecimalValidator.h"
 #include "stock/PlainQuantity.h"
 #include "stock/StockRowSource.h"
@@ -60,8 +60,8 @@ void Tkcpandian_frm::setStockRow(const QString& productCode, const QString& ware
 {
     m_product = productCode;
     m_warehouse = warehouseCode;
-    productName->setText(dm().lookupName(Tdm::Lookup::Product, productCode));
-    warehouseName->setText(dm().lookupName(Tdm::Lookup::Warehouse, warehouseCode));
+    productName->setText(dm().lookupName(TdmLookups::Lookup::Product, productCode));
+    warehouseName->setText(dm().lookupName(TdmLookups::Lookup::Warehouse, warehouseCode));
     const QString q = NumberText::trimZeros(QString::number(quantity, 'f', 4));
     bookQuantity->setText(q);
     countedEdit->setText(q);

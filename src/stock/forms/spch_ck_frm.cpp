@@ -8,6 +8,7 @@
 #include "core/forms/FormCatalog.h"
 #include "core/forms/FormLook.h"
 #include "core/forms/GridList.h"
+#include "documents/DocumentKinds.h"
 
 #include <QEvent>
 #include <QGridLayout>

@@ -4,7 +4,7 @@
 #include "core/FieldSizes.h"
 #include "core/Prompt.h"
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "core/forms/DecimalValidator.h"
 #include "documents/EntryAmounts.h"
 #include "purchasing/forms/OrderDialogs.h"

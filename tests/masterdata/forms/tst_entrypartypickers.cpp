@@ -5,7 +5,7 @@
 #include "core/FormRegistry.h"
 #include "core/Prompt.h"
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "core/forms/DataGrid.h"
 #include "core/forms/ModalRunner.h"
 #include "core/forms/PartyEdit.h"

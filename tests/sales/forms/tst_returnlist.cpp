@@ -4,7 +4,7 @@
 #include "core/FormRegistry.h"
 #include "core/Prompt.h"
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "shell/forms/ShellForms.h"
 #include "core/forms/DataGrid.h"
 #include "core/forms/FormCatalog.h"

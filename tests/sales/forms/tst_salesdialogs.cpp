@@ -3,7 +3,7 @@
 #include "core/FormRegistry.h"
 #include "core/Prompt.h"
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "core/forms/PartyEdit.h"
 #include "documents/forms/B_xs_frm.h"
 #include "sales/SaleDraftHolder.h"

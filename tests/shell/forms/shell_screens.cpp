@@ -41,7 +41,7 @@
 #include "platform/report/TemplateReader.h"
 #include "stock/TransferQueries.h"
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include "stock/forms/diaoboxg_frm.h"

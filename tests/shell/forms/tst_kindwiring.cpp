@@ -5,7 +5,7 @@
 // Without this a forgotten rights row, entry or template shows only when a user meets it.
 #include "FormRegistration.h"
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "core/forms/FormCatalog.h"
 #include "documents/DocumentKinds.h"
 #include "repairs/RepairKinds.h"

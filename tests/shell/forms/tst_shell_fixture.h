@@ -50,7 +50,7 @@ public:
 };
 
 #include "core/PasswordHash.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 
 // Test data of the login users and the shop.
 inline int addLoginUser(const QString& name, const QString& storedPassword, const QVariant& salesperson = {})

@@ -6,7 +6,7 @@
 #include "core/Prompt.h"
 #include "core/RowsModel.h"
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "core/forms/DataGrid.h"
 #include "core/forms/FormCatalog.h"
 #include "core/forms/GridList.h"

@@ -1,7 +1,7 @@
 // The loan printouts from posted documents: the lend, the give-back and the conversion into a
 // sale, each rendered with its note's data in every paper style and read back from the PDF.
 #include "core/Sql.h"
-#include "core/Tdm.h"
+#include "core/TdmLookups.h"
 #include "platform/ReportTestData.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportOutput.h"
