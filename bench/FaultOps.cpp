@@ -1,5 +1,6 @@
 #include "FaultOps.h"
 
+#include "documents/DocumentKinds.h"
 #include "ShopGenerator.h"
 #include "core/AppError.h"
 #include "core/Sql.h"

@@ -1,5 +1,7 @@
 #include "RepairQueries.h"
 
+#include "documents/DocumentKinds.h"
+
 namespace RepairQueries {
 namespace {
 using Repairs::RepairKind;

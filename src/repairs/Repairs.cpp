@@ -7,6 +7,7 @@
 #include "core/Quantity.h"
 #include "core/Sql.h"
 #include "core/TdmLookups.h"
+#include "documents/DocumentKinds.h"
 #include "documents/DocumentMoney.h"
 #include "masterdata/ProductKind.h"
 #include "stock/PlainQuantity.h"

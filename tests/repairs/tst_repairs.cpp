@@ -2,6 +2,7 @@
 // stock, the collection's money, every delete as the exact inverse, failures at the last write
 // and the outside goods register.
 #include "core/AppError.h"
+#include "documents/DocumentKinds.h"
 #include "core/DateUtil.h"
 #include "core/Sql.h"
 #include "core/TdmLookups.h"

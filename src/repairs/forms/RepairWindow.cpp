@@ -1,5 +1,6 @@
 #include "RepairWindow.h"
 
+#include "documents/DocumentKinds.h"
 #include "core/AppError.h"
 #include "core/FieldCaptions.h"
 #include "core/FormRegistry.h"

@@ -1,5 +1,6 @@
 #include "spwx_qz_frm.h"
 
+#include "documents/DocumentKinds.h"
 #include "RepairWindow.h"
 
 #include "core/AppError.h"

@@ -1,5 +1,6 @@
 #include "spwx_xz_frm.h"
 
+#include "documents/DocumentKinds.h"
 #include "core/FormRegistry.h"
 #include "core/NumberText.h"
 #include "core/Prompt.h"

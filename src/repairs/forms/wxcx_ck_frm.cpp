@@ -1,5 +1,6 @@
 #include "wxcx_ck_frm.h"
 
+#include "documents/DocumentKinds.h"
 #include "core/AppError.h"
 #include "core/FieldCaptions.h"
 #include "core/Prompt.h"

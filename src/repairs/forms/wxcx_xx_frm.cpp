@@ -1,5 +1,6 @@
 #include "wxcx_xx_frm.h"
 
+#include "documents/DocumentKinds.h"
 #include "wxcx_ck_frm.h"
 
 #include "core/FieldCaptions.h"
