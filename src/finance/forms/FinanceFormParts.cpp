@@ -51,16 +51,21 @@ PartyEdit* pickerEdit(QWidget* owner, QHBoxLayout* row, const QString& objectNam
 {
     auto* edit = new PartyEdit(owner);
     edit->setObjectName(objectName);
-    edit->setReadOnly(true);
-    edit->installEventFilter(new ClickOpens(edit, kind));
     auto* button = new QToolButton(owner);
     button->setText(QStringLiteral("..."));
-    QObject::connect(button, &QToolButton::clicked, owner, [kind] {
-        guarded([&] { kind == PartyKind::Account ? openAccountPicker() : openSalespersonPicker(); });
-    });
+    wirePicker(owner, edit, button, kind);
     row->addWidget(edit, 1);
     row->addWidget(button);
     return edit;
+}
+
+void wirePicker(QWidget* owner, PartyEdit* edit, QToolButton* button, PartyKind kind)
+{
+    edit->setReadOnly(true);
+    edit->installEventFilter(new ClickOpens(edit, kind));
+    QObject::connect(button, &QToolButton::clicked, owner, [kind] {
+        guarded([&] { kind == PartyKind::Account ? openAccountPicker() : openSalespersonPicker(); });
+    });
 }
 
 void presetDefaultAccount(PartyEdit* edit)

@@ -10,6 +10,7 @@ class GridList;
 class PartyEdit;
 class QDateEdit;
 class QHBoxLayout;
+class QToolButton;
 class QVBoxLayout;
 class QWidget;
 
@@ -20,6 +21,8 @@ void openSalespersonPicker();
 void openAccountPicker();
 // A party edit with its button ("..."), read-only, opening the picker on a click and the button.
 PartyEdit* pickerEdit(QWidget* owner, QHBoxLayout* row, const QString& objectName, PartyKind kind);
+// The same behaviour for an edit and its button laid out in a .ui file.
+void wirePicker(QWidget* owner, PartyEdit* edit, QToolButton* button, PartyKind kind);
 // The default account (sfmr "是") into an edit: text leixing + kahao, code bianhao.
 void presetDefaultAccount(PartyEdit* edit);
 // The current salesperson into an edit, when there is one.

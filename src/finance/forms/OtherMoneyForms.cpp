@@ -1,4 +1,6 @@
 #include "OtherMoneyForms.h"
+#include "ui_gsqtzc_frm.h"
+#include "ui_gsqtzclb_frm.h"
 #include "FinanceFormParts.h"
 
 #include "core/AppError.h"
@@ -18,8 +20,6 @@
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -27,7 +27,6 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 using OtherMoney::Kind;
 using F = GridColumn::Format;
@@ -36,50 +35,40 @@ namespace {
 bool isExpense(Kind k) { return k == Kind::Expense; }
 }
 
-TOtherMoney_frm::TOtherMoney_frm(Kind kind, QWidget* parent) : QDialog(parent), m_kind(kind)
+TOtherMoney_frm::TOtherMoney_frm(Kind kind, QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::gsqtzc_frm>()), m_kind(kind)
 {
+    ui->setupUi(this);
     const bool expense = isExpense(kind);
-    setObjectName(expense ? QStringLiteral("gsqtzc_frm") : QStringLiteral("gsqtsr_frm"));
-    setWindowTitle(expense ? QStringLiteral("公司支出") : QStringLiteral("公司其它收入"));
+    // The layout is the expense twin's; the income twin differs by its names and captions.
+    if (!expense) {
+        setObjectName(QStringLiteral("gsqtsr_frm"));
+        setWindowTitle(QStringLiteral("公司其它收入"));
+        ui->bannerTitle->setText(QStringLiteral("公司收入"));
+        ui->itemLabel->setText(QStringLiteral("收入项目："));
+    }
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    auto* layout = FinanceFormParts::framedLayout(this, expense ? QStringLiteral("公司支出") : QStringLiteral("公司收入"), banner);
-    auto* form = new QFormLayout;
-    itemCombo = new QComboBox(this);
-    itemCombo->setEditable(true);
+    banner = ui->bannerPanel;
+    itemCombo = ui->zcxm;
     itemCombo->setObjectName(OtherMoney::of(kind).itemColumn);
     guarded([&] { itemCombo->addItems(OtherMoney::items(kind)); });
     itemCombo->setCurrentText(QString());
-    form->addRow(expense ? QStringLiteral("支出项目：") : QStringLiteral("收入项目："), itemCombo);
-    companyEdit = new QLineEdit(dm().company().userunitname, this);
+    companyEdit = ui->companyEdit;
+    companyEdit->setText(dm().company().userunitname);
     FieldLengths::limit(itemCombo->lineEdit(), OtherMoney::of(kind).table, OtherMoney::of(kind).itemColumn);
     FieldLengths::limit(companyEdit, OtherMoney::of(kind).table, QStringLiteral("gsmc"));
-    form->addRow(QStringLiteral("公司名称："), companyEdit);
-    amountEdit = new QLineEdit(this);
+    amountEdit = ui->amountEdit;
     amountEdit->setValidator(new DecimalValidator(amountEdit));
-    form->addRow(QStringLiteral("金额小写："), amountEdit);
-    capitalLabel = new QLabel(this);
-    capitalLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    form->addRow(QStringLiteral("金额大写："), capitalLabel);
-    auto* salespersonRow = new QHBoxLayout;
-    salespersonEdit = FinanceFormParts::pickerEdit(this, salespersonRow, QStringLiteral("ywybh"), PartyKind::Salesperson);
-    form->addRow(QStringLiteral("　经办人："), salespersonRow);
-    auto* accountRow = new QHBoxLayout;
-    accountEdit = FinanceFormParts::pickerEdit(this, accountRow, QStringLiteral("gscc"), PartyKind::Account);
-    form->addRow(QStringLiteral("操作帐户："), accountRow);
-    dateEdit = FinanceFormParts::dateEdit(this, QDate::currentDate());
-    form->addRow(QStringLiteral("时　　间："), dateEdit);
-    remarkEdit = new QPlainTextEdit(this);
-    form->addRow(QStringLiteral("摘　　要："), remarkEdit);
-    layout->addLayout(form);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    auto* ok = new QPushButton(QStringLiteral("确定"), this);
-    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
-    ok->setAutoDefault(false);
-    cancel->setAutoDefault(false);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
+    capitalLabel = ui->capitalLabel;
+    salespersonEdit = ui->ywybh;
+    FinanceFormParts::wirePicker(this, salespersonEdit, ui->salespersonButton, PartyKind::Salesperson);
+    accountEdit = ui->gscc;
+    FinanceFormParts::wirePicker(this, accountEdit, ui->accountButton, PartyKind::Account);
+    dateEdit = ui->dateEdit;
+    dateEdit->setDate(QDate::currentDate());
+    remarkEdit = ui->remarkEdit;
+    QPushButton* ok = ui->okButton;
+    QPushButton* cancel = ui->cancelButton;
     FinanceFormParts::presetDefaultAccount(accountEdit);
     connect(amountEdit, &QLineEdit::textChanged, this, [this](const QString& text) {
         const std::optional<Money> m = TypedNumber::parseMoney(text);
@@ -88,6 +77,8 @@ TOtherMoney_frm::TOtherMoney_frm(Kind kind, QWidget* parent) : QDialog(parent), 
     connect(ok, &QPushButton::clicked, this, [this] { guarded([&] { confirm(); }); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
+
+TOtherMoney_frm::~TOtherMoney_frm() = default;
 
 void TOtherMoney_frm::setParty(PartyKind kind, const QString& edit, const QString& code, const QString& name,
                                const PartyExtra&)
@@ -140,45 +131,34 @@ void TOtherMoney_frm::confirm()
     remarkEdit->clear();
 }
 
-TOtherMoneyList_frm::TOtherMoneyList_frm(Kind kind, QWidget* parent) : QDialog(parent), m_kind(kind)
+TOtherMoneyList_frm::TOtherMoneyList_frm(Kind kind, QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::gsqtzclb_frm>()), m_kind(kind)
 {
+    ui->setupUi(this);
     const bool expense = isExpense(kind);
-    setObjectName(expense ? QStringLiteral("gsqtzclb_frm") : QStringLiteral("gsqtsrlb_frm"));
-    setWindowTitle(expense ? QStringLiteral("公司其它支出列表") : QStringLiteral("公司收入列表"));
+    if (!expense) {
+        setObjectName(QStringLiteral("gsqtsrlb_frm"));
+        setWindowTitle(QStringLiteral("公司收入列表"));
+        ui->bannerTitle->setText(windowTitle());
+    }
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
-    auto* layout = FinanceFormParts::framedLayout(this, windowTitle(), banner);
-    auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("从："), this));
-    fromEdit = FinanceFormParts::dateEdit(this, QDate::currentDate());
-    top->addWidget(fromEdit);
-    top->addWidget(new QLabel(QStringLiteral("到："), this));
-    toEdit = FinanceFormParts::dateEdit(this, QDate::currentDate());
-    top->addWidget(toEdit);
-    auto* queryButton = new QPushButton(QStringLiteral("查询"), this);
-    auto* rangeButton = new QToolButton(this);
-    rangeButton->setText(QStringLiteral("日期段"));
-    rangeButton->setPopupMode(QToolButton::InstantPopup);
-    auto* menu = new QMenu(rangeButton);
+    banner = ui->bannerPanel;
+    fromEdit = ui->fromEdit;
+    fromEdit->setDate(QDate::currentDate());
+    toEdit = ui->toEdit;
+    toEdit->setDate(QDate::currentDate());
+    QPushButton* queryButton = ui->queryButton;
+    auto* menu = new QMenu(ui->rangeButton);
     menu->addAction(QStringLiteral("当天"), this, [this] { guarded([&] { shortcut(OtherMoney::Shortcut::Today); }); });
     menu->addAction(QStringLiteral("一个月"), this, [this] { guarded([&] { shortcut(OtherMoney::Shortcut::OneMonth); }); });
     menu->addAction(QStringLiteral("1号到当天"), this, [this] { guarded([&] { shortcut(OtherMoney::Shortcut::MonthToDate); }); });
-    rangeButton->setMenu(menu);
-    auto* printButton = new QPushButton(QStringLiteral("打印列表"), this);
-    auto* designButton = new QPushButton(QStringLiteral("打印设计"), this);
-    for (QPushButton* b : {queryButton, printButton, designButton})
-        b->setAutoDefault(false);
-    top->addWidget(queryButton);
-    top->addWidget(rangeButton);
-    top->addStretch(1);
-    top->addWidget(printButton);
-    top->addWidget(designButton);
-    layout->addLayout(top);
-    grid = new DataGrid(this);
-    grid->setObjectName(QStringLiteral("DBGridEh1"));
+    ui->rangeButton->setMenu(menu);
+    QPushButton* printButton = ui->printButton;
+    QPushButton* designButton = ui->designButton;
+    grid = ui->DBGridEh1;
     grid->setFooterVisible(true);
     grid->setEnterActivates(false);
-    layout->addWidget(grid, 1);
     list = new GridList(grid, GridList::Rows::Sql, QStringLiteral("id"));
     const QString item = OtherMoney::of(kind).itemColumn;
     list->setColumns({GridColumn("id", "编号", 60).hidden(),
@@ -194,6 +174,8 @@ TOtherMoneyList_frm::TOtherMoneyList_frm(Kind kind, QWidget* parent) : QDialog(p
     connect(printButton, &QPushButton::clicked, this, [this] { guarded([&] { printList(false); }); });
     connect(designButton, &QPushButton::clicked, this, [this] { guarded([&] { printList(true); }); });
 }
+
+TOtherMoneyList_frm::~TOtherMoneyList_frm() = default;
 
 void TOtherMoney_frm::showEvent(QShowEvent* event)
 {

@@ -4,6 +4,13 @@
 
 #include <QDialog>
 
+#include <memory>
+
+namespace Ui {
+class gsqtzc_frm;
+class gsqtzclb_frm;
+}
+
 class DataGrid;
 class GridList;
 class PartyEdit;
@@ -19,6 +26,7 @@ class TOtherMoney_frm : public QDialog, public PartyTarget {
     Q_OBJECT
 public:
     TOtherMoney_frm(OtherMoney::Kind kind, QWidget* parent = nullptr);
+    ~TOtherMoney_frm() override;
 
     void setParty(PartyKind kind, const QString& edit, const QString& code, const QString& name,
                   const PartyExtra& extra) override;
@@ -40,6 +48,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    std::unique_ptr<Ui::gsqtzc_frm> ui;
     OtherMoney::Kind m_kind;
 };
 
@@ -49,6 +58,7 @@ class TOtherMoneyList_frm : public QDialog {
     Q_OBJECT
 public:
     TOtherMoneyList_frm(OtherMoney::Kind kind, QWidget* parent = nullptr);
+    ~TOtherMoneyList_frm() override;
 
     QWidget* banner;
     QDateEdit* fromEdit;
@@ -66,5 +76,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    std::unique_ptr<Ui::gsqtzclb_frm> ui;
     OtherMoney::Kind m_kind;
 };

@@ -1,5 +1,6 @@
 #include "PartyPaymentForm.h"
 #include "FinanceFormParts.h"
+#include "ui_khwldk_frm.h"
 
 #include "core/AppError.h"
 #include "core/Prompt.h"
@@ -18,15 +19,9 @@
 
 #include <QButtonGroup>
 #include <QDateEdit>
-#include <QFormLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QShowEvent>
-#include <QVBoxLayout>
 
 using MoneyLedger::Party;
 
@@ -46,98 +41,56 @@ const TPartyPayment_frm::Descriptor& TPartyPayment_frm::supplier()
     return d;
 }
 
-TPartyPayment_frm::TPartyPayment_frm(const Descriptor& d, QWidget* parent) : QDialog(parent), m_d(d)
+TPartyPayment_frm::TPartyPayment_frm(const Descriptor& d, QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::khwldk_frm>()), m_d(d)
 {
+    ui->setupUi(this);
+    // The layout is the customer side's; the supplier side differs by its names and captions.
+    const bool customerSide = d.party == Party::Customer;
     setObjectName(d.objectName);
     setWindowTitle(d.caption);
+    ui->bannerTitle->setText(d.caption);
+    if (!customerSide) {
+        ui->footerLabel->setText(QStringLiteral("应付金额为（公司欠供货商的金额）  应收欠款为（供货商欠公司的金额）"));
+        ui->salespersonLabel->setText(QStringLiteral("经办业务员："));
+        ui->accountLabel->setText(QStringLiteral("公司卡号："));
+    }
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    resize(900, 600);
-    auto* layout = new QHBoxLayout;
-    FinanceFormParts::framedLayout(this, d.caption, banner)->addLayout(layout, 1);
-
-    // Left: the parties.
-    auto* left = new QVBoxLayout;
-    auto* searchRow = new QHBoxLayout;
-    searchRow->addWidget(new QLabel(QStringLiteral("查找："), this));
-    searchEdit = new QLineEdit(this);
-    searchRow->addWidget(searchEdit, 1);
-    auto* searchButton = new QPushButton(QStringLiteral("查找"), this);
-    auto* allButton = new QPushButton(QStringLiteral("全部"), this);
-    searchRow->addWidget(searchButton);
-    searchRow->addWidget(allButton);
-    left->addLayout(searchRow);
-    grid = new DataGrid(this);
-    grid->setObjectName(QStringLiteral("DBGridEh1"));
+    banner = ui->bannerPanel;
+    searchEdit = ui->searchEdit;
+    QPushButton* searchButton = ui->searchButton;
+    QPushButton* allButton = ui->allButton;
+    grid = ui->DBGridEh1;
     grid->setEnterActivates(false);
     grid->setFooterVisible(false);
-    left->addWidget(grid, 1);
     list = new GridList(grid, GridList::Rows::Sql, QStringLiteral("bianhao"));
     using F = GridColumn::Format;
     list->setColumns({GridColumn("mingcheng", d.nameTitle, 140), GridColumn("yucunje", "应付金额", 90, F::Money),
                       GridColumn("qiankuanje", "应收欠款", 90, F::Money)});
-    const bool customerSide = d.party == Party::Customer;
     list->setQuery(customerSide
                        ? QStringLiteral("SELECT bianhao, zbianhao, mingcheng, yucunje, qiankuanje, jifen FROM khinfo")
                        : QStringLiteral("SELECT bianhao, mingcheng, yucunje, qiankuanje FROM gy"));
-    auto* footer = new QLabel(customerSide ? QStringLiteral("应收欠款为（客户欠公司的金额）  应付金额为（公司欠客户的金额）")
-                                           : QStringLiteral("应付金额为（公司欠供货商的金额）  应收欠款为（供货商欠公司的金额）"),
-                              this);
-    left->addWidget(footer);
-    layout->addLayout(left, 3);
-
-    // Right: the current party and the payment.
-    auto* right = new QVBoxLayout;
-    auto* current = new QHBoxLayout;
-    current->addWidget(new QLabel(QStringLiteral("当前客户："), this));
-    currentLabel = new QLabel(this);
-    currentLabel->setStyleSheet(QStringLiteral("font-weight: bold;"));
-    current->addWidget(currentLabel, 1);
-    right->addLayout(current);
-    balancesLabel = new QLabel(this);
-    right->addWidget(balancesLabel);
-    auto* box = new QGroupBox(QStringLiteral("还款或预付款录入："), this);
-    auto* form = new QFormLayout(box);
-    dateEdit = FinanceFormParts::dateEdit(this, QDate::currentDate());
-    arrearsLabel = new QLabel(this);
-    form->addRow(QStringLiteral("欠款金额："), arrearsLabel);
-    form->addRow(QStringLiteral("还款日期："), dateEdit);
+    currentLabel = ui->currentLabel;
+    balancesLabel = ui->balancesLabel;
+    arrearsLabel = ui->arrearsLabel;
+    dateEdit = ui->dateEdit;
+    dateEdit->setDate(QDate::currentDate());
     directionGroup = new QButtonGroup(this);
-    auto* directions = new QHBoxLayout;
-    auto* down = new QRadioButton(QStringLiteral("减欠款"), this);
-    auto* up = new QRadioButton(QStringLiteral("减应付"), this);
-    down->setChecked(true);
-    directionGroup->addButton(down, 0);
-    directionGroup->addButton(up, 1);
-    directions->addWidget(down);
-    directions->addWidget(up);
-    down->setToolTip(d.directionHint);
-    up->setToolTip(d.directionHint);
-    form->addRow(QStringLiteral("往来类型："), directions);
-    amountEdit = new QLineEdit(this);
-    amountEdit->setObjectName(QStringLiteral("jine"));
+    directionGroup->addButton(ui->downButton, 0);
+    directionGroup->addButton(ui->upButton, 1);
+    ui->downButton->setToolTip(d.directionHint);
+    ui->upButton->setToolTip(d.directionHint);
+    amountEdit = ui->jine;
     amountEdit->setValidator(new DecimalValidator(amountEdit));
-    form->addRow(QStringLiteral("本次还款："), amountEdit);
-    auto* salespersonRow = new QHBoxLayout;
-    salespersonEdit = FinanceFormParts::pickerEdit(this, salespersonRow, QStringLiteral("ywy"), PartyKind::Salesperson);
-    form->addRow(customerSide ? QStringLiteral("业务员：") : QStringLiteral("经办业务员："), salespersonRow);
-    auto* accountRow = new QHBoxLayout;
-    accountEdit = FinanceFormParts::pickerEdit(this, accountRow, QStringLiteral("gscc"), PartyKind::Account);
-    form->addRow(customerSide ? QStringLiteral("卡号：") : QStringLiteral("公司卡号："), accountRow);
-    remarkEdit = new QLineEdit(this);
+    salespersonEdit = ui->ywy;
+    FinanceFormParts::wirePicker(this, salespersonEdit, ui->salespersonButton, PartyKind::Salesperson);
+    accountEdit = ui->gscc;
+    FinanceFormParts::wirePicker(this, accountEdit, ui->accountButton, PartyKind::Account);
+    remarkEdit = ui->remarkEdit;
     FieldLengths::limit(remarkEdit, customerSide ? QStringLiteral("khhk") : QStringLiteral("gyhk"), QStringLiteral("beizhu"));
-    form->addRow(QStringLiteral("备注："), remarkEdit);
-    right->addWidget(box);
-    auto* buttons = new QHBoxLayout;
-    payButton = new QPushButton(QStringLiteral("确认打款"), this);
-    netButton = new QPushButton(QStringLiteral("抵冲"), this);
-    auto* closeButton = new QPushButton(QStringLiteral("关闭"), this);
-    for (QPushButton* b : {payButton, netButton, closeButton}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    right->addLayout(buttons);
-    right->addStretch(1);
-    layout->addLayout(right, 2);
+    payButton = ui->payButton;
+    netButton = ui->netButton;
+    QPushButton* closeButton = ui->closeButton;
 
     connect(searchEdit, &QLineEdit::returnPressed, this, [this] { guarded([&] { list->search(searchEdit->text()); }); });
     connect(searchButton, &QPushButton::clicked, this, [this] { guarded([&] { list->search(searchEdit->text()); }); });
@@ -156,6 +109,8 @@ TPartyPayment_frm::TPartyPayment_frm(const Descriptor& d, QWidget* parent) : QDi
     FinanceFormParts::presetDefaultAccount(accountEdit);
     showCurrent();
 }
+
+TPartyPayment_frm::~TPartyPayment_frm() = default;
 
 void TPartyPayment_frm::showEvent(QShowEvent* event)
 {

@@ -4,6 +4,10 @@
 
 #include <QDialog>
 
+#include <memory>
+
+namespace Ui { class khwldk_frm; }
+
 class DataGrid;
 class GridList;
 class PartyEdit;
@@ -32,6 +36,7 @@ public:
     static const Descriptor& supplier();
 
     explicit TPartyPayment_frm(const Descriptor& descriptor, QWidget* parent = nullptr);
+    ~TPartyPayment_frm() override;
 
     // A party code handed over by the opener before the form shows; cleared on show.
     QString PartyCode;
@@ -69,6 +74,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    std::unique_ptr<Ui::khwldk_frm> ui;
     void showCurrent();
     void goToHandedParty();
     const Descriptor& m_d;

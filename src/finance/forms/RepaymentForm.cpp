@@ -1,5 +1,6 @@
 #include "RepaymentForm.h"
 #include "FinanceFormParts.h"
+#include "ui_djhk_frm.h"
 
 #include "core/AppError.h"
 #include "core/DocumentNumberSource.h"
@@ -13,44 +14,24 @@
 #include "finance/PartyMoney.h"
 
 #include <QDateEdit>
-#include <QFormLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
-Tdjhk_frm::Tdjhk_frm(QWidget* parent) : QDialog(parent)
+Tdjhk_frm::Tdjhk_frm(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::djhk_frm>())
 {
-    setObjectName(QStringLiteral("djhk_frm"));
-    setWindowTitle(QStringLiteral("客户还款"));
+    ui->setupUi(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    auto* layout = new QVBoxLayout(this);
-    auto* title = new QLabel(QStringLiteral("-----按单据还款-----"), this);
-    title->setAlignment(Qt::AlignCenter);
-    layout->addWidget(title);
-    auto* form = new QFormLayout;
-    saleLabel = new QLabel(this);
-    form->addRow(QStringLiteral("单据号："), saleLabel);
-    arrearsEdit = new QLineEdit(this);
-    arrearsEdit->setReadOnly(true);
-    form->addRow(QStringLiteral("欠款金额："), arrearsEdit);
-    dateEdit = FinanceFormParts::dateEdit(this, QDate::currentDate());
-    form->addRow(QStringLiteral("还款日期："), dateEdit);
-    amountEdit = new QLineEdit(this);
+    saleLabel = ui->saleLabel;
+    arrearsEdit = ui->arrearsEdit;
+    dateEdit = ui->dateEdit;
+    dateEdit->setDate(QDate::currentDate());
+    amountEdit = ui->amountEdit;
     amountEdit->setValidator(new DecimalValidator(amountEdit));
-    form->addRow(QStringLiteral("本次还款："), amountEdit);
-    auto* salespersonRow = new QHBoxLayout;
-    salespersonEdit = FinanceFormParts::pickerEdit(this, salespersonRow, QStringLiteral("ywy"), PartyKind::Salesperson);
-    form->addRow(QStringLiteral("业务员："), salespersonRow);
-    auto* accountRow = new QHBoxLayout;
-    accountEdit = FinanceFormParts::pickerEdit(this, accountRow, QStringLiteral("gscc"), PartyKind::Account);
-    form->addRow(QStringLiteral("卡号："), accountRow);
-    layout->addLayout(form);
-    layout->addStretch(1);
-    auto* ok = new QPushButton(QStringLiteral("确认打款"), this);
-    ok->setAutoDefault(false);
-    layout->addWidget(ok);
+    salespersonEdit = ui->ywy;
+    FinanceFormParts::wirePicker(this, salespersonEdit, ui->salespersonButton, PartyKind::Salesperson);
+    accountEdit = ui->gscc;
+    FinanceFormParts::wirePicker(this, accountEdit, ui->accountButton, PartyKind::Account);
+    QPushButton* ok = ui->okButton;
     FinanceFormParts::presetCurrentSalesperson(salespersonEdit);
     FinanceFormParts::presetDefaultAccount(accountEdit);
     guarded([&] {
@@ -62,6 +43,8 @@ Tdjhk_frm::Tdjhk_frm(QWidget* parent) : QDialog(parent)
     });
     connect(ok, &QPushButton::clicked, this, [this] { guarded([&] { confirm(); }); });
 }
+
+Tdjhk_frm::~Tdjhk_frm() = default;
 
 void Tdjhk_frm::setParty(PartyKind kind, const QString& edit, const QString& code, const QString& name, const PartyExtra&)
 {

@@ -3,6 +3,10 @@
 
 #include <QDialog>
 
+#include <memory>
+
+namespace Ui { class djhk_frm; }
+
 class PartyEdit;
 class QDateEdit;
 class QLabel;
@@ -14,6 +18,7 @@ class Tdjhk_frm : public QDialog, public PartyTarget {
     Q_OBJECT
 public:
     explicit Tdjhk_frm(QWidget* parent = nullptr);
+    ~Tdjhk_frm() override;
 
     void setParty(PartyKind kind, const QString& edit, const QString& code, const QString& name,
                   const PartyExtra& extra) override;
@@ -28,4 +33,7 @@ public:
     PartyEdit* accountEdit;       // gscc
 
     void confirm();
+
+private:
+    std::unique_ptr<Ui::djhk_frm> ui;
 };

@@ -1,4 +1,7 @@
 #include "RepairWindow.h"
+#include "ui_RepairFoundGood.h"
+#include "ui_RepairFoundSale.h"
+#include "ui_RepairWindow.h"
 
 #include "documents/DocumentKinds.h"
 #include "core/AppError.h"
@@ -25,10 +28,6 @@
 #include "repairs/RepairQueries.h"
 
 #include <QDateEdit>
-#include <QFormLayout>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -55,37 +54,10 @@ void openForm(const QString& form)
         FormCatalog::open(form);
 }
 
-// A party edit with its speed button; a click on either opens the list.
-PartyEdit* partyEdit(QWidget* owner, const QString& name, QHBoxLayout* row, const QString& list)
+// A party edit's speed button opens the list (a click on the edit does too: the event filter).
+void wireParty(QWidget* owner, QToolButton* button, const QString& list)
 {
-    auto* edit = new PartyEdit(owner);
-    edit->setObjectName(name);
-    edit->setReadOnly(true);
-    auto* button = new QToolButton(owner);
-    button->setObjectName(QStringLiteral("SpeedButton_") + name);
-    button->setText(QStringLiteral("…"));
     QObject::connect(button, &QToolButton::clicked, owner, [list] { guarded([&] { openForm(list); }); });
-    row->addWidget(edit);
-    row->addWidget(button);
-    return edit;
-}
-
-QLabel* valueLabel(QWidget* owner, const QString& name)
-{
-    auto* l = new QLabel(owner);
-    l->setObjectName(name);
-    l->setMinimumWidth(120);
-    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    return l;
-}
-
-QDateEdit* dateEdit(QWidget* owner, const QString& name, const QDate& date)
-{
-    auto* d = new QDateEdit(date, owner);
-    d->setObjectName(name);
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    return d;
 }
 
 GridColumns partColumns(bool withWarehouse)
@@ -108,85 +80,83 @@ GridColumns partColumns(bool withWarehouse)
 }
 
 TRepairWindow::TRepairWindow(RepairKind kind, QWidget* parent)
-    : QDialog(parent), m_kind(kind), m_desc(Repairs::of(kind))
+    : QDialog(parent), m_kind(kind), m_desc(Repairs::of(kind)), ui(std::make_unique<Ui::RepairWindow>())
 {
     const bool afterSales = kind == RepairKind::AfterSales;
-    setObjectName(m_desc.document().entryForm);
     setWindowTitle(afterSales ? QStringLiteral("售后维修") : QStringLiteral("专业维修"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     const QString serialWord = FieldCaptions::serialWord();
     using F = GridColumn::Format;
 
-    auto* outer = new QVBoxLayout(this);
-    pages = new QTabWidget(this);
-    pages->setObjectName(QStringLiteral("RzPageControl1"));
-    outer->addWidget(pages);
+    ui->setupUi(this);
+    setObjectName(m_desc.document().entryForm);
+    pages = ui->RzPageControl1;
+    m_findLayout = ui->findLayout;
+    m_banners << ui->bannerPanel;
 
-    // --- find and register ---
-    auto* findPage = new QWidget(pages);
-    m_findLayout = new QVBoxLayout(findPage);
-    m_banners << FinanceFormParts::bannerBand(findPage);
-    m_findLayout->addWidget(m_banners.last());
-    auto* searchRow = new QHBoxLayout;
-    auto* prompt = new QLabel((afterSales ? QStringLiteral("请输入要维修商品的") : QStringLiteral("请输入要维修的")) + serialWord,
-                              findPage);
-    prompt->setObjectName(QStringLiteral("RzLabel23"));
-    serialEdit = new QLineEdit(findPage);
-    serialEdit->setObjectName(QStringLiteral("RzEdit1"));
+    // The layouts are the after-sales window's; the professional one renames and recaptions.
+    ui->RzLabel23->setText((afterSales ? QStringLiteral("请输入要维修商品的") : QStringLiteral("请输入要维修的")) + serialWord);
+    serialEdit = ui->RzEdit1;
     FieldLengths::limit(serialEdit, m_desc.document().headerTable, QStringLiteral("sjch"));
     serialEdit->installEventFilter(this);
-    findButton = new QPushButton(serialWord, findPage);
-    findButton->setObjectName(afterSales ? QStringLiteral("RzBitBtn1") : QStringLiteral("RzBitBtn6"));
-    searchRow->addWidget(prompt);
-    searchRow->addWidget(serialEdit, 1);
-    searchRow->addWidget(findButton);
-    m_findLayout->addLayout(searchRow);
+    findButton = ui->RzBitBtn1;
+    findButton->setText(serialWord);
 
-    auto* found = new QGroupBox(afterSales ? QStringLiteral("销售信息") : QStringLiteral("外来商品"), findPage);
-    auto* grid = new QGridLayout(found);
-    saleLink = valueLabel(found, QStringLiteral("RzLabel1"));
-    productLabel = valueLabel(found, QStringLiteral("rzspmc"));
-    specLabel = valueLabel(found, QStringLiteral("rzgg"));
-    modelLabel = valueLabel(found, QStringLiteral("rzxh"));
-    descriptionLabel = valueLabel(found, QStringLiteral("rzms"));
-    foundSerialLabel = valueLabel(found, QStringLiteral("rzch"));
-    boughtLabel = valueLabel(found, QStringLiteral("rzgmrq"));
-    priceLabel = valueLabel(found, afterSales ? QStringLiteral("rzsj") : QStringLiteral("rzbx"));
-    const QList<std::pair<QString, QLabel*>> shown{
-        {QStringLiteral("销售单号："), saleLink},   {QStringLiteral("商品名称："), productLabel},
-        {QStringLiteral("规格："), specLabel},      {QStringLiteral("型号："), modelLabel},
-        {QStringLiteral("描述："), descriptionLabel}, {serialWord + QStringLiteral("："), foundSerialLabel},
-        {QStringLiteral("购买日期："), boughtLabel},
-        {afterSales ? QStringLiteral("销售价格：") : QStringLiteral("保修："), priceLabel}};
-    int at = 0;
-    for (const auto& [caption, label] : shown) {
-        if (!afterSales && label == saleLink) {
-            label->hide();
-            continue;
-        }
-        grid->addWidget(new QLabel(caption, found), at / 2, (at % 2) * 2, Qt::AlignRight);
-        grid->addWidget(label, at / 2, (at % 2) * 2 + 1);
-        ++at;
+    // The found unit: a sold one with its sale, or an outside good (no sale, other places).
+    QToolButton* customerButton = nullptr;
+    if (afterSales) {
+        Ui::RepairFoundSale found;
+        found.setupUi(ui->foundBox);
+        saleLink = found.RzLabel1;
+        productLabel = found.rzspmc;
+        specLabel = found.rzgg;
+        modelLabel = found.rzxh;
+        descriptionLabel = found.rzms;
+        foundSerialLabel = found.rzch;
+        found.serialCaption->setText(serialWord + QStringLiteral("："));
+        boughtLabel = found.rzgmrq;
+        priceLabel = found.rzsj;
+        customerEdit = found.kh;
+        customerButton = found.SpeedButton_kh;
+        handedInDate = found.DateTimePicker1;
+        registerButton = found.RzBitBtn2;
+    } else {
+        Ui::RepairFoundGood found;
+        found.setupUi(ui->foundBox);
+        // no sale to link to: the label stays, hidden, for the filters and the views
+        saleLink = new QLabel(ui->foundBox);
+        saleLink->setObjectName(QStringLiteral("RzLabel1"));
+        saleLink->hide();
+        productLabel = found.rzspmc;
+        specLabel = found.rzgg;
+        modelLabel = found.rzxh;
+        descriptionLabel = found.rzms;
+        foundSerialLabel = found.rzch;
+        found.serialCaption->setText(serialWord + QStringLiteral("："));
+        boughtLabel = found.rzgmrq;
+        priceLabel = found.rzbx;
+        customerEdit = found.kh;
+        customerButton = found.SpeedButton_kh;
+        handedInDate = found.DateTimePicker3;
+        registerButton = found.RzBitBtn7;
+        findButton->setObjectName(QStringLiteral("RzBitBtn6"));
+        ui->DBGridEh1->setObjectName(QStringLiteral("DBGridEh2"));
+        ui->DBGridEh2->setObjectName(QStringLiteral("DBGridEh3"));
+        ui->DateTimePicker2->setObjectName(QStringLiteral("DateTimePicker4"));
+        ui->RzBitBtn4->setObjectName(QStringLiteral("RzBitBtn9"));
+        ui->DBGridEh3->setObjectName(QStringLiteral("DBGridEh5"));
+        ui->RzBitBtn3->setText(QStringLiteral("维修详细"));
+        pages->setTabText(pages->indexOf(ui->findPage), QStringLiteral("添加维修商品"));
+        pages->setTabText(pages->indexOf(ui->recordPage), QStringLiteral("维修"));
+        pages->setTabText(pages->indexOf(ui->donePage), QStringLiteral("维修取走"));
     }
     saleLink->installEventFilter(this);
-    auto* customerRow = new QHBoxLayout;
-    customerRow->addWidget(new QLabel(QStringLiteral("客户："), found));
-    customerEdit = partyEdit(this, QStringLiteral("kh"), customerRow, kCustomerList);
+    wireParty(this, customerButton, kCustomerList);
     customerEdit->installEventFilter(this);
-    customerRow->addWidget(new QLabel(QStringLiteral("送修日期："), found));
-    handedInDate = dateEdit(found, afterSales ? QStringLiteral("DateTimePicker1") : QStringLiteral("DateTimePicker3"),
-                            QDate::currentDate());
-    customerRow->addWidget(handedInDate);
-    registerButton = new QPushButton(QStringLiteral("添加维修商品"), found);
-    registerButton->setObjectName(afterSales ? QStringLiteral("RzBitBtn2") : QStringLiteral("RzBitBtn7"));
-    customerRow->addStretch();
-    customerRow->addWidget(registerButton);
-    grid->addLayout(customerRow, (at + 1) / 2, 0, 1, 4);
-    m_findLayout->addWidget(found);
+    handedInDate->setDate(QDate::currentDate());
 
-    pendingGrid = new DataGrid(findPage);
-    pendingGrid->setObjectName(afterSales ? QStringLiteral("DBGridEh1") : QStringLiteral("DBGridEh2"));
+    pendingGrid = ui->DBGridEh1;
     pendingGrid->setLayoutSection(m_desc.document().entryForm + pendingGrid->objectName());
     pending = new GridList(pendingGrid, GridList::Rows::Sql);
     pending->setColumns({
@@ -209,30 +179,18 @@ TRepairWindow::TRepairWindow(RepairKind kind, QWidget* parent)
         pending->addPopupAction(QStringLiteral("N2"), QStringLiteral("查看销售单据"), [this] { viewSale(); });
     pending->addPopupAction(QStringLiteral("N11"), QStringLiteral("删除"), [this] { removeRegistration(); });
     pending->addPopupAction(QStringLiteral("N3"), QStringLiteral("保存布局"), [this] { pending->saveLayout(); });
-    m_findLayout->addWidget(pendingGrid, 1);
-    pages->addTab(findPage, afterSales ? QStringLiteral("送修商品") : QStringLiteral("添加维修商品"));
 
     // --- record the repair ---
-    auto* recordPage = new QWidget(pages);
-    auto* recordLayout = new QVBoxLayout(recordPage);
-    recordingLabel = new QLabel(recordPage);
-    recordingLabel->setObjectName(QStringLiteral("recordingLabel"));
-    recordLayout->addWidget(recordingLabel);
-    auto* headRow = new QHBoxLayout;
-    headRow->addWidget(new QLabel(QStringLiteral("仓库："), recordPage));
-    warehouseEdit = partyEdit(this, QStringLiteral("ck"), headRow, kWarehouseList);
+    recordingLabel = ui->recordingLabel;
+    warehouseEdit = ui->ck;
+    wireParty(this, ui->SpeedButton_ck, kWarehouseList);
     warehouseEdit->installEventFilter(this);
-    headRow->addWidget(new QLabel(QStringLiteral("日期："), recordPage));
-    repairDate = dateEdit(recordPage, afterSales ? QStringLiteral("DateTimePicker2") : QStringLiteral("DateTimePicker4"),
-                          QDate::currentDate());
-    headRow->addWidget(repairDate);
-    headRow->addWidget(new QLabel(QStringLiteral("经办人："), recordPage));
-    salespersonEdit = partyEdit(this, QStringLiteral("ywy"), headRow, kSalespersonList);
+    repairDate = ui->DateTimePicker2;
+    repairDate->setDate(QDate::currentDate());
+    salespersonEdit = ui->ywy;
+    wireParty(this, ui->SpeedButton_ywy, kSalespersonList);
     salespersonEdit->installEventFilter(this);
-    headRow->addStretch();
-    recordLayout->addLayout(headRow);
-    partsGrid = new DataGrid(recordPage);
-    partsGrid->setObjectName(afterSales ? QStringLiteral("DBGridEh2") : QStringLiteral("DBGridEh3"));
+    partsGrid = ui->DBGridEh2;
     partsGrid->setLayoutSection(m_desc.document().entryForm + partsGrid->objectName());
     parts = new GridList(partsGrid, GridList::Rows::InMemory, QStringLiteral("lineid"));
     parts->setColumns(partColumns(true));
@@ -243,61 +201,25 @@ TRepairWindow::TRepairWindow(RepairKind kind, QWidget* parent)
                           [this] { removePart(); });
     parts->addPopupAction(QStringLiteral("N6"), QStringLiteral("修改"), [this] { modifyPart(); });
     parts->addPopupAction(QStringLiteral("N7"), QStringLiteral("保存布局"), [this] { parts->saveLayout(); });
-    recordLayout->addWidget(partsGrid, 1);
-    auto* fees = new QGridLayout;
-    auto moneyEdit = [&](const QString& name) {
-        auto* e = new QLineEdit(QStringLiteral("0"), recordPage);
-        e->setObjectName(name);
+    partsFeeEdit = ui->rzpeijian;
+    labourFeeEdit = ui->Rzweixiu;
+    for (QLineEdit* e : {partsFeeEdit, labourFeeEdit}) {
         e->setValidator(new DecimalValidator(e));
         e->installEventFilter(this);
-        return e;
-    };
-    partsFeeEdit = moneyEdit(QStringLiteral("rzpeijian"));
-    labourFeeEdit = moneyEdit(QStringLiteral("Rzweixiu"));
-    totalFeeEdit = new QLineEdit(QStringLiteral("0"), recordPage);
-    totalFeeEdit->setObjectName(QStringLiteral("rzheji"));
-    totalFeeEdit->setReadOnly(true);
-    faultEdit = new QLineEdit(recordPage);
-    faultEdit->setObjectName(QStringLiteral("guzhang"));
-    handlingEdit = new QLineEdit(recordPage);
-    handlingEdit->setObjectName(QStringLiteral("chuli"));
-    remarkEdit = new QLineEdit(recordPage);
-    remarkEdit->setObjectName(QStringLiteral("bz"));
+    }
+    totalFeeEdit = ui->rzheji;
+    faultEdit = ui->guzhang;
+    handlingEdit = ui->chuli;
+    remarkEdit = ui->bz;
     FieldLengths::limit(faultEdit, m_desc.document().headerTable, QStringLiteral("gzyy"));
     FieldLengths::limit(handlingEdit, m_desc.document().headerTable, QStringLiteral("chuli"));
     FieldLengths::limit(remarkEdit, m_desc.document().headerTable, QStringLiteral("bz"));
-    fees->addWidget(new QLabel(QStringLiteral("配件费用："), recordPage), 0, 0);
-    fees->addWidget(partsFeeEdit, 0, 1);
-    fees->addWidget(new QLabel(QStringLiteral("维修费用："), recordPage), 0, 2);
-    fees->addWidget(labourFeeEdit, 0, 3);
-    fees->addWidget(new QLabel(QStringLiteral("合计费用："), recordPage), 0, 4);
-    fees->addWidget(totalFeeEdit, 0, 5);
-    fees->addWidget(new QLabel(QStringLiteral("故障原因："), recordPage), 1, 0);
-    fees->addWidget(faultEdit, 1, 1, 1, 5);
-    fees->addWidget(new QLabel(QStringLiteral("处理办法："), recordPage), 2, 0);
-    fees->addWidget(handlingEdit, 2, 1, 1, 5);
-    fees->addWidget(new QLabel(QStringLiteral("备注："), recordPage), 3, 0);
-    fees->addWidget(remarkEdit, 3, 1, 1, 5);
-    recordLayout->addLayout(fees);
-    auto* recordButtons = new QHBoxLayout;
-    recordOptionsButton = new QPushButton(QStringLiteral("打印选项"), recordPage);
-    recordOptionsButton->setObjectName(QStringLiteral("RzURLLabel1"));
-    recordButton = new QPushButton(QStringLiteral("确定"), recordPage);
-    recordButton->setObjectName(afterSales ? QStringLiteral("RzBitBtn4") : QStringLiteral("RzBitBtn9"));
-    discardButton = new QPushButton(QStringLiteral("取消"), recordPage);
-    discardButton->setObjectName(QStringLiteral("RzBitBtn5"));
-    recordButtons->addWidget(recordOptionsButton);
-    recordButtons->addStretch();
-    recordButtons->addWidget(recordButton);
-    recordButtons->addWidget(discardButton);
-    recordLayout->addLayout(recordButtons);
-    pages->addTab(recordPage, afterSales ? QStringLiteral("维修商品") : QStringLiteral("维修"));
+    recordOptionsButton = ui->RzURLLabel1;
+    recordButton = ui->RzBitBtn4;
+    discardButton = ui->RzBitBtn5;
 
     // --- repaired, waiting for collection ---
-    auto* donePage = new QWidget(pages);
-    auto* doneLayout = new QVBoxLayout(donePage);
-    repairedGrid = new DataGrid(donePage);
-    repairedGrid->setObjectName(afterSales ? QStringLiteral("DBGridEh3") : QStringLiteral("DBGridEh5"));
+    repairedGrid = ui->DBGridEh3;
     repairedGrid->setLayoutSection(m_desc.document().entryForm + repairedGrid->objectName());
     repaired = new GridList(repairedGrid, GridList::Rows::Sql);
     const QString goodSection = afterSales ? QStringLiteral("sp") : QStringLiteral("wxsp");
@@ -322,25 +244,14 @@ TRepairWindow::TRepairWindow(RepairKind kind, QWidget* parent)
     repaired->addPopupAction(QStringLiteral("N8"), QStringLiteral("取走"), [this] { collect(); });
     repaired->addPopupAction(QStringLiteral("N12"), QStringLiteral("删除"), [this] { removeRepaired(); });
     repaired->addPopupAction(QStringLiteral("N9"), QStringLiteral("保存布局"), [this] { repaired->saveLayout(); });
-    doneLayout->addWidget(repairedGrid, 2);
-    repairedPartsGrid = new DataGrid(donePage);
-    repairedPartsGrid->setObjectName(QStringLiteral("DBGridEh4"));
+    repairedPartsGrid = ui->DBGridEh4;
     repairedPartsGrid->setLayoutSection(m_desc.document().entryForm + repairedPartsGrid->objectName());
     repairedParts = new GridList(repairedPartsGrid, GridList::Rows::InMemory, QStringLiteral("lineid"));
     repairedParts->setColumns(partColumns(true));
     repairedParts->ownPopupOnly();
     repairedParts->addPopupAction(QStringLiteral("N10"), QStringLiteral("保存布局"), [this] { repairedParts->saveLayout(); });
-    doneLayout->addWidget(repairedPartsGrid, 1);
-    auto* doneButtons = new QHBoxLayout;
-    collectOptionsButton = new QPushButton(QStringLiteral("打印选项"), donePage);
-    collectOptionsButton->setObjectName(QStringLiteral("RzURLLabel2"));
-    queryButton = new QPushButton(afterSales ? QStringLiteral("历史维修") : QStringLiteral("维修详细"), donePage);
-    queryButton->setObjectName(QStringLiteral("RzBitBtn3"));
-    doneButtons->addWidget(collectOptionsButton);
-    doneButtons->addStretch();
-    doneButtons->addWidget(queryButton);
-    doneLayout->addLayout(doneButtons);
-    pages->addTab(donePage, afterSales ? QStringLiteral("已修商品") : QStringLiteral("维修取走"));
+    collectOptionsButton = ui->RzURLLabel2;
+    queryButton = ui->RzBitBtn3;
 
     connect(findButton, &QPushButton::clicked, this, [this] { guarded([&] { find(); }); });
     connect(registerButton, &QPushButton::clicked, this, [this] { guarded([&] { registerUnit(); }); });
@@ -372,7 +283,6 @@ TRepairWindow::TRepairWindow(RepairKind kind, QWidget* parent)
         loadPending();
         loadRepaired();
     });
-    resize(960, 640);
 }
 
 TRepairWindow::~TRepairWindow() = default;

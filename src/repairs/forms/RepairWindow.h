@@ -8,6 +8,10 @@
 
 #include <QDialog>
 
+#include <memory>
+
+namespace Ui { class RepairWindow; }
+
 class DataGrid;
 class GridList;
 class PartyEdit;
@@ -18,7 +22,7 @@ class QPushButton;
 class QTabWidget;
 class QVBoxLayout;
 
-// The repair window of one kind, built in code: find and register ("送修"), record the repair
+// The repair window of one kind (RepairWindow.ui, its found unit RepairFoundSale.ui or RepairFoundGood.ui): find and register ("送修"), record the repair
 // with its parts, fees and texts ("修好"), and the repaired list with its parts, collection and
 // delete. It edits a RepairDraft (the parts of one registration) and writes only through the
 // repair services. The pickers write into it (kh, ck, ywy), the product picker and the parts
@@ -147,6 +151,7 @@ protected:
     QString m_viewNumber;     // the sale the view is asked for
 
 private:
+    std::unique_ptr<Ui::RepairWindow> ui;
     QVBoxLayout* m_findLayout = nullptr;
     QList<QWidget*> m_banners;   // the banner bands of the pages that carry one
     bool m_shown = false;

@@ -1,4 +1,5 @@
 #include "kbcaifen_frm.h"
+#include "ui_kbcaifen_frm.h"
 
 #include "BundleForms.h"
 
@@ -14,76 +15,32 @@
 #include "stock/BundleService.h"
 
 #include <QEvent>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
-Tkbcaifen_frm::Tkbcaifen_frm(QWidget* parent) : QDialog(parent)
+Tkbcaifen_frm::Tkbcaifen_frm(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::kbcaifen_frm>())
 {
-    setObjectName(QStringLiteral("kbcaifen_frm"));
-    setWindowTitle(QStringLiteral("拆分捆绑"));
-    auto* box = new QVBoxLayout(this);
-    titleLabel = new QLabel(QStringLiteral("-----拆分捆绑-----"), this);
-    titleLabel->setObjectName(QStringLiteral("RzLabel19"));
-    titleLabel->setAlignment(Qt::AlignCenter);
+    ui->setupUi(this);
+    titleLabel = ui->RzLabel19;
+    // larger than the window's font, whatever that is
     QFont big = titleLabel->font();
     big.setPointSize(big.pointSize() + 4);
     big.setBold(true);
     titleLabel->setFont(big);
-    box->addWidget(titleLabel);
-
-    auto* header = new QGridLayout;
-    spbh = new PartyEdit(this);
-    spbh->setObjectName(QStringLiteral("spbh"));
-    spbh->setReadOnly(true);
-    spbhButton = new QPushButton(QStringLiteral("…"), this);
-    spbhButton->setObjectName(QStringLiteral("SpeedButton1"));
-    spbhButton->setMaximumWidth(28);
-    spshuliang = new QLineEdit(QStringLiteral("1"), this);
-    spshuliang->setObjectName(QStringLiteral("spshuliang"));
+    spbh = ui->spbh;
+    spbhButton = ui->SpeedButton1;
+    spshuliang = ui->spshuliang;
     spshuliang->setValidator(new DecimalValidator(spshuliang, 4));
-    ck = new PartyEdit(this);
-    ck->setObjectName(QStringLiteral("ck"));
-    ck->setReadOnly(true);
-    ckButton = new QPushButton(QStringLiteral("…"), this);
-    ckButton->setObjectName(QStringLiteral("SpeedButton2"));
-    ckButton->setMaximumWidth(28);
-    header->addWidget(new QLabel(QStringLiteral("打包商品："), this), 0, 0);
-    header->addWidget(spbh, 0, 1);
-    header->addWidget(spbhButton, 0, 2);
-    header->addWidget(new QLabel(QStringLiteral("商品数量："), this), 0, 3);
-    header->addWidget(spshuliang, 0, 4);
-    header->addWidget(new QLabel(QStringLiteral("仓库："), this), 1, 0);
-    header->addWidget(ck, 1, 1);
-    header->addWidget(ckButton, 1, 2);
-    header->setColumnStretch(1, 1);
-    box->addLayout(header);
-
-    auto* group = new QGroupBox(QStringLiteral("货品明细"), this);
-    auto* groupBox = new QVBoxLayout(group);
-    grid = new DataGrid(group);
-    grid->setObjectName(QStringLiteral("DBGridEh1"));
+    ck = ui->ck;
+    ckButton = ui->SpeedButton2;
+    grid = ui->DBGridEh1;
     lines = new GridList(grid, GridList::Rows::InMemory, QStringLiteral("spbianhao"));
     lines->setColumns(BundleGrid::columns());
     lines->ownPopupOnly();
     lines->addPopupAction(QStringLiteral("N1"), QStringLiteral("保存布局"), [this] { lines->saveLayout(); });
-    groupBox->addWidget(grid);
-    box->addWidget(group, 1);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    okButton = new QPushButton(QStringLiteral("确定"), this);
-    okButton->setObjectName(QStringLiteral("RzBitBtn1"));
-    cancelButton = new QPushButton(QStringLiteral("取消"), this);
-    cancelButton->setObjectName(QStringLiteral("RzBitBtn2"));
-    buttons->addWidget(okButton);
-    buttons->addWidget(cancelButton);
-    box->addLayout(buttons);
-    resize(760, 440);
+    okButton = ui->RzBitBtn1;
+    cancelButton = ui->RzBitBtn2;
 
     spbh->installEventFilter(this);
     ck->installEventFilter(this);
@@ -93,6 +50,8 @@ Tkbcaifen_frm::Tkbcaifen_frm(QWidget* parent) : QDialog(parent)
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     lines->restoreLayout();
 }
+
+Tkbcaifen_frm::~Tkbcaifen_frm() = default;
 
 void Tkbcaifen_frm::chooseBundle() { FormCatalog::open(ProductCallers::pickerForm()); }
 void Tkbcaifen_frm::chooseWarehouse() { FormCatalog::open(QStringLiteral("ck_jiben_frm")); }

@@ -4,6 +4,10 @@
 
 #include <QDialog>
 
+#include <memory>
+
+namespace Ui { class kbcaifen_frm; }
+
 class DataGrid;
 class GridList;
 class PartyEdit;
@@ -21,6 +25,7 @@ class Tkbcaifen_frm : public QDialog, public PartyTarget, public ProductPickerCa
     Q_OBJECT
 public:
     explicit Tkbcaifen_frm(QWidget* parent = nullptr);
+    ~Tkbcaifen_frm() override;
 
     // Components (object names in comments).
     QLabel* titleLabel;         // RzLabel19
@@ -54,4 +59,7 @@ protected:
     virtual QString question(const QString& bundle, double n, const QString& warehouse) const;
     virtual void act(const QString& bundle, double n, const QString& warehouse) const;
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::unique_ptr<Ui::kbcaifen_frm> ui;
 };

@@ -1,4 +1,5 @@
 #include "kbsp_frm.h"
+#include "ui_kbsp_frm.h"
 
 #include "BundleForms.h"
 #include "kbspxglsj.h"
@@ -18,73 +19,37 @@
 
 #include <QAction>
 #include <QEvent>
-#include <QFormLayout>
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
-Tkbsp_frm::Tkbsp_frm(QWidget* parent) : QDialog(parent)
+Tkbsp_frm::Tkbsp_frm(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::kbsp_frm>())
 {
-    setObjectName(QStringLiteral("kbsp_frm"));
-    setWindowTitle(QStringLiteral("捆绑商品"));
-    auto* box = new QVBoxLayout(this);
-    headerPanel = new QFrame(this);
-    headerPanel->setObjectName(QStringLiteral("RzPanel2"));
-    auto* header = new QHBoxLayout(headerPanel);
-    header->setContentsMargins(0, 0, 0, 0);
-    spbh = new QLineEdit(headerPanel);
-    spbh->setObjectName(QStringLiteral("spbh"));
-    spbh->setReadOnly(true);
-    spshuliang = new QLineEdit(QStringLiteral("1"), headerPanel);
-    spshuliang->setObjectName(QStringLiteral("spshuliang"));
-    spshuliang->setReadOnly(true);
-    spshuliang->setMaximumWidth(80);
-    ck = new PartyEdit(headerPanel);
-    ck->setObjectName(QStringLiteral("ck"));
-    ck->setReadOnly(true);
-    header->addWidget(new QLabel(QStringLiteral("捆绑成的商品："), headerPanel));
-    header->addWidget(spbh, 2);
-    header->addWidget(new QLabel(QStringLiteral("商品总数量："), headerPanel));
-    header->addWidget(spshuliang);
-    header->addWidget(new QLabel(QStringLiteral("明细仓库："), headerPanel));
-    header->addWidget(ck, 1);
-    box->addWidget(headerPanel);
-
-    grid = new DataGrid(this);
-    grid->setObjectName(QStringLiteral("DBGridEh1"));
+    ui->setupUi(this);
+    headerPanel = ui->RzPanel2;
+    spbh = ui->spbh;
+    spshuliang = ui->spshuliang;
+    ck = ui->ck;
+    grid = ui->DBGridEh1;
     lines = new GridList(grid, GridList::Rows::InMemory, QStringLiteral("spbianhao"));
     lines->setColumns(BundleGrid::columns());
     lines->ownPopupOnly();
     addAction = lines->addPopupAction(QStringLiteral("N1"), QStringLiteral("添加商品"), [this] { addComponents(); });
     deleteAction = lines->addPopupAction(QStringLiteral("N2"), QStringLiteral("删除商品"), [this] { deleteComponent(); });
     lines->addPopupAction(QStringLiteral("N3"), QStringLiteral("保存布局"), [this] { lines->saveLayout(); });
-    box->addWidget(grid, 1);
-
-    auto* bottom = new QHBoxLayout;
-    statusPane = new QLabel(this);
-    statusPane->setObjectName(QStringLiteral("RzStatusPane1"));
-    statusPane->setFrameShape(QFrame::StyledPanel);
-    statusPane->setMinimumWidth(160);
+    statusPane = ui->RzStatusPane1;
     statusPane->installEventFilter(this);
-    bottom->addWidget(statusPane);
-    bottom->addStretch(1);
-    okButton = new QPushButton(QStringLiteral("确定"), this);
-    okButton->setObjectName(QStringLiteral("RzBitBtn1"));
-    cancelButton = new QPushButton(QStringLiteral("取消"), this);
-    cancelButton->setObjectName(QStringLiteral("RzBitBtn2"));
-    bottom->addWidget(okButton);
-    bottom->addWidget(cancelButton);
-    box->addLayout(bottom);
-    resize(760, 420);
+    okButton = ui->RzBitBtn1;
+    cancelButton = ui->RzBitBtn2;
 
     connect(okButton, &QPushButton::clicked, this, [this] { guarded([&] { confirm(); }); });
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     ck->installEventFilter(this);
     lines->restoreLayout();
 }
+
+Tkbsp_frm::~Tkbsp_frm() = default;
 
 void Tkbsp_frm::startDefinition(const ProductService::BundleHandOver& bundle)
 {

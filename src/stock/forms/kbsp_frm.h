@@ -6,6 +6,10 @@
 #include "stock/BundleService.h"
 
 #include <QDialog>
+
+#include <memory>
+
+namespace Ui { class kbsp_frm; }
 #include <QList>
 
 class DataGrid;
@@ -27,6 +31,7 @@ class Tkbsp_frm : public QDialog, public PartyTarget, public ProductPickerCaller
     Q_OBJECT
 public:
     explicit Tkbsp_frm(QWidget* parent = nullptr);
+    ~Tkbsp_frm() override;
 
     // Components (object names in comments).
     QFrame* headerPanel;        // RzPanel2 with spbh, spshuliang, ck
@@ -69,6 +74,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    std::unique_ptr<Ui::kbsp_frm> ui;
     void showComponents();
     void showRetailPrice();
 

@@ -1,4 +1,5 @@
 #include "kbspxglsj.h"
+#include "ui_kbspxglsj.h"
 
 #include "core/AppError.h"
 #include "core/NumberText.h"
@@ -9,37 +10,21 @@
 #include "core/forms/DecimalValidator.h"
 #include "stock/BundleService.h"
 
-#include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
-TForm1::TForm1(QWidget* parent) : QDialog(parent)
+TForm1::TForm1(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::Form1>())
 {
-    setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("修改零售价格"));
-    auto* box = new QVBoxLayout(this);
-    auto* form = new QFormLayout;
-    priceEdit = new QLineEdit(this);
-    priceEdit->setObjectName(QStringLiteral("RzEdit1"));
+    ui->setupUi(this);
+    priceEdit = ui->RzEdit1;
     priceEdit->setValidator(new DecimalValidator(priceEdit, 4));
-    form->addRow(QStringLiteral("修改零售价："), priceEdit);
-    box->addLayout(form);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    okButton = new QPushButton(QStringLiteral("确定"), this);
-    okButton->setObjectName(QStringLiteral("RzBitBtn1"));
-    okButton->setDefault(true);
-    cancelButton = new QPushButton(QStringLiteral("取消"), this);
-    cancelButton->setObjectName(QStringLiteral("RzBitBtn2"));
-    buttons->addWidget(okButton);
-    buttons->addWidget(cancelButton);
-    box->addLayout(buttons);
-    resize(300, 120);
+    okButton = ui->RzBitBtn1;
+    cancelButton = ui->RzBitBtn2;
     connect(okButton, &QPushButton::clicked, this, [this] { guarded([&] { confirm(); }); });
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
+
+TForm1::~TForm1() = default;
 
 void TForm1::setBundle(const QString& bundleCode)
 {

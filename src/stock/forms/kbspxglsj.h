@@ -3,6 +3,10 @@
 
 #include <QDialog>
 
+#include <memory>
+
+namespace Ui { class Form1; }
+
 class QLineEdit;
 class QPushButton;
 
@@ -13,6 +17,7 @@ class TForm1 : public QDialog {
     Q_OBJECT
 public:
     explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
 
     QLineEdit* priceEdit;       // RzEdit1 "修改零售价："
     QPushButton* okButton;      // RzBitBtn1 "确定"
@@ -24,5 +29,6 @@ public:
     bool confirm();
 
 private:
+    std::unique_ptr<Ui::Form1> ui;
     QString m_bundle;
 };
