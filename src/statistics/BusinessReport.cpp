@@ -79,32 +79,42 @@ Statistics::Select build(const Statistics::Period& period, const QString& wareho
             sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
         groups << sql + QStringLiteral(" GROUP BY spbianhao");
     }
-    QStringList sums;
-    for (const QString& target : targets)
+    QStringList sums, columns;
+    for (const QString& target : targets) {
         sums << QStringLiteral("SUM(%1)").arg(target);   // one value per source and product, or none
+        columns << target + QStringLiteral(" REAL");
+    }
+    // The connection's own TEMP table: a report on one desk is not another's, and its rows (one
+    // per product with stock, whatever the period) are never written to the shop's file.
+    Sql::exec(db, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS business_rows (cpbh TEXT COLLATE NOCASE PRIMARY KEY, %1)")
+                      .arg(columns.join(QStringLiteral(", "))));
     Transaction t(db);
-    Sql::exec(db, QStringLiteral("DELETE FROM temp_baobiao"));
-    Sql::exec(db, QStringLiteral("INSERT INTO temp_baobiao (cpbh, %1) SELECT cpbh, %2 FROM (%3) GROUP BY cpbh")
-                      .arg(targets.join(QStringLiteral(", ")), sums.join(QStringLiteral(", ")),
+    Sql::exec(db, QStringLiteral("DELETE FROM ") + workTable());
+    Sql::exec(db, QStringLiteral("INSERT INTO %1 (cpbh, %2) SELECT cpbh, %3 FROM (%4) GROUP BY cpbh")
+                      .arg(workTable(), targets.join(QStringLiteral(", ")), sums.join(QStringLiteral(", ")),
                            groups.join(QStringLiteral(" UNION ALL "))),
               binds);
     t.commit();
     return result();
 }
 
+QString workTable() { return QStringLiteral("temp.business_rows"); }
+
 Statistics::Select result()
 {
-    const auto sum = [](const char* column, const char* alias) {
-        return QStringLiteral(", %1 AS \"%2\"").arg(units(QLatin1String(column)), QString::fromUtf8(alias));
+    // a row per product already, each sum a whole number of ten-thousandths: shown as it is, 0 where
+    // no line was summed
+    const auto value = [](const char* column, const char* alias) {
+        return QStringLiteral(", COALESCE(b.%1, 0.0) AS \"%2\"").arg(QLatin1String(column), QString::fromUtf8(alias));
     };
     Statistics::Select s;
     s.keyColumn = QStringLiteral("cpbh");
-    // the name outside the grouping: the grid's COUNT and footer look no name up
+    // the name outside: the grid's COUNT and footer look no name up
     s.sql = QStringLiteral("SELECT g.*, (SELECT p.mingcheng FROM sp p WHERE p.bianhao = g.cpbh) AS czspmc "
                            "FROM (SELECT b.cpbh AS cpbh")
-            + sum("gsjh", "进货") + sum("gsjhje", "进货金额") + sum("gsth", "公司退货") + sum("gsthje", "退货金额")
-            + sum("khxf", "销售") + sum("khxfje", "销售金额") + sum("khth", "客户退货") + sum("khthje", "客户退货金额")
-            + sum("kc", "库存") + QStringLiteral(" FROM temp_baobiao b GROUP BY b.cpbh) g");
+            + value("gsjh", "进货") + value("gsjhje", "进货金额") + value("gsth", "公司退货") + value("gsthje", "退货金额")
+            + value("khxf", "销售") + value("khxfje", "销售金额") + value("khth", "客户退货") + value("khthje", "客户退货金额")
+            + value("kc", "库存") + QStringLiteral(" FROM ") + workTable() + QStringLiteral(" b) g");
     return s;
 }
 

@@ -19,13 +19,16 @@ struct Choice {
 // empty when the warehouse was deleted).
 QList<Choice> warehouseChoices();
 
-// Refills temp_baobiao in one transaction (emptied, then a row per product from the sources
+// Refills the work table in one transaction (emptied, then a row per product from the sources
 // grouped per product: purchases, returns to suppliers, sales, customer returns in the period,
 // and the stock now), each narrowed to the warehouse unless it is AllWarehouses; a source
 // without lines of the product leaves its columns empty. A failure throws and leaves the table
 // as it was. Gives the result: cpbh, czspmc (the product's name), "进货", "进货金额",
 // "公司退货", "退货金额", "销售", "销售金额", "客户退货", "客户退货金额", "库存"; key cpbh.
 Statistics::Select build(const Statistics::Period& period, const QString& warehouse);
+
+// The work table: the connection's own TEMP table, a row per product.
+QString workTable();
 
 // The result of the rows the table holds now (what build gives after its fill).
 Statistics::Select result();
