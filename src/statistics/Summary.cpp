@@ -140,7 +140,7 @@ void buildGroups(const FactSource& source, Key key)
 }
 
 // The built groups aliased as the key: the key and the measures as the grid shows them.
-QString groupedSelect(const FactSource& source, Key key, const QString& extra = {})
+QString groupedSelect(const FactSource& source, Key key, const QString& extra = {}, const QString& rest = {})
 {
     const QString k = keyColumn(key);
     QStringList c{QStringLiteral("g.k AS %1").arg(k)};
@@ -149,7 +149,7 @@ QString groupedSelect(const FactSource& source, Key key, const QString& extra = 
         c << QStringLiteral("g.p / 10000.0 AS \"毛利\"");
     if (!extra.isEmpty())
         c << extra;
-    return QStringLiteral("SELECT ") + c.join(QStringLiteral(", ")) + QStringLiteral(" FROM temp.summary_groups g");
+    return QStringLiteral("SELECT ") + c.join(QStringLiteral(", ")) + QStringLiteral(" FROM temp.summary_groups g") + rest;
 }
 
 // The groups with their names. The names stand outside the grouping: the grid's COUNT and
@@ -268,9 +268,15 @@ Select topTen(const FactSource& source, Key key, Measure measure)
     buildGroups(source, key);
     Select s;
     s.keyColumn = keyColumn(key);
+    // Only the groups at or above the tenth largest measure are ranked (NULL, the smallest, when
+    // there is no tenth or it is NULL: then every group is): a rank counts the greater groups,
+    // and those of a kept group are all kept, so the ranks are those over every group, without
+    // sorting them all.
+    const QString m = measureUnits(measure);
+    const QString tenth = QStringLiteral("(SELECT %1 FROM temp.summary_groups g ORDER BY %1 DESC LIMIT 1 OFFSET 9)").arg(m);
     const QString ranked = groupedSelect(source, key,
-                                         QStringLiteral("RANK() OVER (ORDER BY ") + measureUnits(measure)
-                                             + QStringLiteral(" DESC) AS paiming"));
+                                         QStringLiteral("RANK() OVER (ORDER BY ") + m + QStringLiteral(" DESC) AS paiming"),
+                                         QStringLiteral(", (SELECT %1 AS v) t WHERE t.v IS NULL OR %2 >= t.v").arg(tenth, m));
     s.sql = namedGroups(source, key, ranked) + QStringLiteral(" WHERE g.paiming <= 10 ORDER BY g.paiming, g.")
             + keyColumn(key);
     return s;

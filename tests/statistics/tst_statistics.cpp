@@ -343,6 +343,36 @@ private slots:
         QCOMPARE(grouped(Summary::topTen(Statistics::sales(), Summary::Key::Party, Summary::Measure::Quantity), "khbianhao").size(), 12);
     }
 
+    // Groups without an amount rank below every other and tie with each other.
+    void chartRanksGroupsWithoutAnAmountLast_data()
+    {
+        QTest::addColumn<int>("withAmount");
+        QTest::addColumn<int>("withoutAmount");
+        QTest::addColumn<int>("bars");
+        QTest::newRow("they tie at the tenth place") << 9 << 3 << 12;
+        QTest::newRow("ten others before them") << 10 << 2 << 10;
+        QTest::newRow("fewer than ten groups") << 3 << 2 << 5;
+        QTest::newRow("none with an amount") << 0 << 11 << 11;
+    }
+    void chartRanksGroupsWithoutAnAmountLast()
+    {
+        QFETCH(int, withAmount);
+        QFETCH(int, withoutAmount);
+        QFETCH(int, bars);
+        exec("DELETE FROM yewuc");
+        exec("DELETE FROM thc");
+        for (int i = 0; i < withAmount + withoutAmount; ++i)
+            exec("INSERT INTO yewuc (liushuihao, xsrq, khbianhao, shuliang, xjjine, avgprice) VALUES (?, '2026-03-02', ?, 1, ?, 0)",
+                 {QString("X%1").arg(i), QString("C%1").arg(i, 2, 10, QChar('0')),
+                  i < withAmount ? QVariant(100 - i) : QVariant(QMetaType::fromType<double>())});
+        Summary::fill(Statistics::sales(), kMarch, true);
+        const QStringList ranked = grouped(Summary::topTen(Statistics::sales(), Summary::Key::Party, Summary::Measure::Amount),
+                                           "khbianhao, paiming");
+        QCOMPARE(ranked.size(), bars);
+        if (withoutAmount > 0 && bars > withAmount)
+            QCOMPARE(ranked.last(), QString("C%1|%2").arg(withAmount + withoutAmount - 1, 2, 10, QChar('0')).arg(withAmount + 1));
+    }
+
     void anEmptyPeriodGivesNoGroups()
     {
         exec("INSERT INTO temp (liushuihao) VALUES ('old')");
