@@ -113,6 +113,18 @@ QString groupsFromTotals(Key key, QVariantList& binds)
            + (s.withReturns ? QString() : QStringLiteral(" AND t.th = 0")) + QStringLiteral(" GROUP BY t.k, t.kn");
 }
 
+// Whether the period has a day total at all, from the date kind's rows, whose key is the day: a
+// few rows through the key index, where another kind's groups read every row of the kind.
+bool totalsInPeriod(const QSqlDatabase& db)
+{
+    const Source& s = lastSource();
+    QVariantList binds{int(Key::Date)};
+    const QString sql = QStringLiteral("SELECT 1 FROM tjxsri t WHERE t.kind = ? AND t.kn = 0 AND ")
+                        + Statistics::periodCondition(QStringLiteral("t.k"), s.period, binds)
+                        + (s.withReturns ? QString() : QStringLiteral(" AND t.th = 0")) + QStringLiteral(" LIMIT 1");
+    return Sql::exists(db, sql, binds);
+}
+
 void buildGroups(const FactSource& source, Key key)
 {
     const QSqlDatabase db = dm().db();
@@ -127,9 +139,11 @@ void buildGroups(const FactSource& source, Key key)
     Sql::exec(db, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS summary_groups (k, q INTEGER, a INTEGER, p INTEGER)"));
     Sql::exec(db, QStringLiteral("DELETE FROM temp.summary_groups"));
     if (source.side == Statistics::Side::Sales && lastSource().totals) {
-        QVariantList binds;
-        const QString groups = groupsFromTotals(key, binds);
-        Sql::exec(db, QStringLiteral("INSERT INTO temp.summary_groups (k, q, a, p) ") + groups, binds);
+        if (totalsInPeriod(db)) {
+            QVariantList binds;
+            const QString groups = groupsFromTotals(key, binds);
+            Sql::exec(db, QStringLiteral("INSERT INTO temp.summary_groups (k, q, a, p) ") + groups, binds);
+        }
     } else {
         Sql::exec(db, QStringLiteral("INSERT INTO temp.summary_groups (k, q, a, p) SELECT t.%1, "
                                      "SUM(CAST(round(shuliang * 10000) AS INTEGER)), SUM(CAST(round(xjjine * 10000) AS INTEGER)), %2 "

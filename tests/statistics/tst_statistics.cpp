@@ -264,8 +264,10 @@ private slots:
     // is the summary over the facts, every grouping and chart, for every period and option.
     void dayTotalsFollowEveryWrite()
     {
+        // a day with a return only, and a month without a line
         const QList<Period> periods{kMarch, {QDate(2026, 3, 31), QDate(2026, 3, 31)}, {QDate(2000, 1, 1), QDate(2030, 12, 31)},
-                                    {QDate(2026, 3, 31), QDate(2026, 3, 1)}};
+                                    {QDate(2026, 3, 31), QDate(2026, 3, 1)}, {QDate(2026, 3, 10), QDate(2026, 3, 10)},
+                                    {QDate(2026, 4, 1), QDate(2026, 4, 30)}};
         const auto same = [&](const char* step) {
             for (const Period& p : periods)
                 for (const bool withReturns : {false, true})
