@@ -78,12 +78,13 @@ Statistics::Select build(const Statistics::Period& period, const QString& wareho
     QStringList columns;
     for (const QString& target : targets)
         columns << target + QStringLiteral(" REAL");
-    // The connection's own TEMP table: a report on one desk is not another's, and its rows (one
-    // per product with stock, whatever the period) are never written to the shop's file.
+    // Built on the connection's own TEMP table, keyed by the product, then copied in the product's
+    // order to the work table (the print reads it by a connection of its own).
     Sql::exec(db, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS business_rows (cpbh TEXT COLLATE NOCASE PRIMARY KEY, %1)")
                       .arg(columns.join(QStringLiteral(", "))));
+    const QString rows = QStringLiteral("temp.business_rows");
     Transaction t(db);
-    Sql::exec(db, QStringLiteral("DELETE FROM ") + workTable());
+    Sql::exec(db, QStringLiteral("DELETE FROM ") + rows);
     // Each source's groups, in the product index's order, added to the product's row (the stock
     // first, the most rows): a row per product without sorting the sources' groups together.
     for (const Source& s : kSources | std::views::reverse) {
@@ -92,7 +93,7 @@ Statistics::Select build(const Statistics::Period& period, const QString& wareho
         if (s.amountColumn)
             set << QStringLiteral("%1 = excluded.%1").arg(QLatin1String(s.amountColumn));
         Sql::exec(db, QStringLiteral("INSERT INTO %1 (cpbh, %2) %3 ON CONFLICT (cpbh) DO UPDATE SET %4")
-                          .arg(workTable(), targets.join(QStringLiteral(", ")), grouped(s, true, binds), set.join(QStringLiteral(", "))),
+                          .arg(rows, targets.join(QStringLiteral(", ")), grouped(s, true, binds), set.join(QStringLiteral(", "))),
                   binds);
     }
     // The lines without a product code (a NULL key is never a conflict): one row of all sources.
@@ -103,14 +104,17 @@ Statistics::Select build(const Statistics::Period& period, const QString& wareho
     for (const QString& target : targets)
         sums << QStringLiteral("SUM(%1)").arg(target);   // one value per source, or none
     Sql::exec(db, QStringLiteral("INSERT INTO %1 (cpbh, %2) SELECT cpbh, %3 FROM (%4) GROUP BY cpbh")
-                      .arg(workTable(), targets.join(QStringLiteral(", ")), sums.join(QStringLiteral(", ")),
+                      .arg(rows, targets.join(QStringLiteral(", ")), sums.join(QStringLiteral(", ")),
                            groups.join(QStringLiteral(" UNION ALL "))),
               binds);
+    Sql::exec(db, QStringLiteral("DELETE FROM ") + workTable());
+    Sql::exec(db, QStringLiteral("INSERT INTO %1 (cpbh, %2) SELECT cpbh, %2 FROM %3 ORDER BY cpbh")
+                      .arg(workTable(), targets.join(QStringLiteral(", ")), rows));
     t.commit();
     return result();
 }
 
-QString workTable() { return QStringLiteral("temp.business_rows"); }
+QString workTable() { return QStringLiteral("temp_baobiao"); }
 
 Statistics::Select result()
 {

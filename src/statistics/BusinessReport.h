@@ -19,7 +19,7 @@ struct Choice {
 // empty when the warehouse was deleted).
 QList<Choice> warehouseChoices();
 
-// Refills the work table in one transaction (emptied, then a row per product from the sources
+// Refills temp_baobiao in one transaction (emptied, then a row per product from the sources
 // grouped per product: purchases, returns to suppliers, sales, customer returns in the period,
 // and the stock now), each narrowed to the warehouse unless it is AllWarehouses; a source
 // without lines of the product leaves its columns empty. A failure throws and leaves the table
@@ -27,7 +27,7 @@ QList<Choice> warehouseChoices();
 // "公司退货", "退货金额", "销售", "销售金额", "客户退货", "客户退货金额", "库存"; key cpbh.
 Statistics::Select build(const Statistics::Period& period, const QString& warehouse);
 
-// The work table: the connection's own TEMP table, a row per product.
+// The work table, a row per product: temp_baobiao.
 QString workTable();
 
 // The result of the rows the table holds now (what build gives after its fill).

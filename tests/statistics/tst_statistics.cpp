@@ -454,11 +454,11 @@ private slots:
     void failedBusinessReportKeepsTheWorkTable()
     {
         BusinessReport::build(kMarch, BusinessReport::AllWarehouses);
-        const QStringList before = Db::rows("SELECT * FROM " + BusinessReport::workTable() + " ORDER BY cpbh");
-        exec("CREATE TEMP TRIGGER fail_last BEFORE INSERT ON business_rows WHEN NEW.kc IS NOT NULL "
+        const QStringList before = tableDump("temp_baobiao");
+        exec("CREATE TEMP TRIGGER fail_last BEFORE INSERT ON main.temp_baobiao WHEN NEW.kc IS NOT NULL "
              "BEGIN SELECT RAISE(ABORT, '注入的故障'); END");
         QVERIFY_THROWS_EXCEPTION(DbError, BusinessReport::build({QDate(2026, 2, 1), QDate(2026, 2, 28)}, "K1"));
-        QCOMPARE(Db::rows("SELECT * FROM " + BusinessReport::workTable() + " ORDER BY cpbh"), before);
+        QCOMPARE(tableDump("temp_baobiao"), before);
     }
 };
 
