@@ -6,6 +6,8 @@
 #include "core/Transaction.h"
 #include "stock/StockQueries.h"
 
+#include <ranges>
+
 namespace BusinessReport {
 namespace {
 
@@ -46,20 +48,16 @@ Statistics::Select build(const Statistics::Period& period, const QString& wareho
 {
     const QSqlDatabase db = dm().db();
     const bool one = warehouse != AllWarehouses;
-    // Each source grouped per product on its own, then one row per product written: the sources'
-    // groups come in the product index's order without a sort of their lines, and the table gets
-    // a row per product instead of one per product and source.
     static const QStringList targets{QStringLiteral("gsjh"), QStringLiteral("gsjhje"), QStringLiteral("gsth"),
                                      QStringLiteral("gsthje"), QStringLiteral("khxf"), QStringLiteral("khxfje"),
                                      QStringLiteral("khth"), QStringLiteral("khthje"), QStringLiteral("kc")};
-    QVariantList binds;
-    QStringList groups;
     // A period of a month or less (the form's first query is today's) reads its few lines through
     // the date index and sorts them; a longer one reads the product index in its order, where the
     // unary + keeps the planner off the date index (every line of a year looked up by rowid).
     const bool fewDays = period.from.isValid() && period.to.isValid() && period.from.daysTo(period.to) < 31;
-    for (const Source& s : kSources) {
-        QStringList where;
+    // One source grouped per product: its lines with a product code or those without.
+    const auto grouped = [&](const Source& s, bool withCode, QVariantList& binds) {
+        QStringList where{withCode ? QStringLiteral("spbianhao IS NOT NULL") : QStringLiteral("spbianhao IS NULL")};
         // the product index holds the date, warehouse and sums too and gives the lines in the
         // grouping's order; the + keeps the planner off the warehouse index as well
         if (s.date)
@@ -74,37 +72,65 @@ Statistics::Select build(const Statistics::Period& period, const QString& wareho
                        : s.amountColumn && target == QLatin1String(s.amountColumn) ? units(QStringLiteral("xjjine"))
                                                                                    : QStringLiteral("NULL"))
                           + QStringLiteral(" AS ") + target;
-        QString sql = QStringLiteral("SELECT spbianhao AS cpbh, %1 FROM %2").arg(values.join(QStringLiteral(", ")), QLatin1String(s.table));
-        if (!where.isEmpty())
-            sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
-        groups << sql + QStringLiteral(" GROUP BY spbianhao");
-    }
-    QStringList sums;
+        return QStringLiteral("SELECT spbianhao AS cpbh, %1 FROM %2 WHERE %3 GROUP BY spbianhao")
+            .arg(values.join(QStringLiteral(", ")), QLatin1String(s.table), where.join(QStringLiteral(" AND ")));
+    };
+    QStringList columns;
     for (const QString& target : targets)
-        sums << QStringLiteral("SUM(%1)").arg(target);   // one value per source and product, or none
+        columns << target + QStringLiteral(" REAL");
+    // Built on the connection's own TEMP table, keyed by the product, then copied in the product's
+    // order to the work table (the print reads it by a connection of its own).
+    Sql::exec(db, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS business_rows (cpbh TEXT COLLATE NOCASE PRIMARY KEY, %1)")
+                      .arg(columns.join(QStringLiteral(", "))));
+    const QString rows = QStringLiteral("temp.business_rows");
     Transaction t(db);
-    Sql::exec(db, QStringLiteral("DELETE FROM temp_baobiao"));
-    Sql::exec(db, QStringLiteral("INSERT INTO temp_baobiao (cpbh, %1) SELECT cpbh, %2 FROM (%3) GROUP BY cpbh")
-                      .arg(targets.join(QStringLiteral(", ")), sums.join(QStringLiteral(", ")),
+    Sql::exec(db, QStringLiteral("DELETE FROM ") + rows);
+    // Each source's groups, in the product index's order, added to the product's row (the stock
+    // first, the most rows): a row per product without sorting the sources' groups together.
+    for (const Source& s : kSources | std::views::reverse) {
+        QVariantList binds;
+        QStringList set{QStringLiteral("%1 = excluded.%1").arg(QLatin1String(s.quantityColumn))};
+        if (s.amountColumn)
+            set << QStringLiteral("%1 = excluded.%1").arg(QLatin1String(s.amountColumn));
+        Sql::exec(db, QStringLiteral("INSERT INTO %1 (cpbh, %2) %3 ON CONFLICT (cpbh) DO UPDATE SET %4")
+                          .arg(rows, targets.join(QStringLiteral(", ")), grouped(s, true, binds), set.join(QStringLiteral(", "))),
+                  binds);
+    }
+    // The lines without a product code (a NULL key is never a conflict): one row of all sources.
+    QVariantList binds;
+    QStringList groups, sums;
+    for (const Source& s : kSources)
+        groups << grouped(s, false, binds);
+    for (const QString& target : targets)
+        sums << QStringLiteral("SUM(%1)").arg(target);   // one value per source, or none
+    Sql::exec(db, QStringLiteral("INSERT INTO %1 (cpbh, %2) SELECT cpbh, %3 FROM (%4) GROUP BY cpbh")
+                      .arg(rows, targets.join(QStringLiteral(", ")), sums.join(QStringLiteral(", ")),
                            groups.join(QStringLiteral(" UNION ALL "))),
               binds);
+    Sql::exec(db, QStringLiteral("DELETE FROM ") + workTable());
+    Sql::exec(db, QStringLiteral("INSERT INTO %1 (cpbh, %2) SELECT cpbh, %2 FROM %3 ORDER BY cpbh")
+                      .arg(workTable(), targets.join(QStringLiteral(", ")), rows));
     t.commit();
     return result();
 }
 
+QString workTable() { return QStringLiteral("temp_baobiao"); }
+
 Statistics::Select result()
 {
-    const auto sum = [](const char* column, const char* alias) {
-        return QStringLiteral(", %1 AS \"%2\"").arg(units(QLatin1String(column)), QString::fromUtf8(alias));
+    // a row per product already, each sum a whole number of ten-thousandths: shown as it is, 0 where
+    // no line was summed
+    const auto value = [](const char* column, const char* alias) {
+        return QStringLiteral(", COALESCE(b.%1, 0.0) AS \"%2\"").arg(QLatin1String(column), QString::fromUtf8(alias));
     };
     Statistics::Select s;
     s.keyColumn = QStringLiteral("cpbh");
-    // the name outside the grouping: the grid's COUNT and footer look no name up
+    // the name outside: the grid's COUNT and footer look no name up
     s.sql = QStringLiteral("SELECT g.*, (SELECT p.mingcheng FROM sp p WHERE p.bianhao = g.cpbh) AS czspmc "
                            "FROM (SELECT b.cpbh AS cpbh")
-            + sum("gsjh", "进货") + sum("gsjhje", "进货金额") + sum("gsth", "公司退货") + sum("gsthje", "退货金额")
-            + sum("khxf", "销售") + sum("khxfje", "销售金额") + sum("khth", "客户退货") + sum("khthje", "客户退货金额")
-            + sum("kc", "库存") + QStringLiteral(" FROM temp_baobiao b GROUP BY b.cpbh) g");
+            + value("gsjh", "进货") + value("gsjhje", "进货金额") + value("gsth", "公司退货") + value("gsthje", "退货金额")
+            + value("khxf", "销售") + value("khxfje", "销售金额") + value("khth", "客户退货") + value("khthje", "客户退货金额")
+            + value("kc", "库存") + QStringLiteral(" FROM ") + workTable() + QStringLiteral(" b) g");
     return s;
 }
 

@@ -27,6 +27,9 @@ QList<Choice> warehouseChoices();
 // "公司退货", "退货金额", "销售", "销售金额", "客户退货", "客户退货金额", "库存"; key cpbh.
 Statistics::Select build(const Statistics::Period& period, const QString& warehouse);
 
+// The work table, a row per product: temp_baobiao.
+QString workTable();
+
 // The result of the rows the table holds now (what build gives after its fill).
 Statistics::Select result();
 

@@ -113,6 +113,18 @@ QString groupsFromTotals(Key key, QVariantList& binds)
            + (s.withReturns ? QString() : QStringLiteral(" AND t.th = 0")) + QStringLiteral(" GROUP BY t.k, t.kn");
 }
 
+// Whether the period has a day total at all, from the date kind's rows, whose key is the day: a
+// few rows through the key index, where another kind's groups read every row of the kind.
+bool totalsInPeriod(const QSqlDatabase& db)
+{
+    const Source& s = lastSource();
+    QVariantList binds{int(Key::Date)};
+    const QString sql = QStringLiteral("SELECT 1 FROM tjxsri t WHERE t.kind = ? AND t.kn = 0 AND ")
+                        + Statistics::periodCondition(QStringLiteral("t.k"), s.period, binds)
+                        + (s.withReturns ? QString() : QStringLiteral(" AND t.th = 0")) + QStringLiteral(" LIMIT 1");
+    return Sql::exists(db, sql, binds);
+}
+
 void buildGroups(const FactSource& source, Key key)
 {
     const QSqlDatabase db = dm().db();
@@ -127,9 +139,11 @@ void buildGroups(const FactSource& source, Key key)
     Sql::exec(db, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS summary_groups (k, q INTEGER, a INTEGER, p INTEGER)"));
     Sql::exec(db, QStringLiteral("DELETE FROM temp.summary_groups"));
     if (source.side == Statistics::Side::Sales && lastSource().totals) {
-        QVariantList binds;
-        const QString groups = groupsFromTotals(key, binds);
-        Sql::exec(db, QStringLiteral("INSERT INTO temp.summary_groups (k, q, a, p) ") + groups, binds);
+        if (totalsInPeriod(db)) {
+            QVariantList binds;
+            const QString groups = groupsFromTotals(key, binds);
+            Sql::exec(db, QStringLiteral("INSERT INTO temp.summary_groups (k, q, a, p) ") + groups, binds);
+        }
     } else {
         Sql::exec(db, QStringLiteral("INSERT INTO temp.summary_groups (k, q, a, p) SELECT t.%1, "
                                      "SUM(CAST(round(shuliang * 10000) AS INTEGER)), SUM(CAST(round(xjjine * 10000) AS INTEGER)), %2 "
@@ -140,7 +154,7 @@ void buildGroups(const FactSource& source, Key key)
 }
 
 // The built groups aliased as the key: the key and the measures as the grid shows them.
-QString groupedSelect(const FactSource& source, Key key, const QString& extra = {})
+QString groupedSelect(const FactSource& source, Key key, const QString& extra = {}, const QString& rest = {})
 {
     const QString k = keyColumn(key);
     QStringList c{QStringLiteral("g.k AS %1").arg(k)};
@@ -149,7 +163,7 @@ QString groupedSelect(const FactSource& source, Key key, const QString& extra = 
         c << QStringLiteral("g.p / 10000.0 AS \"毛利\"");
     if (!extra.isEmpty())
         c << extra;
-    return QStringLiteral("SELECT ") + c.join(QStringLiteral(", ")) + QStringLiteral(" FROM temp.summary_groups g");
+    return QStringLiteral("SELECT ") + c.join(QStringLiteral(", ")) + QStringLiteral(" FROM temp.summary_groups g") + rest;
 }
 
 // The groups with their names. The names stand outside the grouping: the grid's COUNT and
@@ -268,9 +282,15 @@ Select topTen(const FactSource& source, Key key, Measure measure)
     buildGroups(source, key);
     Select s;
     s.keyColumn = keyColumn(key);
+    // Only the groups at or above the tenth largest measure are ranked (NULL, the smallest, when
+    // there is no tenth or it is NULL: then every group is): a rank counts the greater groups,
+    // and those of a kept group are all kept, so the ranks are those over every group, without
+    // sorting them all.
+    const QString m = measureUnits(measure);
+    const QString tenth = QStringLiteral("(SELECT %1 FROM temp.summary_groups g ORDER BY %1 DESC LIMIT 1 OFFSET 9)").arg(m);
     const QString ranked = groupedSelect(source, key,
-                                         QStringLiteral("RANK() OVER (ORDER BY ") + measureUnits(measure)
-                                             + QStringLiteral(" DESC) AS paiming"));
+                                         QStringLiteral("RANK() OVER (ORDER BY ") + m + QStringLiteral(" DESC) AS paiming"),
+                                         QStringLiteral(", (SELECT %1 AS v) t WHERE t.v IS NULL OR %2 >= t.v").arg(tenth, m));
     s.sql = namedGroups(source, key, ranked) + QStringLiteral(" WHERE g.paiming <= 10 ORDER BY g.paiming, g.")
             + keyColumn(key);
     return s;

@@ -264,8 +264,10 @@ private slots:
     // is the summary over the facts, every grouping and chart, for every period and option.
     void dayTotalsFollowEveryWrite()
     {
+        // a day with a return only, and a month without a line
         const QList<Period> periods{kMarch, {QDate(2026, 3, 31), QDate(2026, 3, 31)}, {QDate(2000, 1, 1), QDate(2030, 12, 31)},
-                                    {QDate(2026, 3, 31), QDate(2026, 3, 1)}};
+                                    {QDate(2026, 3, 31), QDate(2026, 3, 1)}, {QDate(2026, 3, 10), QDate(2026, 3, 10)},
+                                    {QDate(2026, 4, 1), QDate(2026, 4, 30)}};
         const auto same = [&](const char* step) {
             for (const Period& p : periods)
                 for (const bool withReturns : {false, true})
@@ -341,6 +343,36 @@ private slots:
         QCOMPARE(ranked.mid(8), (QStringList{"C08|9", "C09|10", "C10|10"}));
         // by quantity every group ties at the first place
         QCOMPARE(grouped(Summary::topTen(Statistics::sales(), Summary::Key::Party, Summary::Measure::Quantity), "khbianhao").size(), 12);
+    }
+
+    // Groups without an amount rank below every other and tie with each other.
+    void chartRanksGroupsWithoutAnAmountLast_data()
+    {
+        QTest::addColumn<int>("withAmount");
+        QTest::addColumn<int>("withoutAmount");
+        QTest::addColumn<int>("bars");
+        QTest::newRow("they tie at the tenth place") << 9 << 3 << 12;
+        QTest::newRow("ten others before them") << 10 << 2 << 10;
+        QTest::newRow("fewer than ten groups") << 3 << 2 << 5;
+        QTest::newRow("none with an amount") << 0 << 11 << 11;
+    }
+    void chartRanksGroupsWithoutAnAmountLast()
+    {
+        QFETCH(int, withAmount);
+        QFETCH(int, withoutAmount);
+        QFETCH(int, bars);
+        exec("DELETE FROM yewuc");
+        exec("DELETE FROM thc");
+        for (int i = 0; i < withAmount + withoutAmount; ++i)
+            exec("INSERT INTO yewuc (liushuihao, xsrq, khbianhao, shuliang, xjjine, avgprice) VALUES (?, '2026-03-02', ?, 1, ?, 0)",
+                 {QString("X%1").arg(i), QString("C%1").arg(i, 2, 10, QChar('0')),
+                  i < withAmount ? QVariant(100 - i) : QVariant(QMetaType::fromType<double>())});
+        Summary::fill(Statistics::sales(), kMarch, true);
+        const QStringList ranked = grouped(Summary::topTen(Statistics::sales(), Summary::Key::Party, Summary::Measure::Amount),
+                                           "khbianhao, paiming");
+        QCOMPARE(ranked.size(), bars);
+        if (withoutAmount > 0 && bars > withAmount)
+            QCOMPARE(ranked.last(), QString("C%1|%2").arg(withAmount + withoutAmount - 1, 2, 10, QChar('0')).arg(withAmount + 1));
     }
 
     void anEmptyPeriodGivesNoGroups()
