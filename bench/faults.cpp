@@ -15,7 +15,7 @@
 #include "core/DataClearing.h"
 #include "core/Database.h"
 #include "core/Sql.h"
-#include "core/TdmLookups.h"
+#include "core/Tdm.h"
 #include "masterdata/ProductImport.h"
 #include "platform/AppPaths.h"
 

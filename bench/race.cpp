@@ -13,7 +13,7 @@
 #include "core/Backup.h"
 #include "core/Money.h"
 #include "core/Sql.h"
-#include "core/TdmLookups.h"
+#include "core/Tdm.h"
 #include "core/Transaction.h"
 #include "finance/PartyMoney.h"
 #include "platform/AppPaths.h"
