@@ -121,15 +121,20 @@ QStringList dropTriggerSql()
 
 QStringList createSql()
 {
-    // A table with rowids (every shop table has them; the tests and tools read rows by rowid),
-    // filled in key order by the rebuild, so the summary's grouping reads the rows of a kind
-    // through the key index nearly in their order, without a sort.
+    // A table with rowids (every shop table has them; the tests and tools read rows by rowid). The
+    // summary's grouping reads a kind through the covering index, in key order without a sort.
     return QStringList{QStringLiteral(
                "CREATE TABLE IF NOT EXISTS tjxsri (kind INTEGER NOT NULL, k TEXT COLLATE NOCASE NOT NULL, "
                "kn INTEGER NOT NULL, rq TEXT NOT NULL, th INTEGER NOT NULL, q INTEGER NOT NULL, a INTEGER NOT NULL, "
                "c INTEGER NOT NULL, nq INTEGER NOT NULL, na INTEGER NOT NULL, n INTEGER NOT NULL, "
-               "UNIQUE (kind, k, kn, rq, th))")}
+               "UNIQUE (kind, k, kn, rq, th))"),
+                       coveringIndexSql()}
            + triggerSql();
+}
+
+QString coveringIndexSql()
+{
+    return QStringLiteral("CREATE INDEX IF NOT EXISTS tjxsri_sums ON tjxsri (kind, k, kn, rq, th, q, a, c, nq, na, n)");
 }
 
 QString fromLinesSql()

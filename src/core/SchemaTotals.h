@@ -17,8 +17,11 @@
 namespace SalesTotals {
 QString table();
 
-// The table and its triggers (CREATE … IF NOT EXISTS).
+// The table, its covering index and its triggers (CREATE … IF NOT EXISTS).
 QStringList createSql();
+// The index that holds every column the summary reads in key order, so that its grouping never
+// visits the table's rows: the triggers append them day by day, far from key order.
+QString coveringIndexSql();
 // The triggers alone, and their removal (the data clearing empties the lines without them).
 QStringList triggerSql();
 QStringList dropTriggerSql();

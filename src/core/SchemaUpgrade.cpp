@@ -124,6 +124,7 @@ const NumberedStep kNumberedSteps[] = {
              Sql::exec(db, sql);
          SalesTotals::rebuild(db);
      }},
+    {3, [](const QSqlDatabase& db) { Sql::exec(db, SalesTotals::coveringIndexSql()); }},
 };
 static_assert(std::size(kNumberedSteps) == Schema::CurrentVersion - 1, "a numbered step for every version after the first");
 }

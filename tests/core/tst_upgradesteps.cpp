@@ -103,10 +103,28 @@ private slots:
         Db::exec("PRAGMA user_version = 1");
         someLines();
         SchemaUpgrade().run();
-        QCOMPARE(Database::schemaVersion(dm().db()), 2);
+        QCOMPARE(Database::schemaVersion(dm().db()), Schema::CurrentVersion);
         QVERIFY(SalesTotals::kept(dm().db()));
         QVERIFY(!kept().isEmpty());
         QCOMPARE(differences(), QStringList{});
+    }
+
+    // A file of version 2 (totals without their covering index) gets the index, and the summary's
+    // grouping reads through it; nothing else changes.
+    void versionTwoFileGetsTheCoveringIndex()
+    {
+        m_env = std::make_unique<TestEnv>();
+        someLines();
+        const QStringList before = kept();
+        Db::exec("DROP INDEX tjxsri_sums");
+        Db::exec("PRAGMA user_version = 2");
+        SchemaUpgrade().run();
+        QCOMPARE(Database::schemaVersion(dm().db()), 3);
+        QCOMPARE(Db::rows("SELECT name FROM sqlite_master WHERE type = 'index' AND name = 'tjxsri_sums'"),
+                 QStringList{QStringLiteral("tjxsri_sums")});
+        QVERIFY(Db::rows("EXPLAIN QUERY PLAN SELECT k, kn, sum(a) FROM tjxsri WHERE kind = 0 GROUP BY k, kn")
+                    .join(' ').contains("COVERING INDEX tjxsri_sums"));
+        QCOMPARE(kept(), before);
     }
 };
 
