@@ -17,7 +17,7 @@ public:
     static Money fromVariant(const QVariant& value);  // null / invalid -> 0
     // "12", "-3.5", " １００ " by the rule of typed numbers (TypedNumber); nothing otherwise.
     static std::optional<Money> parse(const QString& text);
-    // A stored text, empty or unreadable = 0 (typed input: TypedNumber::amount refuses those).
+    // A stored text, empty or unreadable = 0 (typed input: MoneyInput::amount refuses those).
     static Money fromText(const QString& text) { return parse(text).value_or(Money()); }
 
     constexpr int64_t units() const { return m_v; }
