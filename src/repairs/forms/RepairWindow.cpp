@@ -105,10 +105,9 @@ TRepairWindow::TRepairWindow(RepairKind kind, QWidget* parent)
 
     // The found unit: a sold one with its sale, or an outside good (no sale, other places).
     QToolButton* customerButton = nullptr;
-    if (afterSales) {
-        Ui::RepairFoundSale found;
+    // The fields both boxes name alike; each box places them in its own grid.
+    const auto takeCommon = [&](auto& found) {
         found.setupUi(ui->foundBox);
-        saleLink = found.RzLabel1;
         productLabel = found.rzspmc;
         specLabel = found.rzgg;
         modelLabel = found.rzxh;
@@ -116,28 +115,24 @@ TRepairWindow::TRepairWindow(RepairKind kind, QWidget* parent)
         foundSerialLabel = found.rzch;
         found.serialCaption->setText(serialWord + QStringLiteral("："));
         boughtLabel = found.rzgmrq;
-        priceLabel = found.rzsj;
         customerEdit = found.kh;
         customerButton = found.SpeedButton_kh;
+    };
+    if (afterSales) {
+        Ui::RepairFoundSale found;
+        takeCommon(found);
+        saleLink = found.RzLabel1;
+        priceLabel = found.rzsj;
         handedInDate = found.DateTimePicker1;
         registerButton = found.RzBitBtn2;
     } else {
         Ui::RepairFoundGood found;
-        found.setupUi(ui->foundBox);
+        takeCommon(found);
         // no sale to link to: the label stays, hidden, for the filters and the views
         saleLink = new QLabel(ui->foundBox);
         saleLink->setObjectName(QStringLiteral("RzLabel1"));
         saleLink->hide();
-        productLabel = found.rzspmc;
-        specLabel = found.rzgg;
-        modelLabel = found.rzxh;
-        descriptionLabel = found.rzms;
-        foundSerialLabel = found.rzch;
-        found.serialCaption->setText(serialWord + QStringLiteral("："));
-        boughtLabel = found.rzgmrq;
         priceLabel = found.rzbx;
-        customerEdit = found.kh;
-        customerButton = found.SpeedButton_kh;
         handedInDate = found.DateTimePicker3;
         registerButton = found.RzBitBtn7;
         findButton->setObjectName(QStringLiteral("RzBitBtn6"));
