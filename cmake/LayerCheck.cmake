@@ -1,6 +1,7 @@
 # Includes follow the allowed arrows of docs/architecture.md ("Allowed arrows"). Included from the
 # top-level CMakeLists it adds the CTest test "layers"; the test runs this file as a script
-# (cmake -DSOURCE_DIR=... -P LayerCheck.cmake), which reads every #include "..." under src/.
+# (cmake -DSOURCE_DIR=... -P LayerCheck.cmake), which reads every include under src/: the #include
+# lines of every source and the custom-widget headers of every .ui (uic writes them as includes).
 if(NOT CMAKE_SCRIPT_MODE_FILE)
   add_test(NAME layers COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
     -P ${CMAKE_CURRENT_LIST_FILE})
@@ -14,6 +15,7 @@ cmake_minimum_required(VERSION 3.25)
 # framework (src/core/forms) above the report engine it hosts; the application shell includes
 # no subsystem (see below).
 set(_ranks platform core report framework finance masterdata documents stock sales purchasing repairs statistics shell)
+list(JOIN _ranks " " _rank_text)
 set(_subsystems documents masterdata sales purchasing stock repairs finance statistics)
 list(JOIN _subsystems "|" _sub_alt)
 
@@ -38,7 +40,9 @@ set(_known)
 
 set(_faults)
 set(_used)
-file(GLOB_RECURSE _files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/src/*.h ${SOURCE_DIR}/src/*.cpp)
+file(GLOB_RECURSE _files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/src/*.h ${SOURCE_DIR}/src/*.hpp
+  ${SOURCE_DIR}/src/*.c ${SOURCE_DIR}/src/*.cc ${SOURCE_DIR}/src/*.cpp ${SOURCE_DIR}/src/*.cxx
+  ${SOURCE_DIR}/src/*.inc ${SOURCE_DIR}/src/*.inl ${SOURCE_DIR}/src/*.ui)
 
 # The part a path under src/ belongs to (a file as "src/...", an include target without "src/").
 function(_txl_part path out)
@@ -53,22 +57,82 @@ function(_txl_part path out)
   set(${out} "${_p}" PARENT_SCOPE)
 endfunction()
 
-# Every include as "file|include as written|include from src/|angle" (an include without a folder
-# lies beside the file).
-set(_includes)
+# Every folder under src/ is a part of the ranked list: a new one is ranked before its first file
+# counts, since an unranked part could include anything and be included by anything.
+set(_unranked)
 foreach(_file IN LISTS _files)
-  file(STRINGS ${SOURCE_DIR}/${_file} _lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
+  _txl_part("${_file}" _part)
+  if(NOT _file MATCHES "^src/[^/]+/")
+    list(APPEND _faults "${_file}: lies in no part: every file under src/ belongs to a folder of the ranked list (${_rank_text})")
+  elseif(NOT _part IN_LIST _ranks AND NOT _part IN_LIST _unranked)
+    list(APPEND _unranked "${_part}")
+    list(APPEND _faults "src/${_part}: a part missing from the ranked list (${_rank_text}), rank it in LayerCheck.cmake and docs/architecture.md")
+  endif()
+endforeach()
+
+# The first folders that name a project file: the folders under src/ and the ranked parts. src/ is a
+# public include folder, so <sales/SalePosting.h> compiles anywhere: an angle include under one of
+# them is judged as a project include; other angle includes (the standard library, Qt, system
+# headers) are judged only for Qt's GUI modules.
+file(GLOB _src_entries LIST_DIRECTORIES true RELATIVE ${SOURCE_DIR}/src ${SOURCE_DIR}/src/*)
+set(_project_roots ${_ranks})
+foreach(_entry IN LISTS _src_entries)
+  if(IS_DIRECTORY ${SOURCE_DIR}/src/${_entry})
+    list(APPEND _project_roots "${_entry}")
+  endif()
+endforeach()
+
+# Every include as "file|include as written|include from src/|form", the form "quoted" for a
+# project include (an include without a folder lies beside the file), "angle" for a Qt GUI module,
+# "dots" for a path with . or .. (which one file it names depends on the compiler's search order, so
+# the check does not guess: a project include is written from src/), "plain" for an include the
+# check cannot read (a macro, a comment or a line break before the name).
+set(_includes)
+set(_directive "^[ \t]*#([ \t]|/\\*[^*]*\\*/)*include")
+set(_readable "^[ \t]*#[ \t]*include[ \t]*[\"<]")
+foreach(_file IN LISTS _files)
   get_filename_component(_dir ${_file} DIRECTORY)
   string(REGEX REPLACE "^src/?" "" _dir "${_dir}")
-  foreach(_line IN LISTS _lines)
-    if(_line MATCHES "^[ \t]*#[ \t]*include[ \t]*<")
-      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*<([^>]+)>.*" "\\1" _inc "${_line}")
+  if(_file MATCHES "\\.ui$")
+    file(STRINGS ${SOURCE_DIR}/${_file} _lines REGEX "<header[^>]*>[^<]*</header>")
+    set(_names)
+    foreach(_line IN LISTS _lines)
+      string(REGEX REPLACE ".*<header[^>]*>[ \t]*([^< \t]*)[ \t]*</header>.*" "\\1" _inc "${_line}")
+      list(APPEND _names "\"${_inc}\"")
+    endforeach()
+  else()
+    file(STRINGS ${SOURCE_DIR}/${_file} _lines REGEX "${_directive}")
+    set(_names)
+    foreach(_line IN LISTS _lines)
+      # A ";" later on the line splits it into list items: only the item with the directive counts.
+      if(NOT _line MATCHES "${_directive}")
+        continue()
+      elseif(NOT _line MATCHES "${_readable}")
+        list(APPEND _includes "${_file}|#include|#include|plain")
+        continue()
+      endif()
+      string(REGEX REPLACE "${_readable}" "" _rest "${_line}")
+      string(REGEX MATCH "^[^\">]*" _inc "${_rest}")
+      if(_line MATCHES "include[ \t]*<")
+        list(APPEND _names "<${_inc}>")
+      else()
+        list(APPEND _names "\"${_inc}\"")
+      endif()
+    endforeach()
+  endif()
+  foreach(_name IN LISTS _names)
+    string(REGEX REPLACE "^.(.*).$" "\\1" _inc "${_name}")
+    if(_inc MATCHES "(^|/)\\.\\.?(/|$)")
+      list(APPEND _includes "${_file}|${_inc}|${_inc}|dots")
+      continue()
+    endif()
+    string(REGEX REPLACE "/.*" "" _root "${_inc}")
+    if(_name MATCHES "^<" AND NOT (_inc MATCHES "/" AND _root IN_LIST _project_roots))
       if(_inc MATCHES "${_qt_gui_modules}")
         list(APPEND _includes "${_file}|${_inc}|${_inc}|angle")
       endif()
       continue()
     endif()
-    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" _inc "${_line}")
     set(_target "${_inc}")
     if(NOT _inc MATCHES "/")
       set(_target "${_dir}/${_inc}")
@@ -90,7 +154,11 @@ foreach(_include IN LISTS _includes)
   endif()
   _txl_part("${_file}" _from)
   set(_why)
-  if(_form STREQUAL "angle")
+  if(_form STREQUAL "plain")
+    set(_why "write an include as #include \"part/File.h\" or #include <...>, with nothing before the name (no macro, comment or line break), so the check can read it")
+  elseif(_form STREQUAL "dots")
+    set(_why "an include names its file without . or .. (a project include from src/, as \"part/File.h\")")
+  elseif(_form STREQUAL "angle")
     if(_gui_free)
       set(_why "GUI-free code includes no module of Qt's GUI")
     endif()
@@ -115,7 +183,7 @@ foreach(_include IN LISTS _includes)
            AND NOT _target MATCHES "${_ledger_code}")
       set(_why "a ledger includes no subsystem that makes documents")
     elseif(_from_rank GREATER_EQUAL 0 AND _to_rank GREATER _from_rank)
-      set(_why "${_from} stands below ${_to}: a part includes only what stands below it (${_ranks})")
+      set(_why "${_from} stands below ${_to}: a part includes only what stands below it (${_rank_text})")
     endif()
   endif()
   if(_why)

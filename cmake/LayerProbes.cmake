@@ -8,7 +8,8 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
 endif()
 cmake_minimum_required(VERSION 3.25)
 
-# A tree of "path=include;path=include..." (an empty include: a file that includes nothing).
+# A tree of "path=include;path=include..." (an empty include: a file that includes nothing). A .ui
+# names the include as a custom widget's header.
 function(_probe name files expected)
   set(_root ${WORK_DIR}/${name})
   file(REMOVE_RECURSE ${_root})
@@ -20,7 +21,11 @@ function(_probe name files expected)
     if(EXISTS ${_root}/${_path})
       file(READ ${_root}/${_path} _text)
     endif()
-    file(WRITE ${_root}/${_path} "${_text}#include ${_inc}\n")
+    if(_path MATCHES "\\.ui$")
+      file(WRITE ${_root}/${_path} "${_text}<header>${_inc}</header>\n")
+    else()
+      file(WRITE ${_root}/${_path} "${_text}#include ${_inc}\n")
+    endif()
   endforeach()
   execute_process(COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${_root} -P ${CHECK}
     RESULT_VARIABLE _status OUTPUT_VARIABLE _out ERROR_VARIABLE _out)
@@ -33,9 +38,10 @@ function(_probe name files expected)
   endif()
 endfunction()
 
-# Allowed: downwards, the statistics' readers, standard and non-GUI Qt headers.
+# Allowed: downwards (quoted, in angle brackets, beside the file, a form's widget header), the
+# statistics' readers, standard, system and non-GUI Qt headers.
 _probe(allowed
-  "src/sales/SalePosting.cpp=\"stock/StockLedger.h\";src/sales/SalePosting.cpp=\"finance/MoneyLedger.h\";src/purchasing/PurchasePosting.cpp=\"sales/SaleRows.h\";src/statistics/Facts.cpp=\"stock/StockQueries.h\";src/core/Sql.cpp=<QtSql/QSqlQuery>;src/core/Sql.cpp=<vector>"
+  "src/sales/SalePosting.cpp=\"stock/StockLedger.h\";src/sales/SalePosting.cpp=\"finance/MoneyLedger.h\";src/purchasing/PurchasePosting.cpp=\"sales/SaleRows.h\";src/statistics/Facts.cpp=\"stock/StockQueries.h\";src/core/Sql.cpp=<QtSql/QSqlQuery>;src/core/Sql.cpp=<vector>;src/sales/SaleRows.cpp=<stock/StockLedger.h>;src/sales/SaleRows.cpp=\"SaleRows.h\";src/platform/Printer.cpp=<cups/cups.h>;src/platform/Printer.cpp=<sys/stat.h>;src/sales/forms/SaleForm.ui=core/forms/DataGrid.h"
   pass)
 # A ring of three parts, each including the next: the one that points up the list is refused.
 _probe(ring_of_three
@@ -49,3 +55,24 @@ _probe(statistics_writer
 _probe(gui_module
   "src/core/Money.cpp=<QtWidgets/QWidget>;src/stock/StockLedger.cpp=<QtGui>"
   "src/core/Money.cpp -> QtWidgets/QWidget: GUI-free.*src/stock/StockLedger.cpp -> QtGui: GUI-free")
+# A project header in angle brackets compiles anywhere (src/ is a public include folder): it is
+# judged like the same include in quotes.
+_probe(angle_project
+  "src/core/Money.cpp=<sales/SalePosting.h>;src/masterdata/A.cpp=<stock/B.h>;src/stock/StockLedger.cpp=<core/forms/DataGrid.h>"
+  "src/core/Money.cpp -> sales/SalePosting.h: the core knows no subsystem.*src/masterdata/A.cpp -> stock/B.h: masterdata stands below stock.*src/stock/StockLedger.cpp -> core/forms/DataGrid.h: GUI-free code includes no form")
+# . and .. would let a path start in an allowed folder and end in a forbidden one.
+_probe(dots
+  "src/stock/StockLedger.cpp=\"../sales/SalePosting.h\";src/stock/LoanLedger.cpp=\"./sales/SalePosting.h\";src/core/Money.cpp=<QtCore/../QtWidgets/QWidget>"
+  "src/core/Money.cpp -> QtCore/../QtWidgets/QWidget: an include names its file without . or ...*src/stock/LoanLedger.cpp -> ./sales/SalePosting.h: an include names.*src/stock/StockLedger.cpp -> ../sales/SalePosting.h: an include names")
+# A folder under src/ that the ranked list does not hold, and a file in no folder at all.
+_probe(unranked_part
+  "src/extras/Helper.cpp=\"sales/SalePosting.h\";src/sales/SalePosting.cpp=\"extras/Helper.h\";src/Loose.cpp=\"sales/SalePosting.h\""
+  "src/Loose.cpp: lies in no part.*src/extras: a part missing from the ranked list")
+# Includes the check cannot read (a macro, a comment before the name) are refused, not skipped.
+_probe(unreadable
+  "src/core/Money.cpp=SALE_POSTING_H;src/core/Sql.cpp=/**/ \"sales/SalePosting.h\""
+  "src/core/Money.cpp -> #include: write an include.*src/core/Sql.cpp -> #include: write an include")
+# A form's widget header is an include as well (uic writes it into the form's ui_ header).
+_probe(ui_header
+  "src/core/forms/Grid.ui=sales/forms/SaleForm.h;src/shell/forms/Main.ui=stock/forms/StockForm.h"
+  "src/core/forms/Grid.ui -> sales/forms/SaleForm.h: the core knows no subsystem.*src/shell/forms/Main.ui -> stock/forms/StockForm.h: the application shell")
