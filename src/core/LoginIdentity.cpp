@@ -29,8 +29,10 @@ Outcome attempt(const QString& name, const QString& password)
     q.finish();
     if (!PasswordHash::verify(stored, password))
         return Outcome::WrongPassword;
-    // An older database keeps passwords in clear: now that the typed one matched, keep its hash.
-    if (!stored.isEmpty() && !PasswordHash::isHashed(stored))
+    // A password kept in clear by an older database, or hashed in an earlier form: now that the
+    // typed one matched, store it as new passwords are stored. The login is the one place this
+    // happens, as only here is the typed password known to be right.
+    if (PasswordHash::needsRehash(stored))
         dm().ExecTempSQL(QStringLiteral("UPDATE log SET password = ? WHERE id = ?"),
                          {PasswordHash::hash(password), id});
     dm().CurrentUserId = id;

@@ -12,8 +12,8 @@ enum class Outcome { Ok, UnknownUser, WrongPassword };
 QStringList userNames();
 
 // Checks name and password. On success sets CurrentUserId and CurrentSalespersonCode of the
-// data module; a password still stored in clear from an older database is stored again as a
-// hash. A failed attempt changes nothing.
+// data module; a password still stored in clear from an older database, or in an earlier hash
+// form, is stored again as new passwords are (PasswordHash::hash). A failed attempt changes nothing.
 Outcome attempt(const QString& name, const QString& password);
 
 // The message for a failed outcome ("您输入的用户名有错误" / "您输入的密码有错误").

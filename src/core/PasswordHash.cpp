@@ -1,15 +1,42 @@
 #include "PasswordHash.h"
 
+#include "AppError.h"
+
 #include <QMessageAuthenticationCode>
-#include <QRandomGenerator>
 #include <QStringList>
+
+#include <sodium.h>
 
 #include <atomic>
 
 namespace PasswordHash {
 namespace {
-const QString kScheme = QStringLiteral("pbkdf2-sha256");
-std::atomic<int> gIterations{DefaultIterations};
+const QString kPbkdf2Scheme = QStringLiteral("pbkdf2-sha256$");
+const QString kArgon2Scheme = QStringLiteral(crypto_pwhash_STRPREFIX);
+std::atomic<Work> gWork{Work::Interactive};
+
+struct Limits {
+    unsigned long long ops;
+    size_t mem;
+};
+
+Limits limits()
+{
+    if (gWork == Work::Least)
+        return {crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN};
+    return {crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE};
+}
+
+// libsodium is set up once per process, before its first use.
+void sodiumReady()
+{
+    static const bool ready = sodium_init() >= 0;
+    if (!ready)
+        throw AppError(QStringLiteral("密码组件无法启动"));
+}
+
+bool isArgon2(const QString& stored) { return stored.startsWith(kArgon2Scheme); }
+bool isPbkdf2(const QString& stored) { return stored.startsWith(kPbkdf2Scheme); }
 
 bool constantTimeEqual(const QByteArray& a, const QByteArray& b)
 {
@@ -20,11 +47,68 @@ bool constantTimeEqual(const QByteArray& a, const QByteArray& b)
         diff |= static_cast<unsigned char>(a[i] ^ b[i]);
     return diff == 0;
 }
+
+bool verifyPbkdf2(const QString& stored, const QString& plain)
+{
+    const QStringList parts = stored.split(QLatin1Char('$'));
+    if (parts.size() != 4)
+        return false;
+    bool ok = false;
+    const int iterations = parts[1].toInt(&ok);
+    if (!ok || iterations < 1 || iterations > 10000000)
+        return false;
+    const QByteArray salt = QByteArray::fromBase64(parts[2].toLatin1());
+    const QByteArray expected = QByteArray::fromBase64(parts[3].toLatin1());
+    if (expected.isEmpty())
+        return false;
+    return constantTimeEqual(pbkdf2Sha256(plain.toUtf8(), salt, iterations, int(expected.size())), expected);
+}
 }
 
-int iterations() { return gIterations; }
+void setWork(Work work) { gWork = work; }
 
-void setIterations(int count) { gIterations = count < 1 ? 1 : count; }
+QString hash(const QString& plain)
+{
+    if (plain.isEmpty())
+        return QStringLiteral("");
+    sodiumReady();
+    const QByteArray password = plain.toUtf8();
+    const Limits l = limits();
+    char out[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str(out, password.constData(), static_cast<unsigned long long>(password.size()), l.ops, l.mem)
+        != 0)
+        throw AppError(QStringLiteral("内存不足，无法保存密码"));
+    return QString::fromLatin1(out);
+}
+
+bool verify(const QString& stored, const QString& plain)
+{
+    if (isArgon2(stored)) {
+        sodiumReady();
+        const QByteArray text = stored.toUtf8();
+        const QByteArray password = plain.toUtf8();
+        return crypto_pwhash_str_verify(text.constData(), password.constData(),
+                                        static_cast<unsigned long long>(password.size()))
+            == 0;
+    }
+    if (isPbkdf2(stored))
+        return verifyPbkdf2(stored, plain);
+    return stored == plain; // empty = no password; otherwise an older plain value
+}
+
+bool isHashed(const QString& stored) { return isArgon2(stored) || isPbkdf2(stored); }
+
+bool needsRehash(const QString& stored)
+{
+    if (stored.isEmpty())
+        return false;
+    if (!isArgon2(stored))
+        return true;
+    sodiumReady();
+    const QByteArray text = stored.toUtf8();
+    const Limits l = limits();
+    return crypto_pwhash_str_needs_rehash(text.constData(), l.ops, l.mem) != 0;
+}
 
 QByteArray pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int iterations, int keyLength)
 {
@@ -51,37 +135,5 @@ QByteArray pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int 
         out += t;
     }
     return out.left(keyLength);
-}
-
-QString hash(const QString& plain) { return hash(plain, iterations()); }
-
-QString hash(const QString& plain, int iterations)
-{
-    QByteArray salt(16, '\0');
-    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(salt.data()), salt.size() / 4);
-    const QByteArray dk = pbkdf2Sha256(plain.toUtf8(), salt, iterations, 32);
-    return QStringList{kScheme, QString::number(iterations), QString::fromLatin1(salt.toBase64()),
-                       QString::fromLatin1(dk.toBase64())}
-        .join(QLatin1Char('$'));
-}
-
-bool isHashed(const QString& stored) { return stored.startsWith(kScheme + QLatin1Char('$')); }
-
-bool verify(const QString& stored, const QString& plain)
-{
-    if (!isHashed(stored))
-        return stored == plain; // empty = no password; otherwise an older plain value
-    const QStringList parts = stored.split(QLatin1Char('$'));
-    if (parts.size() != 4)
-        return false;
-    bool ok = false;
-    const int iterations = parts[1].toInt(&ok);
-    if (!ok || iterations < 1 || iterations > 10000000)
-        return false;
-    const QByteArray salt = QByteArray::fromBase64(parts[2].toLatin1());
-    const QByteArray expected = QByteArray::fromBase64(parts[3].toLatin1());
-    if (expected.isEmpty())
-        return false;
-    return constantTimeEqual(pbkdf2Sha256(plain.toUtf8(), salt, iterations, int(expected.size())), expected);
 }
 }

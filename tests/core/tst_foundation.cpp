@@ -26,6 +26,8 @@ private slots:
     void moneyArithmeticIsExact();
     void pbkdf2MatchesPublishedVectors();
     void passwordHashRoundTrip();
+    void storedPasswordForms_data();
+    void storedPasswordForms();
     void pathsNeverLeaveTheirFolder_data();
     void pathsNeverLeaveTheirFolder();
     void startupReportsDatabaseBeforeMissingIni();
@@ -138,16 +140,52 @@ void FoundationTest::pbkdf2MatchesPublishedVectors()
 
 void FoundationTest::passwordHashRoundTrip()
 {
-    const QString stored = PasswordHash::hash("秘密'123", 1000);
+    // At the shipped limits (no test environment has lowered them yet).
+    const QString stored = PasswordHash::hash("秘密'123");
+    QVERIFY(stored.startsWith("$argon2id$"));
     QVERIFY(PasswordHash::isHashed(stored));
+    QVERIFY(!PasswordHash::needsRehash(stored));
     QVERIFY(!stored.contains("秘密"));
     QVERIFY(PasswordHash::verify(stored, "秘密'123"));
     QVERIFY(!PasswordHash::verify(stored, "秘密'124"));
-    QVERIFY(PasswordHash::hash("a", 1000) != PasswordHash::hash("a", 1000)); // salted
-    QVERIFY(PasswordHash::verify("", ""));           // no password
-    QVERIFY(!PasswordHash::verify("", "x"));
-    QVERIFY(PasswordHash::verify("old", "old"));     // plain value of an older database
-    QVERIFY(!PasswordHash::verify("pbkdf2-sha256$x$y$z", "x"));
+    QVERIFY(!PasswordHash::verify(stored, ""));
+    QVERIFY(!PasswordHash::verify(stored, stored));
+    QVERIFY(PasswordHash::hash("a") != PasswordHash::hash("a")); // salted
+    QCOMPARE(PasswordHash::hash(""), QString(""));              // no password, no hash
+    QVERIFY(!PasswordHash::hash("").isNull());                  // stored as '', not NULL
+}
+
+void FoundationTest::storedPasswordForms_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("matches");
+    QTest::addColumn<bool>("hashed");
+    QTest::addColumn<bool>("rehash");
+    // "密码123" as earlier versions stored it (1000 iterations).
+    const QString pbkdf2 = "pbkdf2-sha256$1000$c2hvcC1zYWx0LTAwMDF4eQ==$Og2R6xBUh6UdlKvjXNo84VIor+3o7S7UHeO+w5DlLRo=";
+    QTest::newRow("pbkdf2, right") << pbkdf2 << "密码123" << true << true << true;
+    QTest::newRow("pbkdf2, wrong") << pbkdf2 << "密码124" << false << true << true;
+    QTest::newRow("pbkdf2, empty typed") << pbkdf2 << "" << false << true << true;
+    QTest::newRow("pbkdf2, bad count") << "pbkdf2-sha256$x$y$z" << "x" << false << true << true;
+    QTest::newRow("pbkdf2, cut short") << "pbkdf2-sha256$1000$c2hvcC1zYWx0LTAwMDF4eQ==" << "密码123" << false << true << true;
+    QTest::newRow("argon2id, damaged") << "$argon2id$v=19$m=8,t=1,p=1$garbage" << "x" << false << true << true;
+    QTest::newRow("no password") << "" << "" << true << false << false;
+    QTest::newRow("no password, typed") << "" << "x" << false << false << false;
+    QTest::newRow("plain of an older database") << "old" << "old" << true << false << true;
+    QTest::newRow("plain, other case") << "old" << "OLD" << false << false << true;
+}
+
+void FoundationTest::storedPasswordForms()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, typed);
+    QFETCH(bool, matches);
+    QFETCH(bool, hashed);
+    QFETCH(bool, rehash);
+    QCOMPARE(PasswordHash::verify(stored, typed), matches);
+    QCOMPARE(PasswordHash::isHashed(stored), hashed);
+    QCOMPARE(PasswordHash::needsRehash(stored), rehash);
 }
 
 void FoundationTest::pathsNeverLeaveTheirFolder_data()

@@ -15,9 +15,9 @@ struct Shop {
             if (Sql::tableExists(d.db(), t) && t != "log" && t != "logpass" && t != "kc" && t != "gy"
                 && t != "khinfo" && t != "gscc")
                 d.ExecTempSQL(QString("insert into %1 default values").arg(t));
-        d.ExecTempSQL("update log set password = ? where id = 2", {PasswordHash::hash("admin", 1000)});
-        d.ExecTempSQL("insert into log (id, name, password) values (10, 'clerk', ?)", {PasswordHash::hash("c", 1000)});
-        d.ExecTempSQL("insert into log (id, name, password, qx) values (11, 'boss', ?, 'b')", {PasswordHash::hash("b", 1000)});
+        d.ExecTempSQL("update log set password = ? where id = 2", {PasswordHash::hash("admin")});
+        d.ExecTempSQL("insert into log (id, name, password) values (10, 'clerk', ?)", {PasswordHash::hash("c")});
+        d.ExecTempSQL("insert into log (id, name, password, qx) values (11, 'boss', ?, 'b')", {PasswordHash::hash("b")});
         for (int user : {2, 10, 11})
             for (int right : {62, 63})
                 d.ExecTempSQL("insert into logpass (logid, passid, enable) values (?, ?, 1)", {user, right});

@@ -33,9 +33,9 @@ void skipDiskSyncs()
 
 TestEnv::TestEnv(bool withDatabase, bool withIni)
 {
-    // Passwords set through the program are hashed with few iterations here; the shipped count
-    // only costs time (hashes made under any count verify alike).
-    PasswordHash::setIterations(1000);
+    // Passwords set through the program are hashed with the least work here; the shipped limits
+    // only cost time (hashes made under any limits verify alike).
+    PasswordHash::setWork(PasswordHash::Work::Least);
     skipDiskSyncs();
     AppPaths::setRoot(m_dir.path());
     QDir(m_dir.path()).mkpath(QStringLiteral("data"));

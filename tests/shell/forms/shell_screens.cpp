@@ -129,7 +129,7 @@ void ShellScreensTest::firstRunAndLoginDialogs()
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         QVERIFY(dlg.grab().save(shot(QStringLiteral("company_first_run"))));
     }
-    addLoginUser(QStringLiteral("收银员"), PasswordHash::hash(QStringLiteral("1234"), 1000));
+    addLoginUser(QStringLiteral("收银员"), PasswordHash::hash(QStringLiteral("1234")));
     {
         TForm5 dlg;
         dlg.show();

@@ -37,7 +37,7 @@ private slots:
 void LoginFormsTest::dialogListsUsersAndStaysOnError()
 {
     ShellEnv env;
-    addLoginUser(QStringLiteral("收银员"), PasswordHash::hash(QStringLiteral("1234"), 1000));
+    addLoginUser(QStringLiteral("收银员"), PasswordHash::hash(QStringLiteral("1234")));
     ScriptedPrompt prompt;
     TForm5 dlg;
     auto* names = dlg.findChild<QComboBox*>(QStringLiteral("RzComboBox1"));
@@ -61,7 +61,7 @@ void LoginFormsTest::dialogListsUsersAndStaysOnError()
 void LoginFormsTest::enterWithWrongPasswordWarnsOnce()
 {
     ShellEnv env;
-    addLoginUser(QStringLiteral("收银员"), PasswordHash::hash(QStringLiteral("1234"), 1000));
+    addLoginUser(QStringLiteral("收银员"), PasswordHash::hash(QStringLiteral("1234")));
     ScriptedPrompt prompt;
     TForm5 dlg;
     dlg.show();   // the default button answers Enter only on a shown dialog
@@ -139,7 +139,7 @@ void LoginFormsTest::reloginReplacesUserOrEndsProgram()
 {
     ShellEnv env;
     setShopName(QStringLiteral("老店"));
-    const int clerk = addLoginUser(QStringLiteral("店员"), PasswordHash::hash(QStringLiteral("1"), 1000), QStringLiteral("YWY2"));
+    const int clerk = addLoginUser(QStringLiteral("店员"), PasswordHash::hash(QStringLiteral("1")), QStringLiteral("YWY2"));
     dm().CurrentUserId = 2;
     ScriptedPrompt prompt;
     TMainjc_frm w;
