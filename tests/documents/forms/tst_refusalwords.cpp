@@ -12,7 +12,7 @@
 #include "masterdata/MasterRecords.h"
 #include "masterdata/forms/ck_jiben_frm.h"
 #include "masterdata/forms/ckcz_caozuo_frm.h"
-#include "purchasing/forms/OrderForm.h"
+#include "purchasing/forms/gs_yuding_frm.h"
 #include "purchasing/forms/jinhuo_xs_frm.h"
 #include "sales/SaleDraft.h"
 #include "sales/SalePosting.h"
@@ -21,6 +21,7 @@
 #include "sales/forms/xs_xs_frm.h"
 #include "stock/forms/LoanEntryForms.h"
 #include "stock/forms/diaoboz_frm.h"
+#include "support/DbFixture.h"
 #include "support/PostingHarness.h"
 #include "support/TestEnv.h"
 
@@ -227,7 +228,7 @@ private slots:
         rows("sale", [] { return new Txs_xs_frm; }, 50, 50);
         rows("purchase", [] { return new Tjinhuo_xs_frm; }, 50, 200);
         rows("transfer", [] { return new Tdiaoboz_frm; }, 50, 50);
-        rows("purchase order", [] { return new TOrderForm(OrderKind::Purchase); }, 50, 0);
+        rows("purchase order", [] { return new Tgs_yuding_frm; }, 50, 0);
         // the loans keep own number and remark in khjiehuo.zbianhao and bz
         rows("lend", [] { return new Tkhjh_xs_frm; }, 50, 50);
         rows("give-back", [] { return new Tkhhh_xs_frm; }, 50, 50);
@@ -242,7 +243,7 @@ private slots:
         QVERIFY(e);
         QCOMPARE(e->maxLength(), size);
         e->setFocus();
-        QTest::keyClicks(e, QString(size + 5, QChar(u'号')));
+        QTest::keyClicks(e, QString(size + 5, QLatin1Char('9')));
         QCOMPARE(e->text().size(), size);
     }
 
