@@ -1,6 +1,7 @@
 #include "SalesQueries.h"
 
 #include "core/AppError.h"
+#include "core/FieldSizes.h"
 #include "core/Sql.h"
 #include "core/TdmLookups.h"
 
@@ -35,6 +36,7 @@ Sale loadSale(const QString& number)
 
 void updateSaleRemark(const QString& number, const QString& text)
 {
+    FieldSizes::check(QStringLiteral("yewuzhu"), QStringLiteral("beizhu"), text);
     const int n = Sql::exec(dm().db(), QStringLiteral("UPDATE yewuzhu SET beizhu = ? WHERE liushuihao = ?"),
                             {text, number});
     if (n == 0)

@@ -20,6 +20,7 @@ Select listSales(const ListFilter& filter);
 using Sale = Document;
 Sale loadSale(const QString& number);
 
-// Stores the remark of a sale; throws AppError when there is no such sale.
+// Stores the remark of a sale; throws AppError when it is longer than the column takes or there
+// is no such sale.
 void updateSaleRemark(const QString& number, const QString& text);
 }

@@ -4,6 +4,7 @@
 #include "DataGrid.h"
 #include "FormLook.h"
 #include "ReportHost.h"
+#include "WriteFailure.h"
 #include "core/SlotGuard.h"
 
 #include <QAction>
@@ -34,7 +35,9 @@ TB_ck_frm::TB_ck_frm(QWidget* parent) : QDialog(parent), ui(new Ui::B_ck_frm)
     // the popup of a document list: its own entries only
     list->ownPopupOnly();
     viewAction = list->addPopupAction(QStringLiteral("N1"), QStringLiteral("查看"), [this] { viewDocument(); });
-    deleteAction = list->addPopupAction(QStringLiteral("N2"), QStringLiteral("删除"), [this] { deleteDocument(); });
+    deleteAction = list->addPopupAction(QStringLiteral("N2"), QStringLiteral("删除"), [this] {
+        guardedWrite(QStringLiteral("删除失败："), [&] { deleteDocument(); });
+    });
     saveLayoutAction = list->addPopupAction(QStringLiteral("N3"), QStringLiteral("保存布局"), [this] { saveLayout(); });
 
     new FormActivation(this, [this] { guarded([&] { FormActivate(); }); });

@@ -4,6 +4,7 @@
 #include "DataGrid.h"
 #include "EnterAsTab.h"
 #include "FormLook.h"
+#include "WriteFailure.h"
 #include "zd_caozuo_frm.h"
 #include "core/FieldCaptions.h"
 #include "core/SlotGuard.h"
@@ -66,7 +67,7 @@ TB_jiben_frm::TB_jiben_frm(QWidget* parent) : QDialog(parent), ui(new Ui::B_jibe
     });
     connect(addButton, &QToolButton::clicked, this, [this] { guarded([&] { add(); }); });
     connect(modifyButton, &QToolButton::clicked, this, [this] { guarded([&] { modify(); }); });
-    connect(deleteButton, &QToolButton::clicked, this, [this] { guarded([&] { remove(); }); });
+    connect(deleteButton, &QToolButton::clicked, this, [this] { guardedWrite(QStringLiteral("删除失败："), [&] { remove(); }); });
     connect(grid, &DataGrid::titleClicked, this, [this](int c) { guarded([&] { titleClicked(c); }); });
     connect(grid, &DataGrid::activated, this, [this](int) { guarded([&] { rowChosen(); }); });
     connect(tree, &QTreeWidget::itemClicked, this,

@@ -5,6 +5,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include <algorithm>
+
 namespace FieldLengths {
 void limit(QLineEdit* edit, const QString& table, const QString& column)
 {
@@ -12,6 +14,14 @@ void limit(QLineEdit* edit, const QString& table, const QString& column)
         return;
     if (const int size = FieldSizes::maxLength(table, column); size > 0)
         edit->setMaxLength(size);
+}
+
+void limitShown(QLineEdit* edit, const QString& table, const QString& column)
+{
+    if (!edit)
+        return;
+    if (const int size = FieldSizes::maxLength(table, column); size > 0)
+        edit->setMaxLength(std::max(size, int(edit->text().size())));
 }
 
 void limitNamed(QWidget* form, const QString& table)

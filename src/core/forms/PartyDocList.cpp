@@ -4,6 +4,7 @@
 #include "ComboFillers.h"
 #include "FormCatalog.h"
 #include "PartyEdit.h"
+#include "WriteFailure.h"
 #include "core/AppError.h"
 #include "core/Prompt.h"
 #include "core/SlotGuard.h"
@@ -113,7 +114,7 @@ void TPartyDocList::confirmAndDelete(const std::function<void(const QString&)>& 
     try {
         remove(currentNumber());
     } catch (const AppError& e) {
-        Prompt::show(failureLead + e.message());
+        Prompt::show(WriteFailure::text(e, failureLead));
     }
     list->reload();
 }

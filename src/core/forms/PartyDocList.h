@@ -52,10 +52,11 @@ protected:
     // The columns every such list shows, in order, with the "合计：" footer and the sums.
     GridColumns documentColumns(Amounts amounts) const;
 
-    // "确实要删除所选中的数据么?" (提示框); on Yes runs remove on the current number, shows
-    // failureLead and the reason when it throws, and reads the list again either way.
+    // "确实要删除所选中的数据么?" (提示框); on Yes runs remove on the current number, shows a
+    // refusal in its own words and a failed write after failureLead, and reads the list again
+    // either way.
     void confirmAndDelete(const std::function<void(const QString&)>& remove,
-                          const QString& failureLead = QStringLiteral("删除失败\n"));
+                          const QString& failureLead = QStringLiteral("删除失败："));
 
 private:
     Ui::PartyDocList* ui;

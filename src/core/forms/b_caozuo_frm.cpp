@@ -3,6 +3,7 @@
 
 #include "EnterAsTab.h"
 #include "FormLook.h"
+#include "WriteFailure.h"
 #include "core/FieldCaptions.h"
 #include "core/SlotGuard.h"
 
@@ -35,7 +36,7 @@ Tb_caozuo_frm::Tb_caozuo_frm(QWidget* parent) : QDialog(parent), ui(new Ui::b_ca
     }
 
     m_keys = new KeyPreview(this, [this](QWidget* target, QKeyEvent* e) { return FormKeyDown(target, e); });
-    connect(okButton, &QPushButton::clicked, this, [this] { guarded([&] { confirm(); }); });
+    connect(okButton, &QPushButton::clicked, this, [this] { guardedWrite(QStringLiteral("保存失败："), [&] { confirm(); }); });
     connect(cancelButton, &QPushButton::clicked, this, [this] { guarded([&] { cancel(); }); });
 }
 

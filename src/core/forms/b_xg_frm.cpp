@@ -2,6 +2,7 @@
 
 #include "DecimalValidator.h"
 #include "EnterAsTab.h"
+#include "WriteFailure.h"
 #include "core/AppError.h"
 #include "core/LineTotal.h"
 #include "core/Prompt.h"
@@ -50,7 +51,7 @@ Tb_xg_frm::Tb_xg_frm(const QString& title, QWidget* parent) : QDialog(parent)
     buttons->addWidget(okButton);
     buttons->addWidget(cancelButton);
     m_layout->addLayout(buttons);
-    connect(okButton, &QPushButton::clicked, this, [this] { guarded([&] { confirm(); }); });
+    connect(okButton, &QPushButton::clicked, this, [this] { guardedWrite(QStringLiteral("保存失败："), [&] { confirm(); }); });
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 

@@ -11,6 +11,7 @@
 #include "core/MoneyInput.h"
 #include "core/TypedNumber.h"
 #include "core/SlotGuard.h"
+#include "WriteFailure.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QFocusEvent>
@@ -52,7 +53,7 @@ Tb_xz_frm::Tb_xz_frm(QWidget* parent) : QDialog(parent), ui(new Ui::b_xz_frm)
             return EnterAsTab::handle(target, e);
         return false;
     });
-    connect(okButton, &QPushButton::clicked, this, [this] { guarded([&] { confirm(); }); });
+    connect(okButton, &QPushButton::clicked, this, [this] { guardedWrite(QStringLiteral("添加失败："), [&] { confirm(); }); });
     connect(cancelButton, &QPushButton::clicked, this, [this] { guarded([&] { cancel(); }); });
 }
 

@@ -5,7 +5,6 @@
 #include "core/Numbers.h"
 #include "core/NumberText.h"
 #include "core/forms/DataGrid.h"
-#include "core/forms/FieldLengths.h"
 #include "core/forms/PartyEdit.h"
 #include "core/RowsModel.h"
 #include "documents/DocumentKinds.h"
@@ -133,8 +132,7 @@ protected:
     void setTraits(EntryTraits<Draft> traits)
     {
         m_traits = std::move(traits);
-        FieldLengths::limit(zbianhao, kind().headerTable, QStringLiteral("zddanjuhao"));
-        FieldLengths::limit(bz, kind().headerTable, QStringLiteral("beizhu"));
+        EntryFooter::limitHeaderEdits(zbianhao, bz, kind().headerTable);
     }
     const Documents::Kind& kind() const { return Documents::of(m_traits.kind); }
     void setFooterEdits(const EntryFooter::Edits& edits)

@@ -8,7 +8,9 @@
 #include "core/TdmLookups.h"
 #include "core/TypedNumber.h"
 #include "core/forms/DecimalValidator.h"
+#include "core/forms/FieldLengths.h"
 #include "core/forms/PrintMode.h"
+#include "core/forms/WriteFailure.h"
 #include "documents/EntryAmounts.h"
 
 #include <QCheckBox>
@@ -94,7 +96,12 @@ QString Edits::amountRefusal() const
                                        {caption(qita, QStringLiteral("其它费用")), qita->text()}});
 }
 
-void showSaveFailure(const QString& reason, const QString& word) { Prompt::current().warning(word + reason); }
+void limitHeaderEdits(QLineEdit* ownNumber, QLineEdit* remark, const QString& headerTable)
+{
+    const bool loan = headerTable.compare(QLatin1String("khjiehuo"), Qt::CaseInsensitive) == 0;
+    FieldLengths::limit(ownNumber, headerTable, loan ? QStringLiteral("zbianhao") : QStringLiteral("zddanjuhao"));
+    FieldLengths::limit(remark, headerTable, loan ? QStringLiteral("bz") : QStringLiteral("beizhu"));
+}
 
 QString Save::run(QWidget* parent) const
 {
@@ -120,7 +127,7 @@ QString Save::run(QWidget* parent) const
         number = post();
     } catch (const AppError& e) {
         // Nothing was written; the entries stay for a retry.
-        showSaveFailure(e.message(), failureWord);
+        Prompt::current().warning(WriteFailure::text(e, failureWord));
         return {};
     }
     markPosted(number);

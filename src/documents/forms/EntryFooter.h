@@ -55,11 +55,13 @@ struct Edits {
     QString amountRefusal() const;
 };
 
-// The message of a post that failed: nothing was written.
-void showSaveFailure(const QString& reason, const QString& word = QStringLiteral("保存失败："));
+// The own-number and remark edits take no more than the columns of the header table they are
+// saved to hold (zddanjuhao and beizhu; the loans' rows in khjiehuo keep them in zbianhao and bz).
+void limitHeaderEdits(QLineEdit* ownNumber, QLineEdit* remark, const QString& headerTable);
 
-// "确定" of an entry form: the refusal, what comes before the post (payment prompt), the post,
-// "保存失败：" on failure (the entries stay), then the posted mark, the status note,
+// "确定" of an entry form: the refusal, what comes before the post (payment prompt), the post
+// (a refusal in its own words, a failed write after "保存失败："; the entries stay either way),
+// then the posted mark, the status note,
 // "添加成功", the print by the print mode (a failure there only warns: the document is
 // stored) and the reset for the next document.
 struct Save {
@@ -78,7 +80,7 @@ struct Save {
     // till's receipt, an order's print before its own message). The document is stored: a
     // failure there only reports, it never undoes the post.
     std::function<void(const QString& number)> followUp;
-    // What a failed post says before the reason (a repair record says "添加失败：").
+    // What leads the reason of a post whose write failed (a repair record says "添加失败：").
     QString failureWord = QStringLiteral("保存失败：");
     // "添加成功" after the print and the reset rather than before them (the repair windows).
     bool messageLast = false;

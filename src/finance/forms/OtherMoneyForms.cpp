@@ -17,6 +17,7 @@
 #include "core/forms/GridList.h"
 #include "core/forms/PartyEdit.h"
 #include "core/forms/ReportHost.h"
+#include "core/forms/WriteFailure.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -116,7 +117,7 @@ void TOtherMoney_frm::confirm()
         e.date = dateEdit->date();
         id = OtherMoney::book(m_kind, e);
     } catch (const AppError& error) {
-        Prompt::show(FinanceFormParts::failureText(error, QStringLiteral("添加失败：")));
+        Prompt::show(WriteFailure::text(error, QStringLiteral("添加失败：")));
         return;
     }
     if (Prompt::current().question(QStringLiteral("是否打印单据"), QStringLiteral("提示")) == Prompt::Answer::Yes)
@@ -225,7 +226,7 @@ void TOtherMoneyList_frm::remove()
     try {
         OtherMoney::remove(m_kind, list->currentValue(QStringLiteral("id")).toLongLong());
     } catch (const AppError& error) {
-        Prompt::show(FinanceFormParts::failureText(error, QStringLiteral("删除失败：")));
+        Prompt::show(WriteFailure::text(error, QStringLiteral("删除失败：")));
         return;
     }
     list->reload();

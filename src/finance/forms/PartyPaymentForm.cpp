@@ -15,6 +15,7 @@
 #include "core/forms/ModalRunner.h"
 #include "core/forms/PartyEdit.h"
 #include "core/forms/ReportHost.h"
+#include "core/forms/WriteFailure.h"
 #include "finance/PartyMoney.h"
 
 #include <QButtonGroup>
@@ -203,7 +204,7 @@ void TPartyPayment_frm::confirmPayment()
         e.date = dateEdit->date();
         ledgerRow = PartyMoney::pay(m_d.party, code, direction, e);
     } catch (const AppError& error) {
-        Prompt::show(FinanceFormParts::failureText(error, QStringLiteral("保存失败：")));
+        Prompt::show(WriteFailure::text(error, QStringLiteral("保存失败：")));
         return;
     }
     // Booked: what follows only reports.

@@ -2,6 +2,8 @@
 
 #include "core/DocumentNumberSource.h"
 #include "core/FieldCaptions.h"
+#include "core/forms/FieldLengths.h"
+#include "core/forms/WriteFailure.h"
 #include "sales/SaleViewOpeners.h"
 #include "sales/SalesQueries.h"
 
@@ -30,6 +32,7 @@ void Txs_ckxx_frm::open(const QString& number)
     }
     showDocument(number, sale.header, sale.headerFields, sale.accountText);
     bz->setReadOnly(false);
+    FieldLengths::limitShown(bz, QStringLiteral("yewuzhu"), QStringLiteral("beizhu"));
     lines->loadRows(sale.lines.sql, sale.lines.binds);
 }
 
@@ -37,7 +40,9 @@ void Txs_ckxx_frm::print()
 {
     // a changed remark is stored before the note is printed; closing otherwise drops it
     if (!number().isEmpty() && bz->text() != header().value(QStringLiteral("beizhu")).toString()) {
-        SalesQueries::updateSaleRemark(number(), bz->text());
+        // a refusal (too long) in its own words, a failed write after "保存失败："; no print then
+        if (!guardedWrite(QStringLiteral("保存失败："), [&] { SalesQueries::updateSaleRemark(number(), bz->text()); }))
+            return;
         QVariantMap h = header();
         h.insert(QStringLiteral("beizhu"), bz->text());
         showHeader(h, headerFields());

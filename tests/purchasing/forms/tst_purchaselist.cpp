@@ -295,8 +295,8 @@ private slots:
         QCOMPARE(prompt.calls.size(), 2);
     }
 
-    // A unit of the purchase that moved on refuses the delete after the question: "删除失败"
-    // with the reason, nothing changed, the purchase still listed.
+    // A unit of the purchase that moved on refuses the delete after the question in its own
+    // words, nothing changed, the purchase still listed.
     void deleteRefused_data()
     {
         QTest::addColumn<QString>("sql");
@@ -315,7 +315,7 @@ private slots:
         list.grid->selectRow(0);
         prompt.pushAnswer(Prompt::Answer::Yes);
         list.deleteAction->trigger();
-        QCOMPARE(prompt.texts().last(), QString("删除失败\nSN-2串号已有后续业务，不能删除此进货单"));
+        QCOMPARE(prompt.texts().last(), QString("SN-2串号已有后续业务，不能删除此进货单"));
         QCOMPARE(purchaseRows(), before);
         QCOMPARE(list.grid->model()->rowCount(), 1);
     }

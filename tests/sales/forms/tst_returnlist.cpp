@@ -209,7 +209,7 @@ private slots:
         prompt.pushAnswer(Prompt::Answer::Yes);
         list.deleteAction->trigger();
         QCOMPARE(prompt.texts().last(),
-                 QString("删除失败\n串号860000000000029的商品已经不是此单据退回的状态，不能删除"));
+                 QString("串号860000000000029的商品已经不是此单据退回的状态，不能删除"));
         QCOMPARE(returnRows(), refused);
         exec("UPDATE spch SET sl = 1 WHERE ch1 = '860000000000029'");
 

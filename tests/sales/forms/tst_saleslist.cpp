@@ -202,7 +202,7 @@ private slots:
         QTest::newRow("repayments") << "UPDATE yewuzhu SET sfshangchuan = '还款 10' WHERE liushuihao = ?" << false
                                     << "此单据有还款记录，不能删除";
         QTest::newRow("unit back in stock") << "UPDATE spch SET sl = 1 WHERE ch1 = 'SN-A' AND ? <> ''" << true
-                                            << "删除失败\n串号SN-A的商品已经不是此单据售出的状态，不能删除";
+                                            << "串号SN-A的商品已经不是此单据售出的状态，不能删除";
     }
     void deleteRefused()
     {
