@@ -10,6 +10,7 @@
 #include "core/forms/GridList.h"
 #include "core/forms/ModalRunner.h"
 #include "core/forms/zd_caozuo_frm.h"
+#include "finance/forms/FinanceFormParts.h"
 #include "repairs/OutsideGoods.h"
 
 #include <QDateEdit>
@@ -54,6 +55,8 @@ Twlspwx_frm::Twlspwx_frm(QWidget* parent) : TRepairWindow(Repairs::RepairKind::P
     registerGrid->setLayoutSection(objectName() + registerGrid->objectName());
     goods = new GridList(registerGrid, GridList::Rows::Sql);
     retitleColumns();
+    // a register of goods: no total row under it
+    registerGrid->setFooterVisible(false);
     goods->ownPopupOnly();
     goods->addPopupAction(QStringLiteral("N1"), QStringLiteral("保存布局"), [this] { goods->saveLayout(); });
     goods->addPopupAction(QStringLiteral("N2"), QStringLiteral("修改字段"), [this] {
@@ -121,7 +124,7 @@ void Twlspwx_frm::removeGood()
     try {
         OutsideGoods::remove(currentGood());
     } catch (const AppError& e) {
-        Prompt::show(QStringLiteral("删除失败：") + e.message());
+        Prompt::show(FinanceFormParts::failureText(e, QStringLiteral("删除失败：")));
     }
     goods->reload();
 }
