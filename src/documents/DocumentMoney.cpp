@@ -84,7 +84,9 @@ void settle(const Kind& k, const Document& d)
         if (!beforeRow)
             MoneyLedger::addJournalRow(journal);
     }
-    MoneyLedger::addToAccount(d.account, movement);
+    // A repair collected without money may name no account; money paid always needs one.
+    if (!d.account.isEmpty() || !movement.isZero())
+        MoneyLedger::addToAccount(d.account, movement);
 }
 
 Settled settledFrom(const QSqlQuery& q, const QString& number)

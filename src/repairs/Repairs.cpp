@@ -55,11 +55,19 @@ void partsBack(const QString& number)
 Money cents(Money m) { return m.rounded(2); }
 
 // A master record chosen on the form may have been deleted meanwhile; nothing is written then.
-void requireRecord(const char* table, const QString& code, const QString& what)
+QString missingRecord(const char* table, const QString& code, const QString& what)
 {
     if (!Sql::exists(db(), QStringLiteral("SELECT 1 FROM %1 WHERE bianhao = ?").arg(QLatin1String(table)), {code}))
-        throw AppError(QStringLiteral("%1“%2”不存在").arg(what, code));
+        return QStringLiteral("%1“%2”不存在").arg(what, code);
+    return {};
 }
+void requireRecord(const char* table, const QString& code, const QString& what)
+{
+    if (const QString r = missingRecord(table, code, what); !r.isEmpty())
+        throw AppError(r);
+}
+
+const QString kNotRegistered = QStringLiteral("请选择要维修的商品在进行维修");
 }
 
 std::optional<SoldUnit> findSoldUnit(const QString& typed)
@@ -161,28 +169,40 @@ QString partRefusal(const QString& productCode)
     return {};
 }
 
+QString recordRefusal(RepairKind kind, const RepairDraft& d)
+{
+    if (d.partsFee.isNegative() || d.labourFee.isNegative())
+        return QStringLiteral("费用不能为负数");
+    for (const RepairPart& l : d.lines) {
+        // The stock's places decide: what rounds to 0 would be stored and moved as nothing.
+        if (const QString refusal = PlainQuantity::aboveZeroRefusal(l.quantity); !refusal.isEmpty())
+            return refusal;
+    }
+    if (d.repairNumber.isEmpty() || stateOf(kind, d.repairNumber) != Registered)
+        return kNotRegistered;
+    for (const RepairPart& l : d.lines) {
+        if (QString r = missingRecord("sp", l.productCode, QStringLiteral("商品")); !r.isEmpty())
+            return r;
+        if (QString r = missingRecord("ck", l.warehouseCode, QStringLiteral("仓库")); !r.isEmpty())
+            return r;
+        // Read as stored now: the product may have changed since the line was added.
+        if (QString r = partRefusal(l.productCode); !r.isEmpty())
+            return r;
+    }
+    return {};
+}
+
 void record(RepairKind kind, const RepairDraft& draft)
 {
     const RepairDraft d = draft;
     const Descriptor& desc = of(kind);
-    if (d.partsFee.isNegative() || d.labourFee.isNegative())
-        throw AppError(QStringLiteral("费用不能为负数"));
-    for (const RepairPart& l : d.lines) {
-        // The stock's places decide: what rounds to 0 would be stored and moved as nothing.
-        if (const QString refusal = PlainQuantity::aboveZeroRefusal(l.quantity); !refusal.isEmpty())
-            throw AppError(refusal);
-    }
-    const QString notRegistered = QStringLiteral("请选择要维修的商品在进行维修");
     DocumentPosting::amend(tables(kind), d.repairNumber, [&] {
-        requireState(kind, d.repairNumber, Registered, notRegistered);
+        // Asked again under the write lock: another desk may have changed what the form saw.
+        if (const QString refusal = recordRefusal(kind, d); !refusal.isEmpty())
+            throw AppError(refusal);
         const QString customer = Sql::scalar(db(),
             QStringLiteral("SELECT khbianhao FROM %1 WHERE bianhao = ?").arg(table(kind)), {d.repairNumber}).toString();
         for (const RepairPart& l : d.lines) {
-            requireRecord("sp", l.productCode, QStringLiteral("商品"));
-            requireRecord("ck", l.warehouseCode, QStringLiteral("仓库"));
-            // Read under the write lock: the product may have changed since the line was added.
-            if (const QString refusal = partRefusal(l.productCode); !refusal.isEmpty())
-                throw AppError(refusal);
             const bool service = ProductKind::read(l.productCode) == ProductKind::Kind::Service;
             if (!service)
                 StockLedger::move(l.productCode, l.warehouseCode, -l.quantity);
@@ -208,7 +228,7 @@ void record(RepairKind kind, const RepairDraft& draft)
                                  "wxr = ?, ck = ?, kb = ? WHERE bianhao = ?").arg(table(kind)),
                   {d.partsFee.toDb(), d.labourFee.toDb(), (d.partsFee + d.labourFee).toDb(), DateUtil::toDb(d.date),
                    d.fault, d.handling, d.remark, d.salespersonCode, d.warehouseCode, Repaired, d.repairNumber});
-    }, notRegistered);
+    }, kNotRegistered);
 }
 
 void removeRegistration(RepairKind kind, const QString& number)
@@ -228,15 +248,23 @@ void removeRepaired(RepairKind kind, const QString& number)
 
 Money arrearsOf(const Collection& c) { return cents(c.due) - cents(c.paid); }
 
+QString collectRefusal(const Collection& c)
+{
+    if (c.due.isNegative() || c.paid.isNegative())
+        return QStringLiteral("金额不能为负数");
+    if (c.discount < 0)
+        return QStringLiteral("折扣不能为负数");
+    // Paid money must reach an account; a collection that takes no money needs none.
+    if (c.account.trimmed().isEmpty() && !cents(c.paid).isZero())
+        return QStringLiteral("请选择卡号");
+    return {};
+}
+
 void collect(RepairKind kind, const Collection& c)
 {
     const Descriptor& d = of(kind);
-    if (c.account.isEmpty())
-        throw AppError(QStringLiteral("请选择支出账号"));
-    if (c.due.isNegative() || c.paid.isNegative())
-        throw AppError(QStringLiteral("金额不能为负数"));
-    if (c.discount < 0)
-        throw AppError(QStringLiteral("折扣不能为负数"));
+    if (const QString refusal = collectRefusal(c); !refusal.isEmpty())
+        throw AppError(refusal);
     const QString notRepaired = QStringLiteral("此维修不在待取走的维修中");
     DocumentPosting::amend(tables(kind), c.number, [&] {
         requireState(kind, c.number, Repaired, notRepaired);

@@ -65,6 +65,12 @@ QString stateOf(RepairKind kind, const QString& number);
 // that is gone: "此商品已经被删除，请重新选择".
 QString partRefusal(const QString& productCode);
 
+// Why the draft cannot be recorded as the database stands, empty when it can: a negative fee, a
+// quantity that stores as nothing, a registration no longer waiting ("请选择要维修的商品在进行维修"),
+// a part's product or warehouse gone, a part no longer allowed (partRefusal). The window asks
+// before it records; record() asks again inside its transaction.
+QString recordRefusal(RepairKind kind, const RepairDraft& draft);
+
 // Record the repair of the draft's registration: stock out for every line that moves stock, the
 // lines, fees (zjje = parts + labour), texts and the state 修好. Each line's product is read as
 // stored now (partRefusal; whether it is a service that moves no stock).
@@ -81,12 +87,16 @@ struct Collection {
     double discount = 1;
     Money due;         // yfjine
     Money paid;        // sfjine
-    QString account;   // jbr: required
+    QString account;   // jbr: required when money is paid
     QDate date;        // qzrq
 };
 // Payable and paid to the cent; qkjine = due - paid.
 Money arrearsOf(const Collection& c);
-// Settles through DocumentMoney with the kind's money (no netting), the repair to 取走.
+// Why the collection cannot be booked, empty when it can: money paid without an account
+// ("请选择卡号": the paid money would reach no account), a negative amount or discount.
+QString collectRefusal(const Collection& c);
+// Settles through DocumentMoney with the kind's money (no netting), the repair to 取走. Without
+// money paid no account is needed: jbr stays empty and no account moves.
 void collect(RepairKind kind, const Collection& c);
 // Deletes a collected repair: the money reversed (balances netted, the account back through jbr,
 // an empty jbr moves none), stock back as removeRepaired, lines and row deleted. Another state is

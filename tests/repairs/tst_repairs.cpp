@@ -441,14 +441,15 @@ private slots:
         QCOMPARE(cell("SELECT jine FROM gscc WHERE bianhao = 'A1'").toDouble(), 1000.0);
     }
 
-    // Collection refusals: no account, a negative amount, an account or customer deleted
-    // meanwhile (the ledgers' error); nothing written.
+    // Collection refusals: money paid without an account, a negative amount, an account or
+    // customer deleted meanwhile (the ledgers' error); nothing written.
     void collectionRefusals()
     {
         const QString n = repaired(RepairKind::AfterSales);
         const QStringList before = rows("SELECT * FROM spwx");
-        Collection c{n, 1, Money::fromDouble(130), Money::fromDouble(130), "", kDay};
-        QCOMPARE(errorOf([&] { collect(RepairKind::AfterSales, c); }), QString("请选择支出账号"));
+        Collection c{n, 1, Money::fromDouble(130), Money::fromDouble(0.01), " ", kDay};
+        QCOMPARE(collectRefusal(c), QString("请选择卡号"));
+        QCOMPARE(errorOf([&] { collect(RepairKind::AfterSales, c); }), QString("请选择卡号"));
         c.account = "A1";
         c.paid = Money::fromDouble(-1);
         QCOMPARE(errorOf([&] { collect(RepairKind::AfterSales, c); }), QString("金额不能为负数"));
@@ -461,6 +462,26 @@ private slots:
         QCOMPARE(rows("SELECT * FROM spwx"), before);
         QCOMPARE(cell("SELECT count(*) FROM gsccmx").toInt(), 0);
         QCOMPARE(cell("SELECT jine FROM gscc WHERE bianhao = 'A1'").toDouble(), 1000.0);
+    }
+
+    // Nothing paid needs no account: the whole payable becomes arrears, the journal row names no
+    // account and moves none; its delete takes it all back.
+    void collectionWithoutMoneyNeedsNoAccount()
+    {
+        for (RepairKind kind : {RepairKind::AfterSales, RepairKind::Professional}) {
+            const QString n = repaired(kind);
+            collect(kind, {n, 1, Money::fromDouble(130), Money(), "", kDay});
+            const QString t = of(kind).document().headerTable;
+            QCOMPARE(rows("SELECT kb, jbr, sfjine, qkjine FROM " + t + " WHERE bianhao = ?", {n}), QStringList{"取走||0|130"});
+            QCOMPARE(rows("SELECT jiesuanje, qiankuanje, yucunje FROM khinfo WHERE bianhao = 'K1'"), QStringList{"0|130|0"});
+            QCOMPARE(rows("SELECT kahao, jine FROM gsccmx WHERE lsh = ?", {n}), QStringList{"|0"});
+            QCOMPARE(cell("SELECT count(*) FROM khhk WHERE caozuo = ?", {n}).toInt(), 1);
+            QCOMPARE(cell("SELECT jine FROM gscc WHERE bianhao = 'A1'").toDouble(), 1000.0);
+            removeCollected(kind, n);
+            QCOMPARE(rows("SELECT jiesuanje, qiankuanje, yucunje FROM khinfo WHERE bianhao = 'K1'"), QStringList{"0|0|0"});
+            QCOMPARE(cell("SELECT count(*) FROM gsccmx").toInt() + cell("SELECT count(*) FROM khhk").toInt(), 0);
+            QCOMPARE(cell("SELECT kcshuliang FROM kc WHERE spbianhao = 'P2'").toDouble(), 10.0);
+        }
     }
 
     // A collection stored without an account (older data) is deleted without moving any.

@@ -60,6 +60,7 @@ void wireParty(QWidget* owner, QToolButton* button, const QString& list)
     QObject::connect(button, &QToolButton::clicked, owner, [list] { guarded([&] { openForm(list); }); });
 }
 
+// The parts being entered, and (with the warehouse they left) the parts of a repaired unit.
 GridColumns partColumns(bool withWarehouse)
 {
     using F = GridColumn::Format;
@@ -83,13 +84,14 @@ TRepairWindow::TRepairWindow(RepairKind kind, QWidget* parent)
     : QDialog(parent), m_kind(kind), m_desc(Repairs::of(kind)), ui(std::make_unique<Ui::RepairWindow>())
 {
     const bool afterSales = kind == RepairKind::AfterSales;
-    setWindowTitle(afterSales ? QStringLiteral("售后维修") : QStringLiteral("专业维修"));
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     const QString serialWord = FieldCaptions::serialWord();
     using F = GridColumn::Format;
 
     ui->setupUi(this);
+    // after the layout: it carries the after-sales title
+    setWindowTitle(afterSales ? QStringLiteral("售后维修") : QStringLiteral("专业维修"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     setObjectName(m_desc.document().entryForm);
     pages = ui->RzPageControl1;
     m_findLayout = ui->findLayout;
@@ -115,6 +117,9 @@ TRepairWindow::TRepairWindow(RepairKind kind, QWidget* parent)
         foundSerialLabel = found.rzch;
         found.serialCaption->setText(serialWord + QStringLiteral("："));
         boughtLabel = found.rzgmrq;
+        warrantyLabel = found.rzbx;
+        dueLabel = found.rzsfdq;
+        stateLabel = found.rzzt;
         customerEdit = found.kh;
         customerButton = found.SpeedButton_kh;
     };
@@ -154,20 +159,31 @@ TRepairWindow::TRepairWindow(RepairKind kind, QWidget* parent)
     pendingGrid = ui->DBGridEh1;
     pendingGrid->setLayoutSection(m_desc.document().entryForm + pendingGrid->objectName());
     pending = new GridList(pendingGrid, GridList::Rows::Sql);
-    pending->setColumns({
-        GridColumn("bianhao", afterSales ? "流水编号" : "编号", 110),
-        GridColumn("sjch", serialWord, 120),
-        GridColumn("czspmc", FieldCaptions::caption("sp", "mingcheng", "商品名称"), 110),
-        GridColumn("czspguige", FieldCaptions::caption("sp", "guige", "商品规格"), 80),
-        GridColumn("czspxinghao", FieldCaptions::caption("sp", "xinghao", "商品型号"), 80),
-        GridColumn("czspyanse", FieldCaptions::caption("sp", "yase", "商品颜色"), 70),
-        GridColumn("czkh", "客户", 80),
-        GridColumn("xsjg", "销售价格", 80, F::Money),
-        GridColumn("sxrq", "送修日期", 90, F::Date),
-        GridColumn("kb", afterSales ? "状态" : "维修状态", 60),
-    });
-    if (!afterSales)
-        pendingGrid->setColumnVisible(QStringLiteral("xsjg"), false);
+    if (afterSales)
+        pending->setColumns({
+            GridColumn("bianhao", "流水编号", 110),
+            GridColumn("sjch", serialWord, 120),
+            GridColumn("czspmc", FieldCaptions::caption("sp", "mingcheng", "商品名称"), 110),
+            GridColumn("czspguige", FieldCaptions::caption("sp", "guige", "商品规格"), 80),
+            GridColumn("czspxinghao", FieldCaptions::caption("sp", "xinghao", "商品型号"), 80),
+            GridColumn("czspyanse", FieldCaptions::caption("sp", "yase", "商品颜色"), 70),
+            GridColumn("xsjg", "销售价格", 80, F::Money),
+            GridColumn("sxrq", "送修日期", 90, F::Date),
+            GridColumn("kb", "状态", 60),
+        });
+    else   // outside goods: fixed titles, no sale price
+        pending->setColumns({
+            GridColumn("bianhao", "编号", 110),
+            GridColumn("sjch", serialWord, 120),
+            GridColumn("czspmc", "商品名称", 110),
+            GridColumn("czspguige", "商品规格", 80),
+            GridColumn("czspxinghao", "商品型号", 80),
+            GridColumn("czspyanse", "商品颜色", 70),
+            GridColumn("sxrq", "送修日期", 90, F::Date),
+            GridColumn("kb", "维修状态", 60),
+        });
+    // a list of units handed in: no total row under it
+    pendingGrid->setFooterVisible(false);
     pending->ownPopupOnly();
     pending->addPopupAction(QStringLiteral("N1"), QStringLiteral("维修"), [this] { pages->setCurrentIndex(pages->indexOf(partsGrid->parentWidget())); });
     if (afterSales)
@@ -188,7 +204,7 @@ TRepairWindow::TRepairWindow(RepairKind kind, QWidget* parent)
     partsGrid = ui->DBGridEh2;
     partsGrid->setLayoutSection(m_desc.document().entryForm + partsGrid->objectName());
     parts = new GridList(partsGrid, GridList::Rows::InMemory, QStringLiteral("lineid"));
-    parts->setColumns(partColumns(true));
+    parts->setColumns(partColumns(false));
     parts->ownPopupOnly();
     parts->addPopupAction(QStringLiteral("N4"), afterSales ? QStringLiteral("添加商品") : QStringLiteral("添加"),
                           [this] { addPart(); });
@@ -491,11 +507,8 @@ void TRepairWindow::registerUnit()
     QString number;
     try {
         number = Repairs::registerRepair(m_kind, r);
-    } catch (const DbError& e) {
-        Prompt::show(QStringLiteral("保存失败：") + e.message());
-        return;
     } catch (const AppError& e) {
-        Prompt::show(e.message());
+        Prompt::show(FinanceFormParts::failureText(e, QStringLiteral("保存失败：")));
         return;
     }
     pending->setQuery(RepairQueries::pending(m_kind).sql, RepairQueries::pending(m_kind).binds);
@@ -510,7 +523,7 @@ void TRepairWindow::removeRegistration()
     try {
         Repairs::removeRegistration(m_kind, pending->currentValue(QStringLiteral("bianhao")).toString());
     } catch (const AppError& e) {
-        Prompt::show(QStringLiteral("删除失败：") + e.message());
+        Prompt::show(FinanceFormParts::failureText(e, QStringLiteral("删除失败：")));
     }
     if (m_draft.repairNumber == pending->currentValue(QStringLiteral("bianhao")).toString())
         m_draft.lines.clear();
@@ -593,7 +606,8 @@ void TRepairWindow::recordRepair()
                                           std::pair{labourFeeEdit, QStringLiteral("维修费用")}})
             if (!MoneyInput::read(edit->text()))
                 return MoneyInput::refusal(edit->text(), label);
-        return QString();
+        // what the record itself would refuse, shown in its own words before anything is written
+        return Repairs::recordRefusal(m_kind, m_draft);
     };
     save.post = [this] {
         Repairs::record(m_kind, m_draft);
@@ -607,7 +621,8 @@ void TRepairWindow::recordRepair()
         clearRecord();
         m_draft.repairNumber.clear();
     };
-    // Nothing written on a failure: the draft and the entries stay for a retry.
+    // Nothing written on a failure: the draft and the entries stay for a retry. The lead word
+    // is for a write that failed; a refusal shows bare.
     save.failureWord = QStringLiteral("添加失败：");
     save.messageLast = true;
     if (save.run(this).isEmpty())
@@ -655,7 +670,7 @@ void TRepairWindow::removeRepaired()
     try {
         Repairs::removeRepaired(m_kind, repaired->currentValue(QStringLiteral("bianhao")).toString());
     } catch (const AppError& e) {
-        Prompt::show(QStringLiteral("删除失败：") + e.message());
+        Prompt::show(FinanceFormParts::failureText(e, QStringLiteral("删除失败：")));
     }
     repaired->reload();
     showRepairedParts();

@@ -52,6 +52,9 @@ public:
     QLabel* foundSerialLabel;       // rzch
     QLabel* boughtLabel;            // rzgmrq
     QLabel* priceLabel;             // rzsj (professional: rzbx, the warranty)
+    QLabel* warrantyLabel;          // rzbx "保修：" (after-sales: never filled)
+    QLabel* dueLabel;               // rzsfdq "是否到期：", never filled
+    QLabel* stateLabel;             // rzzt "状态：", never filled
     PartyEdit* customerEdit;        // kh
     QDateEdit* handedInDate;        // DateTimePicker1 (professional DateTimePicker3)
     QPushButton* registerButton;    // RzBitBtn2 (professional RzBitBtn7) "添加维修商品"

@@ -1,4 +1,5 @@
 #include "spwx_qz_frm.h"
+#include "ui_RepairCollectDialog.h"
 
 #include "documents/DocumentKinds.h"
 #include "RepairWindow.h"
@@ -18,85 +19,52 @@
 #include "core/forms/GridList.h"
 #include "core/forms/PartyEdit.h"
 #include "core/forms/PrintMode.h"
+#include "finance/forms/FinanceFormParts.h"
 #include "core/MoneyInput.h"
 #include "masterdata/DefaultParties.h"
 #include "repairs/Repairs.h"
 
 #include <QDateEdit>
 #include <QEvent>
-#include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 using namespace Repairs;
 
-TRepairCollectDialog::TRepairCollectDialog(RepairKind kind, QWidget* parent) : QDialog(parent), m_kind(kind)
+TRepairCollectDialog::TRepairCollectDialog(RepairKind kind, QWidget* parent)
+    : QDialog(parent), m_kind(kind), ui(std::make_unique<Ui::RepairCollectDialog>())
 {
     const bool afterSales = kind == RepairKind::AfterSales;
     const Descriptor& d = Repairs::of(kind);
+    ui->setupUi(this);
     setObjectName(d.collectForm);
     setWindowTitle(afterSales ? QStringLiteral("维修取走") : QStringLiteral("专业维修取走"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    auto* outer = new QVBoxLayout(this);
-    auto* form = new QFormLayout;
-    auto edit = [&](const QString& name, const QString& caption, bool readOnly) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(name);
-        e->setReadOnly(readOnly);
-        form->addRow(caption, e);
-        return e;
-    };
-    nameEdit = edit(QStringLiteral("RzEdit1"), QStringLiteral("商品名称："), true);
-    serialEdit = edit(QStringLiteral("RzEdit2"), QStringLiteral("商品") + FieldCaptions::serialWord() + QStringLiteral("："), true);
-    partsFeeEdit = edit(QStringLiteral("RzEdit3"), QStringLiteral("配件费用："), true);
-    labourFeeEdit = edit(QStringLiteral("RzEdit4"), QStringLiteral("维修费用："), true);
-    totalEdit = edit(QStringLiteral("RzEdit5"), QStringLiteral("总金额："), true);
-    discountEdit = edit(QStringLiteral("zhekou"), QStringLiteral("折扣："), false);
-    discountEdit->setText(QStringLiteral("1"));
-    dueEdit = edit(QStringLiteral("yfjine"), QStringLiteral("应付金额："), false);
-    paidEdit = edit(QStringLiteral("sfjine"), QStringLiteral("实际付款："), false);
-    arrearsEdit = edit(QStringLiteral("qkjine"), QStringLiteral("欠款金额："), true);
+    nameEdit = ui->RzEdit1;
+    serialEdit = ui->RzEdit2;
+    ui->RzEdit2Label->setText(QStringLiteral("商品") + FieldCaptions::serialWord() + QStringLiteral("："));
+    partsFeeEdit = ui->RzEdit3;
+    labourFeeEdit = ui->RzEdit4;
+    totalEdit = ui->RzEdit5;
+    discountEdit = ui->zhekou;
+    dueEdit = ui->yfjine;
+    paidEdit = ui->sfjine;
+    arrearsEdit = ui->qkjine;
     for (QLineEdit* e : {discountEdit, dueEdit, paidEdit}) {
         e->setValidator(new DecimalValidator(e));
         e->installEventFilter(this);
     }
-    auto* accountRow = new QHBoxLayout;
-    accountEdit = new PartyEdit(this);
-    accountEdit->setObjectName(QStringLiteral("gscc"));
-    accountEdit->setReadOnly(true);
+    accountEdit = ui->gscc;
     accountEdit->installEventFilter(this);
-    auto* accountButton = new QToolButton(this);
-    accountButton->setText(QStringLiteral("…"));
-    connect(accountButton, &QToolButton::clicked, this,
+    connect(ui->SpeedButton_gscc, &QToolButton::clicked, this,
             [] { guarded([] { FormCatalog::open(QStringLiteral("gscc_jiben_frm")); }); });
-    accountRow->addWidget(accountEdit);
-    accountRow->addWidget(accountButton);
-    form->addRow(QStringLiteral("卡号："), accountRow);
-    dateEdit = new QDateEdit(QDate::currentDate(), this);
-    dateEdit->setObjectName(QStringLiteral("DateTimePicker1"));
-    dateEdit->setCalendarPopup(true);
-    dateEdit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    form->addRow(QStringLiteral("日期："), dateEdit);
-    outer->addLayout(form);
-    auto* buttons = new QHBoxLayout;
-    auto* options = new QPushButton(QStringLiteral("打印选项"), this);
-    options->setObjectName(QStringLiteral("RzURLLabel1"));
-    auto* ok = new QPushButton(QStringLiteral("确定"), this);
-    ok->setObjectName(QStringLiteral("RzBitBtn1"));
-    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
-    cancel->setObjectName(QStringLiteral("RzBitBtn2"));
-    buttons->addWidget(options);
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    outer->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, [this] { guarded([&] { confirm(); }); });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(options, &QPushButton::clicked, this, [this, afterSales] {
+    dateEdit = ui->DateTimePicker1;
+    dateEdit->setDate(QDate::currentDate());
+    connect(ui->RzBitBtn1, &QPushButton::clicked, this, [this] { guarded([&] { confirm(); }); });
+    connect(ui->RzBitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui->RzURLLabel1, &QPushButton::clicked, this, [this, afterSales] {
         guarded([&] {
             PrintMode::openOptions(Repairs::of(m_kind).collectPrintKey,
                                    afterSales ? QStringLiteral("售后维修单据打印选项") : QStringLiteral("专业维修单据打印选项"));
@@ -139,20 +107,29 @@ bool TRepairCollectDialog::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
+TRepairCollectDialog::~TRepairCollectDialog() = default;
+
+std::optional<Money> TRepairCollectDialog::amountOf(const QLineEdit* edit) const
+{
+    // The after-sales dialog takes no blank amount; the professional one counts it 0.
+    if (m_kind == RepairKind::AfterSales && edit->text().trimmed().isEmpty())
+        return std::nullopt;
+    return MoneyInput::read(edit->text());
+}
+
 void TRepairCollectDialog::discountLeft()
 {
     const std::optional<double> z = TypedNumber::parseQuantity(discountEdit->text());
     if (!z)
         return;   // named on "确定"
-    dueEdit->setText(NumberText::plainMoney((TypedNumber::parseMoney(totalEdit->text()).value_or(Money()) * *z).rounded(2)));
+    dueEdit->setText(NumberText::plainMoney((MoneyInput::read(totalEdit->text()).value_or(Money()) * *z).rounded(2)));
     paidLeft();
 }
 
 void TRepairCollectDialog::paidLeft()
 {
-    const std::optional<Money> due = TypedNumber::parseMoney(dueEdit->text());
-    const std::optional<Money> paid = paidEdit->text().trimmed().isEmpty() ? std::optional<Money>(Money())
-                                                                           : TypedNumber::parseMoney(paidEdit->text());
+    const std::optional<Money> due = MoneyInput::read(dueEdit->text());
+    const std::optional<Money> paid = MoneyInput::read(paidEdit->text());
     if (due && paid)
         arrearsEdit->setText(NumberText::plainMoney(due->rounded(2) - paid->rounded(2)));
 }
@@ -169,14 +146,12 @@ void TRepairCollectDialog::confirm()
         return;
     }
     c.discount = *z;
-    const std::optional<Money> due = TypedNumber::parseMoney(dueEdit->text());
+    const std::optional<Money> due = amountOf(dueEdit);
     if (!due) {
         Prompt::show(MoneyInput::refusal(dueEdit->text(), QStringLiteral("应付金额")));
         return;
     }
-    // The professional dialog counts an empty payment as 0; the after-sales one asks for it.
-    const bool blankIsZero = m_kind == RepairKind::Professional && paidEdit->text().trimmed().isEmpty();
-    const std::optional<Money> paid = blankIsZero ? std::optional<Money>(Money()) : TypedNumber::parseMoney(paidEdit->text());
+    const std::optional<Money> paid = amountOf(paidEdit);
     if (!paid) {
         Prompt::show(MoneyInput::refusal(paidEdit->text(), QStringLiteral("实际付款")));
         return;
@@ -189,7 +164,8 @@ void TRepairCollectDialog::confirm()
     try {
         Repairs::collect(m_kind, c);
     } catch (const AppError& e) {
-        Prompt::show(QStringLiteral("保存失败：") + e.message());
+        // a refusal in its own words; only a write that failed is led by the failure word
+        Prompt::show(FinanceFormParts::failureText(e, QStringLiteral("保存失败：")));
         return;
     }
     accept();

@@ -1,4 +1,5 @@
 #include "wlsp_frm.h"
+#include "ui_wlsp_frm.h"
 
 #include "wlspwx_frm.h"
 
@@ -13,17 +14,15 @@
 #include "core/forms/FormCatalog.h"
 #include "core/forms/PartyEdit.h"
 #include "core/forms/zd_caozuo_frm.h"
+#include "finance/forms/FinanceFormParts.h"
 #include "repairs/OutsideGoods.h"
 
 #include <QDateEdit>
 #include <QEvent>
-#include <QFormLayout>
-#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace {
 const char* const kFields[][2] = {{"spch", "串号"},     {"zbianhao", "自编号"}, {"mingcheng", "外来商品"},
@@ -66,68 +65,40 @@ QDialog* Twlsp_frm::newCaptionDialog()
     return dialog;
 }
 
-Twlsp_frm::Twlsp_frm(int editMode, const QString& code, QWidget* parent) : QDialog(parent), EditMode(editMode), m_code(code)
+Twlsp_frm::Twlsp_frm(int editMode, const QString& code, QWidget* parent)
+    : QDialog(parent), EditMode(editMode), m_code(code), ui(std::make_unique<Ui::wlsp_frm>())
 {
+    ui->setupUi(this);
     setObjectName(QStringLiteral("wlsp_frm"));
     setWindowTitle(QStringLiteral("专业维修商品添加"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    auto* outer = new QVBoxLayout(this);
-    auto* tabs = new QTabWidget(this);
-    auto* main = new QWidget(tabs);
-    auto* other = new QWidget(tabs);
-    auto* mainForm = new QFormLayout(main);
-    auto* otherForm = new QFormLayout(other);
-    auto edit = [&](QFormLayout* form, const char* key) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(key));
+    // every caption from the outside goods' caption settings
+    for (const auto& f : kFields)
+        if (auto* label = findChild<QLabel*>(QString::fromLatin1(f[0]) + QStringLiteral("Label")))
+            label->setText(captionOf(f[0]));
+    serialEdit = ui->spch;
+    ownCodeEdit = ui->zbianhao;
+    nameEdit = ui->mingcheng;
+    pinyinEdit = ui->pinyin;
+    warrantyEdit = ui->bxsj;
+    specEdit = ui->guige;
+    modelEdit = ui->xinghao;
+    unitEdit = ui->danwei;
+    colourEdit = ui->yanse;
+    remarkEdit = ui->bz;
+    for (QLineEdit* e : {serialEdit, ownCodeEdit, nameEdit, pinyinEdit, warrantyEdit, specEdit, modelEdit, unitEdit,
+                         colourEdit, remarkEdit})
         FieldLengths::limit(e, QStringLiteral("wxsp"), e->objectName());
-        form->addRow(captionOf(key), e);
-        return e;
-    };
-    serialEdit = edit(mainForm, "spch");
-    ownCodeEdit = edit(mainForm, "zbianhao");
-    nameEdit = edit(mainForm, "mingcheng");
-    pinyinEdit = edit(mainForm, "pinyin");
-    warrantyEdit = edit(mainForm, "bxsj");
-    warrantyEdit->setText(QStringLiteral("6"));
     warrantyEdit->setValidator(new DecimalValidator(warrantyEdit));
-    dateEdit = new QDateEdit(QDate::currentDate(), this);
-    dateEdit->setObjectName(QStringLiteral("djrq"));
-    dateEdit->setCalendarPopup(true);
-    dateEdit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    mainForm->addRow(captionOf("djrq"), dateEdit);
-    specEdit = edit(mainForm, "guige");
-    modelEdit = edit(otherForm, "xinghao");
-    unitEdit = edit(otherForm, "danwei");
-    colourEdit = edit(otherForm, "yanse");
-    auto* customerRow = new QHBoxLayout;
-    customerEdit = new PartyEdit(this);
-    customerEdit->setObjectName(QStringLiteral("sxlxr"));
-    customerEdit->setReadOnly(true);
+    dateEdit = ui->djrq;
+    dateEdit->setDate(QDate::currentDate());
+    // the visible caption beside the customer is that of lxfs (lxfsLabel)
+    customerEdit = ui->sxlxr;
     customerEdit->installEventFilter(this);
-    auto* customerButton = new QToolButton(this);
-    customerButton->setText(QStringLiteral("…"));
-    connect(customerButton, &QToolButton::clicked, this,
+    connect(ui->SpeedButton_sxlxr, &QToolButton::clicked, this,
             [] { guarded([] { FormCatalog::open(QStringLiteral("kh_jiben_frm")); }); });
-    customerRow->addWidget(customerEdit);
-    customerRow->addWidget(customerButton);
-    // the visible caption beside the customer is that of lxfs
-    otherForm->addRow(captionOf("lxfs"), customerRow);
-    remarkEdit = edit(otherForm, "bz");
-    tabs->addTab(main, QStringLiteral("主要信息"));
-    tabs->addTab(other, QStringLiteral("其它信息"));
-    outer->addWidget(tabs);
-    auto* buttons = new QHBoxLayout;
-    auto* ok = new QPushButton(QStringLiteral("确定"), this);
-    ok->setObjectName(QStringLiteral("RzBitBtn1"));
-    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
-    cancel->setObjectName(QStringLiteral("RzBitBtn2"));
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    outer->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, [this] { guarded([&] { confirm(); }); });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui->RzBitBtn1, &QPushButton::clicked, this, [this] { guarded([&] { confirm(); }); });
+    connect(ui->RzBitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     nameEdit->installEventFilter(this);
 
     if (EditMode == 1)
@@ -150,6 +121,8 @@ Twlsp_frm::Twlsp_frm(int editMode, const QString& code, QWidget* parent) : QDial
             customerEdit->setParty(g->customerCode, g->customerName);
         });
 }
+
+Twlsp_frm::~Twlsp_frm() = default;
 
 bool Twlsp_frm::eventFilter(QObject* watched, QEvent* event)
 {
@@ -201,7 +174,7 @@ void Twlsp_frm::confirm()
         else
             code = OutsideGoods::add(g);
     } catch (const AppError& e) {
-        Prompt::show(QStringLiteral("保存失败：") + e.message());
+        Prompt::show(FinanceFormParts::failureText(e, QStringLiteral("保存失败：")));
         return;
     }
     Prompt::show(EditMode == 1 ? QStringLiteral("修改成功") : QStringLiteral("添加成功"));

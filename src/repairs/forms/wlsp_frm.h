@@ -4,17 +4,22 @@
 
 #include <QDialog>
 
+#include <memory>
+
+namespace Ui { class wlsp_frm; }
+
 class PartyEdit;
 class QDateEdit;
 class QLineEdit;
 
-// The outside good's dialog ("专业维修商品添加"): EditMode 0 adds, 1 modifies the register's
+// The outside good's dialog ("专业维修商品添加", wlsp_frm.ui): EditMode 0 adds, 1 modifies the register's
 // good. The customer picker writes into sxlxr; the stored customer stays unless another one is
 // chosen.
 class Twlsp_frm : public QDialog, public PartyTarget {
     Q_OBJECT
 public:
     explicit Twlsp_frm(int editMode = 0, const QString& code = {}, QWidget* parent = nullptr);
+    ~Twlsp_frm() override;
 
     int EditMode = 0;
     QLineEdit *serialEdit, *ownCodeEdit, *nameEdit, *pinyinEdit, *warrantyEdit, *specEdit, *modelEdit, *unitEdit,
@@ -39,5 +44,6 @@ protected:
 
 private:
     QString m_code;
+    std::unique_ptr<Ui::wlsp_frm> ui;
     bool m_customerChosen = false;
 };

@@ -1,4 +1,5 @@
 #include "wlspwx_frm.h"
+#include "ui_wlspwx_frm.h"
 
 #include "wlsp_frm.h"
 
@@ -10,60 +11,48 @@
 #include "core/forms/GridList.h"
 #include "core/forms/ModalRunner.h"
 #include "core/forms/zd_caozuo_frm.h"
+#include "finance/forms/FinanceFormParts.h"
 #include "repairs/OutsideGoods.h"
 
 #include <QDateEdit>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QVBoxLayout>
 
-Twlspwx_frm::Twlspwx_frm(QWidget* parent) : TRepairWindow(Repairs::RepairKind::Professional, parent)
+Twlspwx_frm::Twlspwx_frm(QWidget* parent)
+    : TRepairWindow(Repairs::RepairKind::Professional, parent), registerUi(std::make_unique<Ui::wlspwx_frm>())
 {
+    // the register of outside goods: this window's own first page
     auto* page = new QWidget(pages);
-    auto* layout = new QVBoxLayout(page);
-    auto* row = new QHBoxLayout;
-    registerFrom = new QDateEdit(QDate::currentDate().addMonths(-1), page);
-    registerFrom->setObjectName(QStringLiteral("DateTimePicker1"));
-    registerTo = new QDateEdit(QDate::currentDate(), page);
-    registerTo->setObjectName(QStringLiteral("DateTimePicker2"));
-    for (QDateEdit* d : {registerFrom, registerTo}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    }
-    auto button = [&](const QString& name, const QString& text, void (Twlspwx_frm::*action)()) {
-        auto* b = new QPushButton(text, page);
-        b->setObjectName(name);
+    registerUi->setupUi(page);
+    registerFrom = registerUi->DateTimePicker1;
+    registerFrom->setDate(QDate::currentDate().addMonths(-1));
+    registerTo = registerUi->DateTimePicker2;
+    registerTo->setDate(QDate::currentDate());
+    const auto wire = [this](QPushButton* b, void (Twlspwx_frm::*action)()) {
         connect(b, &QPushButton::clicked, this, [this, action] { guarded([&] { (this->*action)(); }); });
-        return b;
     };
-    row->addWidget(new QLabel(QStringLiteral("从："), page));
-    row->addWidget(registerFrom);
-    row->addWidget(new QLabel(QStringLiteral("到:"), page));
-    row->addWidget(registerTo);
-    row->addWidget(button(QStringLiteral("RzBitBtn1"), QStringLiteral("查找"), &Twlspwx_frm::searchGoods));
-    row->addWidget(button(QStringLiteral("RzBitBtn2"), QStringLiteral("全部"), &Twlspwx_frm::showAllGoods));
-    row->addStretch();
-    row->addWidget(button(QStringLiteral("RzBitBtn3"), QStringLiteral("添加"), &Twlspwx_frm::addGood));
-    row->addWidget(button(QStringLiteral("RzBitBtn4"), QStringLiteral("修改"), &Twlspwx_frm::modifyGood));
-    row->addWidget(button(QStringLiteral("RzBitBtn5"), QStringLiteral("删除"), &Twlspwx_frm::removeGood));
-    layout->addLayout(row);
-    registerGrid = new DataGrid(page);
-    registerGrid->setObjectName(QStringLiteral("DBGridEh1"));
+    wire(registerUi->RzBitBtn1, &Twlspwx_frm::searchGoods);
+    wire(registerUi->RzBitBtn2, &Twlspwx_frm::showAllGoods);
+    wire(registerUi->RzBitBtn3, &Twlspwx_frm::addGood);
+    wire(registerUi->RzBitBtn4, &Twlspwx_frm::modifyGood);
+    wire(registerUi->RzBitBtn5, &Twlspwx_frm::removeGood);
+    registerGrid = registerUi->DBGridEh1;
     registerGrid->setLayoutSection(objectName() + registerGrid->objectName());
     goods = new GridList(registerGrid, GridList::Rows::Sql);
     retitleColumns();
+    // a register of goods: no total row under it
+    registerGrid->setFooterVisible(false);
     goods->ownPopupOnly();
     goods->addPopupAction(QStringLiteral("N1"), QStringLiteral("保存布局"), [this] { goods->saveLayout(); });
     goods->addPopupAction(QStringLiteral("N2"), QStringLiteral("修改字段"), [this] {
         ModalRunner::run(Twlsp_frm::newCaptionDialog());
     });
     connect(registerGrid, &DataGrid::activated, this, [this](int) { guarded([&] { modifyGood(); }); });
-    layout->addWidget(registerGrid, 1);
     insertFirstPage(page, QStringLiteral("外来商品"));
     guarded([&] { showAllGoods(); });
 }
+
+Twlspwx_frm::~Twlspwx_frm() = default;
 
 void Twlspwx_frm::retitleColumns()
 {
@@ -121,7 +110,7 @@ void Twlspwx_frm::removeGood()
     try {
         OutsideGoods::remove(currentGood());
     } catch (const AppError& e) {
-        Prompt::show(QStringLiteral("删除失败：") + e.message());
+        Prompt::show(FinanceFormParts::failureText(e, QStringLiteral("删除失败：")));
     }
     goods->reload();
 }

@@ -1,4 +1,5 @@
 #include "wxcx_ck_frm.h"
+#include "ui_wxcx_ck_frm.h"
 
 #include "documents/DocumentKinds.h"
 #include "core/AppError.h"
@@ -13,19 +14,18 @@
 #include "core/forms/GridList.h"
 #include "core/forms/PartyEdit.h"
 #include "core/forms/ReportHost.h"
+#include "finance/forms/FinanceFormParts.h"
 #include "repairs/RepairQueries.h"
 #include "repairs/Repairs.h"
 
 #include <QDateEdit>
 #include <QEvent>
 #include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <tuple>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 using namespace Repairs;
 
@@ -33,83 +33,64 @@ namespace {
 int index(RepairKind k) { return int(k); }
 }
 
-Twxcx_ck_frm::Twxcx_ck_frm(QWidget* parent) : QDialog(parent)
+Twxcx_ck_frm::Twxcx_ck_frm(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::wxcx_ck_frm>())
 {
+    ui->setupUi(this);
     setObjectName(QStringLiteral("wxcx_ck_frm"));
     setWindowTitle(QStringLiteral("维修查询"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
-    auto* outer = new QVBoxLayout(this);
-    pages = new QTabWidget(this);
-    pages->setObjectName(QStringLiteral("RzPageControl1"));
-    outer->addWidget(pages);
+    pages = ui->RzPageControl1;
     const QString serialWord = FieldCaptions::serialWord();
     using F = GridColumn::Format;
 
+    struct Widgets {
+        QDateEdit *from, *to;
+        QPushButton *query, *all, *print, *filter, *unfilter, *bySerial;
+        PartyEdit *customer, *salesperson;
+        QToolButton *customerButton, *salespersonButton;
+        QGroupBox* serialBox;
+        QLineEdit* serial;
+        DataGrid* grid;
+    };
+    const Widgets widgets[2] = {
+        {ui->DateTimePicker1, ui->DateTimePicker2, ui->shQuery, ui->shAll, ui->shPrint, ui->shFilter, ui->shUnfilter,
+         ui->shSerialQuery, ui->shkh, ui->shywy, ui->SpeedButton_shkh, ui->SpeedButton_shywy, ui->shSerialBox, ui->RzEdit1,
+         ui->DBGridEh1},
+        {ui->DateTimePicker3, ui->DateTimePicker4, ui->zyQuery, ui->zyAll, ui->zyPrint, ui->zyFilter, ui->zyUnfilter,
+         ui->zySerialQuery, ui->zykh, ui->zyywy, ui->SpeedButton_zykh, ui->SpeedButton_zyywy, ui->zySerialBox, ui->RzEdit2,
+         ui->DBGridEh2},
+    };
     for (RepairKind kind : {RepairKind::AfterSales, RepairKind::Professional}) {
         const bool a = kind == RepairKind::AfterSales;
+        const Widgets& w = widgets[index(kind)];
         Page& p = m_pages[index(kind)];
         p.kind = kind;
-        auto* page = new QWidget(pages);
-        auto* layout = new QVBoxLayout(page);
-        auto* top = new QHBoxLayout;
-        auto button = [&](const QString& text, std::function<void()> action) {
-            auto* b = new QPushButton(text, page);
-            connect(b, &QPushButton::clicked, this, [action] { guarded(action); });
-            return b;
+        p.from = w.from;
+        p.to = w.to;
+        p.from->setDate(QDate::currentDate().addMonths(-1));
+        p.to->setDate(QDate::currentDate());
+        const auto wire = [this](QAbstractButton* b, std::function<void()> action) {
+            connect(b, &QAbstractButton::clicked, this, [action] { guarded(action); });
         };
-        p.from = new QDateEdit(QDate::currentDate().addMonths(-1), page);
-        p.from->setObjectName(a ? QStringLiteral("DateTimePicker1") : QStringLiteral("DateTimePicker3"));
-        p.to = new QDateEdit(QDate::currentDate(), page);
-        p.to->setObjectName(a ? QStringLiteral("DateTimePicker2") : QStringLiteral("DateTimePicker4"));
-        for (QDateEdit* d : {p.from, p.to}) {
-            d->setCalendarPopup(true);
-            d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        wire(w.query, [this, kind] { query(kind); });
+        wire(w.all, [this, kind] { showAll(kind); });
+        wire(w.print, [this, kind] { print(kind); });
+        wire(w.filter, [this, kind] { filter(kind); });
+        wire(w.unfilter, [this, kind] { clearFilter(kind); });
+        wire(w.bySerial, [this, kind] { bySerial(kind); });
+        p.customer = w.customer;
+        p.salesperson = w.salesperson;
+        for (const auto& [edit, button, list] : {std::tuple{w.customer, w.customerButton, QStringLiteral("kh_jiben_frm")},
+                                                 std::tuple{w.salesperson, w.salespersonButton, QStringLiteral("ywy_jiben_frm1")}}) {
+            edit->installEventFilter(this);
+            edit->setProperty("picker", list);
+            wire(button, [list] { FormCatalog::open(list); });
         }
-        top->addWidget(new QLabel(QStringLiteral("从："), page));
-        top->addWidget(p.from);
-        top->addWidget(new QLabel(QStringLiteral("到："), page));
-        top->addWidget(p.to);
-        top->addWidget(button(QStringLiteral("查询"), [this, kind] { query(kind); }));
-        top->addWidget(button(QStringLiteral("全部"), [this, kind] { showAll(kind); }));
-        top->addWidget(button(QStringLiteral("打印"), [this, kind] { print(kind); }));
-        top->addStretch();
-        layout->addLayout(top);
+        w.serialBox->setTitle(QStringLiteral("按") + serialWord + QStringLiteral("查询"));
+        p.serial = w.serial;
 
-        auto* filters = new QHBoxLayout;
-        auto* filterBox = new QGroupBox(QStringLiteral("过滤"), page);
-        auto* filterRow = new QHBoxLayout(filterBox);
-        auto party = [&](const QString& name, const QString& list) {
-            auto* e = new PartyEdit(filterBox);
-            e->setObjectName(name);
-            e->setReadOnly(true);
-            e->installEventFilter(this);
-            e->setProperty("picker", list);
-            auto* b = new QToolButton(filterBox);
-            b->setText(QStringLiteral("…"));
-            connect(b, &QToolButton::clicked, this, [list] { guarded([&] { FormCatalog::open(list); }); });
-            filterRow->addWidget(e);
-            filterRow->addWidget(b);
-            return e;
-        };
-        filterRow->addWidget(new QLabel(QStringLiteral("客户："), filterBox));
-        p.customer = party(a ? QStringLiteral("shkh") : QStringLiteral("zykh"), QStringLiteral("kh_jiben_frm"));
-        filterRow->addWidget(new QLabel(QStringLiteral("经办人："), filterBox));
-        p.salesperson = party(a ? QStringLiteral("shywy") : QStringLiteral("zyywy"), QStringLiteral("ywy_jiben_frm1"));
-        filterRow->addWidget(button(QStringLiteral("过滤"), [this, kind] { filter(kind); }));
-        filterRow->addWidget(button(QStringLiteral("取消"), [this, kind] { clearFilter(kind); }));
-        filters->addWidget(filterBox);
-        auto* serialBox = new QGroupBox(QStringLiteral("按") + serialWord + QStringLiteral("查询"), page);
-        auto* serialRow = new QHBoxLayout(serialBox);
-        p.serial = new QLineEdit(serialBox);
-        p.serial->setObjectName(a ? QStringLiteral("RzEdit1") : QStringLiteral("RzEdit2"));
-        serialRow->addWidget(p.serial);
-        serialRow->addWidget(button(QStringLiteral("查询"), [this, kind] { bySerial(kind); }));
-        filters->addWidget(serialBox);
-        layout->addLayout(filters);
-
-        p.grid = new DataGrid(page);
-        p.grid->setObjectName(a ? QStringLiteral("DBGridEh1") : QStringLiteral("DBGridEh2"));
+        p.grid = w.grid;
         p.grid->setLayoutSection(objectName() + p.grid->objectName());
         p.list = new GridList(p.grid, GridList::Rows::Sql);
         const QString s = a ? QStringLiteral("sp") : QStringLiteral("wlsp");
@@ -118,11 +99,10 @@ Twxcx_ck_frm::Twxcx_ck_frm(QWidget* parent) : QDialog(parent)
             GridColumn("sjch", serialWord, 120),
             GridColumn("czspmc", FieldCaptions::caption(s, "mingcheng", "商品名称"), 110),
             GridColumn("czkh", FieldCaptions::caption("sjk", "mingcheng", "姓名"), 80),
-            GridColumn("pjfy", "配件价格", 70, F::Money).sum(),
-            GridColumn("wxfy", "维修价格", 70, F::Money).sum(),
-            GridColumn("zjje", "应付金额", 70, F::Money).sum(),
+            GridColumn("pjfy", "配件价格", 70, F::Money),
+            GridColumn("wxfy", "维修价格", 70, F::Money),
+            GridColumn("zjje", "应付金额", 70, F::Money),
             GridColumn("xhrq", "维修日期", 90, F::Date),
-            GridColumn("qzrq", "取走日期", 90, F::Date),
             GridColumn("czspguige", FieldCaptions::caption(s, "guige", "商品规格"), 80),
             GridColumn("czspxinghao", FieldCaptions::caption(s, "xinghao", "商品型号"), 80),
             GridColumn("czspyanse", FieldCaptions::caption(s, "yase", "商品颜色"), 70),
@@ -130,6 +110,8 @@ Twxcx_ck_frm::Twxcx_ck_frm(QWidget* parent) : QDialog(parent)
             GridColumn("chuli", "处理办法", 100),
             GridColumn("kb", "状态", 50),
         });
+        // a list of repairs, not of money: no total row
+        p.grid->setFooterVisible(false);
         p.list->ownPopupOnly();
         p.list->addPopupAction(QStringLiteral("N1"), QStringLiteral("保存布局"), [this, kind] { m_pages[index(kind)].list->saveLayout(); });
         p.list->addPopupAction(QStringLiteral("N2"), QStringLiteral("查看配件"), [this, kind] { view(kind); });
@@ -140,12 +122,26 @@ Twxcx_ck_frm::Twxcx_ck_frm(QWidget* parent) : QDialog(parent)
                     FormCatalog::open(QStringLiteral("xs_ckxx_frm"));
             });
         connect(p.grid, &DataGrid::activated, this, [this, kind](int) { guarded([&] { view(kind); }); });
-        layout->addWidget(p.grid, 1);
-        pages->addTab(page, a ? QStringLiteral("售后维修") : QStringLiteral("专业维修"));
     }
     // The professional list stays empty until its "查询" or "全部".
     guarded([&] { query(RepairKind::AfterSales); });
-    resize(1000, 620);
+}
+
+Twxcx_ck_frm::~Twxcx_ck_frm() = default;
+
+bool Twxcx_ck_frm::eventFilter(QObject* watched, QEvent* event)
+{
+    // A filter edit opens its picker as its button does; the professional salesperson edit
+    // answers a double click.
+    if (event->type() != QEvent::MouseButtonRelease && event->type() != QEvent::MouseButtonDblClick)
+        return QDialog::eventFilter(watched, event);
+    const QString list = watched->property("picker").toString();
+    const QEvent::Type opens = watched == m_pages[index(RepairKind::Professional)].salesperson
+                                   ? QEvent::MouseButtonDblClick
+                                   : QEvent::MouseButtonRelease;
+    if (!list.isEmpty() && event->type() == opens)
+        guarded([&] { FormCatalog::open(list); });
+    return QDialog::eventFilter(watched, event);
 }
 
 void Twxcx_ck_frm::showEvent(QShowEvent* event)
@@ -235,7 +231,7 @@ void Twxcx_ck_frm::remove(RepairKind kind)
     try {
         Repairs::removeCollected(kind, number);
     } catch (const AppError& e) {
-        Prompt::show(QStringLiteral("删除失败：") + e.message());
+        Prompt::show(FinanceFormParts::failureText(e, QStringLiteral("删除失败：")));
     }
     m_pages[index(kind)].list->reload();
 }

@@ -5,6 +5,10 @@
 
 #include <QDialog>
 
+#include <memory>
+
+namespace Ui { class wxcx_ck_frm; }
+
 class DataGrid;
 class GridList;
 class PartyEdit;
@@ -12,7 +16,7 @@ class QDateEdit;
 class QLineEdit;
 class QTabWidget;
 
-// The repair query ("维修查询"): the collected repairs of both kinds on two pages, by collection
+// The repair query ("维修查询", wxcx_ck_frm.ui): the collected repairs of both kinds on two pages, by collection
 // date (both end days), all, or every repair of a serial; narrowed by customer and salesperson
 // ("过滤", "取消"); printed as a list; each opened in its read-only view; a collected repair
 // deleted with its full reversal. The customer and salesperson pickers write into the edits of
@@ -21,14 +25,15 @@ class Twxcx_ck_frm : public QDialog, public PartyTarget, public DocumentNumberSo
     Q_OBJECT
 public:
     explicit Twxcx_ck_frm(QWidget* parent = nullptr);
+    ~Twxcx_ck_frm() override;
 
     struct Page {
-        Repairs::RepairKind kind;
-        QDateEdit *from, *to;
-        PartyEdit *customer, *salesperson;   // shkh / shywy, zykh / zyywy
-        QLineEdit* serial;
-        DataGrid* grid;
-        GridList* list;
+        Repairs::RepairKind kind = Repairs::RepairKind::AfterSales;
+        QDateEdit *from = nullptr, *to = nullptr;
+        PartyEdit *customer = nullptr, *salesperson = nullptr;   // shkh / shywy, zykh / zyywy
+        QLineEdit* serial = nullptr;
+        DataGrid* grid = nullptr;
+        GridList* list = nullptr;
         bool filtered = false;
         bool loaded = false;
     };
@@ -54,9 +59,11 @@ public:
     QString currentDocumentNumber(const QString& view) const override;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
+    std::unique_ptr<Ui::wxcx_ck_frm> ui;
     bool m_shown = false;
     enum class Source { Period, All, Serial };
     void load(Repairs::RepairKind kind, Source source);

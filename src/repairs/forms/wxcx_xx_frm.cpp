@@ -1,4 +1,5 @@
 #include "wxcx_xx_frm.h"
+#include "ui_RepairView.h"
 
 #include "documents/DocumentKinds.h"
 #include "wxcx_ck_frm.h"
@@ -15,32 +16,28 @@
 #include "finance/forms/FinanceFormParts.h"
 #include "repairs/RepairQueries.h"
 
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QVBoxLayout>
 
 using namespace Repairs;
 
-TRepairView::TRepairView(RepairKind kind, QWidget* parent) : QDialog(parent), m_kind(kind)
+TRepairView::TRepairView(RepairKind kind, QWidget* parent)
+    : QDialog(parent), m_kind(kind), ui(std::make_unique<Ui::RepairView>())
 {
     const bool a = kind == RepairKind::AfterSales;
+    ui->setupUi(this);
     setObjectName(Repairs::of(kind).document().viewForm);
     setWindowTitle(a ? QStringLiteral("售后维修查询明细") : QStringLiteral("专业维修单据"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     if (auto* query = dynamic_cast<Twxcx_ck_frm*>(FormRegistry::find(QStringLiteral("wxcx_ck_frm"))))
         m_number = query->currentRepair(kind);
     using F = GridColumn::Format;
-    auto* outer = new QVBoxLayout(this);
     m_banner = FinanceFormParts::bannerBand(this);
-    outer->addWidget(m_banner);
-    headerGrid = new DataGrid(this);
-    headerGrid->setObjectName(QStringLiteral("DBGridEh2"));
-    headerGrid->setMaximumHeight(70);
+    ui->outerLayout->insertWidget(0, m_banner);
+    headerGrid = ui->DBGridEh2;
     headerGrid->setFooterVisible(false);
     header = new GridList(headerGrid, GridList::Rows::InMemory);
     const QString s = a ? QStringLiteral("sp") : QStringLiteral("wlsp");
@@ -53,9 +50,7 @@ TRepairView::TRepairView(RepairKind kind, QWidget* parent) : QDialog(parent), m_
         GridColumn("xsbh", a ? "销售编号" : "手机编号", 110),
         GridColumn("qzrq", "取走日期", 90, F::Date),
     });
-    outer->addWidget(headerGrid);
-    partsGrid = new DataGrid(this);
-    partsGrid->setObjectName(QStringLiteral("DBGridEh1"));
+    partsGrid = ui->DBGridEh1;
     partsGrid->setLayoutSection(objectName() + QStringLiteral("DBGridEh1"));
     parts = new GridList(partsGrid, GridList::Rows::InMemory, QStringLiteral("lineid"));
     parts->setColumns({
@@ -70,36 +65,14 @@ TRepairView::TRepairView(RepairKind kind, QWidget* parent) : QDialog(parent), m_
     });
     parts->ownPopupOnly();
     parts->addPopupAction(QStringLiteral("N1"), QStringLiteral("保存布局"), [this] { parts->saveLayout(); });
-    outer->addWidget(partsGrid, 1);
 
-    auto* grid = new QGridLayout;
-    const QList<std::pair<const char*, const char*>> fields{
-        {"czkh", "客户："},   {"czckmc", "仓库："},   {"bianhao", "编号："},   {"pjfy", "配件费用："},
-        {"wxfy", "维修费用："}, {"zjje", "总费用："}, {"zhekou", "折扣："},    {"yfjine", a ? "应付金额：" : "应付金额:"},
-        {"sfjine", "实际付款："}, {"qkjine", "欠款金额："}, {"gzyy", "故障："}, {"chuli", "处理："}, {"bz", "备注："}};
-    int i = 0;
-    for (const auto& [field, caption] : fields) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(field));
-        e->setReadOnly(true);
-        grid->addWidget(new QLabel(QString::fromUtf8(caption), this), i / 4, (i % 4) * 2, Qt::AlignRight);
-        grid->addWidget(e, i / 4, (i % 4) * 2 + 1);
-        edits << e;
-        ++i;
-    }
-    outer->addLayout(grid);
-    auto* buttons = new QHBoxLayout;
-    auto* printButton = new QPushButton(QStringLiteral("打印"), this);
-    auto* designButton = new QPushButton(QStringLiteral("设计"), this);
-    auto* back = new QPushButton(QStringLiteral("返回"), this);
-    buttons->addStretch();
-    buttons->addWidget(printButton);
-    buttons->addWidget(designButton);
-    buttons->addWidget(back);
-    outer->addLayout(buttons);
-    connect(printButton, &QPushButton::clicked, this, [this] { guarded([&] { print(); }); });
-    connect(designButton, &QPushButton::clicked, this, [this] { guarded([&] { design(); }); });
-    connect(back, &QPushButton::clicked, this, &QDialog::accept);
+    edits = {ui->czkh, ui->czckmc, ui->bianhao, ui->pjfy, ui->wxfy, ui->zjje, ui->zhekou,
+             ui->yfjine, ui->sfjine, ui->qkjine, ui->gzyy, ui->chuli, ui->bz};
+    if (!a)
+        ui->yfjineLabel->setText(QStringLiteral("应付金额:"));
+    connect(ui->printButton, &QPushButton::clicked, this, [this] { guarded([&] { print(); }); });
+    connect(ui->designButton, &QPushButton::clicked, this, [this] { guarded([&] { design(); }); });
+    connect(ui->backButton, &QPushButton::clicked, this, &QDialog::accept);
 
     guarded([&] {
         const DocumentQuery::Select r = RepairQueries::repair(kind, m_number);
@@ -115,8 +88,9 @@ TRepairView::TRepairView(RepairKind kind, QWidget* parent) : QDialog(parent), m_
             e->setText(amount ? NumberText::plainMoney(Money::fromVariant(v)) : v.toString());
         }
     });
-    resize(860, 520);
 }
+
+TRepairView::~TRepairView() = default;
 
 void TRepairView::showEvent(QShowEvent* event)
 {

@@ -213,7 +213,7 @@ private slots:
         q.bySerial(RepairKind::AfterSales);
         QCOMPARE(q.currentRepair(RepairKind::AfterSales), n);
         q.remove(RepairKind::AfterSales);
-        QCOMPARE(prompt.lastText(), QString("删除失败：此维修尚未取走，不能在此删除"));
+        QCOMPARE(prompt.lastText(), QString("此维修尚未取走，不能在此删除"));
         QCOMPARE(Repairs::stateOf(RepairKind::AfterSales, n), Registered);
     }
 
@@ -252,7 +252,7 @@ private slots:
         QTest::mouseClick(w.registerButton, Qt::LeftButton);
         QCOMPARE(cellText("SELECT sjbh || '|' || xsbh || '|' || sfxs FROM wlspwx"), "平板|" + good + "|是专业维修");
         w.removeGood();
-        QCOMPARE(prompt.lastText(), QString("删除失败：此商品有相关连接，不能删除"));
+        QCOMPARE(prompt.lastText(), QString("此商品有相关连接，不能删除"));
     }
 };
 
