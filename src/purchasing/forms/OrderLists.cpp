@@ -10,6 +10,7 @@
 #include "core/forms/FormCatalog.h"
 #include "core/forms/ModalRunner.h"
 #include "core/forms/PartyEdit.h"
+#include "core/forms/WriteFailure.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -162,7 +163,7 @@ void TOrderList::deleteDocument()
     try {
         OrderBook::remove(m_kind, number);
     } catch (const AppError& e) {
-        Prompt::current().warning(QStringLiteral("删除失败：") + e.message());
+        Prompt::current().warning(WriteFailure::text(e, QStringLiteral("删除失败：")));
     }
     list->reload();
 }

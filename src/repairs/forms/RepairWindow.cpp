@@ -15,6 +15,7 @@
 #include "core/Sql.h"
 #include "core/TdmLookups.h"
 #include "core/TypedNumber.h"
+#include "core/forms/WriteFailure.h"
 #include "core/forms/DataGrid.h"
 #include "core/forms/DecimalValidator.h"
 #include "core/forms/FieldLengths.h"
@@ -508,7 +509,7 @@ void TRepairWindow::registerUnit()
     try {
         number = Repairs::registerRepair(m_kind, r);
     } catch (const AppError& e) {
-        Prompt::show(FinanceFormParts::failureText(e, QStringLiteral("保存失败：")));
+        Prompt::show(WriteFailure::text(e, QStringLiteral("保存失败：")));
         return;
     }
     pending->setQuery(RepairQueries::pending(m_kind).sql, RepairQueries::pending(m_kind).binds);
@@ -523,7 +524,7 @@ void TRepairWindow::removeRegistration()
     try {
         Repairs::removeRegistration(m_kind, pending->currentValue(QStringLiteral("bianhao")).toString());
     } catch (const AppError& e) {
-        Prompt::show(FinanceFormParts::failureText(e, QStringLiteral("删除失败：")));
+        Prompt::show(WriteFailure::text(e, QStringLiteral("删除失败：")));
     }
     if (m_draft.repairNumber == pending->currentValue(QStringLiteral("bianhao")).toString())
         m_draft.lines.clear();
@@ -670,7 +671,7 @@ void TRepairWindow::removeRepaired()
     try {
         Repairs::removeRepaired(m_kind, repaired->currentValue(QStringLiteral("bianhao")).toString());
     } catch (const AppError& e) {
-        Prompt::show(FinanceFormParts::failureText(e, QStringLiteral("删除失败：")));
+        Prompt::show(WriteFailure::text(e, QStringLiteral("删除失败：")));
     }
     repaired->reload();
     showRepairedParts();

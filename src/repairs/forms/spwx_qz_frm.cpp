@@ -14,12 +14,12 @@
 #include "core/Sql.h"
 #include "core/TdmLookups.h"
 #include "core/TypedNumber.h"
+#include "core/forms/WriteFailure.h"
 #include "core/forms/DecimalValidator.h"
 #include "core/forms/FormCatalog.h"
 #include "core/forms/GridList.h"
 #include "core/forms/PartyEdit.h"
 #include "core/forms/PrintMode.h"
-#include "finance/forms/FinanceFormParts.h"
 #include "core/MoneyInput.h"
 #include "masterdata/DefaultParties.h"
 #include "repairs/Repairs.h"
@@ -165,7 +165,7 @@ void TRepairCollectDialog::confirm()
         Repairs::collect(m_kind, c);
     } catch (const AppError& e) {
         // a refusal in its own words; only a write that failed is led by the failure word
-        Prompt::show(FinanceFormParts::failureText(e, QStringLiteral("保存失败：")));
+        Prompt::show(WriteFailure::text(e, QStringLiteral("保存失败：")));
         return;
     }
     accept();

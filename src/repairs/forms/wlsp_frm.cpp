@@ -9,12 +9,12 @@
 #include "core/SharedRoutines.h"
 #include "core/SlotGuard.h"
 #include "core/TypedNumber.h"
+#include "core/forms/WriteFailure.h"
 #include "core/forms/DecimalValidator.h"
 #include "core/forms/FieldLengths.h"
 #include "core/forms/FormCatalog.h"
 #include "core/forms/PartyEdit.h"
 #include "core/forms/zd_caozuo_frm.h"
-#include "finance/forms/FinanceFormParts.h"
 #include "repairs/OutsideGoods.h"
 
 #include <QDateEdit>
@@ -174,7 +174,7 @@ void Twlsp_frm::confirm()
         else
             code = OutsideGoods::add(g);
     } catch (const AppError& e) {
-        Prompt::show(FinanceFormParts::failureText(e, QStringLiteral("保存失败：")));
+        Prompt::show(WriteFailure::text(e, QStringLiteral("保存失败：")));
         return;
     }
     Prompt::show(EditMode == 1 ? QStringLiteral("修改成功") : QStringLiteral("添加成功"));

@@ -7,11 +7,11 @@
 #include "core/FieldCaptions.h"
 #include "core/Prompt.h"
 #include "core/SlotGuard.h"
+#include "core/forms/WriteFailure.h"
 #include "core/forms/DataGrid.h"
 #include "core/forms/GridList.h"
 #include "core/forms/ModalRunner.h"
 #include "core/forms/zd_caozuo_frm.h"
-#include "finance/forms/FinanceFormParts.h"
 #include "repairs/OutsideGoods.h"
 
 #include <QDateEdit>
@@ -110,7 +110,7 @@ void Twlspwx_frm::removeGood()
     try {
         OutsideGoods::remove(currentGood());
     } catch (const AppError& e) {
-        Prompt::show(FinanceFormParts::failureText(e, QStringLiteral("删除失败：")));
+        Prompt::show(WriteFailure::text(e, QStringLiteral("删除失败：")));
     }
     goods->reload();
 }

@@ -8,13 +8,13 @@
 #include "core/SlotGuard.h"
 #include "core/Sql.h"
 #include "core/TdmLookups.h"
+#include "core/forms/WriteFailure.h"
 #include "core/forms/DataGrid.h"
 #include "core/forms/FormCatalog.h"
 #include "core/forms/FormLook.h"
 #include "core/forms/GridList.h"
 #include "core/forms/PartyEdit.h"
 #include "core/forms/ReportHost.h"
-#include "finance/forms/FinanceFormParts.h"
 #include "repairs/RepairQueries.h"
 #include "repairs/Repairs.h"
 
@@ -231,7 +231,7 @@ void Twxcx_ck_frm::remove(RepairKind kind)
     try {
         Repairs::removeCollected(kind, number);
     } catch (const AppError& e) {
-        Prompt::show(FinanceFormParts::failureText(e, QStringLiteral("删除失败：")));
+        Prompt::show(WriteFailure::text(e, QStringLiteral("删除失败：")));
     }
     m_pages[index(kind)].list->reload();
 }

@@ -3,6 +3,7 @@
 #include "core/AppError.h"
 #include "core/Prompt.h"
 #include "core/forms/FormCatalog.h"
+#include "core/forms/WriteFailure.h"
 #include "stock/TransferPosting.h"
 #include "stock/TransferQueries.h"
 
@@ -55,7 +56,7 @@ void Tdiaoboz_ck_frm::deleteDocument()
     try {
         TransferPosting::remove(currentDocumentNumber(QString()));
     } catch (const AppError& e) {
-        Prompt::show(QStringLiteral("删除失败：") + e.message());
+        Prompt::show(WriteFailure::text(e, QStringLiteral("删除失败：")));
     }
     list->reload();
 }

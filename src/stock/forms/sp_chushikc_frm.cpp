@@ -5,6 +5,7 @@
 #include "core/SlotGuard.h"
 #include "core/forms/DecimalValidator.h"
 #include "core/forms/FormLook.h"
+#include "core/forms/WriteFailure.h"
 #include "stock/OpeningStock.h"
 
 #include <QGridLayout>
@@ -107,7 +108,7 @@ bool Tsp_chushikc_frm::confirm()
             return false;
         }
     } catch (const AppError& e) {
-        Prompt::current().warning(QStringLiteral("保存失败：") + e.message());
+        Prompt::current().warning(WriteFailure::text(e, QStringLiteral("保存失败：")));
         return false;
     }
     accept();

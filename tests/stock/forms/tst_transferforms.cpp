@@ -340,7 +340,7 @@ private slots:
         const QStringList refused = tableRows(kTables);
         prompt.clear();
         list.deleteAction->trigger();
-        QCOMPARE(prompt.lastText(), QString("删除失败：SN-A串号已有后续业务，不能删除此调拨单"));
+        QCOMPARE(prompt.lastText(), QString("SN-A串号已有后续业务，不能删除此调拨单"));
         QCOMPARE(tableRows(kTables), refused);
         exec("UPDATE spch SET sl = 1 WHERE ch1 = 'SN-A'");
 
