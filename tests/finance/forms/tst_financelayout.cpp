@@ -13,13 +13,18 @@
 
 #include <QAbstractSpinBox>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDateEdit>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 
 namespace {
@@ -182,6 +187,42 @@ private slots:
         QCOMPARE(got.popup, look.popup);
         QCOMPARE(got.starts, look.starts);
         QCOMPARE(got.pages, look.pages);
+        // a right click opens the popup where it has entries, and no empty one elsewhere
+        if (auto* g = w->findChild<DataGrid*>()) {
+            QWidget* cells = g->view()->viewport();
+            QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), cells->mapToGlobal(QPoint(5, 5)));
+            QApplication::sendEvent(cells, &click);
+            QCOMPARE(g->contextMenu()->isVisible(), !look.popup.isEmpty());
+            g->contextMenu()->hide();
+        }
+    }
+
+    // The banner's title stands beside the picture, never over its lettering, and whole, also
+    // on the narrow entry dialogs and at their narrowest (where the picture gives way).
+    void bannerTitleBesideThePicture()
+    {
+        QVERIFY(QDir().mkpath(env->path("data/image")));
+        QFile::remove(env->path("data/image/top.jpg"));
+        QVERIFY(QFile::copy(TestEnv::buildDir() + "/program/data/image/top.jpg", env->path("data/image/top.jpg")));
+        const QString shots = qEnvironmentVariable("TXL_SHOTS");
+        for (const char* form : {"gsqtzc_frm", "gsqtsr_frm", "khwldk_frm", "tj_cwtj_frm"}) {
+            std::unique_ptr<QDialog> w(qobject_cast<QDialog*>(FormCatalog::create(QString::fromLatin1(form))));
+            w->show();
+            QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+            if (!shots.isEmpty())
+                w->grab().save(shots + "/" + form + ".png");
+            auto* picture = w->findChild<QLabel*>("Image1");
+            auto* title = w->findChild<QLabel*>("bannerTitle");
+            QVERIFY(picture && !picture->pixmap().isNull() && title);
+            for (const int width : {w->width(), w->minimumSizeHint().width()}) {
+                w->resize(width, w->height());
+                QCoreApplication::processEvents();
+                const int pictureEnd = picture->x() + std::min(picture->width(), picture->pixmap().width());
+                QVERIFY2(title->x() >= pictureEnd, form);
+                QVERIFY2(title->width() >= title->sizeHint().width(), form);
+                QVERIFY2(title->geometry().right() <= w->width(), form);
+            }
+        }
     }
 };
 
