@@ -42,6 +42,26 @@ QString ledgerName(MoneyLedger::Party party)
 {
     return party == MoneyLedger::Party::Customer ? QStringLiteral("customer ledger") : QStringLiteral("supplier ledger");
 }
+
+// The sales summary's day totals (a file of the schema that keeps them) are what the lines give,
+// every count included (the lines with a cost decide whether a group shows a gross profit): "+" a
+// row kept that the lines do not give, "-" a row the lines give that is not kept.
+void salesDayTotals(const QSqlDatabase& db, QStringList& out)
+{
+    if (!Sql::tableExists(db, SalesTotals::table()))
+        return;
+    if (!Sql::columnExists(db, SalesTotals::table(), QStringLiteral("nc"))) {
+        out << QStringLiteral("sales day totals without the count of lines with a cost (file not upgraded)");
+        return;
+    }
+    if (!SalesTotals::kept(db))
+        out << QStringLiteral("sales day totals without their triggers");
+    const QString kept = QStringLiteral("SELECT %1 FROM %2").arg(SalesTotals::columns(), SalesTotals::table());
+    const QString counted = QStringLiteral("SELECT * FROM (") + SalesTotals::fromLinesSql() + QLatin1Char(')');
+    listRows(db, out, QStringLiteral("sales day totals differ from the lines (+ kept, - counted: kind, key, no key, day, half, "
+                                     "quantity, amount, cost, quantities, amounts, lines with a cost, lines)"),
+             QStringLiteral("SELECT '+', * FROM (%1 EXCEPT %2) UNION ALL SELECT '-', * FROM (%2 EXCEPT %1)").arg(kept, counted));
+}
 }
 
 QStringList problems(const QSqlDatabase& db, const QHash<QString, Money>& openings)
@@ -212,17 +232,7 @@ QStringList problems(const QSqlDatabase& db, const QHash<QString, Money>& openin
         "SELECT liushuihao FROM yewuzhu h WHERE sfpf = '借货转销售' AND NOT EXISTS "
         "(SELECT 1 FROM khjiehuo r WHERE r.bianhao = h.liushuihao AND r.wc = '是借货转销售')"));
 
-    // The sales summary's day totals (a file of the schema that keeps them) are what the lines
-    // give: "+" a row kept that the lines do not give, "-" a row the lines give that is not kept.
-    if (Sql::tableExists(db, SalesTotals::table())) {
-        if (!SalesTotals::kept(db))
-            out << QStringLiteral("sales day totals without their triggers");
-        const QString kept = QStringLiteral("SELECT kind, k, kn, rq, th, q, a, c, nq, na, n FROM tjxsri");
-        const QString counted = QStringLiteral("SELECT * FROM (") + SalesTotals::fromLinesSql() + QLatin1Char(')');
-        listRows(db, out, QStringLiteral("sales day totals differ from the lines (+ kept, - counted: kind, key, no key, day, half, "
-                                         "quantity, amount, cost, quantities, amounts, lines)"),
-                 QStringLiteral("SELECT '+', * FROM (%1 EXCEPT %2) UNION ALL SELECT '-', * FROM (%2 EXCEPT %1)").arg(kept, counted));
-    }
+    salesDayTotals(db, out);
 
     // Accounts: opening balance plus the journal.
     QHash<QString, Money> expected = openings;

@@ -174,6 +174,24 @@ private slots:
         QCOMPARE(accountProblems(), QStringList());
     }
 
+    // The day totals hold the count of lines with a cost like every other figure: a count off by
+    // one, or a line whose cost went without the triggers, is reported; the lines' own change
+    // through the triggers is not.
+    void salesDayTotalsCountLinesWithACost()
+    {
+        const QString line = QStringLiteral("(SELECT min(rowid) FROM yewuc WHERE avgprice IS NOT NULL AND xsrq IS NOT NULL)");
+        exec("UPDATE yewuc SET avgprice = NULL WHERE rowid = " + line);
+        QCOMPARE(problems(), QStringList());
+        exec("UPDATE tjxsri SET nc = nc + 1 WHERE rowid = (SELECT min(rowid) FROM tjxsri WHERE kind = 2)");
+        QVERIFY(problems().join('\n').contains("sales day totals differ"));
+        exec("UPDATE tjxsri SET nc = nc - 1 WHERE rowid = (SELECT min(rowid) FROM tjxsri WHERE kind = 2)");
+        QCOMPARE(problems(), QStringList());
+        exec("DROP TRIGGER tjxsri_yewuc_u");
+        exec("UPDATE yewuc SET avgprice = 1 WHERE rowid = (SELECT min(rowid) FROM yewuc WHERE avgprice IS NULL AND xsrq IS NOT NULL)");
+        const QString found = problems().join('\n');
+        QVERIFY2(found.contains("sales day totals differ") && found.contains("without their triggers"), qPrintable(found));
+    }
+
     // Whole as they are: a points document and a payment on account have no number, an order
     // may be saved before its lines.
     void wholeRowsPass()

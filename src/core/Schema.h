@@ -9,7 +9,8 @@
 // creation of a new database and the upgrade of an older one.
 namespace Schema {
 // 2: the sales summary's day totals (SchemaTotals), kept by triggers on the line tables.
-constexpr int CurrentVersion = 3;
+// 5: the day totals count the lines with a cost.
+constexpr int CurrentVersion = 5;
 
 // How a column is stored. Codes and serials compare without regard to case.
 enum class Kind {

@@ -23,9 +23,10 @@ QString keyOf(const Half& h, int kind, const QString& row)
 }
 
 // A line's share of the measures, as the summary counts it in its work table: the returns'
-// quantity and amount negated before they are rounded (the cost too).
+// quantity and amount negated before they are rounded (the cost too). nc: whether the line has
+// a cost (cost and quantity both known); a group where no line has one shows no gross profit.
 struct Share {
-    QString q, a, c, nq, na;
+    QString q, a, c, nq, na, nc;
 };
 Share shareOf(const Half& h, const QString& row)
 {
@@ -34,10 +35,11 @@ Share shareOf(const Half& h, const QString& row)
     return {QStringLiteral("IFNULL(CAST(round(%1 * 10000) AS INTEGER), 0)").arg(s),
             QStringLiteral("IFNULL(CAST(round(%1 * 10000) AS INTEGER), 0)").arg(x),
             QStringLiteral("CAST(round(COALESCE(%1avgprice, 0) * COALESCE(%2, 0) * 10000) AS INTEGER)").arg(row, s),
-            QStringLiteral("(%1shuliang IS NOT NULL)").arg(row), QStringLiteral("(%1xjjine IS NOT NULL)").arg(row)};
+            QStringLiteral("(%1shuliang IS NOT NULL)").arg(row), QStringLiteral("(%1xjjine IS NOT NULL)").arg(row),
+            QStringLiteral("(%1avgprice IS NOT NULL AND %1shuliang IS NOT NULL)").arg(row)};
 }
 
-const QString kColumns = QStringLiteral("kind, k, kn, rq, th, q, a, c, nq, na, n");
+const QString kColumns = QStringLiteral("kind, k, kn, rq, th, q, a, c, nq, na, nc, n");
 
 QString triggerName(const Half& h, char what)
 {
@@ -51,11 +53,11 @@ QString addStatements(const Half& h)
     QString out;
     for (int kind = 0; kind < kKinds; ++kind) {
         const QString key = keyOf(h, kind, QStringLiteral("NEW."));
-        out += QStringLiteral("INSERT INTO tjxsri (%1) SELECT %2, COALESCE(%3, ''), %3 IS NULL, %4, %5, %6, %7, %8, %9, %10, 1 "
+        out += QStringLiteral("INSERT INTO tjxsri (%1) SELECT %2, COALESCE(%3, ''), %3 IS NULL, %4, %5, %6, %7, %8, %9, %10, %11, 1 "
                               "WHERE %4 IS NOT NULL ON CONFLICT (kind, k, kn, rq, th) DO UPDATE SET "
                               "q = q + excluded.q, a = a + excluded.a, c = c + excluded.c, nq = nq + excluded.nq, "
-                              "na = na + excluded.na, n = n + 1; ")
-                   .arg(kColumns).arg(kind).arg(key, date).arg(h.th).arg(s.q, s.a, s.c, s.nq, s.na);
+                              "na = na + excluded.na, nc = nc + excluded.nc, n = n + 1; ")
+                   .arg(kColumns).arg(kind).arg(key, date).arg(h.th).arg(s.q, s.a, s.c, s.nq, s.na, s.nc);
     }
     return out;
 }
@@ -69,9 +71,9 @@ QString removeStatements(const Half& h)
         const QString key = keyOf(h, kind, QStringLiteral("OLD."));
         const QString row = QStringLiteral("kind = %1 AND k = COALESCE(%2, '') AND kn = (%2 IS NULL) AND rq = %3 AND th = %4")
                                 .arg(kind).arg(key, date).arg(h.th);
-        out += QStringLiteral("UPDATE tjxsri SET q = q - %1, a = a - %2, c = c - %3, nq = nq - %4, na = na - %5, n = n - 1 "
-                              "WHERE %6; ")
-                   .arg(s.q, s.a, s.c, s.nq, s.na, row);
+        out += QStringLiteral("UPDATE tjxsri SET q = q - %1, a = a - %2, c = c - %3, nq = nq - %4, na = na - %5, "
+                              "nc = nc - %6, n = n - 1 WHERE %7; ")
+                   .arg(s.q, s.a, s.c, s.nq, s.na, s.nc, row);
         out += QStringLiteral("DELETE FROM tjxsri WHERE %1 AND n <= 0; ").arg(row);
     }
     return out;
@@ -83,16 +85,18 @@ QString groupedFromLines(const Half& h, int kind)
     const QString key = keyOf(h, kind, QStringLiteral("l."));
     // COLLATE NOCASE: the codes group as the summary groups them (the table's key compares so).
     return QStringLiteral("SELECT %1 AS kind, COALESCE(%2, '') COLLATE NOCASE AS k, %2 IS NULL AS kn, l.%3 AS rq, %4 AS th, "
-                          "SUM(%5) AS q, SUM(%6) AS a, SUM(%7) AS c, SUM(%8) AS nq, SUM(%9) AS na, COUNT(*) AS n "
-                          "FROM %10 l WHERE l.%3 IS NOT NULL GROUP BY 1, 2, 3, 4")
+                          "SUM(%5) AS q, SUM(%6) AS a, SUM(%7) AS c, SUM(%8) AS nq, SUM(%9) AS na, SUM(%10) AS nc, "
+                          "COUNT(*) AS n FROM %11 l WHERE l.%3 IS NOT NULL GROUP BY 1, 2, 3, 4")
         .arg(kind)
         .arg(key, QLatin1String(h.date))
         .arg(h.th)
-        .arg(s.q, s.a, s.c, s.nq, s.na, QLatin1String(h.table));
+        .arg(s.q, s.a, s.c, s.nq, s.na, s.nc, QLatin1String(h.table));
 }
 }
 
 QString table() { return QStringLiteral("tjxsri"); }
+
+QString columns() { return kColumns; }
 
 QStringList triggerSql()
 {
@@ -126,7 +130,7 @@ QStringList createSql()
     return QStringList{QStringLiteral(
                "CREATE TABLE IF NOT EXISTS tjxsri (kind INTEGER NOT NULL, k TEXT COLLATE NOCASE NOT NULL, "
                "kn INTEGER NOT NULL, rq TEXT NOT NULL, th INTEGER NOT NULL, q INTEGER NOT NULL, a INTEGER NOT NULL, "
-               "c INTEGER NOT NULL, nq INTEGER NOT NULL, na INTEGER NOT NULL, n INTEGER NOT NULL, "
+               "c INTEGER NOT NULL, nq INTEGER NOT NULL, na INTEGER NOT NULL, nc INTEGER NOT NULL, n INTEGER NOT NULL, "
                "UNIQUE (kind, k, kn, rq, th))"),
                        coveringIndexSql()}
            + triggerSql();
@@ -134,7 +138,7 @@ QStringList createSql()
 
 QString coveringIndexSql()
 {
-    return QStringLiteral("CREATE INDEX IF NOT EXISTS tjxsri_sums ON tjxsri (kind, k, kn, rq, th, q, a, c, nq, na, n)");
+    return QStringLiteral("CREATE INDEX IF NOT EXISTS tjxsri_sums ON tjxsri (kind, k, kn, rq, th, q, a, c, nq, na, nc, n)");
 }
 
 QString fromLinesSql()
@@ -165,9 +169,11 @@ bool kept(const QSqlDatabase& db)
     for (const Half& h : kHalves)
         for (const char what : {'i', 'd', 'u'})
             names << triggerName(h, what);
+    // a file not yet upgraded keeps totals without the count of lines with a cost: not these
     return Sql::scalar(db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name IN ('%1')")
                                .arg(names.join(QStringLiteral("', '"))))
-               .toInt()
-           == names.size();
+                   .toInt()
+               == names.size()
+           && Sql::columnExists(db, table(), QStringLiteral("nc"));
 }
 }

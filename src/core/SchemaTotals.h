@@ -12,10 +12,13 @@
 // ''), rq the line's date, th 0 for sale lines and 1 for returns; the measures exactly as the
 // summary sums its facts, in ten-thousandths: q quantity, a amount, c cost (avgprice × quantity),
 // each line's value rounded first; nq, na the lines whose quantity or amount is not NULL (a sum
-// over none is NULL); n the lines. Returns are counted negated, as the summary counts them. A
+// over none is NULL), nc those with a cost (avgprice and quantity not NULL: a group without one
+// has no gross profit); n the lines. Returns are counted negated, as the summary counts them. A
 // row whose last line goes is deleted; a line without a date counts in no period and no row.
 namespace SalesTotals {
 QString table();
+// The table's columns in order ("kind, k, …, n"), as fromLinesSql gives them.
+QString columns();
 
 // The table, its covering index and its triggers (CREATE … IF NOT EXISTS).
 QStringList createSql();
@@ -27,7 +30,7 @@ QStringList triggerSql();
 QStringList dropTriggerSql();
 // Empties the table and fills it from the lines (the caller's transaction).
 void rebuild(const QSqlDatabase& db);
-// True when the database keeps the totals (the table and its six triggers are there).
+// True when the database keeps the totals (the table of this shape and its six triggers are there).
 bool kept(const QSqlDatabase& db);
 
 // The rows the table must hold, computed from the lines (same columns as the table), for the

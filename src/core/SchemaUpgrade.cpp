@@ -118,15 +118,37 @@ struct NumberedStep {
     int version;
     void (*run)(const QSqlDatabase& db);
 };
-const NumberedStep kNumberedSteps[] = {
+constexpr NumberedStep kNumberedSteps[] = {
     {2, [](const QSqlDatabase& db) {
          for (const QString& sql : SalesTotals::createSql())
              Sql::exec(db, sql);
          SalesTotals::rebuild(db);
      }},
     {3, [](const QSqlDatabase& db) { Sql::exec(db, SalesTotals::coveringIndexSql()); }},
+    // The day totals count the lines with a cost (a group without one shows no gross profit):
+    // made again from the lines. A file whose totals step 2 made already has the count.
+    {5, [](const QSqlDatabase& db) {
+         if (Sql::columnExists(db, SalesTotals::table(), QStringLiteral("nc")))
+             return;
+         for (const QString& sql : SalesTotals::dropTriggerSql())
+             Sql::exec(db, sql);
+         Sql::exec(db, QStringLiteral("DROP TABLE IF EXISTS tjxsri"));
+         for (const QString& sql : SalesTotals::createSql())
+             Sql::exec(db, sql);
+         SalesTotals::rebuild(db);
+     }},
 };
-static_assert(std::size(kNumberedSteps) == Schema::CurrentVersion - 1, "a numbered step for every version after the first");
+constexpr bool stepsInOrder()
+{
+    int last = 1;
+    for (const NumberedStep& step : kNumberedSteps) {
+        if (step.version <= last)
+            return false;
+        last = step.version;
+    }
+    return last == Schema::CurrentVersion;
+}
+static_assert(stepsInOrder(), "the numbered steps in rising order, the last one bringing the current version");
 }
 
 int SchemaUpgrade::runNumberedSteps(const QSqlDatabase& db)

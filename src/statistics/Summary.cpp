@@ -5,6 +5,8 @@
 #include "core/TdmLookups.h"
 #include "core/Transaction.h"
 
+#include <QHash>
+
 using Statistics::FactSource;
 using Statistics::Half;
 using Statistics::Select;
@@ -27,10 +29,12 @@ QString insertHalf(const FactSource& source, const Half& half, const Statistics:
            + Statistics::periodCondition(half.date, period, binds);
 }
 
+// The amount less the cost of the lines that have one; NULL where no line of the group has a
+// cost (a sum over none is NULL), as the grouping always gave.
 QString profitExpression()
 {
     return QStringLiteral("(SUM(CAST(round(xjjine * 10000) AS INTEGER)) "
-                          "- SUM(CAST(round(COALESCE(avgprice, 0) * COALESCE(shuliang, 0) * 10000) AS INTEGER)))");
+                          "- SUM(CAST(round(avgprice * shuliang * 10000) AS INTEGER)))");
 }
 
 // The column of the built groups holding a measure in ten-thousandths (ranking without rounding
@@ -73,19 +77,29 @@ QStringList nameColumns(const FactSource& source, Key key)
 }
 
 // The groups of the work table by one key, built once per fill and key on the connection's own
-// table temp.summary_groups (a TEMP table: no other connection sees it, nothing of the shop's file
-// is written): the key k and the measures as exact sums in ten-thousandths (q quantity, a amount,
-// p gross profit). The grid's fields, count, footer and page and the chart then read a row per
-// group instead of grouping a year's facts each time.
+// table of that key, temp.summary_<work table>_<key> (TEMP tables: no other connection sees them,
+// nothing of the shop's file is written): the key k and the measures as exact sums in
+// ten-thousandths (q quantity, a amount, p gross profit). The grid's fields, count, footer and page
+// and the chart then read a row per group instead of grouping a year's facts each time. One table
+// per key: printing or designing another grouping leaves the rows behind the grid alone.
+constexpr int kKeys = 5;
 struct BuiltGroups {
-    QString connection, workTable;
-    int key = -1;
+    QString connection;
+    bool key[kKeys] = {};
 };
-BuiltGroups& built()
+BuiltGroups& built(const FactSource& source)
 {
-    static BuiltGroups b;
-    return b;
+    static QHash<QString, BuiltGroups> b;
+    return b[source.workTable];
 }
+
+// The name of a key's groups (the work table's name comes from the fixed fact sources), and the
+// table as the statements name it.
+QString groupsName(const FactSource& source, Key key)
+{
+    return QStringLiteral("summary_%1_%2").arg(source.workTable).arg(int(key));
+}
+QString groupsTable(const FactSource& source, Key key) { return QStringLiteral("temp.") + groupsName(source, key); }
 
 // What the groups are read from: the work table, or the day totals of a period (prepare).
 struct Source {
@@ -107,7 +121,8 @@ QString groupsFromTotals(Key key, QVariantList& binds)
     const Source& s = lastSource();
     binds << int(key);   // the totals' kinds are the keys in the order of Key (SchemaTotals)
     return QStringLiteral("SELECT CASE WHEN t.kn = 0 THEN t.k END, CASE WHEN SUM(t.nq) > 0 THEN SUM(t.q) END, "
-                          "CASE WHEN SUM(t.na) > 0 THEN SUM(t.a) END, CASE WHEN SUM(t.na) > 0 THEN SUM(t.a) - SUM(t.c) END "
+                          "CASE WHEN SUM(t.na) > 0 THEN SUM(t.a) END, "
+                          "CASE WHEN SUM(t.na) > 0 AND SUM(t.nc) > 0 THEN SUM(t.a) - SUM(t.c) END "
                           "FROM tjxsri t WHERE t.kind = ? AND ")
            + Statistics::periodCondition(QStringLiteral("t.rq"), s.period, binds)
            + (s.withReturns ? QString() : QStringLiteral(" AND t.th = 0")) + QStringLiteral(" GROUP BY t.k, t.kn");
@@ -128,29 +143,34 @@ bool totalsInPeriod(const QSqlDatabase& db)
 void buildGroups(const FactSource& source, Key key)
 {
     const QSqlDatabase db = dm().db();
-    BuiltGroups& b = built();
-    // A connection opened again under the same name has no groups: its TEMP table went with the old one.
-    if (b.connection == db.connectionName() && b.workTable == source.workTable && b.key == int(key)
-        && Sql::exists(db, QStringLiteral("SELECT 1 FROM temp.sqlite_master WHERE name = 'summary_groups'")))
+    BuiltGroups& b = built(source);
+    const QString table = groupsTable(source, key);
+    // A connection opened again under the same name has no groups: its TEMP tables went with the old one.
+    if (b.connection != db.connectionName())
+        b = {};
+    if (b.key[int(key)]
+        && Sql::exists(db, QStringLiteral("SELECT 1 FROM temp.sqlite_master WHERE name = ?"), {groupsName(source, key)}))
         return;
     // No transaction: only the connection's own TEMP table is written (a posting on another desk
     // is not kept waiting); a failure leaves nothing marked as built.
-    b = {};
-    Sql::exec(db, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS summary_groups (k, q INTEGER, a INTEGER, p INTEGER)"));
-    Sql::exec(db, QStringLiteral("DELETE FROM temp.summary_groups"));
+    b.key[int(key)] = false;
+    Sql::exec(db, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 (k, q INTEGER, a INTEGER, p INTEGER)").arg(groupsName(source, key)));
+    Sql::exec(db, QStringLiteral("DELETE FROM ") + table);
     if (source.side == Statistics::Side::Sales && lastSource().totals) {
         if (totalsInPeriod(db)) {
             QVariantList binds;
             const QString groups = groupsFromTotals(key, binds);
-            Sql::exec(db, QStringLiteral("INSERT INTO temp.summary_groups (k, q, a, p) ") + groups, binds);
+            Sql::exec(db, QStringLiteral("INSERT INTO %1 (k, q, a, p) ").arg(table) + groups, binds);
         }
     } else {
-        Sql::exec(db, QStringLiteral("INSERT INTO temp.summary_groups (k, q, a, p) SELECT t.%1, "
+        Sql::exec(db, QStringLiteral("INSERT INTO %4 (k, q, a, p) SELECT t.%1, "
                                      "SUM(CAST(round(shuliang * 10000) AS INTEGER)), SUM(CAST(round(xjjine * 10000) AS INTEGER)), %2 "
                                      "FROM %3 t GROUP BY t.%1")
-                          .arg(keyColumn(key), source.hasCost ? profitExpression() : QStringLiteral("NULL"), source.workTable));
+                          .arg(keyColumn(key), source.hasCost ? profitExpression() : QStringLiteral("NULL"), source.workTable,
+                               table));
     }
-    b = {db.connectionName(), source.workTable, int(key)};
+    b.connection = db.connectionName();
+    b.key[int(key)] = true;
 }
 
 // The built groups aliased as the key: the key and the measures as the grid shows them.
@@ -163,7 +183,8 @@ QString groupedSelect(const FactSource& source, Key key, const QString& extra = 
         c << QStringLiteral("g.p / 10000.0 AS \"毛利\"");
     if (!extra.isEmpty())
         c << extra;
-    return QStringLiteral("SELECT ") + c.join(QStringLiteral(", ")) + QStringLiteral(" FROM temp.summary_groups g") + rest;
+    return QStringLiteral("SELECT ") + c.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + groupsTable(source, key)
+           + QStringLiteral(" g") + rest;
 }
 
 // The groups with their names. The names stand outside the grouping: the grid's COUNT and
@@ -188,7 +209,7 @@ int fill(const FactSource& source, const Statistics::Period& period, bool withRe
         n += Sql::exec(db, insertHalf(source, source.returns, period, binds), binds);
     }
     t.commit();
-    built() = {};   // the groups of the facts before are gone with them
+    built(source) = {};   // the groups of the facts before are gone with them
     if (source.side == Statistics::Side::Sales)
         lastSource() = {};
     return n;
@@ -207,7 +228,7 @@ bool prepare(const FactSource& source, const Statistics::Period& period, bool wi
         Sql::exec(db, QStringLiteral("DELETE FROM ") + source.workTable);
         t.commit();
     }
-    built() = {};
+    built(source) = {};
     lastSource() = {true, period, withReturns};
     return true;
 }
@@ -287,7 +308,8 @@ Select topTen(const FactSource& source, Key key, Measure measure)
     // and those of a kept group are all kept, so the ranks are those over every group, without
     // sorting them all.
     const QString m = measureUnits(measure);
-    const QString tenth = QStringLiteral("(SELECT %1 FROM temp.summary_groups g ORDER BY %1 DESC LIMIT 1 OFFSET 9)").arg(m);
+    const QString tenth =
+        QStringLiteral("(SELECT %1 FROM %2 g ORDER BY %1 DESC LIMIT 1 OFFSET 9)").arg(m, groupsTable(source, key));
     const QString ranked = groupedSelect(source, key,
                                          QStringLiteral("RANK() OVER (ORDER BY ") + m + QStringLiteral(" DESC) AS paiming"),
                                          QStringLiteral(", (SELECT %1 AS v) t WHERE t.v IS NULL OR %2 >= t.v").arg(tenth, m));

@@ -1,5 +1,6 @@
 // The upgrade's numbered steps: each runs once, by the file's user_version. Step 2 makes the sales
-// summary's day totals and fills them from the lines an older file already holds.
+// summary's day totals and fills them from the lines an older file already holds; step 5 makes
+// them again with the count of lines with a cost.
 #include "core/Database.h"
 #include "core/Schema.h"
 #include "core/SchemaTotals.h"
@@ -15,10 +16,10 @@
 
 namespace {
 // The totals as kept, and the rows kept but not counted from the lines or counted but not kept.
-QStringList kept() { return Db::rows("SELECT kind, k, kn, rq, th, q, a, c, nq, na, n FROM tjxsri ORDER BY 1, 2, 3, 4, 5"); }
+QStringList kept() { return Db::rows("SELECT " + SalesTotals::columns() + " FROM tjxsri ORDER BY 1, 2, 3, 4, 5"); }
 QStringList differences()
 {
-    const QString k = QStringLiteral("SELECT kind, k, kn, rq, th, q, a, c, nq, na, n FROM tjxsri");
+    const QString k = QStringLiteral("SELECT %1 FROM tjxsri").arg(SalesTotals::columns());
     const QString c = QStringLiteral("SELECT * FROM (") + SalesTotals::fromLinesSql() + QLatin1Char(')');
     return Db::rows(QStringLiteral("SELECT '+', * FROM (%1 EXCEPT %2) UNION ALL SELECT '-', * FROM (%2 EXCEPT %1)").arg(k, c));
 }
@@ -119,12 +120,44 @@ private slots:
         Db::exec("DROP INDEX tjxsri_sums");
         Db::exec("PRAGMA user_version = 2");
         SchemaUpgrade().run();
-        QCOMPARE(Database::schemaVersion(dm().db()), 3);
+        QCOMPARE(Database::schemaVersion(dm().db()), Schema::CurrentVersion);
         QCOMPARE(Db::rows("SELECT name FROM sqlite_master WHERE type = 'index' AND name = 'tjxsri_sums'"),
                  QStringList{QStringLiteral("tjxsri_sums")});
         QVERIFY(Db::rows("EXPLAIN QUERY PLAN SELECT k, kn, sum(a) FROM tjxsri WHERE kind = 0 GROUP BY k, kn")
                     .join(' ').contains("COVERING INDEX tjxsri_sums"));
         QCOMPARE(kept(), before);
+    }
+
+    // A file of version 3 keeps totals without the count of lines with a cost: the summary does
+    // not read them until the upgrade makes them again from every line (those the old totals
+    // missed included), with the triggers that keep the count; a second run changes nothing.
+    void versionThreeFileGetsTheLinesWithACost()
+    {
+        m_env = std::make_unique<TestEnv>();
+        someLines();
+        for (const QString& sql : SalesTotals::dropTriggerSql())
+            Db::exec(sql);
+        Db::exec("DROP INDEX tjxsri_sums");
+        Db::exec("ALTER TABLE tjxsri DROP COLUMN nc");
+        Db::exec("CREATE INDEX tjxsri_sums ON tjxsri (kind, k, kn, rq, th, q, a, c, nq, na, n)");
+        Db::exec("PRAGMA user_version = 3");
+        Db::exec("INSERT INTO yewuc (liushuihao, xsrq, spbianhao, shuliang, xjjine, avgprice) VALUES "
+                 "('XS8', '2024-05-03', 'SP4', 1, 50, NULL), ('XS8', '2024-05-03', 'SP5', 1, 70, 30)");
+        QVERIFY(!SalesTotals::kept(dm().db()));
+        SchemaUpgrade().run();
+        QCOMPARE(Database::schemaVersion(dm().db()), Schema::CurrentVersion);
+        QVERIFY(SalesTotals::kept(dm().db()));
+        QCOMPARE(differences(), QStringList{});
+        // per product on 2024-05-01: SP3's one line has no cost, SP1's has one
+        QCOMPARE(Db::rows("SELECT k, nc, n FROM tjxsri WHERE kind = 2 AND th = 0 AND rq IN ('2024-05-01', '2024-05-03') "
+                          "ORDER BY k"),
+                 (QStringList{"SP1|1|1", "SP2|1|1", "SP3|0|1", "SP4|0|1", "SP5|1|1"}));
+        Db::exec("UPDATE yewuc SET avgprice = 20 WHERE liushuihao = 'XS8' AND spbianhao = 'SP4'");
+        Db::exec("DELETE FROM yewuc WHERE liushuihao = 'XS8' AND spbianhao = 'SP5'");
+        QCOMPARE(differences(), QStringList{});
+        const QStringList rows = kept();
+        QCOMPARE(SchemaUpgrade::runNumberedSteps(dm().db()), 0);
+        QCOMPARE(kept(), rows);
     }
 };
 

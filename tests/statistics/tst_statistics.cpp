@@ -272,7 +272,7 @@ private slots:
             for (const Period& p : periods)
                 for (const bool withReturns : {false, true})
                     QVERIFY2(everyGrouping(p, withReturns, true) == everyGrouping(p, withReturns, false), step);
-            const QString k = QStringLiteral("SELECT kind, k, kn, rq, th, q, a, c, nq, na, n FROM tjxsri");
+            const QString k = QStringLiteral("SELECT %1 FROM tjxsri").arg(SalesTotals::columns());
             const QString c = QStringLiteral("SELECT * FROM (") + SalesTotals::fromLinesSql() + QLatin1Char(')');
             QCOMPARE(Db::rows(QStringLiteral("SELECT * FROM (%1 EXCEPT %2) UNION ALL SELECT * FROM (%2 EXCEPT %1)").arg(k, c)),
                      QStringList{});
@@ -310,6 +310,45 @@ private slots:
         QCOMPARE(grouped(q, "khbianhao"), (QStringList{"H2", "H1"}));
         const Select p = Summary::topTen(Statistics::sales(), Summary::Key::Party, Summary::Measure::Profit);
         QCOMPARE(grouped(p, "khbianhao, 毛利, paiming"), (QStringList{"H1|429|1", "H2|109.6098|2"}));
+    }
+
+    // A group none of whose lines has a cost shows no gross profit (not its amount), whether the
+    // summary reads the day totals or the work table; a group with one line with a cost shows
+    // its amount less that line's cost; the rank by gross profit puts the empty one last.
+    void profitOnlyWhereALineHasACost()
+    {
+        exec("INSERT INTO khinfo (bianhao, mingcheng) VALUES ('H3', '王五'), ('H4', '赵六')");
+        exec("INSERT INTO yewuc (liushuihao, xsrq, spbianhao, ckbianhao, ywybianhao, khbianhao, shuliang, xjjine, avgprice) VALUES "
+             "('S8', '2026-03-05', 'P1', 'K1', 'Y1', 'H3', 1, 900, NULL), ('S8', '2026-03-06', 'P2', 'K1', 'Y1', 'H3', 2, 100, NULL), "
+             "('S9', '2026-03-05', 'P1', 'K1', 'Y1', 'H4', 1, 500, NULL), ('S9', '2026-03-05', 'P2', 'K1', 'Y1', 'H4', 1, 60, 40)");
+        for (const bool fromTotals : {true, false}) {
+            if (fromTotals)
+                QVERIFY(Summary::prepare(Statistics::sales(), kMarch, false));
+            else
+                Summary::fill(Statistics::sales(), kMarch, false);
+            const Select byParty = Summary::group(Statistics::sales(), Summary::Key::Party, QStringLiteral("ORDER BY khbianhao"));
+            QCOMPARE(grouped(byParty, "khbianhao, 金额, coalesce(毛利, 'empty')"),
+                     (QStringList{"H1|2050|429", "H2|1019.98|109.6098", "H3|1000|empty", "H4|560|520"}));
+            const Select byDay = Summary::group(Statistics::sales(), Summary::Key::Date, QStringLiteral("ORDER BY rq"));
+            QCOMPARE(grouped(byDay, "rq, coalesce(毛利, 'empty')").mid(1, 2), (QStringList{"2026-03-05|1420", "2026-03-06|empty"}));
+            QCOMPARE(grouped(Summary::topTen(Statistics::sales(), Summary::Key::Party, Summary::Measure::Profit), "khbianhao")
+                         .last(),
+                     QStringLiteral("H3"));
+        }
+    }
+
+    // Every grouping keeps its own groups: reading another grouping (a print or a design of
+    // it) leaves the rows of the one the grid shows as they were, for both sides.
+    void groupingsKeepTheirOwnGroups()
+    {
+        for (const FactSource* source : {&Statistics::sales(), &Statistics::purchases()}) {
+            Summary::prepare(*source, kMarch, true);
+            const Select party = Summary::group(*source, Summary::Key::Party, QStringLiteral("ORDER BY khbianhao"));
+            const QStringList rows = grouped(party, "khbianhao, 数量, 金额");
+            QVERIFY(!grouped(Summary::group(*source, Summary::Key::Warehouse, {}), "ckbianhao").isEmpty());
+            QVERIFY(!grouped(Summary::topTen(*source, Summary::Key::Product, Summary::Measure::Amount), "spbianhao").isEmpty());
+            QCOMPARE(grouped(party, "khbianhao, 数量, 金额"), rows);
+        }
     }
 
     void purchaseSummary()

@@ -19,6 +19,7 @@
 #include <QTableView>
 #include <QToolTip>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 // Footer background of the program's grids.
@@ -930,7 +931,10 @@ bool DataGrid::eventFilter(QObject* watched, QEvent* event)
         m_actExport->setEnabled(hasModel);
         m_actClearFilter->setEnabled(isFilterRowVisible() || (hasModel && !m_model->fieldFilters().isEmpty()));
         emit menuAboutToShow(m_menu);
-        m_menu->popup(e->globalPos());
+        // a grid whose popup has no entry shows none (an empty menu would still take the next click)
+        const QList<QAction*> entries = m_menu->actions();
+        if (std::any_of(entries.begin(), entries.end(), [](QAction* a) { return a->isVisible() && !a->isSeparator(); }))
+            m_menu->popup(e->globalPos());
         return true;
     }
     return QWidget::eventFilter(watched, event);

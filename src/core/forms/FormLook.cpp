@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
@@ -19,6 +20,41 @@ QPixmap bannerPicture()
     return pm;
 }
 
+namespace {
+// A title laid over the picture (the same cell of the band's grid) moves beside it: the picture's
+// own lettering and the title never overlap. The title keeps its whole text; where the window is
+// narrower than both, the picture gives way and shows its left part.
+void titlesBesidePicture(QLabel* picture)
+{
+    QWidget* band = picture->parentWidget();
+    auto* grid = band ? qobject_cast<QGridLayout*>(band->layout()) : nullptr;
+    if (!grid)
+        return;
+    int row = 0, column = 0, rows = 0, columns = 0;
+    grid->getItemPosition(grid->indexOf(picture), &row, &column, &rows, &columns);
+    QList<QLabel*> titles;
+    for (int i = 0; i < grid->count(); ++i) {
+        auto* title = qobject_cast<QLabel*>(grid->itemAt(i)->widget());
+        int r = 0, c = 0, rs = 0, cs = 0;
+        grid->getItemPosition(i, &r, &c, &rs, &cs);
+        if (title && title != picture && r == row && c == column)
+            titles << title;
+    }
+    for (QLabel* title : titles) {
+        const Qt::Alignment a = grid->itemAt(grid->indexOf(title))->alignment();
+        grid->removeWidget(title);
+        grid->addWidget(title, row, column + 1, a);
+        title->setContentsMargins(8, 0, 8, 0);   // clear of the picture and of the window's edge
+    }
+    if (titles.isEmpty())
+        return;
+    picture->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Ignored);
+    picture->setMinimumWidth(1);
+    grid->setColumnStretch(column, 0);
+    grid->setColumnStretch(column + 1, 1);
+}
+}
+
 bool showBanner(QLabel* label)
 {
     const QPixmap pm = bannerPicture();
@@ -31,6 +67,7 @@ bool showBanner(QLabel* label)
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     const QPixmap scaled = pm.scaledToHeight(h, Qt::SmoothTransformation);
     label->setPixmap(scaled);
+    titlesBesidePicture(label);
     // the band goes on in the colour the picture ends with, so a wide window shows no seam
     if (QWidget* band = label->parentWidget(); band && !band->objectName().isEmpty()) {
         const QImage img = scaled.toImage();

@@ -13,7 +13,9 @@ namespace FormLook {
 QPixmap bannerPicture();
 // Shows the banner in a label at its own proportions, scaled to the height of the band it
 // sits in and aligned left, so that its picture and lettering are never distorted; the band's
-// own gradient fills the rest. False when there is no picture.
+// own gradient fills the rest. A title laid over the picture moves beside it, so the two never
+// overlap; on a window narrower than both the picture is cut at its right end. False when there
+// is no picture.
 bool showBanner(QLabel* label);
 // A style sheet rule that puts the banner behind a bar (left or right end, unscaled) over
 // the bar's gradient; empty when there is no picture.

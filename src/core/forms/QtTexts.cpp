@@ -1,6 +1,8 @@
 #include "QtTexts.h"
 
 #include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
 #include <QHash>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -26,17 +28,16 @@ public:
     }
 };
 
-// Qt's catalogue `name` for Chinese (China), installed under the object name name + "_zh_CN";
-// one already installed (a second start in the same process) counts.
-bool installCatalogue(QCoreApplication& app, const QString& name)
+// Qt's catalogue `name` for Chinese (China) from `folder`, installed under the object name
+// name + "_zh_CN"; one already installed (a second start in the same process) counts.
+bool installCatalogue(QCoreApplication& app, const QString& name, const QString& folder)
 {
     const QString objectName = name + QStringLiteral("_zh_CN");
     if (app.findChild<QTranslator*>(objectName, Qt::FindDirectChildrenOnly))
         return true;
     auto* t = new QTranslator(&app);
     t->setObjectName(objectName);
-    if (!t->load(QLocale(QLocale::Chinese, QLocale::China), name, QStringLiteral("_"),
-                 QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    if (!t->load(QLocale(QLocale::Chinese, QLocale::China), name, QStringLiteral("_"), folder)) {
         delete t;
         return false;
     }
@@ -46,10 +47,17 @@ bool installCatalogue(QCoreApplication& app, const QString& name)
 }
 
 namespace QtTexts {
-bool installChinese(QCoreApplication& app)
+QString catalogueFolder() { return QLibraryInfo::path(QLibraryInfo::TranslationsPath); }
+
+bool installChinese(QCoreApplication& app, const QString& folder)
 {
-    const bool base = installCatalogue(app, QStringLiteral("qtbase"));
-    installCatalogue(app, QStringLiteral("qtserialport"));
+    const bool base = installCatalogue(app, QStringLiteral("qtbase"), folder);
+    // Without it every standard dialog, button and calendar stays English: say so where the
+    // program's messages go.
+    if (!base)
+        qWarning().noquote() << QStringLiteral("Qt's Chinese catalogue %1 is missing: Qt's own texts stay English")
+                                    .arg(QDir(folder).filePath(QStringLiteral("qtbase_zh_CN.qm")));
+    installCatalogue(app, QStringLiteral("qtserialport"), folder);
     const QString missing = QStringLiteral("qt_missing_zh_CN");
     if (!app.findChild<QTranslator*>(missing, Qt::FindDirectChildrenOnly)) {
         auto* t = new MissingTexts(&app);

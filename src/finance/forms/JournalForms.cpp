@@ -45,17 +45,40 @@ void rangeEdits(QWidget* owner, QHBoxLayout* row, QDateEdit*& from, QDateEdit*& 
     row->addWidget(to);
 }
 
-// The journal's columns with the footer, shared by the journal and the finance query.
-GridColumns journalColumns(bool withCount)
+// The account's type and number, titled by the field caption settings.
+GridColumn accountTypeColumn()
 {
-    GridColumns c{GridColumn("czlx", FieldCaptions::caption(QStringLiteral("gscc"), QStringLiteral("leixing"), QStringLiteral("账号类型")), 90)
-                      .text(QStringLiteral("合计：")),
-                  GridColumn("czkh", FieldCaptions::caption(QStringLiteral("gscc"), QStringLiteral("kahao"), QStringLiteral("卡号")), 110),
-                  GridColumn("jine", "金额", 90, F::Money).sum(), GridColumn("mx", "明细", 140),
-                  GridColumn("khmc", "姓名", 100), GridColumn("czywy", "业务员姓名", 80), GridColumn("rq", "日期", 90, F::Date)};
-    if (withCount)
-        c[3].count();
-    return c;
+    return GridColumn("czlx", FieldCaptions::caption(QStringLiteral("gscc"), QStringLiteral("leixing"), QStringLiteral("账号类型")), 90)
+        .text(QStringLiteral("合计："));
+}
+GridColumn accountNumberColumn()
+{
+    return GridColumn("czkh", FieldCaptions::caption(QStringLiteral("gscc"), QStringLiteral("kahao"), QStringLiteral("卡号")), 110);
+}
+
+// The journal's columns: the amount beside the account, then what the row is.
+GridColumns journalColumns()
+{
+    return {accountTypeColumn(), accountNumberColumn(), GridColumn("jine", "金额", 90, F::Money).sum(),
+            GridColumn("mx", "明细", 140), GridColumn("khmc", "姓名", 100), GridColumn("czywy", "业务员姓名", 80),
+            GridColumn("rq", "日期", 90, F::Date)};
+}
+
+// The finance query's columns: who before how much, the salesperson titled by its caption
+// setting, and the count of rows under the text.
+GridColumns financeQueryColumns()
+{
+    return {accountTypeColumn(), accountNumberColumn(), GridColumn("khmc", "姓名", 100),
+            GridColumn("jine", "金额", 90, F::Money).sum(),
+            GridColumn("czywy", FieldCaptions::caption(QStringLiteral("ywy"), QStringLiteral("mingcheng"), QStringLiteral("业务员")), 80),
+            GridColumn("rq", "日期", 90, F::Date), GridColumn("mx", "明细", 140).count()};
+}
+
+// The one popup entry of the journal and the finance query.
+void layoutPopupOnly(GridList* list)
+{
+    list->ownPopupOnly();
+    list->addPopupAction(QStringLiteral("N1"), QStringLiteral("保存布局"), [list] { list->saveLayout(); });
 }
 
 // The lists take 90 % x 85 % of the work area, centred, before their first show.
@@ -96,6 +119,7 @@ TPartyLedger_frm::TPartyLedger_frm(Party party, QWidget* parent) : QDialog(paren
     list->setColumns({GridColumn("khmc", "客户名字", 100), GridColumn("riqi", "日期", 90, F::Date),
                       GridColumn("jine", "金额", 90, F::Money), GridColumn("leixing", "类型", 110),
                       GridColumn("ywymc", "业务员", 80), GridColumn("beizhu", "备注", 160)});
+    list->ownPopupOnly();   // the ledger has no popup entries
     const DocumentQuery::Select none = FinanceQueries::partyLedger(party, QString());
     list->setQuery(none.sql, none.binds);
     connect(searchButton, &QPushButton::clicked, this, [this] { guarded([&] { search(); }); });
@@ -170,7 +194,8 @@ Tgsccmx_frm::Tgsccmx_frm(QWidget* parent) : QDialog(parent)
     grid->setFooterVisible(true);
     layout->addWidget(grid, 1);
     list = new GridList(grid, GridList::Rows::Sql, QStringLiteral("编号"));
-    list->setColumns(journalColumns(false));
+    list->setColumns(journalColumns());
+    layoutPopupOnly(list);
     guarded([&] { FillAccountCombo(accountCombo); });
     run({});
     connect(searchButton, &QPushButton::clicked, this, [this] { guarded([&] { search(); }); });
@@ -292,9 +317,8 @@ Ttj_cwtj_frm::Ttj_cwtj_frm(QWidget* parent) : QDialog(parent)
         row->addWidget(grid, 1);
         grid->setLayoutSection(objectName() + grid->objectName());
         auto* list = new GridList(grid, GridList::Rows::Sql, QStringLiteral("编号"));
-        list->setColumns(journalColumns(true));
-        list->ownPopupOnly();
-        list->addPopupAction(QStringLiteral("N1"), QStringLiteral("保存布局"), [list] { list->saveLayout(); });
+        list->setColumns(financeQueryColumns());
+        layoutPopupOnly(list);
         // Empty until the first query (a reversed range lists nothing).
         const DocumentQuery::Select none = FinanceQueries::journal(
             {QString(), QString(), Days{QDate::currentDate().addDays(1), QDate::currentDate()}});

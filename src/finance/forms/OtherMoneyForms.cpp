@@ -168,7 +168,9 @@ TOtherMoneyList_frm::TOtherMoneyList_frm(Kind kind, QWidget* parent)
                       GridColumn("gsccmc", expense ? "公司支出帐户" : "收入帐户", 100),
                       GridColumn("gscckh", expense ? "公司支出卡号" : "收入卡号", 110), GridColumn("bz", "备注", 160),
                       GridColumn("gsmc", "公司名称", 120), GridColumn("rq", "日期", 90, F::Date)});
+    list->ownPopupOnly();
     list->addPopupAction(QStringLiteral("viewEntry"), QStringLiteral("查看"), [this] { view(); });
+    list->addPopupAction(QStringLiteral("saveLayout"), QStringLiteral("保存布局"), [this] { list->saveLayout(); });
     list->addPopupAction(QStringLiteral("deleteEntry"), QStringLiteral("删除"), [this] { remove(); });
     query();
     connect(queryButton, &QPushButton::clicked, this, [this] { guarded([&] { query(); }); });

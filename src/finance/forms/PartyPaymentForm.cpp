@@ -20,9 +20,11 @@
 
 #include <QButtonGroup>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QTabWidget>
 
 using MoneyLedger::Party;
 
@@ -52,7 +54,8 @@ TPartyPayment_frm::TPartyPayment_frm(const Descriptor& d, QWidget* parent)
     setWindowTitle(d.caption);
     ui->bannerTitle->setText(d.caption);
     if (!customerSide) {
-        ui->footerLabel->setText(QStringLiteral("应付金额为（公司欠供货商的金额）  应收欠款为（供货商欠公司的金额）"));
+        ui->footerLabel1->setText(QStringLiteral("应付金额为（公司欠供货商的金额）"));
+        ui->footerLabel2->setText(QStringLiteral("应收欠款为（供货商欠公司的金额）"));
         ui->salespersonLabel->setText(QStringLiteral("经办业务员："));
         ui->accountLabel->setText(QStringLiteral("公司卡号："));
     }
@@ -65,6 +68,7 @@ TPartyPayment_frm::TPartyPayment_frm(const Descriptor& d, QWidget* parent)
     grid->setEnterActivates(false);
     grid->setFooterVisible(false);
     list = new GridList(grid, GridList::Rows::Sql, QStringLiteral("bianhao"));
+    list->ownPopupOnly();   // the party grid has no popup entries
     using F = GridColumn::Format;
     list->setColumns({GridColumn("mingcheng", d.nameTitle, 140), GridColumn("yucunje", "应付金额", 90, F::Money),
                       GridColumn("qiankuanje", "应收欠款", 90, F::Money)});
@@ -72,8 +76,11 @@ TPartyPayment_frm::TPartyPayment_frm(const Descriptor& d, QWidget* parent)
                        ? QStringLiteral("SELECT bianhao, zbianhao, mingcheng, yucunje, qiankuanje, jifen FROM khinfo")
                        : QStringLiteral("SELECT bianhao, mingcheng, yucunje, qiankuanje FROM gy"));
     currentLabel = ui->currentLabel;
-    balancesLabel = ui->balancesLabel;
-    arrearsLabel = ui->arrearsLabel;
+    pages = ui->RzPageControl1;
+    pages->setCurrentWidget(ui->TabSheet2);   // the payment page first
+    payableEdit = ui->yucunje;
+    owedEdit = ui->qiankuanje;
+    arrearsEdit = ui->arrearsEdit;
     dateEdit = ui->dateEdit;
     dateEdit->setDate(QDate::currentDate());
     directionGroup = new QButtonGroup(this);
@@ -175,16 +182,16 @@ void TPartyPayment_frm::showCurrent()
 {
     if (currentCode().isEmpty()) {
         currentLabel->clear();
-        balancesLabel->clear();
-        arrearsLabel->clear();
+        for (QLineEdit* e : {payableEdit, owedEdit, arrearsEdit})
+            e->clear();
         return;
     }
     const QVariantMap r = list->currentRecord();
     currentLabel->setText(r.value(QStringLiteral("mingcheng")).toString());
-    balancesLabel->setText(QStringLiteral("应付：%1    欠款：%2")
-                               .arg(Money::fromVariant(r.value(QStringLiteral("yucunje"))).toString(),
-                                    Money::fromVariant(r.value(QStringLiteral("qiankuanje"))).toString()));
-    arrearsLabel->setText(Money::fromVariant(r.value(QStringLiteral("qiankuanje"))).toString());
+    const QString owed = Money::fromVariant(r.value(QStringLiteral("qiankuanje"))).toString();
+    payableEdit->setText(Money::fromVariant(r.value(QStringLiteral("yucunje"))).toString());
+    owedEdit->setText(owed);
+    arrearsEdit->setText(owed);
 }
 
 void TPartyPayment_frm::confirmPayment()

@@ -16,6 +16,7 @@ class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTabWidget;
 
 // Payments on account with a customer ("客户往来打款", khwldk_frm) or a supplier ("供货商往来打款",
 // ghswldk_frm): one form told apart by its party descriptor. The grid lists the parties with their
@@ -52,9 +53,11 @@ public:
     QLineEdit* searchEdit;
     DataGrid* grid;          // DBGridEh1
     GridList* list;
-    QLabel* currentLabel;    // the current party's name
-    QLabel* balancesLabel;   // 应付 / 欠款
-    QLabel* arrearsLabel;    // the payment page's 欠款金额
+    QLabel* currentLabel;        // the current party's name
+    QTabWidget* pages;           // 查看应收应付, 打款 (shown first)
+    QLineEdit* payableEdit;      // 应付： yucunje
+    QLineEdit* owedEdit;         // 欠款： qiankuanje
+    QLineEdit* arrearsEdit;      // the payment page's 欠款金额： qiankuanje
     QDateEdit* dateEdit;
     QButtonGroup* directionGroup;   // 0 减欠款, 1 减应付
     QLineEdit* amountEdit;

@@ -1,6 +1,7 @@
 #include "Startup.h"
 
 #include "mainjc_frm.h"
+#include "core/forms/QtTexts.h"
 #include "core/forms/ReportHostInstall.h"
 #include "core/Backup.h"
 #include "core/Database.h"
@@ -10,9 +11,7 @@
 #include <QApplication>
 #include <QTimer>
 #include <QFile>
-#include <QLibraryInfo>
 #include <QLocale>
-#include <QTranslator>
 
 namespace Startup {
 namespace {
@@ -75,22 +74,6 @@ bool applySkin()
     return true;
 }
 
-bool loadQtTranslations(QApplication& app)
-{
-    const QString name = QStringLiteral("qtbase_zh_CN");
-    if (app.findChild<QTranslator*>(name, Qt::FindDirectChildrenOnly))
-        return true;   // a second start in the same process (tests)
-    auto* qt = new QTranslator(&app);
-    qt->setObjectName(name);
-    if (!qt->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
-                  QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        delete qt;
-        return false;
-    }
-    app.installTranslator(qt);
-    return true;
-}
-
 void useChineseLocale() { QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China)); }
 
 void showStartNotices()
@@ -119,7 +102,7 @@ Outcome begin(QApplication& app, Session& session)
 {
     app.setApplicationDisplayName(QString());
     useChineseLocale();
-    loadQtTranslations(app);
+    QtTexts::installChinese(app);
     // The shop dialog and the login come before the main window; their closing must not end
     // the run as "last window closed".
     app.setQuitOnLastWindowClosed(false);

@@ -28,10 +28,6 @@ struct Session {
 Outcome begin(QApplication& app, Session& session);
 int run(QApplication& app);
 
-// Qt's own texts (standard buttons, file dialogs, the calendar) in Chinese; a missing
-// translation file leaves them in English. Returns whether one was loaded.
-bool loadQtTranslations(QApplication& app);
-
 // The program's locale, Chinese (China), for every widget made afterwards: calendars, date
 // edits and file dialogs show month and day names in Chinese.
 void useChineseLocale();

@@ -17,7 +17,7 @@ double roundStep(double raw)
 }
 }
 
-Ticks ticksFor(double low, double high)
+Ticks ticksFor(double low, double high, Steps steps)
 {
     if (!std::isfinite(low) || !std::isfinite(high))
         low = high = 0;
@@ -27,6 +27,8 @@ Ticks ticksFor(double low, double high)
         high = low + 1;
     Ticks t;
     t.step = roundStep((high - low) / 6);
+    if (steps == Steps::Whole)
+        t.step = std::max(t.step, 1.0);   // no half phones
     // a value lying on a tick stays on it, not one step further out
     const double slack = t.step * 1e-9;
     t.low = std::floor((low + slack) / t.step) * t.step;
@@ -36,9 +38,9 @@ Ticks ticksFor(double low, double high)
     return t;
 }
 
-void apply(QValueAxis* axis, double low, double high)
+void apply(QValueAxis* axis, double low, double high, Steps steps)
 {
-    const Ticks t = ticksFor(low, high);
+    const Ticks t = ticksFor(low, high, steps);
     axis->setRange(t.low, t.high);
     axis->setTickType(QValueAxis::TicksFixed);
     axis->setTickCount(t.count);

@@ -14,10 +14,13 @@ struct Ticks {
     int decimals = 0;    // what the step needs, no more
 };
 
+// What the values count: anything, or whole things (quantities of goods: no step below one).
+enum class Steps { Any, Whole };
+
 // The ticks for values from `low` to `high` (a range of nothing is widened to one unit), about
 // six steps apart.
-Ticks ticksFor(double low, double high);
+Ticks ticksFor(double low, double high, Steps steps = Steps::Any);
 
-// Sets the axis to ticksFor(low, high): range, fixed ticks and their label format.
-void apply(QValueAxis* axis, double low, double high);
+// Sets the axis to ticksFor(low, high, steps): range, fixed ticks and their label format.
+void apply(QValueAxis* axis, double low, double high, Steps steps = Steps::Any);
 }

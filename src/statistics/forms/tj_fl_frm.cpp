@@ -268,7 +268,10 @@ void Ttj_fl_frm::buildChart()
     chart->addAxis(x, Qt::AlignBottom);
     series->attachAxis(x);
     auto* y = new QValueAxis;
-    ChartAxis::apply(y, low * 1.1, high * 1.1);   // room for the values beyond the bars' ends
+    // room for the values beyond the bars' ends; a count of goods steps by whole units
+    ChartAxis::apply(y, low * 1.1, high * 1.1,
+                     valueField == Summary::measureField(Summary::Measure::Quantity) ? ChartAxis::Steps::Whole
+                                                                                      : ChartAxis::Steps::Any);
     chart->addAxis(y, Qt::AlignLeft);
     series->attachAxis(y);
     const QString caption = k == Summary::Key::Date ? QStringLiteral("日期") : Summary::keyCaption(m_source, k);

@@ -30,6 +30,7 @@ Tdiaoboz_frm::Tdiaoboz_frm(QWidget* parent) : TDraftEditor<TransferDraft>(parent
     setBannerTitle(QStringLiteral("-----仓库调拨单-----"));
     setCaptionOf(QStringLiteral("ck"), QStringLiteral("调出仓库："));
     showSecondWarehouse(QStringLiteral("调入仓库："));
+    setCaptionOf(QStringLiteral("zbianhao"), QStringLiteral("自定义编号："));
     resize(900, 560);
     setTraits({.kind = Documents::KindId::Transfer, .post = [](const TransferDraft& d) { return TransferPosting::post(d); }});
 

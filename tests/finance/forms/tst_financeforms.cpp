@@ -170,7 +170,8 @@ private slots:
         QCOMPARE(cell("SELECT jine FROM gscc WHERE bianhao = 'ZH1'").toDouble(), 1060.0);
         QCOMPARE(cell("SELECT count(*) FROM khhk").toInt(), 2);
         QCOMPARE(form.currentCode(), QStringLiteral("KH1"));
-        QCOMPARE(form.balancesLabel->text(), QStringLiteral("应付：0.00    欠款：40.00"));
+        QCOMPARE(form.payableEdit->text() + "|" + form.owedEdit->text() + "|" + form.arrearsEdit->text(),
+                 QStringLiteral("0.00|40.00|40.00"));
         shoot(&form, "customer_payment.png");
 
         // a partial code ("KH1" is also the start of "KH10") chooses nobody: nothing can be paid

@@ -6,6 +6,7 @@
 #include "core/Transaction.h"
 #include "shell/forms/Form5.h"
 #include "core/forms/ModalRunner.h"
+#include "core/forms/QtTexts.h"
 #include "shell/forms/Startup.h"
 #include "platform/AppPaths.h"
 #include "support/TestEnv.h"
@@ -15,7 +16,9 @@
 #include <QCalendarWidget>
 #include <QDateEdit>
 #include <QDialogButtonBox>
-#include <QLibraryInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTranslator>
 #include <QPushButton>
 #include <QFile>
 #include <QProcess>
@@ -234,14 +237,32 @@ void StartChecksTest::refusedStartsEndWithNonZeroStatus()
     QCOMPARE(bytes(db), before);
 }
 
+// Qt's standard texts in Chinese from the one loader the start uses; a missing catalogue leaves
+// them English and says so in the log, naming the file.
 void StartChecksTest::qtTextsInChinese()
 {
-    if (!QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtbase_zh_CN.qm"))
+    for (QTranslator* t : qApp->findChildren<QTranslator*>(Qt::FindDirectChildrenOnly)) {
+        qApp->removeTranslator(t);
+        delete t;
+    }
+    QTemporaryDir empty;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(
+                                           QDir(empty.path()).filePath("qtbase_zh_CN.qm")) + " is missing"));
+    QVERIFY(!QtTexts::installChinese(*qApp, empty.path()));
+    {
+        QDialogButtonBox box(QDialogButtonBox::Cancel);
+        QCOMPARE(box.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Cancel"));
+    }
+
+    if (!QFile::exists(QtTexts::catalogueFolder() + "/qtbase_zh_CN.qm"))
         QSKIP("Qt's Chinese translations are not installed");
-    QVERIFY(Startup::loadQtTranslations(*qApp));
+    QVERIFY(QtTexts::installChinese(*qApp));
     QDialogButtonBox box(QDialogButtonBox::Yes | QDialogButtonBox::Cancel);
     QCOMPARE(box.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("取消"));
     QCOMPARE(box.button(QDialogButtonBox::Yes)->text(), QStringLiteral("是(&Y)"));
+    // a second start in the same process keeps the one installed
+    QVERIFY(QtTexts::installChinese(*qApp, empty.path()));
+    QCOMPARE(qApp->findChildren<QTranslator*>(QStringLiteral("qtbase_zh_CN"), Qt::FindDirectChildrenOnly).size(), 1);
 }
 
 // Calendars and date edits made after the start read month names in Chinese.

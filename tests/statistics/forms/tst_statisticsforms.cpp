@@ -10,6 +10,7 @@
 #include "core/forms/DataGrid.h"
 #include "core/forms/GridList.h"
 #include "core/forms/ModalRunner.h"
+#include "core/SqlListModel.h"
 #include "core/forms/plmDBTreeView.h"
 #include "core/forms/RecordingReportHost.h"
 #include "statistics/forms/tj_fl_frm.h"
@@ -41,6 +42,9 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <QValueAxis>
+
+#include <cmath>
 
 using namespace report;
 
@@ -236,6 +240,38 @@ private slots:
         form.findButton->click();
         QCOMPARE(form.chart->title(), QString("日期前10名排行"));
         QVERIFY(!form.grid->isColumnVisible("类型"));
+    }
+
+    // Designing the template of another grouping leaves the grid on its own groups through a
+    // re-sort and a reload; the 数量 chart steps by whole units.
+    void designOfAnotherGroupingLeavesTheGrid()
+    {
+        RecordingReportHost host;
+        Ttj_fl_frm form(Statistics::sales());
+        form.show();
+        form.fromDate->setDate(kFrom);
+        form.toDate->setDate(kTo);
+        form.findButton->click();
+        QCOMPARE(column(form.grid, "客户名称"), (QStringList{"张三", "李四"}));
+        QAction* warehouses = form.designButton->menu()->findChild<QAction*>("N2");
+        QVERIFY(warehouses && warehouses->text() == QString("按仓库（设计）"));
+        warehouses->trigger();
+        QCOMPARE(host.calls.last().templateFile, QString("销售统计qry1.fr3"));
+        QVERIFY(host.calls.last().dataset("frxDBDataset1")->rows.size() > 0);
+        form.list->sql()->setSortOrder({qMakePair(QString("金额"), Qt::AscendingOrder)});
+        QCOMPARE(column(form.grid, "客户名称"), (QStringList{"李四", "张三"}));
+        form.list->reload();
+        QCOMPARE(column(form.grid, "客户名称"), (QStringList{"李四", "张三"}));
+
+        form.keyButtons.at(1)->setChecked(true);   // 按仓库: three phones at most
+        form.findButton->click();
+        form.measureButtons.at(1)->setChecked(true);   // 数量
+        const auto* y = qobject_cast<QValueAxis*>(form.chart->axes(Qt::Vertical).first());
+        QVERIFY(y);
+        QCOMPARE(y->labelFormat(), QString("%.0f"));
+        QCOMPARE(std::fmod(y->max() - y->min(), 1.0), 0.0);
+        QCOMPARE(y->tickCount(), int(y->max() - y->min()) + 1);
+        QCOMPARE(y->max(), 4.0);
     }
 
     void purchaseSummaryHasNoPrintOrProfit()
