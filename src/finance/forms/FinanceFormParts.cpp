@@ -108,11 +108,6 @@ void showNewestFirst(GridList* list, const DocumentQuery::Select& select, const 
     list->sql()->setSortOrder(order);
 }
 
-QString failureText(const AppError& error, const QString& failedLead)
-{
-    return dynamic_cast<const DbError*>(&error) ? failedLead + error.message() : error.message();
-}
-
 QWidget* bannerBand(QWidget* owner, const QString& title)
 {
     // the same band as the document lists and views

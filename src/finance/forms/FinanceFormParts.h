@@ -32,10 +32,6 @@ QDateEdit* dateEdit(QWidget* owner, const QDate& date);
 // Shows a select in a list, newest first by the given columns (descending; the list's key last).
 void showNewestFirst(GridList* list, const DocumentQuery::Select& select, const QStringList& columns);
 
-// What a save or delete shows when it throws: a refusal (what was typed or chosen does not do)
-// in its own words, a write that failed (DbError) after `failedLead` ("保存失败：", "添加失败：").
-QString failureText(const AppError& error, const QString& failedLead);
-
 // The banner band at the top of a window (data/image/top.jpg over the bands' gradient) with an
 // optional title on it; the picture is shown by showBanner() once the window has its size.
 QWidget* bannerBand(QWidget* owner, const QString& title = {});

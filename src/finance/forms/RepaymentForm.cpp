@@ -11,6 +11,7 @@
 #include "core/TdmLookups.h"
 #include "core/forms/DecimalValidator.h"
 #include "core/forms/PartyEdit.h"
+#include "core/forms/WriteFailure.h"
 #include "finance/PartyMoney.h"
 
 #include <QDateEdit>
@@ -73,7 +74,7 @@ void Tdjhk_frm::confirm()
         e.date = dateEdit->date();
         PartyMoney::repaySale(saleNumber, e, amountEdit->text());
     } catch (const AppError& error) {
-        Prompt::show(FinanceFormParts::failureText(error, QStringLiteral("保存失败：")));
+        Prompt::show(WriteFailure::text(error, QStringLiteral("保存失败：")));
         return;
     }
     Prompt::show(QStringLiteral("打款成功"));
