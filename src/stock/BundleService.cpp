@@ -14,8 +14,6 @@
 #include "masterdata/ProductKind.h"
 #include "masterdata/ProductService.h"
 
-#include <QSqlQuery>
-
 namespace BundleService {
 namespace {
 const QString kYes = QStringLiteral("是");
@@ -138,22 +136,20 @@ NewComponent componentOf(const QString& product, double units)
 QList<Component> components(const QString& bundle)
 {
     // The product's kind and whether it has a unit row (ProductKind::serialised) come with the
-    // row, so that a split or an assembly checks its components without a statement per product.
+    // row, so that a split or an assembly checks its components without a statement per product;
+    // kept prepared, as every split and assembly reads it.
+    static const QString sql =
+        QStringLiteral("SELECT d.bianhao, d.spbianhao, COALESCE(s.mingcheng, ''), COALESCE(d.spshuliang, 0), d.avgprice, "
+                       "COALESCE(d.kbchangku, ''), COALESCE(d.chushi, 0), s.bianhao IS NOT NULL, s.sfkb, s.sfjkc, "
+                       "EXISTS (SELECT 1 FROM spch c WHERE c.spbianhao = d.spbianhao) "
+                       "FROM dbsp d LEFT JOIN sp s ON s.bianhao = d.spbianhao WHERE d.sp = ? ORDER BY d.bianhao");
     QList<Component> out;
-    QSqlQuery q = Sql::query(dm().db(),
-                             QStringLiteral("SELECT d.bianhao, d.spbianhao, COALESCE(s.mingcheng, ''), COALESCE(d.spshuliang, 0), "
-                                            "d.avgprice, COALESCE(d.kbchangku, ''), COALESCE(d.chushi, 0), "
-                                            "s.bianhao IS NOT NULL, s.sfkb, s.sfjkc, "
-                                            "EXISTS (SELECT 1 FROM spch c WHERE c.spbianhao = d.spbianhao) "
-                                            "FROM dbsp d LEFT JOIN sp s ON s.bianhao = d.spbianhao WHERE d.sp = ? ORDER BY d.bianhao"),
-                             {bundle});
-    while (q.next()) {
+    for (const QVariantList& r : Sql::rows(dm().db(), sql, {bundle})) {
         std::optional<ProductKind::Kind> kind;
-        if (q.value(7).toBool())
-            kind = ProductKind::of(q.value(8).toString(), q.value(9).toString());
-        out.append({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(), q.value(3).toDouble(),
-                    Money::fromVariant(q.value(4)), q.value(5).toString(), q.value(6).toDouble(),
-                    refusalOf(kind, q.value(10).toBool())});
+        if (r.at(7).toBool())
+            kind = ProductKind::of(r.at(8).toString(), r.at(9).toString());
+        out.append({r.at(0).toLongLong(), r.at(1).toString(), r.at(2).toString(), r.at(3).toDouble(), Money::fromVariant(r.at(4)),
+                    r.at(5).toString(), r.at(6).toDouble(), refusalOf(kind, r.at(10).toBool())});
     }
     return out;
 }

@@ -98,9 +98,9 @@ void split(const QString& bundle, double n, const QString& warehouse);
 void assemble(const QString& bundle, double n, const QString& warehouse);
 
 // The product delete's hand-back, inside the caller's transaction: every component's stock in
-// kbchangku raised by chushi x units through the stock ledger, the component rows deleted. As a
-// bundle with component rows is in use and never reaches its delete, it finds nothing to hand back
-// on a database this program kept; it stays for the product delete's contract.
+// kbchangku raised by chushi x units through the stock ledger, the component rows deleted. A
+// bundle with component rows is in use, so the delete refuses it before this runs: the product
+// rules reach it only for a bundle without components, where it does nothing.
 void handBack(const QString& bundle);
 // Installs handBack as ProductService's bundle hand-back (the product rules cannot reach the
 // stock rules themselves). Called once at start-up; tests call it too.
