@@ -552,13 +552,13 @@ Row transferPostRow(ShopRandom& rnd, int runs, const QDate& day)
 }
 
 
-// Assembling 10 bundles of a five-component bundle beside its bare SQL.
-Row bundleRow(int runs)
+// Assembling or splitting 10 bundles of a five-component bundle beside its bare SQL.
+Row bundleRow(const QString& name, BenchBundles::Figure (*measure)(int runs), int runs)
 {
-    Row r{QStringLiteral("assemble 10 bundles of five components"), QStringLiteral("<= 2x bare SQL")};
+    Row r{name, QStringLiteral("<= 2x bare SQL")};
     r.goal = Row::Goal::Ratio;
     r.limit = 2;
-    const BenchBundles::Figure f = BenchBundles::assembleTenBundles(runs);
+    const BenchBundles::Figure f = measure(runs);
     r.ms = f.ms;
     r.bare = f.bare;
     r.note = f.note;
@@ -1304,7 +1304,9 @@ int runBench(QApplication&, const ShopCli::Options& o)
         rows << purchaseDeleteRow(runs, o.size.lastDay);
     rows << transferRows(rnd, runs, o.size.lastDay, wanted);
     if (wanted(QStringLiteral("assemble 10 bundles of five components")))
-        rows << bundleRow(runs);
+        rows << bundleRow(QStringLiteral("assemble 10 bundles of five components"), &BenchBundles::assembleTenBundles, runs);
+    if (wanted(QStringLiteral("split 10 bundles of five components")))
+        rows << bundleRow(QStringLiteral("split 10 bundles of five components"), &BenchBundles::splitTenBundles, runs);
     rows << repairRows(runs, o.size.lastDay, wanted);
     rows << financeRows(runs, o.size.lastDay, wanted);
     rows << loanRows(rnd, runs, o.size.lastDay, wanted);

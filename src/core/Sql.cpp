@@ -43,9 +43,9 @@ void bindAndRun(const QSqlDatabase& db, QSqlQuery& q, const QVariantList& binds)
         fail(db, q.lastError());
 }
 
-// Statements that run to the end in one call (exec, scalar, firstRow, exists, insert, tryExec)
-// keep their prepared form per thread and connection, so a posting that writes the same statement
-// for every line, or every posting of a day, compiles it once. A statement is prepared again when
+// Statements that run to the end in one call (exec, scalar, firstRow, rows, exists, insert,
+// tryExec) keep their prepared form per thread and connection, so a posting that writes the same
+// statement for every line, or every posting of a day, compiles it once. A statement is prepared again when
 // its connection was closed or replaced since (the engine's statement is gone then). The cache is
 // emptied when it grows past a bound, as statements built with a varying number of values would
 // fill it.
@@ -127,6 +127,22 @@ QVariantList firstRow(const QSqlDatabase& db, const QString& sql, const QVariant
             for (int i = 0, n = q.record().count(); i < n; ++i)
                 row << q.value(i);
         return row;
+    });
+}
+
+QList<QVariantList> rows(const QSqlDatabase& db, const QString& sql, const QVariantList& binds)
+{
+    return runToEnd(db, sql, binds, [](QSqlQuery& q) {
+        QList<QVariantList> out;
+        const int n = q.record().count();
+        while (q.next()) {
+            QVariantList row;
+            row.reserve(n);
+            for (int i = 0; i < n; ++i)
+                row << q.value(i);
+            out << row;
+        }
+        return out;
     });
 }
 

@@ -24,6 +24,9 @@ QVariant scalar(const QSqlDatabase& db, const QString& sql, const QVariantList& 
 // The values of the first row, empty when there is none.
 QVariantList firstRow(const QSqlDatabase& db, const QString& sql, const QVariantList& binds = {});
 bool exists(const QSqlDatabase& db, const QString& sql, const QVariantList& binds = {});
+// Every row's values, read to the end here: a kept statement, for a short list read again and
+// again (a bundle's components); a long one wants query().
+QList<QVariantList> rows(const QSqlDatabase& db, const QString& sql, const QVariantList& binds = {});
 
 // A LIKE pattern that matches the text anywhere, with % _ and the escape character
 // escaped; use with  ... LIKE ? ESCAPE '\'

@@ -13,7 +13,8 @@ struct Probe {
 };
 
 // The tables and columns that may hold the master's code: the kinds' headers, lines and shared
-// lines, then the stock rows. Names reach SQL text only from the descriptors and this list.
+// lines, then the stock rows and the bundle definitions. Names reach SQL text only from the
+// descriptors and this list.
 QList<Probe> probesOf(Master master)
 {
     QList<Probe> probes;
@@ -32,8 +33,11 @@ QList<Probe> probesOf(Master master)
                 probes << p;
         }
     }
-    if (master == Master::Product)
+    if (master == Master::Product) {
         probes << Probe{QStringLiteral("kc"), QStringLiteral("spbianhao")};
+        // A bundle definition: its assemblies and splits move the stock of every product it names.
+        probes << Probe{QStringLiteral("dbsp"), QStringLiteral("sp")} << Probe{QStringLiteral("dbsp"), QStringLiteral("spbianhao")};
+    }
     if (master == Master::Warehouse)
         probes << Probe{QStringLiteral("kc"), QStringLiteral("ckbianhao")};
     return probes;

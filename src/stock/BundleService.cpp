@@ -11,9 +11,8 @@
 #include "core/Transaction.h"
 #include "core/MoneyInput.h"
 #include "core/TypedNumber.h"
+#include "masterdata/ProductKind.h"
 #include "masterdata/ProductService.h"
-
-#include <QSqlQuery>
 
 namespace BundleService {
 namespace {
@@ -28,13 +27,58 @@ void setCost(const QSqlDatabase& db, const QString& bundle, Money cost)
         throw AppError(QStringLiteral("此商品已经被删除，请重新选择"));
 }
 
-QString refusal(const QString& bundle, const QString& warehouse, const QString& missing, const QString& notBundle)
+// The one rule of a component, from the product as read (none when it is gone).
+QString refusalOf(std::optional<ProductKind::Kind> kind, bool serialised)
+{
+    if (!kind)
+        return QStringLiteral("此商品已经被删除，请重新选择");
+    if (*kind == ProductKind::Kind::Bundle)
+        return QStringLiteral("不能选择是捆绑商品的类型");
+    // A service keeps no stock, so no unit could stand behind it.
+    if (*kind == ProductKind::Kind::Stocked && serialised)
+        return QStringLiteral("串号商品不能作为捆绑明细");
+    return {};
+}
+
+// A component's refusal led by its name (its code when it has none left), so that the clerk
+// knows which of the bundle's components it is.
+QString named(const QString& name, const QString& product, const QString& refusal)
+{
+    return (name.isEmpty() ? product : name) + QStringLiteral("：") + refusal;
+}
+
+// The first component that may not be one, named; empty when every one may.
+QString componentsRefusal(const QList<Component>& rows)
+{
+    for (const Component& c : rows)
+        if (!c.refusal.isEmpty())
+            return named(c.name, c.product, c.refusal);
+    return {};
+}
+
+// The refusals of a split or an assembly in their own words.
+struct Words {
+    QString missing;     // no bundle or no warehouse
+    QString notBundle;   // the product is no bundle
+};
+const Words& splitWords()
+{
+    static const Words w{QStringLiteral("请填写拆分仓库和商品"), QStringLiteral("您选择的不是捆绑商品，不能进行拆分操作")};
+    return w;
+}
+const Words& assemblyWords()
+{
+    static const Words w{QStringLiteral("请填写打包仓库和商品"), QStringLiteral("您选择的不是捆绑商品，不能进行增加操作")};
+    return w;
+}
+
+QString refusal(const QString& bundle, const QString& warehouse, const Words& words)
 {
     if (bundle.isEmpty() || warehouse.isEmpty())
-        return missing;
+        return words.missing;
     if (!isBundle(bundle))
-        return notBundle;
-    return {};
+        return words.notBundle;
+    return componentsRefusal(components(bundle));
 }
 
 // A count or a component's units by the quantity rule: above 0 once stored to the stock's
@@ -47,44 +91,66 @@ double storedAboveZero(double q)
     return Quantity::stored(q);
 }
 
-// Split (sign -1 for the bundle) or assembly (+1): one transaction.
-void moveBundles(const QString& bundle, double count, const QString& warehouse, int sign, const QString& refusalText)
+// Split (sign -1 for the bundle) or assembly (+1): one transaction that reads the bundle and its
+// components once, as stored now, and refuses before the first move.
+void moveBundles(const QString& bundle, double count, const QString& warehouse, int sign, const Words& words)
 {
-    if (!refusalText.isEmpty())
-        throw AppError(refusalText);
-    const double n = storedAboveZero(count);
+    if (bundle.isEmpty() || warehouse.isEmpty())
+        throw AppError(words.missing);
     const QSqlDatabase db = dm().db();
     Transaction t(db);
+    if (!isBundle(bundle))
+        throw AppError(words.notBundle);
+    const double n = storedAboveZero(count);
     const QList<Component> rows = components(bundle);
+    if (const QString why = componentsRefusal(rows); !why.isEmpty())
+        throw AppError(why);
     StockLedger::move(bundle, warehouse, sign * n);
-    for (const Component& c : rows) {
+    for (const Component& c : rows)
         StockLedger::move(c.product, warehouse, -sign * n * c.units);
-        Sql::exec(db, QStringLiteral("UPDATE dbsp SET chushi = round(COALESCE(chushi, 0) + ?, %1) WHERE bianhao = ?").arg(Quantity::Places),
-                  {sign * n, c.id});
+    if (!rows.isEmpty()) {
+        static const QString made =
+            QStringLiteral("UPDATE dbsp SET chushi = round(COALESCE(chushi, 0) + ?, %1) WHERE sp = ?").arg(Quantity::Places);
+        Sql::exec(db, made, {sign * n, bundle});
     }
     t.commit();
 }
 }
 
+QString componentRefusal(const QString& product)
+{
+    const std::optional<ProductKind::Kind> kind = ProductKind::read(product);
+    return refusalOf(kind, kind == ProductKind::Kind::Stocked && ProductKind::serialised(product));
+}
+
 NewComponent componentOf(const QString& product, double units)
 {
-    QSqlQuery q = Sql::query(dm().db(), QStringLiteral("SELECT jinjia, avgPrice FROM sp WHERE bianhao = ?"), {product});
-    if (!q.next())
+    if (const QString why = componentRefusal(product); !why.isEmpty())
+        throw AppError(why);
+    const QVariantList row = Sql::firstRow(dm().db(), QStringLiteral("SELECT jinjia, avgPrice FROM sp WHERE bianhao = ?"), {product});
+    if (row.isEmpty())
         throw AppError(QStringLiteral("此商品已经被删除，请重新选择"));
-    return {product, units, Money::fromVariant(q.value(0)), Money::fromVariant(q.value(1))};
+    return {product, units, Money::fromVariant(row.at(0)), Money::fromVariant(row.at(1))};
 }
 
 QList<Component> components(const QString& bundle)
 {
+    // The product's kind and whether it has a unit row (ProductKind::serialised) come with the
+    // row, so that a split or an assembly checks its components without a statement per product;
+    // kept prepared, as every split and assembly reads it.
+    static const QString sql =
+        QStringLiteral("SELECT d.bianhao, d.spbianhao, COALESCE(s.mingcheng, ''), COALESCE(d.spshuliang, 0), d.avgprice, "
+                       "COALESCE(d.kbchangku, ''), COALESCE(d.chushi, 0), s.bianhao IS NOT NULL, s.sfkb, s.sfjkc, "
+                       "EXISTS (SELECT 1 FROM spch c WHERE c.spbianhao = d.spbianhao) "
+                       "FROM dbsp d LEFT JOIN sp s ON s.bianhao = d.spbianhao WHERE d.sp = ? ORDER BY d.bianhao");
     QList<Component> out;
-    QSqlQuery q = Sql::query(dm().db(),
-                             QStringLiteral("SELECT d.bianhao, d.spbianhao, COALESCE(s.mingcheng, ''), COALESCE(d.spshuliang, 0), "
-                                            "d.avgprice, COALESCE(d.kbchangku, ''), COALESCE(d.chushi, 0) "
-                                            "FROM dbsp d LEFT JOIN sp s ON s.bianhao = d.spbianhao WHERE d.sp = ? ORDER BY d.bianhao"),
-                             {bundle});
-    while (q.next())
-        out.append({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(), q.value(3).toDouble(),
-                    Money::fromVariant(q.value(4)), q.value(5).toString(), q.value(6).toDouble()});
+    for (const QVariantList& r : Sql::rows(dm().db(), sql, {bundle})) {
+        std::optional<ProductKind::Kind> kind;
+        if (r.at(7).toBool())
+            kind = ProductKind::of(r.at(8).toString(), r.at(9).toString());
+        out.append({r.at(0).toLongLong(), r.at(1).toString(), r.at(2).toString(), r.at(3).toDouble(), Money::fromVariant(r.at(4)),
+                    r.at(5).toString(), r.at(6).toDouble(), refusalOf(kind, r.at(10).toBool())});
+    }
     return out;
 }
 
@@ -112,6 +178,10 @@ void define(const QString& bundle, const QList<NewComponent>& parts, double coun
     Money cost;
     for (qsizetype i = 0; i < parts.size(); ++i) {
         const NewComponent& c = parts.at(i);
+        // As stored now: the product may have been deleted or got units since it was added.
+        if (const QString why = componentRefusal(c.product); !why.isEmpty())
+            throw AppError(named(Sql::scalar(db, QStringLiteral("SELECT mingcheng FROM sp WHERE bianhao = ?"), {c.product}).toString(),
+                                 c.product, why));
         Sql::exec(db, QStringLiteral("INSERT INTO dbsp (sp, spbianhao, spshuliang, danjia, zhekou, avgprice, kbchangku, chushi) "
                                      "VALUES (?, ?, ?, ?, 1, ?, ?, ?)"),
                   {bundle, c.product, units.at(i), c.price.toDb(), c.cost.toDb(), warehouse, made});
@@ -162,12 +232,12 @@ double count(const QString& text)
 
 QString splitRefusal(const QString& bundle, const QString& warehouse)
 {
-    return refusal(bundle, warehouse, QStringLiteral("请填写拆分仓库和商品"), QStringLiteral("您选择的不是捆绑商品，不能进行拆分操作"));
+    return refusal(bundle, warehouse, splitWords());
 }
 
 QString assemblyRefusal(const QString& bundle, const QString& warehouse)
 {
-    return refusal(bundle, warehouse, QStringLiteral("请填写打包仓库和商品"), QStringLiteral("您选择的不是捆绑商品，不能进行增加操作"));
+    return refusal(bundle, warehouse, assemblyWords());
 }
 
 std::optional<QString> splitShortfall(const QString& bundle, double n, const QString& warehouse)
@@ -206,12 +276,12 @@ QString assemblyQuestion(const QStringList& shortages)
 
 void split(const QString& bundle, double n, const QString& warehouse)
 {
-    moveBundles(bundle, n, warehouse, -1, splitRefusal(bundle, warehouse));
+    moveBundles(bundle, n, warehouse, -1, splitWords());
 }
 
 void assemble(const QString& bundle, double n, const QString& warehouse)
 {
-    moveBundles(bundle, n, warehouse, +1, assemblyRefusal(bundle, warehouse));
+    moveBundles(bundle, n, warehouse, +1, assemblyWords());
 }
 
 void handBack(const QString& bundle)

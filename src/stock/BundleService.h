@@ -9,10 +9,17 @@
 // Bundles: a product (sp.sfkb "是") made of other products, its components (table dbsp, one row
 // per component as added). The definition takes the components of the bundles made at the start
 // out of one warehouse and sets the bundle's cost; a split takes bundles apart into their
-// components, an assembly makes more of them; the product delete hands the components of the
-// bundles still made back. Every action is one transaction through the stock ledger: all or
-// nothing, throwing AppError / DbError with the reason. No serial, no document, no money moves.
+// components, an assembly makes more of them. Every action is one transaction through the stock
+// ledger: all or nothing, throwing AppError / DbError with the reason. No serial, no document, no
+// money moves, so a component is never a bundle nor goods kept by serial (componentRefusal).
+// A product a definition names, as bundle or component, is in use: the product delete refuses it.
 namespace BundleService {
+
+// Why the product may not be a component, empty when it may: the stock of a component moves by a
+// quantity alone, so goods kept by serial ("串号商品不能作为捆绑明细") are refused, and so is a
+// bundle ("不能选择是捆绑商品的类型"); service goods and plain goods are taken. A product that is
+// gone: "此商品已经被删除，请重新选择". Read as stored now.
+QString componentRefusal(const QString& product);
 
 // A component as the component dialog adds it: the product, the units in one bundle and the
 // purchase price and cost the product had at that moment.
@@ -23,7 +30,7 @@ struct NewComponent {
     Money cost;        // avgprice: sp.avgPrice when added
 };
 // The component of `product` with `units` per bundle, priced as the product stands now.
-// Throws AppError "此商品已经被删除，请重新选择" for a product that is gone.
+// Throws AppError with componentRefusal() for a product that may not be a component.
 NewComponent componentOf(const QString& product, double units);
 
 // A stored component row.
@@ -35,8 +42,9 @@ struct Component {
     Money cost;              // avgprice
     QString warehouse;       // kbchangku
     double made = 0;         // chushi
+    QString refusal;         // componentRefusal() of the product as read with the row
 };
-// The bundle's component rows in the order they were written.
+// The bundle's component rows in the order they were written, read in one statement.
 QList<Component> components(const QString& bundle);
 
 // Whether the product is a bundle (sfkb "是"); false for a product that does not exist.
@@ -47,7 +55,9 @@ bool isBundle(const QString& product);
 // (a missing row created negative) and sets the bundle's avgPrice to the sum of cost x units.
 // With a count of 0 nothing moves. Components with a count above 0 need a warehouse. Count and
 // units are kept to the stock's places; units the places round to 0 are refused (the quantity
-// rule of count()), nothing written.
+// rule of count()), nothing written. Each component is read again inside the transaction and
+// refused by componentRefusal(), led by its name ("<name>：..."): it may have been deleted or
+// got units since it was added.
 void define(const QString& bundle, const QList<NewComponent>& components, double count, const QString& warehouse);
 
 // The view's "确定": the bundle's avgPrice set again from its stored rows; returns it.
@@ -64,7 +74,8 @@ void setRetailPrice(const QString& bundle, Money amount);
 double count(const QString& text);
 
 // Split and assembly: what refuses the action before anything is asked (missing bundle or
-// warehouse, a product that is no bundle); empty when none.
+// warehouse, a product that is no bundle, a component that may no longer be one, named:
+// "<name>：<componentRefusal>"); empty when none.
 QString splitRefusal(const QString& bundle, const QString& warehouse);
 QString assemblyRefusal(const QString& bundle, const QString& warehouse);
 
@@ -79,14 +90,17 @@ QString assemblyQuestion(const QStringList& shortages);   // each line after CR 
 
 // n bundles taken apart in the warehouse: the bundle's stock -n, each component's +n x units,
 // each row's chushi -n. Components move in this warehouse whatever kbchangku holds. n follows the
-// quantity rule of count() (rounded to the stock's places). Refusals throw AppError; a shortage
-// is the caller's question, never a refusal.
+// quantity rule of count() (rounded to the stock's places). The refusals above are checked again
+// inside the transaction, the components read once; a refusal throws AppError and moves nothing.
+// A shortage is the caller's question, never a refusal.
 void split(const QString& bundle, double n, const QString& warehouse);
 // n bundles made: the opposite moves, chushi +n.
 void assemble(const QString& bundle, double n, const QString& warehouse);
 
 // The product delete's hand-back, inside the caller's transaction: every component's stock in
-// kbchangku raised by chushi x units through the stock ledger, the component rows deleted.
+// kbchangku raised by chushi x units through the stock ledger, the component rows deleted. A
+// bundle with component rows is in use, so the delete refuses it before this runs: the product
+// rules reach it only for a bundle without components, where it does nothing.
 void handBack(const QString& bundle);
 // Installs handBack as ProductService's bundle hand-back (the product rules cannot reach the
 // stock rules themselves). Called once at start-up; tests call it too.

@@ -8,6 +8,7 @@
 #include "core/TdmLookups.h"
 #include "core/Transaction.h"
 #include "core/TypedNumber.h"
+#include "masterdata/ProductKind.h"
 
 #include <QSqlQuery>
 #include <cmath>
@@ -94,6 +95,9 @@ QString refusal(const Request& r)
     if (!n)
         return TypedNumber::refusal(r.countText);
     const std::optional<Pair> pair = recordedPair(r.product);
+    // Both stocks move by a quantity alone: no unit could follow them.
+    if (ProductKind::serialised(r.product) || (pair && ProductKind::serialised(pair->detail)))
+        return QStringLiteral("串号商品不能拆分");
     if (*n < 0 && !pair)
         return QStringLiteral("此商品尚未有拆分记录，不能重新组合");
     if (pair ? !sameCode(r.detail, pair->detail) : !r.newDetail)

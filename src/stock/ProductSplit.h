@@ -39,7 +39,8 @@ struct Request {
 };
 
 // The refusals in order, empty when the request may post: product and warehouse, N a number,
-// the grid holding P's detail product, then recombination (S stored, its stock row, M, enough
+// P or its recorded detail product kept by serial ("串号商品不能拆分"), the grid holding P's
+// detail product, then recombination (S stored, its stock row, M, enough
 // detail units) and both (P's stock row, M above 0, enough stock when splitting).
 QString refusal(const Request& request);
 

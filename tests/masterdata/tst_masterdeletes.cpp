@@ -30,7 +30,7 @@ struct Master {
     QString namesIt;                  // count of rows naming the record
     std::function<QString()> remove;  // the delete as the list runs it: the refusal, empty when deleted
     QString inUseRefusal;
-    QString stockAfterDelete;         // A's stock once a bundle's components are handed back
+    QString name;                     // the data row's name when the table has several rows
 };
 
 QString party(PartyKind kind, const QString& code) { return MasterRecords::remove(PartyKinds::of(kind), code); }
@@ -71,14 +71,18 @@ QList<Master> masters()
                   clearSale + QStringList{"DELETE FROM sp WHERE bianhao = 'P9'"}, "SELECT count(*) FROM sp WHERE bianhao = 'P9'",
                   sale("spbianhao", "P9"), saleNames("spbianhao", "P9"),
                   [] { return ProductService::remove("P9"); }, "此商品有相关连接，不能删除", {}};
-    // A bundle of 2 x A with 3 made in W1: its delete hands 6 of A back inside the same transaction.
-    out << Master{"sp",
-                  {"INSERT INTO sp (bianhao, mingcheng, sfkb, sfjkc) VALUES ('KB', '套装', '是', '是')",
-                   "INSERT INTO kc (spbianhao, ckbianhao, kcshuliang) VALUES ('A', 'W1', 5)",
-                   "INSERT INTO dbsp (sp, spbianhao, spshuliang, avgprice, kbchangku, chushi) VALUES ('KB', 'A', 2, 1, 'W1', 3)"},
-                  clearSale + QStringList{"DELETE FROM sp WHERE bianhao = 'KB'", "DELETE FROM kc", "DELETE FROM dbsp"},
-                  "SELECT count(*) FROM sp WHERE bianhao = 'KB'", sale("spbianhao", "KB"),
-                  saleNames("spbianhao", "KB"), [] { return ProductService::remove("KB"); }, "此商品有相关连接，不能删除", "11"};
+    // Another desk defines a bundle naming the product, as component or as the bundle (a product
+    // without a stock row, so only the definition holds it).
+    out << Master{"sp", {"INSERT INTO sp (bianhao, mingcheng, sfkb, sfjkc) VALUES ('C9', '九配件', '否', '是')"},
+                  {"DELETE FROM dbsp", "DELETE FROM sp WHERE bianhao = 'C9'"}, "SELECT count(*) FROM sp WHERE bianhao = 'C9'",
+                  "INSERT INTO dbsp (sp, spbianhao, spshuliang, avgprice, kbchangku, chushi) VALUES ('KB', 'c9', 1, 1, 'W1', 0)",
+                  "SELECT count(*) FROM dbsp WHERE spbianhao = 'C9'", [] { return ProductService::remove("C9"); },
+                  "此商品有相关连接，不能删除", "sp component"};
+    out << Master{"sp", {"INSERT INTO sp (bianhao, mingcheng, sfkb, sfjkc) VALUES ('KB', '套装', '是', '是')"},
+                  {"DELETE FROM dbsp", "DELETE FROM sp WHERE bianhao = 'KB'"}, "SELECT count(*) FROM sp WHERE bianhao = 'KB'",
+                  "INSERT INTO dbsp (sp, spbianhao, spshuliang, avgprice, kbchangku, chushi) VALUES ('KB', 'A', 2, 1, 'W1', 3)",
+                  "SELECT count(*) FROM dbsp WHERE sp = 'KB'", [] { return ProductService::remove("KB"); },
+                  "此商品有相关连接，不能删除", "sp bundle"};
     out << Master{"spfl", {"INSERT INTO spfl (keyid, parentid, CataName) VALUES ('S9', '', '九类')"},
                   {"DELETE FROM sp WHERE bianhao = 'PX'", "DELETE FROM spfl WHERE keyid = 'S9'"},
                   "SELECT count(*) FROM spfl WHERE keyid = 'S9'", "INSERT INTO sp (bianhao, mingcheng, spfl) VALUES ('PX', '新品', 'S9')",
@@ -177,7 +181,7 @@ class TestMasterDeletes : public DbFixture {
     {
         QTest::addColumn<Master>("master");
         for (const Master& m : masters())
-            QTest::newRow(qPrintable(m.table + (m.stockAfterDelete.isEmpty() ? QString() : QStringLiteral(" bundle")))) << m;
+            QTest::newRow(qPrintable(m.name.isEmpty() ? m.table : m.name)) << m;
     }
 
 private slots:
@@ -220,8 +224,6 @@ private slots:
             QVERIFY2(kept || !named, qPrintable(QStringLiteral("a line names the deleted record (statement %1)").arg(at)));
             QCOMPARE(refusal, kept ? master.inUseRefusal : QString());
             QCOMPARE(w.result == SQLITE_OK, named);
-            if (!master.stockAfterDelete.isEmpty())
-                QCOMPARE(cell("SELECT kcshuliang FROM kc WHERE spbianhao = 'A'").toString(), kept ? "5" : master.stockAfterDelete);
             (kept ? refused : deleted) += 1;
         }
         QVERIFY(deleted > 0);   // the other desk was held off at least once
@@ -241,7 +243,7 @@ private slots:
         QCOMPARE(tableDump(master.table) + tableDump("kc") + tableDump("dbsp"), before);
     }
 
-    // A failure in the record's delete undoes the whole delete (a bundle's hand-back included).
+    // A failure in the record's delete undoes the whole delete.
     void aFailedDeleteLeavesEverything_data() { eachMaster(); }
     void aFailedDeleteLeavesEverything()
     {

@@ -248,8 +248,8 @@ private slots:
         QVERIFY(!QFile::exists(env->path(QStringLiteral("SP12.jpg"))));
     }
 
-    // Deleting: in-use refusal (a stock row of 0 counts); a bundle hands its components back
-    // into its warehouse (creating a missing stock row); a failure changes nothing.
+    // Deleting: in-use refusal (a stock row of 0 counts, and so does a bundle definition, as
+    // bundle or component); a failure changes nothing.
     void remove()
     {
         BundleService::installHandBack();   // the program installs it at start-up
@@ -264,20 +264,18 @@ private slots:
         QCOMPARE(ProductService::remove(QStringLiteral("SPZ")), QStringLiteral("此商品有相关连接，不能删除"));
         QCOMPARE(cell(QStringLiteral("SELECT COUNT(*) FROM sp WHERE bianhao = 'SPZ'")).toInt(), 1);
 
+        // A bundle its definition names is in use, and so are its components (SPB has no stock row).
+        const QStringList defined = snapshot();
+        QCOMPARE(ProductService::remove(QStringLiteral("SPK")), QStringLiteral("此商品有相关连接，不能删除"));
+        QCOMPARE(ProductService::remove(QStringLiteral("SPB")), QStringLiteral("此商品有相关连接，不能删除"));
+        QCOMPARE(snapshot(), defined);
+
         exec(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON sp BEGIN SELECT RAISE(ABORT, 'locked'); END"));
         const QStringList before = snapshot();
-        QVERIFY_THROWS_EXCEPTION(std::exception, ProductService::remove(QStringLiteral("SPK")));
+        QVERIFY_THROWS_EXCEPTION(std::exception, ProductService::remove(QStringLiteral("SPE")));
         QCOMPARE(snapshot(), before);
         exec(QStringLiteral("DROP TRIGGER refuse"));
 
-        QCOMPARE(ProductService::remove(QStringLiteral("SPK")), QString());
-        QCOMPARE(cell(QStringLiteral("SELECT kcshuliang FROM kc WHERE spbianhao = 'SPA' AND ckbianhao = 'CK1'")).toDouble(), 11.0);
-        QCOMPARE(cell(QStringLiteral("SELECT kcshuliang FROM kc WHERE spbianhao = 'SPA' AND ckbianhao = 'CK2'")).toDouble(), 1.0);
-        QCOMPARE(cell(QStringLiteral("SELECT kcshuliang FROM kc WHERE spbianhao = 'SPB' AND ckbianhao = 'CK1'")).toDouble(), 3.0);
-        QCOMPARE(cell(QStringLiteral("SELECT COUNT(*) FROM kc")).toInt(), 4);
-        QCOMPARE(cell(QStringLiteral("SELECT COUNT(*) FROM dbsp")).toInt(), 0);
-        QCOMPARE(cell(QStringLiteral("SELECT COUNT(*) FROM sp WHERE bianhao = 'SPK'")).toInt(), 0);
-        QCOMPARE(cell(QStringLiteral("SELECT COUNT(*) FROM myole")).toInt(), 1);   // the picture row stays
         QCOMPARE(ProductService::remove(QStringLiteral("SPE")), QString());          // no components
         QCOMPARE(ProductService::remove(QStringLiteral("SPE")), QStringLiteral("此商品已经不存在"));
     }

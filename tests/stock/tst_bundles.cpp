@@ -1,6 +1,6 @@
 // Bundles against a real database: the definition's rows, stock and cost, the view's cost, the
-// retail price, split and assembly with their questions, the product delete's hand-back, and
-// every action all or nothing.
+// retail price, split and assembly with their questions, what may be a component, the products a
+// definition keeps in use, and every action all or nothing.
 #include "core/AppError.h"
 #include "masterdata/ProductService.h"
 #include "stock/BundleService.h"
@@ -30,6 +30,15 @@ class TestBundles : public DbFixture {
         exec("INSERT INTO dbsp (sp, spbianhao, spshuliang, danjia, zhekou, avgprice, kbchangku, chushi) VALUES "
              "('K', 'A', 2, 8, 1, 10, 'W1', ?), ('K', 'B', 1, 20, 1, 25, 'W1', ?)",
              {made, made});
+    }
+    // P, a phone kept by serial with a unit in stock in W1; Q, one whose every unit is sold.
+    void serialised()
+    {
+        exec("INSERT INTO sp (bianhao, mingcheng, jinjia, avgPrice, sfkb, sfjkc) VALUES "
+             "('P', '手机', 1000, 900, '否', '是'), ('Q', '旧手机', 500, 450, '否', '是')");
+        exec("INSERT INTO kc (spbianhao, kcshuliang, ckbianhao) VALUES ('P', 1, 'W1')");
+        exec("INSERT INTO spch (spbianhao, rq, sl, ckbianhao, ch1, ch2) VALUES "
+             "('P', '2024-05-01', 1, 'W1', 'SN-P', ''), ('Q', '2024-05-01', 0, 'W1', 'SN-Q', '')");
     }
     QStringList stock() { return rows("SELECT spbianhao, ckbianhao, kcshuliang FROM kc ORDER BY spbianhao, ckbianhao"); }
     QStringList made() { return rows("SELECT spbianhao, chushi FROM dbsp ORDER BY bianhao"); }
@@ -331,41 +340,82 @@ private slots:
         QCOMPARE(rows("SELECT kbchangku FROM dbsp"), (QStringList{"W1", "W1"}));
     }
 
-    // A serialised component's units stay as they are: no serial, document or money row moves.
-    void noSerialsOrMoneyMove()
+    // What may be a component, read as stored now: plain goods and services; not goods kept by
+    // serial (a unit row, sold or not), not a bundle, not a product that is gone.
+    void componentRule_data()
     {
-        exec("INSERT INTO spch (spbianhao, rq, sl, ckbianhao, ch1, ch2) VALUES ('A', '2024-05-01', 1, 'W1', 'SN-1', '')");
-        const QStringList before = tableDump("spch") + tableDump("gsccmx") + tableDump("gscc");
-        define("K", {componentOf("A", 1)}, 1, "W1");
-        split("K", 2, "W1");
-        assemble("K", 1, "W1");
-        QCOMPARE(tableDump("spch") + tableDump("gsccmx") + tableDump("gscc"), before);
-        QCOMPARE(stock(), (QStringList{"A|W1|5", "C|W2|1", "K|W1|3"}));
+        QTest::addColumn<QString>("product");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("plain goods") << "A" << "";
+        QTest::newRow("a service") << "S" << "";
+        QTest::newRow("kept by serial, unit in stock") << "P" << "串号商品不能作为捆绑明细";
+        QTest::newRow("kept by serial, every unit sold") << "Q" << "串号商品不能作为捆绑明细";
+        QTest::newRow("a bundle") << "K" << "不能选择是捆绑商品的类型";
+        QTest::newRow("gone") << "GONE" << "此商品已经被删除，请重新选择";
+    }
+    void componentRule()
+    {
+        QFETCH(QString, product);
+        QFETCH(QString, refusal);
+        serialised();
+        exec("INSERT INTO sp (bianhao, mingcheng, sfkb, sfjkc) VALUES ('S', '贴膜服务', '否', '否')");
+        QCOMPARE(componentRefusal(product), refusal);
+        try {
+            QCOMPARE(componentOf(product, 1).product, product);
+            QVERIFY(refusal.isEmpty());
+        } catch (const AppError& e) {
+            QCOMPARE(e.message(), refusal);
+        }
     }
 
-    // The product delete hands the components of the bundles still made back into kbchangku
-    // through the stock ledger (a missing row created), then the rows go; all or nothing.
-    void productDeleteHandsBackThroughLedger()
+    // A component that got units after it was added to the dialog, or that a stored definition
+    // names (written before the rule): the definition, the split and the assembly refuse it,
+    // named, and move no stock, unit, component row or cost.
+    void serialisedComponentRefusedEverywhere()
+    {
+        const NewComponent a = componentOf("A", 1);
+        serialised();
+        exec("INSERT INTO spch (spbianhao, rq, sl, ckbianhao, ch1, ch2) VALUES ('A', '2024-05-01', 1, 'W1', 'SN-A', '')");
+        const auto state = [this] { return stock() + tableDump("dbsp") + tableDump("spch") + tableDump("sp"); };
+        const QStringList before = state();
+        try {
+            define("K", {componentOf("C", 1), a}, 1, "W1");
+            QFAIL("defined");
+        } catch (const AppError& e) {
+            QCOMPARE(e.message(), QString("甲：串号商品不能作为捆绑明细"));
+        }
+        QCOMPARE(state(), before);
+
+        exec("INSERT INTO dbsp (sp, spbianhao, spshuliang, avgprice, kbchangku, chushi) VALUES "
+             "('K', 'C', 1, 4, 'W1', 2), ('K', 'P', 1, 900, 'W1', 2)");
+        const QStringList stored = state();
+        const QString named = "手机：串号商品不能作为捆绑明细";
+        QCOMPARE(splitRefusal("K", "W1"), named);
+        QCOMPARE(assemblyRefusal("K", "W1"), named);
+        for (const bool assembly : {false, true}) {
+            try {
+                assembly ? assemble("K", 1, "W1") : split("K", 1, "W1");
+                QFAIL("moved");
+            } catch (const AppError& e) {
+                QCOMPARE(e.message(), named);
+            }
+            QCOMPARE(state(), stored);
+        }
+    }
+
+    // A product a definition names, as bundle or as component, is in use even without a stock
+    // row (the code in any case): its delete is refused and changes nothing, so no later
+    // assembly moves the stock of a product that is gone.
+    void productsADefinitionNamesAreInUse()
     {
         BundleService::installHandBack();
-        twoComponents(3);
-        exec("DELETE FROM kc WHERE spbianhao = 'K'");   // a stock row, even of 0, keeps a product
-        exec("UPDATE dbsp SET kbchangku = 'w2' WHERE spbianhao = 'B'");   // a code in another case
-        PostingHarness h({[] {
-                              const QString refusal = ProductService::remove("K");
-                              if (!refusal.isEmpty())
-                                  throw AppError(refusal);
-                              return QStringLiteral("K");
-                          },
-                          {}});
-        h.post();
-        QCOMPARE(stock(), (QStringList{"A|W1|11", "B|w2|3", "C|W2|1"}));
-        QCOMPARE(tableDump("dbsp"), QStringList{});
-        QCOMPARE(cell("SELECT COUNT(*) FROM sp WHERE bianhao = 'K'").toInt(), 0);
-        // Again on a bundle like it, failing at the delete of the product row.
-        exec("INSERT INTO sp (bianhao, mingcheng, sfkb) VALUES ('K', '套装', '是')");
-        twoComponents(1);
-        QCOMPARE(h.failAtLastWrite(), QStringList{});
+        exec("DELETE FROM kc WHERE spbianhao = 'K'");
+        exec("INSERT INTO dbsp (sp, spbianhao, spshuliang, avgprice, kbchangku, chushi) VALUES ('k', 'b', 1, 25, 'W1', 0)");
+        const QStringList before = stock() + tableDump("dbsp") + tableDump("sp");
+        QCOMPARE(ProductService::remove("B"), QString("此商品有相关连接，不能删除"));
+        QCOMPARE(ProductService::remove("K"), QString("此商品有相关连接，不能删除"));
+        QCOMPARE(stock() + tableDump("dbsp") + tableDump("sp"), before);
+        QCOMPARE(ProductService::remove("N"), QString());   // named by nothing
     }
 };
 

@@ -1,6 +1,6 @@
 // The split of ordinary products against a real database: the first split makes the detail
-// product and the pair, later splits reuse them, recombination, the refusals in order, and the
-// whole action all or nothing.
+// product and the pair, later splits reuse them, recombination, the refusals in order (goods kept
+// by serial among them), and the whole action all or nothing.
 #include "core/AppError.h"
 #include "core/TdmLookups.h"
 #include "stock/ProductSplit.h"
@@ -116,6 +116,7 @@ private slots:
         QTest::newRow("no product") << "W1" << "" << "1" << "12" << "" << "请先选择商品";
         QTest::newRow("N letters") << "W1" << "P" << "abc" << "12" << "" << "“abc”不是有效的数值";
         QTest::newRow("N exponent") << "W1" << "P" << "1e308" << "12" << "" << "“1e308”不是有效的数值";
+        QTest::newRow("kept by serial") << "W1" << "P" << "1" << "12" << "unit" << "串号商品不能拆分";
         QTest::newRow("recombine before any split") << "W1" << "P" << "-1" << "12" << "" << "此商品尚未有拆分记录，不能重新组合";
         QTest::newRow("no detail product") << "W1" << "P" << "1" << "12" << "no detail" << "请先填写拆分的明细商品";
         QTest::newRow("detail without name") << "W1" << "P" << "1" << "12" << "mingcheng=" << "名称为必填项";
@@ -139,12 +140,14 @@ private slots:
         r.product = product;
         if (change == "no detail")
             r.newDetail.reset();
+        else if (change == "unit")
+            exec("INSERT INTO spch (spbianhao, rq, sl, ckbianhao, ch1, ch2) VALUES ('P', '2024-05-01', 1, 'W1', 'SN-1', '')");
         else if (!change.isEmpty())
             r.newDetail->insert(change.section('=', 0, 0), change.section('=', 1));
         QCOMPARE(ProductSplit::refusal(r), refusal);
-        const QStringList before = tableDump("sp") + tableDump("kc") + tableDump("cfptsp");
+        const QStringList before = tableDump("sp") + tableDump("kc") + tableDump("cfptsp") + tableDump("spch");
         QVERIFY_THROWS_EXCEPTION(AppError, post(r));
-        QCOMPARE(tableDump("sp") + tableDump("kc") + tableDump("cfptsp"), before);
+        QCOMPARE(tableDump("sp") + tableDump("kc") + tableDump("cfptsp") + tableDump("spch"), before);
     }
 
     // After the first split the grid must hold the recorded detail product; the pair is found
@@ -156,6 +159,11 @@ private slots:
         r.detail = "Q";
         QCOMPARE(refusal(r), QString("请先填写拆分的明细商品"));
         QCOMPARE(recordedPair("p")->perUnit, 12.0);
+        // The detail product got units since (bought by serial): neither way may move it.
+        exec("INSERT INTO spch (spbianhao, rq, sl, ckbianhao, ch1, ch2) VALUES (?, '2024-05-01', 1, 'W1', 'SN-2', '')",
+             {recordedPair("P")->detail});
+        QCOMPARE(refusal(request("1")), QString("串号商品不能拆分"));
+        QCOMPARE(refusal(request("-1")), QString("串号商品不能拆分"));
     }
 };
 

@@ -83,8 +83,11 @@ bool Tkbcaifen_frm::confirm()
         return false;
     try {
         act(bundle, n, warehouse);
-    } catch (const AppError& e) {
+    } catch (const DbError& e) {
         Prompt::current().warning(QStringLiteral("保存失败：") + e.message());
+        return false;
+    } catch (const AppError& e) {
+        Prompt::show(e.message());   // a refusal in its own words (another desk changed the bundle)
         return false;
     }
     accept();

@@ -18,8 +18,9 @@ class QPushButton;
 // "拆分捆绑": takes a number of bundles apart in one warehouse (BundleService::split). The
 // bundle comes from the product picker (bundles only) into spbh, the warehouse from the
 // warehouse picker into ck; the grid shows the bundle's component rows. "确定" refuses a
-// missing bundle or warehouse, a product that is no bundle and a count that is no number or not
-// above 0; too few bundles in stock is a question. A failure is shown and the form stays open;
+// missing bundle or warehouse, a product that is no bundle, a component that may not be one
+// (goods kept by serial) and a count that is no number or not above 0; too few bundles in stock
+// is a question. A refusal or a failure is shown and the form stays open;
 // after the action it closes. The assembly (Tkbzengjia_frm) is this form with the opposite action.
 class Tkbcaifen_frm : public QDialog, public PartyTarget, public ProductPickerCaller {
     Q_OBJECT

@@ -130,8 +130,11 @@ bool Tkbsp_frm::confirm()
             BundleService::recomputeCost(m_bundle);
         else
             BundleService::define(m_bundle, m_components, m_count, ck->code());
-    } catch (const AppError& e) {
+    } catch (const DbError& e) {
         Prompt::current().warning(QStringLiteral("保存失败：") + e.message());
+        return false;
+    } catch (const AppError& e) {
+        Prompt::show(e.message());   // a refusal in its own words
         return false;
     }
     dm().refreshLookups(TdmLookups::Lookup::Product);

@@ -26,7 +26,8 @@ class QPushButton;
 // "确定" writes them with the stock and the cost (BundleService::define); in the view mode
 // ("查看捆绑") the header is hidden, the grid has no popup and "确定" sets the cost again from
 // the stored rows. A double-click on the status pane changes the retail price (TForm1).
-// Nothing is written before "确定"; a failure is shown and the dialog stays open.
+// Nothing is written before "确定"; a refusal (a component deleted or kept by serial since it
+// was added) or a failure is shown and the dialog stays open.
 class Tkbsp_frm : public QDialog, public PartyTarget, public ProductPickerCaller {
     Q_OBJECT
 public:

@@ -142,6 +142,45 @@ private slots:
         FormRegistry::remove(&f);
     }
 
+    // Goods kept by serial are no component: the component dialog refuses the phone chosen in
+    // the picker and stays open; a component that got a unit after it was added refuses "确定"
+    // in its own words, naming it, and nothing is written.
+    void serialisedGoodsRefusedAsComponents()
+    {
+        ScriptedPrompt prompt;
+        exec("INSERT INTO sp (bianhao, mingcheng, leixing, spfl, jinjia, avgPrice, lsjia, sfkb, sfjkc, cfptsp) VALUES "
+             "('H', '手机', '手机', 'F', 1000, 900, 1299, '否', '是', '')");
+        exec("INSERT INTO kc (spbianhao, kcshuliang, ckbianhao) VALUES ('H', 1, 'W1')");
+        exec("INSERT INTO spch (spbianhao, rq, sl, ckbianhao, ch1, ch2) VALUES ('H', '2024-05-01', 1, 'W1', 'SN-H', '')");
+        Tkbsp_frm f;
+        f.startDefinition({"K", "手机套装", 2, "W1", "总店"});
+        f.show();
+        FormRegistry::add(&f);
+        bool stayedOpen = false;
+        ModalRunner::setScript([&](QWidget* w) {
+            if (auto* d = qobject_cast<Tkbsp_xz_frm*>(w)) {
+                d->show();
+                d->okButton->click();
+                stayedOpen = d->result() != QDialog::Accepted;
+                d->reject();
+                return d->result();
+            }
+            return pickInPicker(w, "H");
+        });
+        f.addAction->trigger();
+        QVERIFY(stayedOpen);
+        QCOMPARE(prompt.lastText(), QString("串号商品不能作为捆绑明细"));
+        QVERIFY(f.components().isEmpty());
+
+        f.addComponent(BundleService::componentOf("A", 2));
+        exec("INSERT INTO spch (spbianhao, rq, sl, ckbianhao, ch1, ch2) VALUES ('A', '2024-05-01', 1, 'W1', 'SN-A', '')");
+        const QStringList before = stock() + tableDump("dbsp") + tableDump("spch");
+        QVERIFY(!f.confirm());
+        QCOMPARE(prompt.lastText(), QString("手机壳：串号商品不能作为捆绑明细"));
+        QCOMPARE(stock() + tableDump("dbsp") + tableDump("spch"), before);
+        FormRegistry::remove(&f);
+    }
+
     // The warehouse changed after the components were added: every row gets the warehouse of
     // "确定" and the stock is taken from it.
     void warehouseAtConfirmWrittenOnEveryRow()
