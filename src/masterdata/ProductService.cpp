@@ -333,30 +333,19 @@ QString deleteRefusal(const QString& code)
     return MasterInUse::inUse(MasterInUse::Master::Product, code) ? QStringLiteral("此商品有相关连接，不能删除") : QString();
 }
 
-std::function<void(const QString&)>& bundleHandBack()
-{
-    static std::function<void(const QString&)> f;
-    return f;
-}
-
 QString remove(const QString& code)
 {
     const QSqlDatabase db = dm().db();
     // The in-use test under the transaction's write lock: no line naming the product can be
     // written between it and the delete.
     Transaction t(db);
-    const QVariant bundle = Sql::scalar(db, QStringLiteral("SELECT sfkb FROM sp WHERE bianhao = ?"), {code});
+    const bool exists = Sql::exists(db, QStringLiteral("SELECT 1 FROM sp WHERE bianhao = ?"), {code});
     QString refusal = deleteRefusal(code);
-    if (refusal.isEmpty() && !bundle.isValid())
+    if (refusal.isEmpty() && !exists)
         refusal = QStringLiteral("此商品已经不存在");
     if (!refusal.isEmpty()) {
         t.commit();   // nothing written
         return refusal;
-    }
-    if (bundle.toString() == kYes) {
-        if (!bundleHandBack())
-            throw AppError(QStringLiteral("捆绑商品的组件无法退回库存，不能删除"));
-        bundleHandBack()(code);
     }
     Sql::exec(db, QStringLiteral("DELETE FROM sp WHERE bianhao = ?"), {code});
     t.commit();

@@ -107,15 +107,10 @@ bool canCreateOpeningStock(const QString& code);
 
 // The refusal for deleting a product still in use (documents or a stock row, even of 0).
 QString deleteRefusal(const QString& code);
-// Deletes a product in one transaction; a bundle first hands its components back through
-// bundleHandBack(): each component's stock in the bundle's warehouse rises by bundles made x
-// units per bundle (the row is created when missing) and the component rows go (a product with a
-// stock row is in use, so the bundle has none). Returns the refusal instead when the product is in
-// use; the in-use test runs inside the same write transaction. Throws DbError after rolling back.
+// Deletes a product in one transaction. Returns the refusal instead when the product is in use
+// (a bundle its definition names is, and so is each of its components: nothing of a definition is
+// left to hand back); the in-use test runs inside the same write transaction. Throws DbError after
+// rolling back.
 QString remove(const QString& code);
-// The bundle rules' hand-back (BundleService::handBack, installed at start-up: the stock rules
-// stand above the product rules), run inside remove()'s transaction. Without it a bundle is not
-// deleted.
-std::function<void(const QString& bundleCode)>& bundleHandBack();
 
 }

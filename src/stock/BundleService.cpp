@@ -283,19 +283,4 @@ void assemble(const QString& bundle, double n, const QString& warehouse)
 {
     moveBundles(bundle, n, warehouse, +1, assemblyWords());
 }
-
-void handBack(const QString& bundle)
-{
-    const QSqlDatabase db = dm().db();
-    Transaction t(db);
-    for (const Component& c : components(bundle))
-        if (c.made * c.units != 0)
-            StockLedger::move(c.product, c.warehouse, c.made * c.units);
-    // The bundle's own stock rows need no delete: a product with any stock row (even of 0) is
-    // in use and never reaches its delete.
-    Sql::exec(db, QStringLiteral("DELETE FROM dbsp WHERE sp = ?"), {bundle});
-    t.commit();
-}
-
-void installHandBack() { ProductService::bundleHandBack() = &handBack; }
 }

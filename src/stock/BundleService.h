@@ -96,13 +96,4 @@ QString assemblyQuestion(const QStringList& shortages);   // each line after CR 
 void split(const QString& bundle, double n, const QString& warehouse);
 // n bundles made: the opposite moves, chushi +n.
 void assemble(const QString& bundle, double n, const QString& warehouse);
-
-// The product delete's hand-back, inside the caller's transaction: every component's stock in
-// kbchangku raised by chushi x units through the stock ledger, the component rows deleted. A
-// bundle with component rows is in use, so the delete refuses it before this runs: the product
-// rules reach it only for a bundle without components, where it does nothing.
-void handBack(const QString& bundle);
-// Installs handBack as ProductService's bundle hand-back (the product rules cannot reach the
-// stock rules themselves). Called once at start-up; tests call it too.
-void installHandBack();
 }

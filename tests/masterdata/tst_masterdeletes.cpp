@@ -191,7 +191,6 @@ private slots:
         // The whole-file check reads on a thread of its own and would hold the other desk off by
         // itself; its end also puts the file in write-ahead logging, as the program runs it.
         QCOMPARE(dmRun().waitForFileCheck(), QString());
-        BundleService::installHandBack();
     }
 
     // The other desk writes a line naming the record at every statement the delete runs, in turn:

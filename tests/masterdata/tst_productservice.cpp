@@ -252,7 +252,6 @@ private slots:
     // bundle or component); a failure changes nothing.
     void remove()
     {
-        BundleService::installHandBack();   // the program installs it at start-up
         exec(QStringLiteral("INSERT INTO sp (bianhao, mingcheng, sfkb) VALUES ('SPA', '甲', '否'), ('SPB', '乙', '否'), "
                             "('SPK', '套装', '是'), ('SPZ', '零库存', '否'), ('SPE', '空套装', '是')"));
         exec(QStringLiteral("INSERT INTO kc (spbianhao, ckbianhao, kcshuliang) VALUES ('SPA', 'CK1', 5), ('SPZ', 'CK1', 0), "

@@ -408,7 +408,6 @@ private slots:
     // assembly moves the stock of a product that is gone.
     void productsADefinitionNamesAreInUse()
     {
-        BundleService::installHandBack();
         exec("DELETE FROM kc WHERE spbianhao = 'K'");
         exec("INSERT INTO dbsp (sp, spbianhao, spshuliang, avgprice, kbchangku, chushi) VALUES ('k', 'b', 1, 25, 'W1', 0)");
         const QStringList before = stock() + tableDump("dbsp") + tableDump("sp");

@@ -74,7 +74,6 @@ void registerBundleForms(FormCatalog& catalog)
     catalog.add<Tcfsp_pt_frm>(QStringLiteral("cfsp_pt_frm"));
     catalog.add<Tcfsp_tj_frm>(QStringLiteral("cfsp_tj_frm"));
 
-    BundleService::installHandBack();
     Tsp_jiben_frm::handOverBundle() = [](const ProductService::BundleHandOver& b) {
         auto* f = qobject_cast<Tkbsp_frm*>(FormCatalog::create(QStringLiteral("kbsp_frm")));
         if (!f)
