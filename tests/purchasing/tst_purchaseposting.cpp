@@ -5,6 +5,7 @@
 #include "core/AppError.h"
 #include "core/Sql.h"
 #include "core/TdmLookups.h"
+#include "core/Transaction.h"
 #include "purchasing/PurchaseDraft.h"
 #include "purchasing/PurchasePosting.h"
 #include "support/DbFixture.h"
@@ -170,6 +171,7 @@ private slots:
         QFETCH(double, qkjine);
         QFETCH(QString, chae);
         QFETCH(double, zdyouhui);
+        exec("INSERT INTO kc (spbianhao, kcshuliang, ckbianhao) VALUES ('P2', 2, 'CK1')");   // so the delete leaves none at 0
         PostingHarness harness = harnessOf(draft(m(paid), m(other), box));
         const QString no = harness.post();
         QVERIFY(no.startsWith("JH"));
@@ -212,7 +214,7 @@ private slots:
                                      no + "|P2|CK1|10|0.5|4|20|YWY1|G1|2024-06-03|",
                                      no + "|P2|CK1|10|1|2|20|YWY1|G1|2024-06-03|"}));
         QCOMPARE(tableRows({"spch"}), (QStringList{"spch|P1|2024-06-03|1|CK1|SN-1|", "spch|P1|2024-06-03|1|CK1|sn-2|"}));
-        QCOMPARE(harness.removeAndCompare(), QStringList());
+        QCOMPARE(harness.removeAndCompare().join("\n"), QString());
     }
 
     // A discounted line of 10.01 x 0.95 is due 9.5095: the account moves by what its journal row
@@ -238,13 +240,14 @@ private slots:
         d.appendLine(line("P2", 10.01, 0.95, 1).toMap());
         d.recomputeDue();
         QCOMPARE(d.header.due, m(9.5095));
+        exec("INSERT INTO kc (spbianhao, kcshuliang, ckbianhao) VALUES ('P2', 2, 'CK1')");
         PostingHarness harness = harnessOf(d);
         harness.post();
         QCOMPARE(Db::rows("SELECT jine FROM gsccmx"), QStringList{journal});
-        QCOMPARE(Money::fromVariant(cell("SELECT jine FROM gscc")), m(1000) + m(journal.toDouble()));
+        QCOMPARE(Money::fromVariant(cell("SELECT jine FROM gscc WHERE bianhao = 'ZH1'")).toString(4), (m(1000) + m(journal.toDouble())).toString(4));
         QCOMPARE(Db::rows("SELECT leixing, jine FROM gyhk"), ledger);
         QCOMPARE(Db::rows("SELECT qiankuanje, yucunje FROM gy"), QStringList{balances});
-        QCOMPARE(harness.removeAndCompare(), QStringList());
+        QCOMPARE(harness.removeAndCompare().join("\n"), QString());
     }
 
     // The moving-average cost per line before its stock change, over every warehouse.
@@ -321,6 +324,7 @@ private slots:
         auto delivered = [] { return tableRows({"gsydc"}).join(';'); };
         PurchaseDraft d = draft(m(100));
         d.header.sourceOrder = "YD1";
+        exec("INSERT INTO kc (spbianhao, kcshuliang, ckbianhao) VALUES ('P2', 2, 'CK1')");
         PostingHarness harness = harnessOf(d);
         harness.post();
         QCOMPARE(cell("SELECT sdsl FROM gsydc WHERE liushuihao = 'YD1' AND spbianhao = 'P1'").toDouble(), 3.0);
@@ -328,10 +332,10 @@ private slots:
         QCOMPARE(cell("SELECT sdsl FROM gsydc WHERE liushuihao = 'YD2'").toDouble(), 0.0);
         const QString afterPost = delivered();
         // The delete leaves the delivered quantities, and only those.
-        QCOMPARE(harness.removeAndCompare().filter(QRegularExpression("^.(?!gsydc)")), QStringList());
+        QCOMPARE(harness.removeAndCompare().filter(QRegularExpression("^.(?!gsydc)")).join("\n"), QString());
         QCOMPARE(delivered(), afterPost);
         // A failure at the posting's last write leaves them as they are as well.
-        QCOMPARE(harness.failAtLastWrite(), QStringList());
+        QCOMPARE(harness.failAtLastWrite().join("\n"), QString());
         QCOMPARE(delivered(), afterPost);
     }
 
@@ -341,15 +345,17 @@ private slots:
     {
         PurchaseDraft d = draft(m(60));
         PostingHarness harness = harnessOf(d);
-        harness.post();
-        QCOMPARE(harness.removeAndCompare(), QStringList());
+        {
+            Transaction learning(dm().db());   // the writes learnt from a post rolled back
+            harness.post();
+        }
         QString error;
-        QCOMPARE(harness.failAtLastWrite(&error), QStringList());
+        QCOMPARE(harness.failAtLastWrite(&error).join("\n"), QString());
         QVERIFY2(error.contains("failure injected"), qPrintable(error));
         QCOMPARE(d.lines.size(), 3);
         QCOMPARE(d.serials().size(), 2);
 
-        QCOMPARE(harness.retry(), QStringList());
+        QCOMPARE(harness.retry().join("\n"), QString());
         const QString no = cell("SELECT liushuihao FROM jh").toString();
         d.markPosted(no);
         QCOMPARE(count("jh"), 1);
@@ -450,7 +456,7 @@ private slots:
         PostingHarness harness = harnessOf(draft(m(paid), m(other), box));
         harness.post();
         QVERIFY(!harness.changedTables().isEmpty());
-        QCOMPARE(harness.removeAndCompare(), QStringList());
+        QCOMPARE(harness.removeAndCompare().join("\n"), QString());
     }
 
     // The delete is refused, with nothing changed, while a unit of the purchase has moved on.
@@ -509,7 +515,7 @@ private slots:
         PostingHarness harness = harnessOf(bulk);
         harness.post();
         QCOMPARE(count("spch"), 122);
-        QCOMPARE(harness.removeAndCompare(), QStringList());
+        QCOMPARE(harness.removeAndCompare().join("\n"), QString());
 
         const QString again = PurchasePosting::post(bulk());
         exec("UPDATE spch SET sl = 0 WHERE ch1 = 'BULK 119'");

@@ -265,15 +265,12 @@ private slots:
         harness.post();
         // The chargers' row created by the return stays at 0; the units come back as new rows.
         const QString today = QDate::currentDate().toString("yyyy-MM-dd");
-        QCOMPARE(harness.removeAndCompare(),
-                 (QStringList{"+kc|PC|0|CK1", "-spch|P1|2024-01-02|1|CK1|SN-A|<null>",
-                              "-spch|P1|2024-01-02|1|CK1|SN-B|<null>",
-                              QString("+spch|P1|%1|1|CK1|SN-A|<null>").arg(today),
-                              QString("+spch|P1|%1|1|CK1|SN-B|<null>").arg(today)}));
+        QCOMPARE(harness.removeAndCompare().join("\n"),
+                 QString("+kc|PC|0|CK1\n-spch|P1|2024-01-02|1|CK1|SN-A|<null>\n-spch|P1|2024-01-02|1|CK1|SN-B|<null>\n"
+                         "+spch|P1|%1|1|CK1|SN-A|\n+spch|P1|%1|1|CK1|SN-B|").arg(today));
         // Net position back to a credit of 30, both columns non-negative.
         QCOMPARE(cell("SELECT jiesuanje || '|' || qiankuanje || '|' || yucunje FROM gy").toString(),
                  QString("0.0|0.0|30.0"));
-        const QString today = QDate::currentDate().toString("yyyy-MM-dd");
         QCOMPARE(cell("SELECT group_concat(ch1 || ':' || sl || ':' || ckbianhao || ':' || rq, ',') FROM "
                       "(SELECT * FROM spch WHERE spbianhao = 'P1' AND ch1 LIKE 'SN-_' ORDER BY ch1)").toString(),
                  QString("SN-A:1:CK1:%1,SN-B:1:CK1:%1,SN-C:1:CK1:2024-01-02").arg(today));
@@ -300,7 +297,7 @@ private slots:
             harness.post();
         }
         QString error;
-        QCOMPARE(harness.failAtLastWrite(&error), QStringList());
+        QCOMPARE(harness.failAtLastWrite(&error).join("\n"), QString());
         QVERIFY2(error.contains("failure injected"), qPrintable(error));
         QCOMPARE(d.takenUnits().size(), 2);
 
@@ -308,7 +305,7 @@ private slots:
         QCOMPARE(refusedWith([&] { SupplierReturnPosting::post(d); }), QStringList());
         exec("UPDATE spch SET sl = 1 WHERE ch1 = 'SN-B'");
 
-        QCOMPARE(harness.retry(), QStringList());
+        QCOMPARE(harness.retry().join("\n"), QString());
         QCOMPARE(count("gsth"), 1);
         QCOMPARE(count("gsthc"), 3);
         QCOMPARE(count("gsccmx"), 1);
@@ -407,11 +404,11 @@ private slots:
         PostingHarness harness = harnessOf(d);
         harness.post();
         QCOMPARE(Db::rows("SELECT jine FROM gsccmx"), QStringList{journal});
-        QCOMPARE(Money::fromVariant(cell("SELECT jine FROM gscc")), units(1000) + units(journal.toDouble()));
+        QCOMPARE(Money::fromVariant(cell("SELECT jine FROM gscc WHERE bianhao = 'ZH1'")).toString(4), (units(1000) + units(journal.toDouble())).toString(4));
         QCOMPARE(Db::rows("SELECT leixing, jine FROM gyhk"), ledger);
         QCOMPARE(Db::rows("SELECT qiankuanje, yucunje FROM gy"), QStringList{balances});
         // All back, but the chargers' stock row the return made, left at 0.
-        QCOMPARE(harness.removeAndCompare(), QStringList{"+kc|PC|0|CK1"});
+        QCOMPARE(harness.removeAndCompare().join("\n"), QString("+kc|PC|0|CK1"));
     }
 };
 

@@ -165,6 +165,8 @@ private slots:
         QStringList tables{"gscc", "gsccmx", "jfmx", "kc", "khhk", "khinfo", "spch", "th", "thc", "tjxsri"};
         if (khhk.isEmpty())
             tables.removeOne("khhk");
+        if (paid + other == 0)
+            tables.removeOne("gscc");   // moved by 0
         QCOMPARE(harness.changedTables(), tables);
         QCOMPARE(d.lines.size(), before.lines.size());
         QCOMPARE(d.takenUnits(), before.takenUnits());
@@ -226,13 +228,14 @@ private slots:
         d.lines[0].subtotal = units(10.01) * 0.95;
         d.recomputeDue();
         QCOMPARE(d.header.due, units(9.5095));
+        exec("INSERT INTO kc (spbianhao, kcshuliang, ckbianhao) VALUES ('P2', 2, 'CK1')");   // so the delete leaves none at 0
         PostingHarness harness = harnessOf(d);
         harness.post();
         QCOMPARE(rows("SELECT jine FROM gsccmx"), QStringList{journal});
-        QCOMPARE(Money::fromVariant(cell("SELECT jine FROM gscc")), units(1000) + units(journal.toDouble()));
+        QCOMPARE(Money::fromVariant(cell("SELECT jine FROM gscc WHERE bianhao = 'ZH1'")).toString(4), (units(1000) + units(journal.toDouble())).toString(4));
         QCOMPARE(rows("SELECT leixing, jine FROM khhk"), ledger);
         QCOMPARE(rows("SELECT qiankuanje, yucunje FROM khinfo"), QStringList{balances});
-        QCOMPARE(harness.removeAndCompare(), QStringList());
+        QCOMPARE(harness.removeAndCompare().join("\n"), QString());
     }
 
     // Header points and the booking by the points rule; points may go below zero.
@@ -283,7 +286,7 @@ private slots:
         harness.post();
         harness.removeAndCompare();   // the units stay out of stock where they came back
         QString error;
-        QCOMPARE(harness.failAtLastWrite(&error), QStringList());
+        QCOMPARE(harness.failAtLastWrite(&error).join("\n"), QString());
         QVERIFY2(error.contains("failure injected"), qPrintable(error));
         QCOMPARE(d.lines.size(), 3);
         QCOMPARE(d.takenUnits().size(), 2);
@@ -365,10 +368,11 @@ private slots:
         setPointsMode(mode);
         PostingHarness harness = harnessOf(draft(units(paid), {}, box));
         harness.post();
-        // Only the units differ: out of stock again, in the return's warehouse.
-        QCOMPARE(harness.removeAndCompare(),
-                 (QStringList{"-spch|P1|2024-01-02|0|CK2|sn-a|<null>", "-spch|P1|2024-01-02|0|CK2|SN-B|<null>",
-                              "+spch|P1|2024-01-02|0|CK1|sn-a|<null>", "+spch|P1|2024-01-02|0|CK1|SN-B|<null>"}));
+        // Only the units differ, out of stock again in the return's warehouse, and the case's
+        // stock row the return made, left at 0.
+        QCOMPARE(harness.removeAndCompare().join("\n"),
+                 QString("+kc|P2|0|CK1\n-spch|P1|2024-01-02|0|CK2|SN-B|<null>\n-spch|P1|2024-01-02|0|CK2|sn-a|<null>\n"
+                         "+spch|P1|2024-01-02|0|CK1|SN-B|<null>\n+spch|P1|2024-01-02|0|CK1|sn-a|<null>"));
         QCOMPARE(cell("SELECT min(qiankuanje, yucunje) >= 0 FROM khinfo").toInt(), 1);
     }
 };

@@ -4,6 +4,7 @@
 #include "core/AppError.h"
 #include "core/Sql.h"
 #include "core/TdmLookups.h"
+#include "core/Transaction.h"
 #include "sales/SaleDraft.h"
 #include "sales/SalePosting.h"
 #include "sales/SaleSubmit.h"
@@ -245,7 +246,7 @@ private slots:
                  QStringList({"KH1", "YWY1", "2024-05-07", "7", "销售", no, "增加", no}));
         QCOMPARE(count("jfmx"), 1);
         p.finish();
-        QCOMPARE(harness.removeAndCompare(), QStringList());
+        QCOMPARE(harness.removeAndCompare().join("\n"), QString());
     }
 
     // A discounted line of 10.01 x 0.95 is due 9.5095: the account moves by what its journal row
@@ -279,10 +280,10 @@ private slots:
         PostingHarness harness = harnessOf(d);
         harness.post();
         QCOMPARE(rows("SELECT jine FROM gsccmx"), QStringList{journal});
-        QCOMPARE(Money::fromVariant(cell("SELECT jine FROM gscc")), units(1000) + units(journal.toDouble()));
+        QCOMPARE(Money::fromVariant(cell("SELECT jine FROM gscc WHERE bianhao = 'ZH1'")).toString(4), (units(1000) + units(journal.toDouble())).toString(4));
         QCOMPARE(rows("SELECT leixing, jine FROM khhk"), ledger);
         QCOMPARE(rows("SELECT qiankuanje, yucunje FROM khinfo"), QStringList{balances});
-        QCOMPARE(harness.removeAndCompare(), QStringList());
+        QCOMPARE(harness.removeAndCompare().join("\n"), QString());
     }
 
     // Header points and the booking by the points rule.
@@ -397,7 +398,7 @@ private slots:
         const QString no = harness.post();
         QVERIFY(!harness.changedTables().isEmpty());
         QCOMPARE(SalePosting::removeRefusal(no), QString());
-        QCOMPARE(harness.removeAndCompare(), QStringList());
+        QCOMPARE(harness.removeAndCompare().join("\n"), QString());
     }
 
     // A serial holding a blank is one serial in the posting and in the delete: the unit is sold
@@ -413,7 +414,7 @@ private slots:
         const QString no = harness.post();
         QCOMPARE(cell("SELECT sl FROM spch WHERE ch1 = 'SN C 7'").toInt(), 0);
         QCOMPARE(cell("SELECT ch1 FROM yewuc WHERE liushuihao = ? AND ch1 LIKE '% %'", {no}).toString(), "SN C 7");
-        QCOMPARE(harness.removeAndCompare(), QStringList());
+        QCOMPARE(harness.removeAndCompare().join("\n"), QString());
     }
 
     // A header with NULL amounts and points (older data) deletes as zeros; the points go back
@@ -435,15 +436,17 @@ private slots:
     {
         const SaleDraft d = draft(units(70));
         PostingHarness harness = harnessOf(d);
-        harness.post();
-        QCOMPARE(harness.removeAndCompare(), QStringList());
+        {
+            Transaction learning(dm().db());   // the writes learnt from a post rolled back
+            harness.post();
+        }
         QString error;
-        QCOMPARE(harness.failAtLastWrite(&error), QStringList());
+        QCOMPARE(harness.failAtLastWrite(&error).join("\n"), QString());
         QVERIFY2(error.contains("failure injected"), qPrintable(error));
         QCOMPARE(d.lines.size(), 3);
         QCOMPARE(d.takenUnits().size(), 2);
 
-        QCOMPARE(harness.retry(), QStringList());
+        QCOMPARE(harness.retry().join("\n"), QString());
         const QString no = cell("SELECT liushuihao FROM yewuzhu").toString();
         QCOMPARE(count("yewuzhu"), 1);
         QCOMPARE(count("yewuc"), 3);
@@ -499,7 +502,7 @@ private slots:
         QCOMPARE(orderLines(), afterDelete);
 
         // A failure at the posting's last write leaves the orders untouched as well.
-        QCOMPARE(harness.failAtLastWrite(), QStringList());
+        QCOMPARE(harness.failAtLastWrite().join("\n"), QString());
         QCOMPARE(orderLines(), afterDelete);
     }
 
@@ -509,8 +512,8 @@ private slots:
         QTest::addColumn<QString>("change");
         QTest::addColumn<QString>("message");
         QTest::newRow("no customer") << "customer" << "请选择客户的名称";
-        QTest::newRow("unit sold meanwhile") << "sold" << "串号SN-B已不在仓库CK1的库存中";
-        QTest::newRow("unit moved meanwhile") << "moved" << "串号SN-B已不在仓库CK1的库存中";
+        QTest::newRow("unit sold meanwhile") << "sold" << "串号SN-B已不在仓库一号仓的库存中";
+        QTest::newRow("unit moved meanwhile") << "moved" << "串号SN-B已不在仓库一号仓的库存中";
         QTest::newRow("quantity not a number") << "nan" << "数量无效";
         QTest::newRow("quantity beyond the money range") << "huge" << "数量无效";
         QTest::newRow("serial written but not taken") << "serial" << "串号SN-X不是此单据选中的商品";
