@@ -96,7 +96,11 @@ void reverse(const Kind& k, const Settled& s)
     MoneyLedger::addToBalances(k.party, s.partyCode, {-settledBy(k.sign, s.paid), Money(), Money()});
     MoneyLedger::takeBackPartyRows(k.party, s.number);
     MoneyLedger::applyBalanceRule(k.party, s.partyCode);
-    MoneyLedger::takeBackJournalRows(k.source, s.number);
+    // A document stored without an account (older data) moved none; its rows only go.
+    if (s.account.isEmpty())
+        MoneyLedger::removeJournalRows(k.source, s.number);
+    else
+        MoneyLedger::takeBackJournalRows(k.source, s.number);
 }
 
 QString accountNote(MoneyLedger::Party party, Sign sign, const QString& account, Money paid, Money otherCharges)

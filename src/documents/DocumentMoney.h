@@ -124,8 +124,9 @@ Settled settledFrom(const QSqlQuery& header, const QString& number);
 
 // The exact inverse of settle(): jiesuanje back by the stored paid amount; arrears, credit and
 // account back by what the document's ledger and journal rows state, those rows removed; then
-// the balance rule. A document stored without an account moved none. (The stored arrears,
-// account and other charges are not read again: the rows hold what moved.)
+// the balance rule. A document stored without an account (older data) moved none: its journal
+// rows are only removed. (The stored arrears and other charges are not read again: the rows hold
+// what moved.)
 void reverse(const Kind& kind, const Settled& s);
 
 // What settling a document did to its account, as the entry form's status bar tells it:
