@@ -234,19 +234,30 @@ QStringList problems(const QSqlDatabase& db, const QHash<QString, Money>& openin
 
     salesDayTotals(db, out);
 
-    // Accounts: opening balance plus the journal.
+    // Accounts: opening balance plus the journal, to the ten-thousandth (a row states its amount
+    // in fen and its account moves by exactly that); no journal row of an account that is gone.
     QHash<QString, Money> expected = openings;
+    QHash<QString, Money> journalled;
     QSqlQuery journal = Sql::query(db, QStringLiteral("SELECT kahao, jine FROM gsccmx"));
-    while (journal.next())
-        expected[journal.value(0).toString().toUpper()] += Money::fromVariant(journal.value(1));
+    while (journal.next()) {
+        const QString account = journal.value(0).toString().toUpper();
+        expected[account] += Money::fromVariant(journal.value(1));
+        journalled[account] += Money::fromVariant(journal.value(1));
+    }
     QSqlQuery acc = Sql::query(db, QStringLiteral("SELECT bianhao, jine FROM gscc"));
     while (acc.next()) {
         const Money balance = Money::fromVariant(acc.value(1));
-        const Money sum = expected.value(acc.value(0).toString().toUpper());
+        const QString account = acc.value(0).toString().toUpper();
+        const Money sum = expected.value(account);
+        journalled.remove(account);
+        // Shown to the fen, or to the ten-thousandth where that is where they differ.
+        const int places = balance.rounded(2) == balance && sum.rounded(2) == sum ? 2 : 4;
         if (balance != sum)
             out << QStringLiteral("account %1: balance %2, opening plus journal %3")
-                       .arg(acc.value(0).toString(), balance.toString(), sum.toString());
+                       .arg(acc.value(0).toString(), balance.toString(places), sum.toString(places));
     }
+    for (auto it = journalled.cbegin(); it != journalled.cend(); ++it)
+        out << QStringLiteral("account %1: no such account, journal %2").arg(it.key(), it.value().toString());
     return out;
 }
 }

@@ -5,6 +5,8 @@
 #include "ShopGenerator.h"
 #include "core/Sql.h"
 #include "core/TdmLookups.h"
+#include "sales/SaleDraft.h"
+#include "sales/SalePosting.h"
 #include "support/DbFixture.h"
 
 #include <QTest>
@@ -190,6 +192,68 @@ private slots:
         exec("UPDATE yewuc SET avgprice = 1 WHERE rowid = (SELECT min(rowid) FROM yewuc WHERE avgprice IS NULL AND xsrq IS NOT NULL)");
         const QString found = problems().join('\n');
         QVERIFY2(found.contains("sales day totals differ") && found.contains("without their triggers"), qPrintable(found));
+    }
+
+    // Every account is held to its opening plus its journal to the ten-thousandth: an account
+    // moved by a sub-fen amount its journal row does not state is caught, as is money
+    // journalled to an account that is gone; a sale of sub-fen total posted as the desk posts it
+    // leaves the accounts sound.
+    void accountsHeldExactly_data()
+    {
+        QTest::addColumn<QString>("damage");   // ? is the first account's code
+        QTest::addColumn<QString>("moved");    // what the damage moved that account by
+        QTest::addColumn<QString>("expected"); // the account problem; %1 the account, %2 / %3 its balance
+                                               // and its opening plus journal (4 places); empty: none
+        QTest::newRow("half a fen more") << "UPDATE gscc SET jine = jine + 0.005 WHERE bianhao = ?" << "0.005"
+                                         << "account %1: balance %2, opening plus journal %3";
+        QTest::newRow("a ten-thousandth less") << "UPDATE gscc SET jine = jine - 0.0001 WHERE bianhao = ?" << "-0.0001"
+                                               << "account %1: balance %2, opening plus journal %3";
+        QTest::newRow("journal row of an account gone")
+            << "INSERT INTO gsccmx (kahao, jine, mx) VALUES ('ZH-GONE', 9.51, '手工')" << "0"
+            << "account ZH-GONE: no such account, journal 9.51";
+        QTest::newRow("sale of a discounted line") << "sale" << "9.51" << "";
+    }
+    void accountsHeldExactly()
+    {
+        QFETCH(QString, damage);
+        QFETCH(QString, moved);
+        QFETCH(QString, expected);
+        const QString account = cell("SELECT bianhao FROM gscc ORDER BY rowid LIMIT 1").toString();
+        const Money before = Money::fromVariant(cell("SELECT jine FROM gscc WHERE bianhao = ?", {account}));
+        if (damage == "sale") {
+            // 10.01 x 0.95 = 9.5095 due and paid: the journal row states 9.51, the account moves 9.51.
+            SaleDraft d;
+            d.setWarehouse(cell("SELECT bianhao FROM ck ORDER BY rowid LIMIT 1").toString());
+            d.header.date = QDate(2025, 6, 1);
+            d.header.customerCode = cell("SELECT bianhao FROM khinfo ORDER BY rowid LIMIT 1").toString();
+            d.header.salespersonCode = cell("SELECT bianhao FROM yewuyuan ORDER BY rowid LIMIT 1").toString();
+            d.header.accountCode = account;
+            SaleLine l;
+            l.productCode = cell("SELECT bianhao FROM sp ORDER BY sfjkc = '否' DESC, rowid LIMIT 1").toString();
+            QVERIFY(!l.productCode.isEmpty());
+            l.warehouseCode = d.warehouseCode();
+            l.price = Money::fromDouble(10.01);
+            l.discount = 0.95;
+            l.subtotal = l.price * l.discount;
+            d.appendLine(l.toMap());
+            d.recomputeDue();
+            d.header.paid = d.header.due;
+            QCOMPARE(d.header.paid, Money::fromDouble(9.5095));
+            SalePosting::post(d);
+        } else {
+            exec(damage, damage.contains('?') ? QVariantList{account} : QVariantList{});
+        }
+        QCOMPARE(Money::fromVariant(cell("SELECT jine FROM gscc WHERE bianhao = ?", {account})),
+                 before + *Money::parse(moved));
+        QStringList found;
+        for (const QString& p : problems())
+            if (p.startsWith(QStringLiteral("account ")))
+                found << p;
+        const QStringList wanted = expected.isEmpty() ? QStringList()
+            : QStringList{expected.contains("%1") ? expected.arg(account, (before + *Money::parse(moved)).toString(4),
+                                                                 before.toString(4))
+                                                  : expected};
+        QCOMPARE(found, wanted);
     }
 
     // Whole as they are: a points document and a payment on account have no number, an order

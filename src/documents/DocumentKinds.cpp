@@ -1,5 +1,6 @@
 #include "DocumentKinds.h"
 
+#include <algorithm>
 #include <map>
 
 #include "core/Sql.h"
@@ -19,6 +20,19 @@ QString masterTable(Master master)
     case Master::Customer: return QStringLiteral("khinfo");
     case Master::Supplier: return QStringLiteral("gy");
     case Master::Account: return QStringLiteral("gscc");
+    }
+    return {};
+}
+
+QString masterWord(Master master)
+{
+    switch (master) {
+    case Master::Product: return QStringLiteral("商品");
+    case Master::Warehouse: return QStringLiteral("仓库");
+    case Master::Salesperson: return QStringLiteral("业务员");
+    case Master::Customer: return QStringLiteral("客户");
+    case Master::Supplier: return QStringLiteral("供应商");
+    case Master::Account: return QStringLiteral("账号");
     }
     return {};
 }
@@ -138,8 +152,12 @@ Kind paying(KindId id, const char* name, const char* header, const char* lines, 
     k.prefix = QString::fromLatin1(prefix);
     k.money = &money;
     k.journalSource = money.source;
+    const Master party = money.party == MoneyLedger::Party::Customer ? Master::Customer : Master::Supplier;
     k.headerCodes = kPayingHeaderCodes;
-    k.lineCodes = movementLineCodes(money.party == MoneyLedger::Party::Customer ? Master::Customer : Master::Supplier);
+    k.headerNames = {{party, QStringLiteral("khbianhao")},
+                     {Master::Warehouse, QStringLiteral("ckbianhao")},
+                     {Master::Salesperson, QStringLiteral("jbywybianhao")}};
+    k.lineCodes = movementLineCodes(party);
     k.serialColumn = QStringLiteral("ch1");
     k.serialTraceTab = true;
     k.movesStock = true;
@@ -291,6 +309,7 @@ QList<Kind> build()
     giveBack.name = QStringLiteral("客户还货");
     giveBack.prefix = QStringLiteral("KHHH");
     giveBack.headerCodes = {};
+    giveBack.headerNames = lend.headerCodes;
     giveBack.printTemplate = QStringLiteral("还货.fr3");
     giveBack.printModeKey = QStringLiteral("khhh_xs_pas");
     giveBack.entryForm = QStringLiteral("khhh_xs_frm");
@@ -381,13 +400,27 @@ const DocumentPosting::Tables& postingTables(KindId id)
     // Built once for every kind (a thread-safe static), so the references stay valid.
     static const std::map<KindId, DocumentPosting::Tables> tables = [] {
         std::map<KindId, DocumentPosting::Tables> t;
-        for (const Kind* k : all())
-            t.emplace(k->id, DocumentPosting::Tables{
-                                 .prefix = k->prefix,
-                                 .headerTable = k->headerTable,
-                                 .lineTable = k->lineTable.isEmpty() ? k->sharedLineTable : k->lineTable,
-                                 .numberColumn = k->numberColumn,
-                                 .branchNumbered = k->branchNumbered});
+        for (const Kind* k : all()) {
+            DocumentPosting::Tables tables{.prefix = k->prefix,
+                                           .headerTable = k->headerTable,
+                                           .lineTable = k->lineTable.isEmpty() ? k->sharedLineTable : k->lineTable,
+                                           .numberColumn = k->numberColumn,
+                                           .branchNumbered = k->branchNumbered,
+                                           .named = {}};
+            const auto name = [&tables](const QString& table, const QList<CodeColumn>& codes) {
+                for (const CodeColumn& c : codes) {
+                    const bool listed = std::any_of(tables.named.cbegin(), tables.named.cend(), [&](const auto& n) {
+                        return n.table == table && n.column == c.column;
+                    });
+                    if (!listed)
+                        tables.named.append({table, c.column, masterTable(c.master), masterWord(c.master)});
+                }
+            };
+            name(k->headerTable, k->headerCodes + k->headerNames);
+            name(k->lineTable, k->lineCodes);
+            name(k->sharedLineTable, k->sharedLineCodes);
+            t.emplace(k->id, std::move(tables));
+        }
         return t;
     }();
     return tables.at(id);

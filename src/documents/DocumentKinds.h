@@ -20,6 +20,8 @@ using Master = MasterInUse::Master;
 
 // The table of a master's records (sp, ck, yewuyuan, khinfo, gy, gscc), keyed by bianhao.
 QString masterTable(Master master);
+// What the shop calls one of its records in a refusal (商品, 仓库, 业务员, 客户, 供应商, 账号).
+QString masterWord(Master master);
 
 // One column of the header or of the lines that holds a master code.
 struct CodeColumn {
@@ -48,6 +50,11 @@ struct Kind {
     // codes they hold in use; empty: none.
     QString sharedLineTable;
     QList<CodeColumn> sharedLineCodes;
+    // Header columns that name a master record without holding it in use (a paying document's
+    // header repeats the party, warehouse and salesperson of its lines; a give-back or
+    // conversion row repeats its lend row's codes, its warehouse chosen anew). A posting checks
+    // that every record these and the codes above name exists (postingTables().named).
+    QList<CodeColumn> headerNames;
     QString serialColumn;      // the line column listing the units moved (line breaks); empty: none
     // The serial trace shows a tab of its lines (a kind with a serial column and a party; the
     // transfer's units are found where they lie, its lines name no party).

@@ -53,40 +53,30 @@ void settle(const Kind& k, const Document& d)
     journal.documentNo = d.number;
     journal.date = d.date;
 
-    MoneyLedger::Balances delta{settledBy(k.sign, d.paid), Money(), Money()};
-    if (!d.differenceIsDiscount) {
-        if (owed.isNegative())
-            delta.credit = -owed;
-        else
-            delta.arrears = owed;
-    }
-    MoneyLedger::addToBalances(k.party, d.partyCode, delta);
-
+    // The turnover has no row; arrears, credit and the account move as their rows state.
+    MoneyLedger::addToBalances(k.party, d.partyCode, {settledBy(k.sign, d.paid), Money(), Money()});
     if (d.differenceIsDiscount) {
         // The difference is given away: no ledger row, no netting.
-        MoneyLedger::addJournalRow(journal);
-    } else {
-        const bool beforeRow = k.journalPlace == JournalPlace::BeforeCreditRow;
-        const bool raisesArrears = !owed.isNegative() && !owed.isZero();
-        if (beforeRow && !raisesArrears)
-            MoneyLedger::addJournalRow(journal);
-        MoneyLedger::PartyRow row;
-        row.date = d.date;
-        row.partyCode = d.partyCode;
-        row.salesperson = d.salesperson;
-        row.documentNo = d.number;
-        row.documentKind = k.ledgerNoteIsJournalText ? journal.text : k.kindWord;
-        MoneyLedger::addArrearsRow(k.party, row, owed);
-        if (beforeRow && raisesArrears)
-            MoneyLedger::addJournalRow(journal);
-        if (k.nets)
-            MoneyLedger::applyBalanceRule(k.party, d.partyCode);
-        if (!beforeRow)
-            MoneyLedger::addJournalRow(journal);
+        MoneyLedger::bookJournalRow(journal);
+        return;
     }
-    // A repair collected without money may name no account; money paid always needs one.
-    if (!d.account.isEmpty() || !movement.isZero())
-        MoneyLedger::addToAccount(d.account, movement);
+    const bool beforeRow = k.journalPlace == JournalPlace::BeforeCreditRow;
+    const bool raisesArrears = !owed.isNegative() && !owed.isZero();
+    if (beforeRow && !raisesArrears)
+        MoneyLedger::bookJournalRow(journal);
+    MoneyLedger::PartyRow row;
+    row.date = d.date;
+    row.partyCode = d.partyCode;
+    row.salesperson = d.salesperson;
+    row.documentNo = d.number;
+    row.documentKind = k.ledgerNoteIsJournalText ? journal.text : k.kindWord;
+    MoneyLedger::bookArrears(k.party, row, owed);
+    if (beforeRow && raisesArrears)
+        MoneyLedger::bookJournalRow(journal);
+    if (k.nets)
+        MoneyLedger::applyBalanceRule(k.party, d.partyCode);
+    if (!beforeRow)
+        MoneyLedger::bookJournalRow(journal);
 }
 
 Settled settledFrom(const QSqlQuery& q, const QString& number)
@@ -101,21 +91,22 @@ Settled settledFrom(const QSqlQuery& q, const QString& number)
 
 void reverse(const Kind& k, const Settled& s)
 {
-    // The stored arrears come off whatever their sign; the rule then moves a negative column
-    // to the other side.
-    MoneyLedger::addToBalances(k.party, s.partyCode,
-                               {-settledBy(k.sign, s.paid), -partyArrears(k.party, k.sign, s.arrears), Money()});
+    // Arrears, credit and account come back as the document's rows state them; the rule then
+    // moves a negative column to the other side.
+    MoneyLedger::addToBalances(k.party, s.partyCode, {-settledBy(k.sign, s.paid), Money(), Money()});
+    MoneyLedger::takeBackPartyRows(k.party, s.number);
     MoneyLedger::applyBalanceRule(k.party, s.partyCode);
-    if (!s.account.isEmpty())
-        MoneyLedger::addToAccount(s.account, -accountMovement(k.party, k.sign, s.paid, s.otherCharges));
-    MoneyLedger::removePartyRows(k.party, s.number);
-    MoneyLedger::removeJournalRows(k.source, s.number);
+    // A document stored without an account (older data) moved none; its rows only go.
+    if (s.account.isEmpty())
+        MoneyLedger::removeJournalRows(k.source, s.number);
+    else
+        MoneyLedger::takeBackJournalRows(k.source, s.number);
 }
 
 QString accountNote(MoneyLedger::Party party, Sign sign, const QString& account, Money paid, Money otherCharges)
 {
     const bool in = flowsIn(party, sign);
     return QStringLiteral("账号") + account + (in ? QStringLiteral("加上了") : QStringLiteral("减去了"))
-           + NumberText::plainMoney(in ? paid - otherCharges : paid + otherCharges);
+           + NumberText::plainMoney(MoneyLedger::inFen(in ? paid - otherCharges : paid + otherCharges));
 }
 }

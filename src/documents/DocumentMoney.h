@@ -103,10 +103,10 @@ Money arrearsOf(const Document& d);
 QString journalText(const Kind& kind, bool differenceIsDiscount, Money arrears);
 
 // Settles the document: the party's balances (jiesuanje by the sign; unless the difference is a
-// discount, the arrears by its direction, a ledger row and the balance rule), the journal row
-// (also for 0) and the account movement. The money flows into the account for a sale to a
+// discount, the arrears by its direction with its ledger row, and the balance rule), the journal
+// row (also for 0) with the account movement. The money flows into the account for a sale to a
 // customer and a return to a supplier (paid - other charges), out otherwise (paid + other
-// charges).
+// charges). Arrears, credit and account move by what their rows state (in fen).
 void settle(const Kind& kind, const Document& d);
 
 // What a stored document settled, as its delete reads it back from its header.
@@ -122,12 +122,15 @@ struct Settled {
 inline const QString SettledColumns = QStringLiteral("khbianhao, sfjine, qkjine, gscc, qita");
 Settled settledFrom(const QSqlQuery& header, const QString& number);
 
-// The exact inverse of settle(): balances back and netted, account back, the document's party
-// ledger and journal rows removed. A document stored without an account moved none.
+// The exact inverse of settle(): jiesuanje back by the stored paid amount; arrears, credit and
+// account back by what the document's ledger and journal rows state, those rows removed; then
+// the balance rule. A document stored without an account (older data) moved none: its journal
+// rows are only removed. (The stored arrears and other charges are not read again: the rows hold
+// what moved.)
 void reverse(const Kind& kind, const Settled& s);
 
 // What settling a document did to its account, as the entry form's status bar tells it:
 // "账号<account>加上了<paid - other charges>" where the money flows in, else
-// "账号<account>减去了<paid + other charges>".
+// "账号<account>减去了<paid + other charges>", in fen as the account moved.
 QString accountNote(MoneyLedger::Party party, Sign sign, const QString& account, Money paid, Money otherCharges);
 }

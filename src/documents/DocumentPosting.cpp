@@ -47,6 +47,7 @@ QString post(const Tables& tables, const QString& draftNumber, const QString& re
     const QString prefix = tables.branchNumbered ? dm().CurrentBranchCode + tables.prefix : tables.prefix;
     const QString number = ClaimDocumentNumber(draftNumber, prefix, tables.headerTable, tables.numberColumn);
     write(number);
+    requireNamedRecords(tables, number);
     t.commit();
     return number;
 }
@@ -56,6 +57,7 @@ void amend(const Tables& tables, const QString& number, const std::function<void
     Transaction t(dm().db());
     requireStored(tables, number, missing);
     write();
+    requireNamedRecords(tables, number);
     t.commit();
 }
 
@@ -70,5 +72,21 @@ void remove(const Tables& tables, const QString& number, const std::function<voi
         Sql::exec(db, QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(tables.lineTable, tables.numberColumn),
                   {number});
     t.commit();
+}
+
+void requireNamedRecords(const Tables& tables, const QString& number)
+{
+    // Names come from the kind descriptors only; the number is bound. The master tables are
+    // unique on bianhao and the document tables indexed on their number column.
+    const QSqlDatabase db = dm().db();
+    for (const Tables::Named& n : tables.named) {
+        const QVariant code = Sql::scalar(db,
+            QStringLiteral("SELECT r.%2 FROM %1 r WHERE r.%3 = ? AND COALESCE(r.%2, '') <> '' "
+                           "AND NOT EXISTS (SELECT 1 FROM %4 m WHERE m.bianhao = r.%2) LIMIT 1")
+                .arg(n.table, n.column, tables.numberColumn, n.masterTable),
+            {number});
+        if (code.isValid())
+            throw AppError(QStringLiteral("%1“%2”不存在").arg(n.word, code.toString()));
+    }
 }
 }

@@ -22,6 +22,17 @@ struct Tables {
     QString lineTable;     // its lines, keyed by the same number; empty: the kind has none
     QString numberColumn = QStringLiteral("liushuihao");
     bool branchNumbered = false;   // a fresh number starts with the current branch's code (repairs)
+
+    // A column of the stored rows that names a master record (keyed by bianhao). Another desk
+    // may have deleted the record since the draft was made: post and amend refuse then with
+    // "<word>“code”不存在", before the commit.
+    struct Named {
+        QString table;         // headerTable or lineTable
+        QString column;
+        QString masterTable;   // sp, ck, khinfo, gy, yewuyuan, gscc
+        QString word;          // 商品, 仓库, 客户, 供应商, 业务员, 账号
+    };
+    QList<Named> named = {};
 };
 
 // A row to write: column -> value, columns only from fixed lists in code, every value bound.
@@ -31,13 +42,15 @@ void insert(const QString& table, const Row& row);
 
 // The draft's refusal (non-empty: AppError, nothing written); then one transaction: the number
 // (the draft's own, or a fresh one with the prefix; one the header table holds is refused),
-// write(number) writing header, lines and ledger moves, commit. Returns the stored number.
+// write(number) writing header, lines and ledger moves, the named records checked, commit.
+// Returns the stored number.
 QString post(const Tables& tables, const QString& draftNumber, const QString& refusal,
              const std::function<void(const QString& number)>& write);
 
 // One transaction over a stored document: AppError `missing` ("单据<number>不存在" when empty)
 // when the header table has no such document; write() checks what must hold and changes the
-// stored rows through the ledgers; commit (a repair recorded or collected).
+// stored rows through the ledgers; the named records checked; commit (a repair recorded or
+// collected).
 void amend(const Tables& tables, const QString& number, const std::function<void()>& write,
            const QString& missing = {});
 
@@ -46,4 +59,9 @@ void amend(const Tables& tables, const QString& number, const std::function<void
 // undoes the ledgers; the header and its lines deleted; commit.
 void remove(const Tables& tables, const QString& number, const std::function<void()>& reverse,
             const QString& missing = {});
+
+// Inside the caller's transaction: AppError "<word>“code”不存在" for the first code the stored
+// rows of the document name (tables.named) that has no master record; codes compare regardless
+// of case, an empty code names nothing. One statement per named column, whatever the line count.
+void requireNamedRecords(const Tables& tables, const QString& number);
 }

@@ -6,6 +6,9 @@
 #include "core/TdmLookups.h"
 #include "core/Transaction.h"
 
+#include <QSqlQuery>
+#include <utility>
+
 
 namespace MoneyLedger {
 namespace {
@@ -20,8 +23,24 @@ AppError missingParty(Party p, const QString& code)
 }
 
 // The amount as the money rows store it: two decimals.
-QVariant twoDecimals(Money m) { return m.rounded(2).toDb(); }
+QVariant twoDecimals(Money m) { return inFen(m).toDb(); }
+
+// The ledger row of a signed arrears: its operation and |a|.
+PartyRow arrearsRowOf(const PartyRow& templ, Money arrears)
+{
+    PartyRow r = templ;
+    r.operation = arrears.isNegative() ? CreditUp : ArrearsUp;
+    r.amount = arrears.isNegative() ? -arrears : arrears;
+    return r;
 }
+
+Balances raising(Raises raises, Money amount)
+{
+    return raises == Raises::Arrears ? Balances{Money(), amount, Money()} : Balances{Money(), Money(), amount};
+}
+}
+
+Money inFen(Money amount) { return amount.rounded(2); }
 
 Balances balances(Party party, const QString& code)
 {
@@ -85,15 +104,32 @@ void addPartyRow(Party party, const PartyRow& r)
     t.commit();
 }
 
+Money bookPartyRow(Party party, const PartyRow& row, Raises raises)
+{
+    PartyRow r = row;
+    r.amount = inFen(row.amount);
+    Transaction t(dm().db());
+    addPartyRow(party, r);
+    addToBalances(party, r.partyCode, raising(raises, r.amount));
+    t.commit();
+    return r.amount;
+}
+
 bool addArrearsRow(Party party, const PartyRow& templ, Money arrears)
 {
     if (arrears.isZero())
         return false;
-    PartyRow r = templ;
-    r.operation = arrears.isNegative() ? CreditUp : ArrearsUp;
-    r.amount = arrears.isNegative() ? -arrears : arrears;
-    addPartyRow(party, r);
+    addPartyRow(party, arrearsRowOf(templ, arrears));
     return true;
+}
+
+Money bookArrears(Party party, const PartyRow& templ, Money arrears)
+{
+    const Money a = inFen(arrears);
+    if (a.isZero())
+        return a;
+    bookPartyRow(party, arrearsRowOf(templ, a), a.isNegative() ? Raises::Credit : Raises::Arrears);
+    return a;
 }
 
 int removePartyRows(Party party, const QString& documentNo)
@@ -102,6 +138,32 @@ int removePartyRows(Party party, const QString& documentNo)
     Transaction t(db);
     const int n = Sql::exec(db, QStringLiteral("DELETE FROM ") + ledgerTable(party) + QStringLiteral(" WHERE caozuo = ?"),
                             {documentNo});
+    t.commit();
+    return n;
+}
+
+int takeBackPartyRows(Party party, const QString& documentNo)
+{
+    const QSqlDatabase db = dm().db();
+    Transaction t(db);
+    struct Raised {
+        QString party;
+        Balances amount;
+    };
+    QList<Raised> raised;
+    {
+        QSqlQuery q = Sql::query(db,
+                                 QStringLiteral("SELECT khbianhao, leixing, sum(jine) FROM ") + ledgerTable(party)
+                                     + QStringLiteral(" WHERE caozuo = ? AND leixing IN (?, ?) GROUP BY 1, 2"),
+                                 {documentNo, ArrearsUp, CreditUp});
+        while (q.next())
+            raised.append({q.value(0).toString(),
+                           raising(q.value(1).toString() == ArrearsUp ? Raises::Arrears : Raises::Credit,
+                                   Money::fromVariant(q.value(2)))});
+    }
+    for (const Raised& r : raised)
+        addToBalances(party, r.party, {Money(), -r.amount.arrears, -r.amount.credit});
+    const int n = removePartyRows(party, documentNo);
     t.commit();
     return n;
 }
@@ -127,6 +189,39 @@ int removeJournalRows(const QString& source, const QString& documentNo)
     return n;
 }
 
+Money bookJournalRow(const JournalRow& row)
+{
+    JournalRow r = row;
+    r.amount = inFen(row.amount);
+    Transaction t(dm().db());
+    addJournalRow(r);
+    // A repair collected without money may name no account; money always needs one.
+    if (!r.account.isEmpty() || !r.amount.isZero())
+        addToAccount(r.account, r.amount);
+    t.commit();
+    return r.amount;
+}
+
+int takeBackJournalRows(const QString& source, const QString& documentNo)
+{
+    const QSqlDatabase db = dm().db();
+    Transaction t(db);
+    QList<std::pair<QString, Money>> moved;
+    {
+        QSqlQuery q = Sql::query(db,
+                                 QStringLiteral("SELECT kahao, sum(jine) FROM gsccmx WHERE gl = ? AND lsh = ? "
+                                                "AND COALESCE(kahao, '') <> '' GROUP BY kahao"),
+                                 {source, documentNo});
+        while (q.next())
+            moved.append({q.value(0).toString(), Money::fromVariant(q.value(1))});
+    }
+    for (const auto& [account, amount] : moved)
+        addToAccount(account, -amount);
+    const int n = removeJournalRows(source, documentNo);
+    t.commit();
+    return n;
+}
+
 int removeEntryJournalRows(const QString& text, const QString& documentNo)
 {
     const QSqlDatabase db = dm().db();
@@ -142,7 +237,7 @@ void addToAccount(const QString& account, Money amount)
     Transaction t(db);
     const int n = Sql::exec(db,
                             QStringLiteral("UPDATE gscc SET jine = round(COALESCE(jine, 0) + ?, 4) WHERE bianhao = ?"),
-                            {amount.toDb(), account});
+                            {inFen(amount).toDb(), account});
     if (n != 1)
         throw AppError(QStringLiteral("账号“%1”不存在").arg(account));
     t.commit();

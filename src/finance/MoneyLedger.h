@@ -6,10 +6,17 @@
 
 // The money rows every paying document writes through: party balances (khinfo / gy), the
 // party ledgers (khhk / gyhk), the company account journal (gsccmx) and the account balances
-// (gscc.jine). Every function joins the caller's transaction (an inner Transaction guard),
-// writes only its own table and throws DbError on a failed statement and AppError on a missing
-// party or account; either way the caller's transaction must not commit.
+// (gscc.jine). Every function joins the caller's transaction (an inner Transaction guard) and
+// throws DbError on a failed statement and AppError on a missing party or account; either way
+// the caller's transaction must not commit.
+//
+// One amount per movement: a row states its amount in whole fen, and the balance it books moves
+// by exactly that amount. The book... functions write a row and move its balance together, the
+// takeBack... functions undo both by what the rows state; a posting uses those.
 namespace MoneyLedger {
+
+// The amount a money row states and its balance moves by: whole fen, half away from zero.
+Money inFen(Money amount);
 
 enum class Party {
     Customer,   // khinfo, ledger khhk
@@ -52,16 +59,33 @@ struct PartyRow {
     QString documentKind;     // beizhu, e.g. "销售"; a payment's remark
     QString account;          // zhanghao: the account a payment went through; empty: not written
 };
-// Writes the row; a negative amount throws AppError.
+// Writes the row alone (amount in fen); a negative amount throws AppError.
 void addPartyRow(Party party, const PartyRow& row);
+
+// The balance a party ledger row raises.
+enum class Raises {
+    Arrears,   // qiankuanje: ArrearsUp, a payment by the shop ("减应付")
+    Credit     // yucunje: CreditUp, a payment by the party ("减欠款"), a repayment
+};
+// Books a party ledger row: the row with its amount in fen and the balance it raises by that
+// same amount. Returns the amount booked; a negative amount throws AppError.
+Money bookPartyRow(Party party, const PartyRow& row, Raises raises);
 
 // The ledger row of a document that leaves a signed arrears a (due - paid): a > 0 writes
 // ArrearsUp with a, a < 0 writes CreditUp with |a|, 0 writes nothing. Returns whether a row
 // was written. The row's operation and amount are taken from a; the rest from the template.
 bool addArrearsRow(Party party, const PartyRow& templ, Money arrears);
+// The same row booked (bookPartyRow): qiankuanje raised by a, or yucunje by |a|, in fen; nothing
+// when a is 0 in fen. Returns the signed arrears booked.
+Money bookArrears(Party party, const PartyRow& templ, Money arrears);
 
-// Removes the party ledger rows of a document (by caozuo). Returns the rows removed.
+// Removes the party ledger rows of a document (by caozuo), balances untouched. Returns the rows
+// removed.
 int removePartyRows(Party party, const QString& documentNo);
+// Takes a document's ledger rows back: each party's qiankuanje lowered by what its ArrearsUp rows
+// state and yucunje by what its CreditUp rows state, then the rows removed. No netting. Returns
+// the rows removed.
+int takeBackPartyRows(Party party, const QString& documentNo);
 
 // One row of the company account journal gsccmx. Its khbianhao is filled by no writer.
 struct JournalRow {
@@ -74,16 +98,24 @@ struct JournalRow {
     QString documentNo;      // lsh
     QDate date;              // rq
 };
+// Writes the row alone (amount in fen); the caller moves the account with addToAccount.
 void addJournalRow(const JournalRow& row);
+// Books a journal row: the row with its amount in fen and its account moved by that same
+// amount. Returns the amount booked; throws AppError when the account does not exist.
+Money bookJournalRow(const JournalRow& row);
 
-// Removes the journal rows of a document (by gl and lsh). Returns the rows removed.
+// Removes the journal rows of a document (by gl and lsh), accounts untouched. Returns the rows
+// removed.
 int removeJournalRows(const QString& source, const QString& documentNo);
+// Takes a document's journal rows back: each account moved back by what its rows state (a row
+// naming no account moved none), then the rows removed. Returns the rows removed.
+int takeBackJournalRows(const QString& source, const QString& documentNo);
 // Removes the journal rows of an entry outside the documents (other income and expense: by mx
 // and lsh together, since the two kinds number their entries apart). Returns the rows removed.
 int removeEntryJournalRows(const QString& text, const QString& documentNo);
 
-// Adds a signed amount to an account's balance (gscc.jine, rounded to 4 decimals). Throws
-// AppError when the account does not exist.
+// Adds a signed amount, in fen as its journal row states it, to an account's balance
+// (gscc.jine). Throws AppError when the account does not exist.
 void addToAccount(const QString& account, Money amount);
 // The balance of an account; throws AppError when the account does not exist.
 Money accountBalance(const QString& account);

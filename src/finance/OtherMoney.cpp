@@ -29,7 +29,7 @@ Money amountOf(const QString& typed)
 {
     if (typed.trimmed().isEmpty())
         throw AppError(QStringLiteral("请填写金额"));
-    const Money m = MoneyInput::amount(typed).rounded(2);
+    const Money m = MoneyLedger::inFen(MoneyInput::amount(typed));
     if (m.isNegative() || m.isZero())
         throw AppError(QStringLiteral("金额必须大于0"));
     return m;
@@ -39,7 +39,7 @@ qint64 book(Kind kind, const Entry& typed)
 {
     // Booked in whole fen: the journal keeps two decimals, so the entry and the account do too.
     Entry e = typed;
-    e.amount = e.amount.rounded(2);
+    e.amount = MoneyLedger::inFen(e.amount);
     if (e.salesperson.isEmpty())
         throw AppError(QStringLiteral("业务员数据必须添加"));
     if (e.account.isEmpty())
@@ -58,9 +58,8 @@ qint64 book(Kind kind, const Entry& typed)
     const qint64 id = q.lastInsertId().toLongLong();
     q.finish();
     const Money signedAmount = d.sign < 0 ? -e.amount : e.amount;
-    MoneyLedger::addJournalRow({e.account, signedAmount, d.journalText, e.salesperson, e.item, QStringLiteral(""),
-                                QString::number(id), e.date});
-    MoneyLedger::addToAccount(e.account, signedAmount);
+    MoneyLedger::bookJournalRow({e.account, signedAmount, d.journalText, e.salesperson, e.item, QStringLiteral(""),
+                                 QString::number(id), e.date});
     t.commit();
     return id;
 }

@@ -20,7 +20,7 @@ QString partyTable(Party p) { return p == Party::Customer ? QStringLiteral("khin
 // the account, the balances and the rows agree exactly.
 Entry inFen(Entry e)
 {
-    e.amount = e.amount.rounded(2);
+    e.amount = MoneyLedger::inFen(e.amount);
     return e;
 }
 
@@ -68,7 +68,7 @@ Money amountOf(const QString& typed)
 {
     if (typed.trimmed().isEmpty())
         throw AppError(QStringLiteral("请填写本次打款金额"));
-    const Money m = MoneyInput::amount(typed).rounded(2);
+    const Money m = MoneyLedger::inFen(MoneyInput::amount(typed));
     if (m.isNegative() || m.isZero())
         throw AppError(QStringLiteral("打款金额必须大于0"));
     return m;

@@ -11,9 +11,11 @@ namespace Payments {
 namespace {
 using MoneyLedger::Party;
 
+// What is booked is the amount in fen: less than half a fen books nothing.
 void refuseNonPositive(Money amount)
 {
-    if (amount.isNegative() || amount.isZero())
+    const Money booked = MoneyLedger::inFen(amount);
+    if (booked.isNegative() || booked.isZero())
         throw AppError(QStringLiteral("请填写本次打款金额"));
 }
 
@@ -45,14 +47,11 @@ void payOnAccount(const Payment& p)
                       QStringLiteral("beizhu"), p.remark, QStringLiteral("备注"));
     Transaction t(dm().db());
     const bool in = p.direction == Direction::PartyPays;
-    MoneyLedger::Balances delta;
-    (in ? delta.credit : delta.arrears) = p.amount;
-    MoneyLedger::addToBalances(p.party, p.partyCode, delta);
-    const Money signedAmount = in ? p.amount : -p.amount;
-    MoneyLedger::addToAccount(p.account, signedAmount);
-    MoneyLedger::addJournalRow(journalRow(p, journalText(p.party, p.direction), signedAmount));
-    MoneyLedger::addPartyRow(p.party, {p.date, p.partyCode, p.salesperson, operationText(p.direction), p.amount,
-                                       QStringLiteral(""), p.remark, p.account});
+    const Money booked = MoneyLedger::bookPartyRow(
+        p.party, {p.date, p.partyCode, p.salesperson, operationText(p.direction), p.amount, QStringLiteral(""), p.remark,
+                  p.account},
+        in ? MoneyLedger::Raises::Credit : MoneyLedger::Raises::Arrears);
+    MoneyLedger::bookJournalRow(journalRow(p, journalText(p.party, p.direction), in ? booked : -booked));
     MoneyLedger::applyBalanceRule(p.party, p.partyCode);
     t.commit();
 }
@@ -61,13 +60,12 @@ void repaySale(const QString& saleNumber, const Payment& p, const QString& typed
 {
     refuseNonPositive(p.amount);
     Transaction t(dm().db());
-    MoneyLedger::addToBalances(Party::Customer, p.partyCode, {Money(), Money(), p.amount});
-    MoneyLedger::addToAccount(p.account, p.amount);
-    MoneyLedger::addJournalRow(journalRow(p, RepaymentJournalText, p.amount));
-    MoneyLedger::addPartyRow(Party::Customer,
-                             {p.date, p.partyCode, p.salesperson, RepaymentOperation, p.amount, QStringLiteral(""),
-                              QStringLiteral(""), QString()});
-    markSaleRepaid(saleNumber, p.date, p.amount, typed);
+    const Money booked = MoneyLedger::bookPartyRow(
+        Party::Customer,
+        {p.date, p.partyCode, p.salesperson, RepaymentOperation, p.amount, QStringLiteral(""), QStringLiteral(""), QString()},
+        MoneyLedger::Raises::Credit);
+    MoneyLedger::bookJournalRow(journalRow(p, RepaymentJournalText, booked));
+    markSaleRepaid(saleNumber, p.date, booked, typed);
     t.commit();
 }
 

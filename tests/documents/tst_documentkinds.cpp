@@ -245,6 +245,7 @@ private slots:
              "VALUES ('KH1', '张三', 0, 0, 0, 0)");
         exec("INSERT INTO gscc (bianhao, leixing, jine) VALUES ('ZH1', '现金', 0)");
         exec("INSERT INTO yewuyuan (bianhao, mingcheng) VALUES ('YWY1', '王五')");
+        exec("INSERT INTO ck (bianhao, mingcheng) VALUES ('CK1', '一号仓')");
         exec("INSERT INTO sp (bianhao, mingcheng, lsjia, avgPrice, sfkb, sfjkc) VALUES "
              "('PB', '贴膜', 20, 5, '否', '否'), ('PA', '耳机', 30, 10, '否', '否')");
         auto post = [](const QStringList& products) {

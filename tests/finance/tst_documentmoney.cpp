@@ -97,6 +97,20 @@ private slots:
                                         << QString() << 0.0 << "discount";
         QTest::newRow("supplier return, discount") << S << ret << "50" << "20" << "3" << true << -20.0 << -30.0
                                                    << 517.0 << QString() << 0.0 << "discount";
+        // Sub-fen totals (a discounted line, 10.01 x 0.95): the account and the party's balance move
+        // by what their rows state, in fen; the turnover keeps the paid amount as stored.
+        QTest::newRow("sale, sub-fen arrears") << C << sale << "9.5095" << "9" << "0" << false << 9.0 << 30.51 << 509.0
+                                               << MoneyLedger::ArrearsUp << 0.51 << "arrears";
+        QTest::newRow("sale, sub-fen paid in full") << C << sale << "9.5095" << "9.5095" << "0" << false << 9.5095 << 30.0
+                                                    << 509.51 << QString() << 0.0 << "plain";
+        QTest::newRow("sale, sub-fen discount") << C << sale << "10" << "9.5095" << "0.0040" << true << 9.5095 << 30.0
+                                                << 509.51 << QString() << 0.0 << "discount";
+        QTest::newRow("customer return, sub-fen") << C << ret << "5.555" << "5.555" << "0" << false << -5.555 << 30.0
+                                                  << 494.44 << QString() << 0.0 << "plain";
+        QTest::newRow("purchase, sub-fen") << S << sale << "10.0049" << "3.3333" << "0.0049" << false << 3.3333 << -36.67
+                                           << 496.66 << MoneyLedger::CreditUp << 6.67 << "arrears";
+        QTest::newRow("supplier return, sub-fen credit") << S << ret << "1.0005" << "2.0051" << "0" << false << -2.0051
+                                                         << -31.0 << 502.01 << MoneyLedger::CreditUp << 1.0 << "credit";
     }
     void settleAndReverse()
     {
@@ -135,12 +149,13 @@ private slots:
         QSqlQuery b = Sql::query(dm().db(), "SELECT jiesuanje, qiankuanje, yucunje FROM " + partyTable(party)
                                                 + " WHERE bianhao = ?", {code(party)});
         QVERIFY(b.next());
-        QCOMPARE(b.value(0).toDouble(), settled);
-        QCOMPARE(b.value(1).toDouble() - b.value(2).toDouble(), net);
+        QCOMPARE(Money::fromVariant(b.value(0)), Money::fromDouble(settled));
+        QCOMPARE(Money::fromVariant(b.value(1)) - Money::fromVariant(b.value(2)), Money::fromDouble(net));
         QVERIFY(b.value(1).toDouble() >= 0 && b.value(2).toDouble() >= 0);
         QVERIFY(b.value(1).toDouble() == 0 || b.value(2).toDouble() == 0);
         b.finish();
-        QCOMPARE(cell("SELECT jine FROM gscc WHERE bianhao = 'ZH1'").toDouble(), account);
+        const Money balance = Money::fromVariant(cell("SELECT jine FROM gscc WHERE bianhao = 'ZH1'"));
+        QCOMPARE(balance, Money::fromDouble(account));
 
         QSqlQuery r = Sql::query(dm().db(), "SELECT leixing, jine, caozuo, beizhu FROM " + ledger(party));
         if (row.isEmpty()) {
@@ -148,7 +163,7 @@ private slots:
         } else {
             QVERIFY(r.next());
             QCOMPARE(r.value(0).toString(), row);
-            QCOMPARE(r.value(1).toDouble(), rowAmount);
+            QCOMPARE(Money::fromVariant(r.value(1)), Money::fromDouble(rowAmount));
             QCOMPARE(r.value(2).toString(), QString("D1"));
             QCOMPARE(r.value(3).toString(), QString("单据"));
             QVERIFY(!r.next());
@@ -157,7 +172,8 @@ private slots:
         // the journal row names no party code: khbianhao is left unset
         QSqlQuery j = Sql::query(dm().db(), "SELECT jine, mx, typeof(khbianhao), gl, lsh FROM gsccmx");
         QVERIFY(j.next());
-        QCOMPARE(j.value(0).toDouble(), account - 500);
+        // The account is its opening plus its journal, exactly.
+        QCOMPARE(Money::fromVariant(j.value(0)), balance - money("500"));
         QCOMPARE(j.value(1).toString(), text);
         QCOMPARE(j.value(2).toString(), QString("null"));
         QCOMPARE(j.value(3).toString() + j.value(4).toString(), QString("srcD1"));
@@ -179,7 +195,9 @@ private slots:
         QTest::newRow("sale, nothing paid") << Party::Customer << Sign::SaleLike << "0" << "0" << "账号现金加上了0";
         QTest::newRow("sale, charges above paid") << Party::Customer << Sign::SaleLike << "0" << "20" << "账号现金加上了-20";
         QTest::newRow("sale, fractions") << Party::Customer << Sign::SaleLike << "12.5" << "0.25" << "账号现金加上了12.25";
-        QTest::newRow("sale, four decimals") << Party::Customer << Sign::SaleLike << "0.0001" << "0" << "账号现金加上了0.0001";
+        // What the account moved: in fen, as its journal row states.
+        QTest::newRow("sale, sub-fen") << Party::Customer << Sign::SaleLike << "9.5095" << "0" << "账号现金加上了9.51";
+        QTest::newRow("sale, below half a fen") << Party::Customer << Sign::SaleLike << "0.0049" << "0" << "账号现金加上了0";
         QTest::newRow("customer return") << Party::Customer << Sign::ReturnLike << "60" << "5" << "账号现金减去了65";
         QTest::newRow("purchase") << Party::Supplier << Sign::SaleLike << "50.5" << "4.5" << "账号现金减去了55";
         QTest::newRow("supplier return") << Party::Supplier << Sign::ReturnLike << "700" << "0" << "账号现金加上了700";

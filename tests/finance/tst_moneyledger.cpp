@@ -151,8 +151,89 @@ private slots:
         addToAccount("ZH1", money("-0.3"));
         QCOMPARE(accountBalance("ZH1"), money("500"));
         QCOMPARE(cell("SELECT jine FROM gscc WHERE bianhao = 'ZH1'").toDouble(), 500.0);
-        addToAccount("ZH1", money("-600.1234"));
-        QCOMPARE(accountBalance("ZH1"), money("-100.1234"));
+        addToAccount("ZH1", money("-600.1251"));   // the account moves in fen, as a journal row states
+        QCOMPARE(accountBalance("ZH1"), money("-100.13"));
+    }
+
+    // A journal row and its account move together by one amount in fen; taking the document's
+    // rows back moves each account back by what its rows state, and nothing else.
+    void journalRowsBookAndTakeBack_data()
+    {
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("booked");
+        QTest::newRow("discounted line") << "9.5095" << "9.51";
+        QTest::newRow("half a fen, away from zero") << "-0.005" << "-0.01";
+        QTest::newRow("below half a fen") << "0.0049" << "0";
+        QTest::newRow("whole fen") << "-12.34" << "-12.34";
+    }
+    void journalRowsBookAndTakeBack()
+    {
+        QFETCH(QString, amount);
+        QFETCH(QString, booked);
+        exec("INSERT INTO gscc (bianhao, leixing, kahao, jine) VALUES ('ZH2', '银行', '002', 0)");
+        JournalRow j;
+        j.account = "zh1";
+        j.amount = *Money::parse(amount);
+        j.source = "yewuzhu";
+        j.documentNo = "XS12";
+        QCOMPARE(bookJournalRow(j), *Money::parse(booked));
+        j.account = "ZH2";
+        bookJournalRow(j);                  // a second account under the same document
+        j.documentNo = "XS13";
+        bookJournalRow(j);                  // another document
+        QCOMPARE(accountBalance("ZH1"), money("500") + *Money::parse(booked));
+        QCOMPARE(cell("SELECT sum(jine) FROM gsccmx WHERE kahao = 'ZH1'").toDouble(), Money::parse(booked)->toDouble());
+
+        exec("INSERT INTO gsccmx (kahao, jine, gl, lsh) VALUES ('', 7, 'yewuzhu', 'XS12')");   // names no account
+        QCOMPARE(takeBackJournalRows("YEWUZHU", "xs12"), 3);
+        QCOMPARE(accountBalance("ZH1"), money("500"));
+        QCOMPARE(accountBalance("ZH2"), *Money::parse(booked));
+        QCOMPARE(rows("SELECT kahao, lsh FROM gsccmx"), QStringList{"ZH2|XS13"});
+    }
+
+    // A party ledger row and the balance it raises move together by one amount in fen; taking a
+    // document's rows back lowers each column by what its rows state, without netting.
+    void partyRowsBookAndTakeBack_data()
+    {
+        QTest::addColumn<Party>("party");
+        QTest::addColumn<QString>("arrears");
+        QTest::addColumn<QString>("operation");   // empty: no row
+        QTest::addColumn<QString>("arrearsAfter");
+        QTest::addColumn<QString>("creditAfter");
+        for (const Party p : {Party::Customer, Party::Supplier}) {
+            QTest::addRow("%s owes, sub-fen", qPrintable(ledger(p))) << p << "0.5095" << ArrearsUp << "10.51" << "20";
+            QTest::addRow("%s credit, sub-fen", qPrintable(ledger(p))) << p << "-1.0046" << CreditUp << "10" << "21";
+            QTest::addRow("%s below half a fen", qPrintable(ledger(p))) << p << "-0.0049" << QString() << "10" << "20";
+        }
+    }
+    void partyRowsBookAndTakeBack()
+    {
+        QFETCH(Party, party);
+        QFETCH(QString, arrears);
+        QFETCH(QString, operation);
+        QFETCH(QString, arrearsAfter);
+        QFETCH(QString, creditAfter);
+        const QString code = party == Party::Customer ? "KH1" : "GY1";
+        setBalances(party, code, 10, 20);   // as they are: the rule is the caller's
+        PartyRow t;
+        t.partyCode = code.toLower();
+        t.documentNo = "XS12";
+        const Money booked = bookArrears(party, t, *Money::parse(arrears));
+        QCOMPARE(booked, Money::parse(arrears)->rounded(2));
+        Balances b = balances(party, code);
+        QCOMPARE(b.arrears, *Money::parse(arrearsAfter));
+        QCOMPARE(b.credit, *Money::parse(creditAfter));
+        QCOMPARE(rows("SELECT leixing, jine FROM " + ledger(party)),
+                 operation.isEmpty() ? QStringList() : QStringList{operation + "|" + QString::number(booked.toDouble() < 0 ? -booked.toDouble() : booked.toDouble())});
+
+        // A payment's row under no document stays; the document's rows come back exactly.
+        bookPartyRow(party, {QDate(2024, 5, 7), code, "", "减欠款", money("3.333"), "", "", "ZH1"}, Raises::Credit);
+        QCOMPARE(balances(party, code).credit, *Money::parse(creditAfter) + money("3.33"));
+        QCOMPARE(takeBackPartyRows(party, "xs12"), operation.isEmpty() ? 0 : 1);
+        b = balances(party, code);
+        QCOMPARE(b.arrears, money("10"));
+        QCOMPARE(b.credit, money("23.33"));
+        QCOMPARE(rows("SELECT leixing, jine FROM " + ledger(party)), QStringList{"减欠款|3.33"});
     }
 
     // Removal finds a document's rows by gl + lsh and by caozuo (regardless of case), and only those.

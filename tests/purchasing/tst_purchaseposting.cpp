@@ -1,15 +1,19 @@
-// The purchase posting and its delete against a real database: exact money effects, the
-// moving-average cost, serial rows, the order delivery, failures that change nothing, and the
+// The purchase posting and its delete against a real database, through the posting harness:
+// exact money effects, the moving-average cost, serial rows, the order delivery, a failure at
+// the last write changing nothing, refusals (records deleted meanwhile among them), and the
 // delete as the exact inverse or refused with nothing changed.
 #include "core/AppError.h"
 #include "core/Sql.h"
 #include "core/TdmLookups.h"
+#include "core/Transaction.h"
 #include "purchasing/PurchaseDraft.h"
 #include "purchasing/PurchasePosting.h"
 #include "support/DbFixture.h"
+#include "support/PostingHarness.h"
 #include "support/TableRows.h"
 #include "support/TestEnv.h"
 
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
@@ -28,7 +32,6 @@ QStringList row(const QString& sql, const QVariantList& binds = {})
             out << q.value(i).toString();
     return out;
 }
-QStringList purchaseRows() { return tableRows({"jh", "jhc", "kc", "spch", "sp", "gy", "gscc", "gsccmx", "gyhk"}); }
 
 QString errorOf(const std::function<void()>& f)
 {
@@ -40,6 +43,22 @@ QString errorOf(const std::function<void()>& f)
     return {};
 }
 Money m(double v) { return Money::fromDouble(v); }
+
+// The purchase of a draft and its delete; the number counter only grows.
+PostingHarness harnessOf(const std::function<PurchaseDraft()>& draft)
+{
+    return PostingHarness({[draft] { return PurchasePosting::post(draft()); },
+                           [](const QString& no) { PurchasePosting::remove(no); }},
+                          {"tceshi"});
+}
+PostingHarness harnessOf(const PurchaseDraft& d)
+{
+    return harnessOf([d] { return d; });
+}
+QStringList refusedWith(const std::function<void()>& action, QString* message)
+{
+    return PostingHarness::refused(action, {}, message);
+}
 }
 
 class TestPurchasePosting : public QObject {
@@ -92,6 +111,8 @@ private slots:
         QVERIFY(env->started());
         exec("INSERT INTO gy (bianhao, mingcheng, jiesuanje, qiankuanje, yucunje) VALUES ('G1', '华强供应', 0, 15, 0)");
         exec("INSERT INTO gscc (bianhao, leixing, jine) VALUES ('ZH1', '现金', 1000)");
+        exec("INSERT INTO yewuyuan (bianhao, mingcheng) VALUES ('YWY1', '王五')");
+        exec("INSERT INTO ck (bianhao, mingcheng) VALUES ('CK1', '一号仓'), ('CK2', '二号仓')");
         exec("INSERT INTO sp (bianhao, mingcheng, jinjia, avgPrice, sfkb, sfjkc) VALUES "
              "('P1', '手机', 30, 20, '否', '是'), ('P2', '电池', 10, 5, '否', '是')");
         exec("INSERT INTO kc (spbianhao, kcshuliang, ckbianhao) VALUES ('P1', 2, 'CK1'), ('P2', 4, 'CK2')");
@@ -150,8 +171,14 @@ private slots:
         QFETCH(double, qkjine);
         QFETCH(QString, chae);
         QFETCH(double, zdyouhui);
-        const QString no = PurchasePosting::post(draft(m(paid), m(other), box));
+        exec("INSERT INTO kc (spbianhao, kcshuliang, ckbianhao) VALUES ('P2', 2, 'CK1')");   // so the delete leaves none at 0
+        PostingHarness harness = harnessOf(draft(m(paid), m(other), box));
+        const QString no = harness.post();
         QVERIFY(no.startsWith("JH"));
+        QStringList tables{"gscc", "gsccmx", "gy", "gyhk", "jh", "jhc", "kc", "sp", "spch"};
+        if (leixing.isEmpty())
+            tables.removeOne("gyhk");
+        QCOMPARE(harness.changedTables(), tables);
 
         QCOMPARE(row("SELECT fdbianhao, zddanjuhao, riqi, khbianhao, ckbianhao, jbywybianhao, zshuliang, zjine, "
                      "zhekou, yfjine, sfjine, qkjine, zdyouhui, chae, gscc, qita, beizhu FROM jh WHERE liushuihao = ?",
@@ -187,6 +214,40 @@ private slots:
                                      no + "|P2|CK1|10|0.5|4|20|YWY1|G1|2024-06-03|",
                                      no + "|P2|CK1|10|1|2|20|YWY1|G1|2024-06-03|"}));
         QCOMPARE(tableRows({"spch"}), (QStringList{"spch|P1|2024-06-03|1|CK1|SN-1|", "spch|P1|2024-06-03|1|CK1|sn-2|"}));
+        QCOMPARE(harness.removeAndCompare().join("\n"), QString());
+    }
+
+    // A discounted line of 10.01 x 0.95 is due 9.5095: the account moves by what its journal row
+    // states, the supplier's balance by what the ledger row states (both in fen), and the delete
+    // takes back exactly that.
+    void subFenTotalsBookOneAmount_data()
+    {
+        QTest::addColumn<double>("paid");
+        QTest::addColumn<QString>("journal");
+        QTest::addColumn<QStringList>("ledger");
+        QTest::addColumn<QString>("balances");   // qiankuanje|yucunje after
+        QTest::newRow("paid as due") << 9.5095 << "-9.51" << QStringList() << "15|0";
+        QTest::newRow("owes the sub-fen rest") << 9.0 << "-9" << QStringList{"加应付，减欠款|0.51"} << "14.49|0";
+    }
+    void subFenTotalsBookOneAmount()
+    {
+        QFETCH(double, paid);
+        QFETCH(QString, journal);
+        QFETCH(QStringList, ledger);
+        QFETCH(QString, balances);
+        PurchaseDraft d = draft(m(paid));
+        d.truncateLines(0);
+        d.appendLine(line("P2", 10.01, 0.95, 1).toMap());
+        d.recomputeDue();
+        QCOMPARE(d.header.due, m(9.5095));
+        exec("INSERT INTO kc (spbianhao, kcshuliang, ckbianhao) VALUES ('P2', 2, 'CK1')");
+        PostingHarness harness = harnessOf(d);
+        harness.post();
+        QCOMPARE(Db::rows("SELECT jine FROM gsccmx"), QStringList{journal});
+        QCOMPARE(Money::fromVariant(cell("SELECT jine FROM gscc WHERE bianhao = 'ZH1'")).toString(4), (m(1000) + m(journal.toDouble())).toString(4));
+        QCOMPARE(Db::rows("SELECT leixing, jine FROM gyhk"), ledger);
+        QCOMPARE(Db::rows("SELECT qiankuanje, yucunje FROM gy"), QStringList{balances});
+        QCOMPARE(harness.removeAndCompare().join("\n"), QString());
     }
 
     // The moving-average cost per line before its stock change, over every warehouse.
@@ -263,19 +324,18 @@ private slots:
         auto delivered = [] { return tableRows({"gsydc"}).join(';'); };
         PurchaseDraft d = draft(m(100));
         d.header.sourceOrder = "YD1";
-        const QString untouched = delivered();
-        exec("CREATE TEMP TRIGGER fail_last BEFORE UPDATE ON gsydc WHEN NEW.spbianhao = 'P2' AND NEW.sdsl = 6 "
-             "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
-        QVERIFY(errorOf([&] { PurchasePosting::post(d); }).contains("disk full"));
-        QCOMPARE(delivered(), untouched);
-        exec("DROP TRIGGER fail_last");
-
-        const QString no = PurchasePosting::post(d);
+        exec("INSERT INTO kc (spbianhao, kcshuliang, ckbianhao) VALUES ('P2', 2, 'CK1')");
+        PostingHarness harness = harnessOf(d);
+        harness.post();
         QCOMPARE(cell("SELECT sdsl FROM gsydc WHERE liushuihao = 'YD1' AND spbianhao = 'P1'").toDouble(), 3.0);
         QCOMPARE(cell("SELECT sdsl FROM gsydc WHERE liushuihao = 'YD1' AND spbianhao = 'P2'").toDouble(), 6.0);
         QCOMPARE(cell("SELECT sdsl FROM gsydc WHERE liushuihao = 'YD2'").toDouble(), 0.0);
         const QString afterPost = delivered();
-        PurchasePosting::remove(no);
+        // The delete leaves the delivered quantities, and only those.
+        QCOMPARE(harness.removeAndCompare().filter(QRegularExpression("^.(?!gsydc)")).join("\n"), QString());
+        QCOMPARE(delivered(), afterPost);
+        // A failure at the posting's last write leaves them as they are as well.
+        QCOMPARE(harness.failAtLastWrite().join("\n"), QString());
         QCOMPARE(delivered(), afterPost);
     }
 
@@ -284,18 +344,20 @@ private slots:
     void failureAtLastWriteThenRetry()
     {
         PurchaseDraft d = draft(m(60));
-        const QStringList before = purchaseRows();
-        exec("CREATE TEMP TRIGGER fail_last BEFORE UPDATE ON kc WHEN NEW.spbianhao = 'P2' AND NEW.ckbianhao = 'CK1' "
-             "AND NEW.kcshuliang = 6 BEGIN SELECT RAISE(ABORT, 'disk full'); END");
-        QVERIFY(errorOf([&] { PurchasePosting::post(d); }).contains("disk full"));
-        QCOMPARE(purchaseRows(), before);
+        PostingHarness harness = harnessOf(d);
+        {
+            Transaction learning(dm().db());   // the writes learnt from a post rolled back
+            harness.post();
+        }
+        QString error;
+        QCOMPARE(harness.failAtLastWrite(&error).join("\n"), QString());
+        QVERIFY2(error.contains("failure injected"), qPrintable(error));
         QCOMPARE(d.lines.size(), 3);
         QCOMPARE(d.serials().size(), 2);
 
-        exec("DROP TRIGGER fail_last");
-        const QString no = PurchasePosting::post(d);
+        QCOMPARE(harness.retry().join("\n"), QString());
+        const QString no = cell("SELECT liushuihao FROM jh").toString();
         d.markPosted(no);
-        const QStringList once = purchaseRows();
         QCOMPARE(count("jh"), 1);
         QCOMPARE(count("jhc"), 3);
         QCOMPARE(count("spch"), 2);
@@ -305,8 +367,9 @@ private slots:
         QCOMPARE(errorOf([&] { PurchasePosting::post(d); }), QString("此单据已经保存，不能再次保存"));
         PurchaseDraft sameNumber = draft(m(60));
         sameNumber.header.number = no;
-        QVERIFY(errorOf([&] { PurchasePosting::post(sameNumber); }).contains("已经存在"));
-        QCOMPARE(purchaseRows(), once);
+        QString refusal;
+        QCOMPARE(refusedWith([&] { PurchasePosting::post(sameNumber); }, &refusal), QStringList());
+        QVERIFY(refusal.contains("已经存在"));
     }
 
     // Drafts that must not post: nothing is written.
@@ -321,10 +384,15 @@ private slots:
         QTest::newRow("no lines") << "lines" << "账单号不能为空";
         QTest::newRow("serial stored meanwhile") << "stored" << "sn-2串号已经存保存过，不能够保存";
         QTest::newRow("serial twice, other case") << "twice" << "sn-1串号已经在刚才写过，不能够保存";
-        QTest::newRow("unknown account") << "ghost account" << "";
+        QTest::newRow("unknown account") << "ghost account" << "账号“NOPE”不存在";
         QTest::newRow("quantity not a number") << "nan" << "数量无效";
         QTest::newRow("serial written but not registered") << "unregistered" << "串号SN-9不是此单据登记的新串号";
         QTest::newRow("serial registered but not written") << "unwritten" << "串号SN-8不在此单据的明细中";
+        // Records another desk deleted after the draft was made.
+        QTest::newRow("product deleted meanwhile") << "DELETE FROM sp WHERE bianhao = 'P2'" << "商品“P2”不存在";
+        QTest::newRow("warehouse deleted meanwhile") << "DELETE FROM ck WHERE bianhao = 'CK1'" << "仓库“CK1”不存在";
+        QTest::newRow("salesperson deleted meanwhile") << "DELETE FROM yewuyuan" << "业务员“YWY1”不存在";
+        QTest::newRow("supplier deleted meanwhile") << "DELETE FROM gy" << "供应商“G1”不存在";
     }
     void postRefusals()
     {
@@ -351,15 +419,13 @@ private slots:
             d.lines[0].serials += "SN-9\r\n";
         else if (change == "unwritten")
             d.addSerials("P1", {"SN-8"});
-        else
+        else if (change == "ghost account")
             d.header.accountCode = "NOPE";
-        const QStringList before = purchaseRows();
-        const QString error = errorOf([&] { PurchasePosting::post(d); });
-        if (message.isEmpty())
-            QVERIFY(!error.isEmpty());
         else
-            QCOMPARE(error, message);
-        QCOMPARE(purchaseRows(), before);
+            exec(change);
+        QString refusal;
+        QCOMPARE(refusedWith([&] { PurchasePosting::post(d); }, &refusal), QStringList());
+        QCOMPARE(refusal, message);
     }
 
     // With nothing in between, the delete leaves every table as before the post, balances
@@ -387,11 +453,10 @@ private slots:
         QFETCH(double, yucunje);
         exec("UPDATE gy SET qiankuanje = ?, yucunje = ?", {qiankuanje, yucunje});
         exec("INSERT INTO kc (spbianhao, kcshuliang, ckbianhao) VALUES ('P2', 2, 'CK1')");
-        const QStringList before = purchaseRows();
-        const QString no = PurchasePosting::post(draft(m(paid), m(other), box));
-        QVERIFY(purchaseRows() != before);
-        PurchasePosting::remove(no);
-        QCOMPARE(purchaseRows(), before);
+        PostingHarness harness = harnessOf(draft(m(paid), m(other), box));
+        harness.post();
+        QVERIFY(!harness.changedTables().isEmpty());
+        QCOMPARE(harness.removeAndCompare().join("\n"), QString());
     }
 
     // The delete is refused, with nothing changed, while a unit of the purchase has moved on.
@@ -423,9 +488,9 @@ private slots:
         const QString no = PurchasePosting::post(draft(m(60)));
         for (const QString& s : sql.split("; ", Qt::SkipEmptyParts))
             exec(s);
-        const QStringList before = purchaseRows();
-        QCOMPARE(errorOf([&] { PurchasePosting::remove(sql.isEmpty() ? "JH404" : no); }), message);
-        QCOMPARE(purchaseRows(), before);
+        QString refusal;
+        QCOMPARE(refusedWith([&] { PurchasePosting::remove(sql.isEmpty() ? "JH404" : no); }, &refusal), QStringList());
+        QCOMPARE(refusal, message);
     }
 
     // A purchase of many units among many other purchases: the delete checks every unit and
@@ -447,17 +512,16 @@ private slots:
         };
         exec("INSERT INTO sp (bianhao, mingcheng, jinjia, avgPrice, sfkb, sfjkc) VALUES ('P3', '平板', 20, 20, '否', '是')");
         exec("INSERT INTO kc (spbianhao, kcshuliang, ckbianhao) VALUES ('P2', 2, 'CK1'), ('P3', 10, 'CK1')");
-        const QStringList before = purchaseRows();
-        const QString no = PurchasePosting::post(bulk());
+        PostingHarness harness = harnessOf(bulk);
+        harness.post();
         QCOMPARE(count("spch"), 122);
-        QCOMPARE(errorOf([&] { PurchasePosting::remove(no); }), QString());
-        QCOMPARE(purchaseRows(), before);
+        QCOMPARE(harness.removeAndCompare().join("\n"), QString());
 
         const QString again = PurchasePosting::post(bulk());
         exec("UPDATE spch SET sl = 0 WHERE ch1 = 'BULK 119'");
-        const QStringList sold = purchaseRows();
-        QCOMPARE(errorOf([&] { PurchasePosting::remove(again); }), "BULK 119串号已有后续业务，不能删除此进货单");
-        QCOMPARE(purchaseRows(), sold);
+        QString refusal;
+        QCOMPARE(refusedWith([&] { PurchasePosting::remove(again); }, &refusal), QStringList());
+        QCOMPARE(refusal, QString("BULK 119串号已有后续业务，不能删除此进货单"));
     }
 
     // A serial carried by a purchase as a longer serial's part is not "bought again".

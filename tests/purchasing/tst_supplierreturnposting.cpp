@@ -1,12 +1,15 @@
-// Returns to suppliers against a real database: the scan's refusals, the units a draft takes
-// and gives back, the exact effect of the posting on every table, the delete as its inverse,
-// failures that change nothing and the delete's refusal.
+// Returns to suppliers against a real database, through the posting harness: the scan's
+// refusals, the units a draft takes and gives back, the exact effect of the posting on every
+// table, the delete as its inverse, a failure at the last write changing nothing, refusals
+// (records deleted meanwhile among them) and the delete's refusal changing nothing.
 #include "core/AppError.h"
 #include "core/Sql.h"
 #include "core/TdmLookups.h"
 #include "purchasing/SupplierReturnDraft.h"
 #include "purchasing/SupplierReturnPosting.h"
+#include "core/Transaction.h"
 #include "support/DbFixture.h"
+#include "support/PostingHarness.h"
 #include "support/TableRows.h"
 #include "support/TestEnv.h"
 
@@ -17,10 +20,6 @@ namespace {
 using Db::exec;
 using Db::cell;
 using Db::count;
-QStringList returnRows()
-{
-    return tableRows({"gsth", "gsthc", "kc", "spch", "gy", "gscc", "gsccmx", "gyhk", "sp"});
-}
 template <typename F> QString errorOf(F f)
 {
     try {
@@ -31,6 +30,18 @@ template <typename F> QString errorOf(F f)
     return {};
 }
 Money units(double v) { return Money::fromDouble(v); }
+
+// The return of a draft and its delete; the number counter only grows.
+PostingHarness harnessOf(const SupplierReturnDraft& d)
+{
+    return PostingHarness({[d] { return SupplierReturnPosting::post(d); },
+                           [](const QString& no) { SupplierReturnPosting::remove(no); }},
+                          {"tceshi"});
+}
+QStringList refusedWith(const std::function<void()>& action, QString* message = nullptr)
+{
+    return PostingHarness::refused(action, {}, message);
+}
 }
 
 class TestSupplierReturnPosting : public QObject {
@@ -75,6 +86,7 @@ private slots:
         exec("INSERT INTO gy (bianhao, mingcheng, jiesuanje, qiankuanje, yucunje) VALUES ('GY1', '华强''供货', 0, 0, 30)");
         exec("INSERT INTO gscc (bianhao, leixing, jine) VALUES ('ZH1', '现金', 1000)");
         exec("INSERT INTO yewuyuan (bianhao, mingcheng) VALUES ('YWY1', '王五')");
+        exec("INSERT INTO ck (bianhao, mingcheng) VALUES ('CK1', '一号仓'), ('CK2', '二号仓')");
         exec("INSERT INTO sp (bianhao, mingcheng, jinjia, avgPrice, sfkb, sfjkc) VALUES "
              "('P1', '手机', 400, 380, '否', '是'), ('PC', '充电器', 10, 8, '否', '是'), "
              "('PK', '套装', 500, 500, '是', '是'), ('PS', '服务', 0, 0, '否', '否')");
@@ -207,8 +219,13 @@ private slots:
         QFETCH(double, zdyouhui);
 
         const SupplierReturnDraft d = draft(units(paid), units(other), box);
-        const QString no = SupplierReturnPosting::post(d);
+        PostingHarness harness = harnessOf(d);
+        const QString no = harness.post();
         QVERIFY(no.startsWith("GSTH"));
+        QStringList tables{"gscc", "gsccmx", "gsth", "gsthc", "gy", "gyhk", "kc", "spch"};
+        if (leixing.isEmpty())
+            tables.removeOne("gyhk");
+        QCOMPARE(harness.changedTables(), tables);
 
         QCOMPARE(cell("SELECT jiesuanje FROM gy").toDouble(), balances[0]);
         QCOMPARE(cell("SELECT qiankuanje FROM gy").toDouble(), balances[1]);
@@ -244,17 +261,16 @@ private slots:
     // serial rows, which come back in stock dated today, and the balances, which are netted.
     void deleteUndoesThePost()
     {
-        const QStringList before = tableRows({"kc", "gscc", "gsth", "gsthc", "gsccmx", "gyhk"});
-        const QString no = SupplierReturnPosting::post(draft(units(700)));
-        SupplierReturnPosting::remove(no);
-        QStringList after = tableRows({"kc", "gscc", "gsth", "gsthc", "gsccmx", "gyhk"});
-        // The chargers' row created by the return stays at 0.
-        QVERIFY(after.removeOne("kc|PC|0.0|CK1") || after.removeOne("kc|PC|0|CK1"));
-        QCOMPARE(after, before);
+        PostingHarness harness = harnessOf(draft(units(700)));
+        harness.post();
+        // The chargers' row created by the return stays at 0; the units come back as new rows.
+        const QString today = QDate::currentDate().toString("yyyy-MM-dd");
+        QCOMPARE(harness.removeAndCompare().join("\n"),
+                 QString("+kc|PC|0|CK1\n-spch|P1|2024-01-02|1|CK1|SN-A|<null>\n-spch|P1|2024-01-02|1|CK1|SN-B|<null>\n"
+                         "+spch|P1|%1|1|CK1|SN-A|\n+spch|P1|%1|1|CK1|SN-B|").arg(today));
         // Net position back to a credit of 30, both columns non-negative.
         QCOMPARE(cell("SELECT jiesuanje || '|' || qiankuanje || '|' || yucunje FROM gy").toString(),
                  QString("0.0|0.0|30.0"));
-        const QString today = QDate::currentDate().toString("yyyy-MM-dd");
         QCOMPARE(cell("SELECT group_concat(ch1 || ':' || sl || ':' || ckbianhao || ':' || rq, ',') FROM "
                       "(SELECT * FROM spch WHERE spbianhao = 'P1' AND ch1 LIKE 'SN-_' ORDER BY ch1)").toString(),
                  QString("SN-A:1:CK1:%1,SN-B:1:CK1:%1,SN-C:1:CK1:2024-01-02").arg(today));
@@ -264,31 +280,32 @@ private slots:
     {
         const QString no = SupplierReturnPosting::post(draft(units(820)));
         exec("INSERT INTO spch (spbianhao, rq, sl, ckbianhao, ch1) VALUES ('P1', '2024-07-01', 1, 'CK2', 'sn-b')");
-        const QStringList before = returnRows();
-        QCOMPARE(errorOf([&] { SupplierReturnPosting::remove(no); }),
-                 QString("SN-B串号已经重新入库，不能删除此退货单"));
-        QCOMPARE(returnRows(), before);
+        QString refusal;
+        QCOMPARE(refusedWith([&] { SupplierReturnPosting::remove(no); }, &refusal), QStringList());
+        QCOMPARE(refusal, QString("SN-B串号已经重新入库，不能删除此退货单"));
     }
 
-    // A failure at the last write changes nothing and leaves the draft; a retry posts once.
-    // A unit that left the warehouse meanwhile fails the post.
+    // A failure at the last write changes nothing and leaves the draft; a retry posts once,
+    // exactly as the first post. A unit that left the warehouse meanwhile fails the post.
     void failuresChangeNothingAndARetryPostsOnce()
     {
         const SupplierReturnDraft d = draft(units(700));
-        const QStringList before = returnRows();
-        exec("CREATE TEMP TRIGGER fail_last BEFORE INSERT ON kc WHEN NEW.spbianhao = 'PC' "
-             "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
-        QVERIFY(errorOf([&] { SupplierReturnPosting::post(d); }).contains("disk full"));
-        QCOMPARE(returnRows(), before);
+        PostingHarness harness = harnessOf(d);
+        {
+            // The writes learnt from a post rolled back (its delete gives the units back as new rows).
+            Transaction learning(dm().db());
+            harness.post();
+        }
+        QString error;
+        QCOMPARE(harness.failAtLastWrite(&error).join("\n"), QString());
+        QVERIFY2(error.contains("failure injected"), qPrintable(error));
         QCOMPARE(d.takenUnits().size(), 2);
-        exec("DROP TRIGGER fail_last");
 
         exec("UPDATE spch SET sl = 0 WHERE ch1 = 'SN-B'");
-        QVERIFY(!errorOf([&] { SupplierReturnPosting::post(d); }).isEmpty());
+        QCOMPARE(refusedWith([&] { SupplierReturnPosting::post(d); }), QStringList());
         exec("UPDATE spch SET sl = 1 WHERE ch1 = 'SN-B'");
-        QCOMPARE(returnRows(), before);
 
-        SupplierReturnPosting::post(d);
+        QCOMPARE(harness.retry().join("\n"), QString());
         QCOMPARE(count("gsth"), 1);
         QCOMPARE(count("gsthc"), 3);
         QCOMPARE(count("gsccmx"), 1);
@@ -324,9 +341,74 @@ private slots:
                 d.lines[1].quantity = -1e12;
             else
                 d.lines[0].serials << "SN-X";
-            QCOMPARE(errorOf([&] { SupplierReturnPosting::post(d); }), message);
-            QCOMPARE(count("gsth") + count("gsthc") + count("gyhk") + count("gsccmx"), 0);
+            QString refusal;
+            QCOMPARE(refusedWith([&] { SupplierReturnPosting::post(d); }, &refusal), QStringList());
+            QCOMPARE(refusal, message);
         }
+    }
+
+    // Records another desk deleted after the draft was made: refused by name, nothing written.
+    void recordsDeletedMeanwhile_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("product") << "DELETE FROM sp WHERE bianhao = 'PC'" << "商品“PC”不存在";
+        QTest::newRow("warehouse") << "DELETE FROM ck WHERE bianhao = 'CK1'" << "仓库“CK1”不存在";
+        QTest::newRow("salesperson") << "DELETE FROM yewuyuan" << "业务员“YWY1”不存在";
+        QTest::newRow("supplier") << "DELETE FROM gy" << "供应商“GY1”不存在";
+        QTest::newRow("account") << "DELETE FROM gscc" << "账号“ZH1”不存在";
+    }
+    void recordsDeletedMeanwhile()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, message);
+        const SupplierReturnDraft d = draft(units(820));
+        exec(sql);
+        QString refusal;
+        QCOMPARE(refusedWith([&] { SupplierReturnPosting::post(d); }, &refusal), QStringList());
+        QCOMPARE(refusal, message);
+    }
+
+    // A discounted charger of 10.01 x 0.95 is due 9.5095: the account moves by what its journal
+    // row states, the supplier's balance by what the ledger row states, both in fen.
+    void subFenTotalsBookOneAmount_data()
+    {
+        QTest::addColumn<double>("paid");
+        QTest::addColumn<QString>("journal");
+        QTest::addColumn<QStringList>("ledger");
+        QTest::addColumn<QString>("balances");   // qiankuanje|yucunje after
+        QTest::newRow("paid as due") << 9.5095 << "9.51" << QStringList() << "0|30";
+        QTest::newRow("supplier owes the sub-fen rest") << 9.0 << "9" << QStringList{"加欠款，减应付|0.51"} << "0|29.49";
+    }
+    void subFenTotalsBookOneAmount()
+    {
+        QFETCH(double, paid);
+        QFETCH(QString, journal);
+        QFETCH(QStringList, ledger);
+        QFETCH(QString, balances);
+        SupplierReturnDraft d;
+        d.setWarehouse("CK1", "一号仓");
+        d.header.date = QDate(2024, 6, 3);
+        d.header.supplierCode = "GY1";
+        d.header.salespersonCode = "YWY1";
+        d.header.accountCode = "ZH1";
+        SupplierReturnLine charger;
+        charger.productCode = "PC";
+        charger.price = units(10.01);
+        charger.discount = 0.95;
+        charger.subtotal = units(10.01) * 0.95;
+        d.addLine(charger, {});
+        d.recomputeDue();
+        QCOMPARE(d.header.due, units(9.5095));
+        d.header.paid = units(paid);
+        PostingHarness harness = harnessOf(d);
+        harness.post();
+        QCOMPARE(Db::rows("SELECT jine FROM gsccmx"), QStringList{journal});
+        QCOMPARE(Money::fromVariant(cell("SELECT jine FROM gscc WHERE bianhao = 'ZH1'")).toString(4), (units(1000) + units(journal.toDouble())).toString(4));
+        QCOMPARE(Db::rows("SELECT leixing, jine FROM gyhk"), ledger);
+        QCOMPARE(Db::rows("SELECT qiankuanje, yucunje FROM gy"), QStringList{balances});
+        // All back, but the chargers' stock row the return made, left at 0.
+        QCOMPARE(harness.removeAndCompare().join("\n"), QString("+kc|PC|0|CK1"));
     }
 };
 

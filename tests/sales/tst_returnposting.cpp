@@ -1,13 +1,14 @@
-// The customer return's posting against a real database: exact effects on every table by how
-// the refund settles, the points rule, a product without a stock row, serials moving back into
-// the return's warehouse, failures that change nothing and the retry.
+// The customer return's posting against a real database, through the posting harness: exact
+// effects on every table by how the refund settles, the points rule, a product without a stock
+// row, serials moving back into the return's warehouse, a failure at the last write changing
+// nothing and the retry, refusals (records deleted meanwhile among them) changing nothing.
 #include "core/AppError.h"
 #include "core/Sql.h"
 #include "core/TdmLookups.h"
 #include "sales/ReturnDraft.h"
 #include "sales/ReturnPosting.h"
 #include "support/DbFixture.h"
-#include "support/TableRows.h"
+#include "support/PostingHarness.h"
 #include "support/TestEnv.h"
 
 #include <QSqlRecord>
@@ -20,8 +21,6 @@ using Db::cell;
 using Db::count;
 
 using Db::rows;
-
-QStringList returnRows() { return tableRows({"th", "thc", "kc", "spch", "khinfo", "gscc", "gsccmx", "khhk", "jfmx"}); }
 
 void setPointsMode(const QString& mode, const QString& dh = QStringLiteral("100"))
 {
@@ -37,6 +36,13 @@ QString postError(const ReturnDraft& d)
         return e.message();
     }
     return {};
+}
+
+// The return of a draft and its delete; the number counter only grows.
+PostingHarness harnessOf(const ReturnDraft& d)
+{
+    return PostingHarness({[d] { return ReturnPosting::post(d); }, [](const QString& no) { ReturnPosting::remove(no); }},
+                          {"tceshi"});
 }
 }
 
@@ -84,6 +90,8 @@ private slots:
         exec("INSERT INTO khinfo (bianhao, mingcheng, jiesuanje, qiankuanje, yucunje, jifen) "
              "VALUES ('KH1', '张三', 500, 50, 0, 10)");
         exec("INSERT INTO gscc (bianhao, leixing, jine) VALUES ('ZH1', '现金', 1000)");
+        exec("INSERT INTO yewuyuan (bianhao, mingcheng) VALUES ('YWY1', '王五')");
+        exec("INSERT INTO ck (bianhao, mingcheng) VALUES ('CK1', '一号仓'), ('CK2', '二号仓')");
         exec("INSERT INTO sp (bianhao, mingcheng, lsjia, avgPrice, ygtc, jifen, sfkb, sfjkc) VALUES "
              "('P1', '手机', 40, 30, 2, 3, '否', '是'), ('P2', '手机壳', 20, 5, 0, 1, '否', '是')");
         exec("INSERT INTO spch (spbianhao, rq, sl, ckbianhao, ch1) VALUES "
@@ -151,8 +159,15 @@ private slots:
         QFETCH(QString, header);
         const ReturnDraft d = draft(units(paid), units(other), box);
         const ReturnDraft before = d;
-        const QString no = ReturnPosting::post(d);
+        PostingHarness harness = harnessOf(d);
+        const QString no = harness.post();
         QVERIFY(no.startsWith("KHTH"));
+        QStringList tables{"gscc", "gsccmx", "jfmx", "kc", "khhk", "khinfo", "spch", "th", "thc", "tjxsri"};
+        if (khhk.isEmpty())
+            tables.removeOne("khhk");
+        if (paid + other == 0)
+            tables.removeOne("gscc");   // moved by 0
+        QCOMPARE(harness.changedTables(), tables);
         QCOMPARE(d.lines.size(), before.lines.size());
         QCOMPARE(d.takenUnits(), before.takenUnits());
 
@@ -186,6 +201,41 @@ private slots:
                                               khhk.section('|', 1, 1), no, "客户退货"}.join('|')}));
         QCOMPARE(rows("SELECT khbianhao, ywybianhao, rq, jf, shiyou, bz, zj, djh FROM jfmx"),
                  (QStringList{QStringList{"KH1", "YWY1", "2024-05-07", "-7", "退货", no, "减少", no}.join('|')}));
+    }
+
+    // A refund with sub-fen digits (a discounted line of 10.01 x 0.95): the account moves by
+    // what its journal row states, the customer's balance by what the ledger row states, in fen.
+    void subFenRefundBooksOneAmount_data()
+    {
+        QTest::addColumn<double>("paid");
+        QTest::addColumn<QString>("journal");
+        QTest::addColumn<QStringList>("ledger");
+        QTest::addColumn<QString>("balances");   // qiankuanje|yucunje after
+        QTest::newRow("refund as due") << 9.5095 << "-9.51" << QStringList() << "50|0";
+        QTest::newRow("refund short of due") << 9.0 << "-9" << QStringList{"加应付，减欠款|0.51"} << "49.49|0";
+    }
+    void subFenRefundBooksOneAmount()
+    {
+        QFETCH(double, paid);
+        QFETCH(QString, journal);
+        QFETCH(QStringList, ledger);
+        QFETCH(QString, balances);
+        ReturnDraft d = draft(units(paid));
+        while (d.lines.size() > 1)
+            QVERIFY(d.removeLine(0));
+        d.lines[0].price = units(10.01);
+        d.lines[0].discount = 0.95;
+        d.lines[0].subtotal = units(10.01) * 0.95;
+        d.recomputeDue();
+        QCOMPARE(d.header.due, units(9.5095));
+        exec("INSERT INTO kc (spbianhao, kcshuliang, ckbianhao) VALUES ('P2', 2, 'CK1')");   // so the delete leaves none at 0
+        PostingHarness harness = harnessOf(d);
+        harness.post();
+        QCOMPARE(rows("SELECT jine FROM gsccmx"), QStringList{journal});
+        QCOMPARE(Money::fromVariant(cell("SELECT jine FROM gscc WHERE bianhao = 'ZH1'")).toString(4), (units(1000) + units(journal.toDouble())).toString(4));
+        QCOMPARE(rows("SELECT leixing, jine FROM khhk"), ledger);
+        QCOMPARE(rows("SELECT qiankuanje, yucunje FROM khinfo"), QStringList{balances});
+        QCOMPARE(harness.removeAndCompare().join("\n"), QString());
     }
 
     // Header points and the booking by the points rule; points may go below zero.
@@ -227,20 +277,20 @@ private slots:
     }
 
     // A failure at the posting's last write changes nothing and leaves the draft as it was;
-    // the retry writes the return once, and the same number is not stored twice.
+    // the retry writes the return once, exactly as the first post did, and the same number is
+    // not stored twice.
     void failureAtLastWriteThenRetry()
     {
         const ReturnDraft d = draft(units(60));
-        const QStringList before = returnRows();
-        exec("CREATE TEMP TRIGGER fail_last BEFORE INSERT ON kc WHEN NEW.spbianhao = 'P2' "
-             "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
-        const QString error = postError(d);
-        QVERIFY2(error.contains("disk full"), qPrintable(error));
-        QCOMPARE(returnRows(), before);
+        PostingHarness harness = harnessOf(d);
+        harness.post();
+        harness.removeAndCompare();   // the units stay out of stock where they came back
+        QString error;
+        QCOMPARE(harness.failAtLastWrite(&error).join("\n"), QString());
+        QVERIFY2(error.contains("failure injected"), qPrintable(error));
         QCOMPARE(d.lines.size(), 3);
         QCOMPARE(d.takenUnits().size(), 2);
 
-        exec("DROP TRIGGER fail_last");
         const QString no = ReturnPosting::post(d);
         QCOMPARE(count("th"), 1);
         QCOMPARE(count("thc"), 3);
@@ -266,6 +316,12 @@ private slots:
         QTest::newRow("unit now another product's") << "product" << "仓库中串号SN-B的商品尚未销售出去";
         QTest::newRow("unit lent, not sold") << "lent" << "串号SN-B的商品是借出的商品，不能退货";
         QTest::newRow("quantity not a number") << "nan" << "数量无效";
+        // Records another desk deleted after the draft was made.
+        QTest::newRow("product deleted meanwhile") << "DELETE FROM sp WHERE bianhao = 'P2'" << "商品“P2”不存在";
+        QTest::newRow("warehouse deleted meanwhile") << "DELETE FROM ck WHERE bianhao = 'ck1'" << "仓库“CK1”不存在";
+        QTest::newRow("salesperson deleted meanwhile") << "DELETE FROM yewuyuan" << "业务员“YWY1”不存在";
+        QTest::newRow("customer deleted meanwhile") << "DELETE FROM khinfo" << "客户“KH1”不存在";
+        QTest::newRow("account deleted meanwhile") << "DELETE FROM gscc" << "账号“ZH1”不存在";
     }
     void postRefusals()
     {
@@ -283,11 +339,13 @@ private slots:
             d.lines[0].quantity = std::nan("");
         else if (change == "product")
             exec("UPDATE spch SET spbianhao = 'P2' WHERE ch1 = 'SN-B'");
-        else
+        else if (change == "returned")
             exec("UPDATE spch SET sl = 1 WHERE ch1 = 'SN-B'");
-        const QStringList before = returnRows();
-        QCOMPARE(postError(d), message);
-        QCOMPARE(returnRows(), before);
+        else
+            exec(change);
+        QString refusal;
+        QCOMPARE(PostingHarness::refused([&] { ReturnPosting::post(d); }, {}, &refusal), QStringList());
+        QCOMPARE(refusal, message);
     }
 
     // Post then delete, nothing in between: every table as before, except what the delete
@@ -308,19 +366,14 @@ private slots:
         QFETCH(bool, box);
         QFETCH(QString, mode);
         setPointsMode(mode);
-        const QStringList tables{"th", "thc", "gscc", "gsccmx", "khhk", "jfmx"};
-        const QStringList before = tableRows(tables);
-        const QStringList stockBefore = rows("SELECT spbianhao, ckbianhao, kcshuliang FROM kc WHERE kcshuliang <> 0 ORDER BY 1, 2");
-        const QString netBefore = cell("SELECT jiesuanje || '|' || (qiankuanje - yucunje) || '|' || jifen FROM khinfo").toString();
-
-        const QString no = ReturnPosting::post(draft(units(paid), {}, box));
-        ReturnPosting::remove(no);
-
-        QCOMPARE(tableRows(tables), before);
-        QCOMPARE(rows("SELECT spbianhao, ckbianhao, kcshuliang FROM kc WHERE kcshuliang <> 0 ORDER BY 1, 2"), stockBefore);
-        QCOMPARE(cell("SELECT jiesuanje || '|' || (qiankuanje - yucunje) || '|' || jifen FROM khinfo").toString(), netBefore);
+        PostingHarness harness = harnessOf(draft(units(paid), {}, box));
+        harness.post();
+        // Only the units differ, out of stock again in the return's warehouse, and the case's
+        // stock row the return made, left at 0.
+        QCOMPARE(harness.removeAndCompare().join("\n"),
+                 QString("+kc|P2|0|CK1\n-spch|P1|2024-01-02|0|CK2|SN-B|<null>\n-spch|P1|2024-01-02|0|CK2|sn-a|<null>\n"
+                         "+spch|P1|2024-01-02|0|CK1|SN-B|<null>\n+spch|P1|2024-01-02|0|CK1|sn-a|<null>"));
         QCOMPARE(cell("SELECT min(qiankuanje, yucunje) >= 0 FROM khinfo").toInt(), 1);
-        QCOMPARE(rows("SELECT ch1, sl, ckbianhao FROM spch ORDER BY rowid"), (QStringList{"sn-a|0|CK1", "SN-B|0|CK1"}));
     }
 };
 

@@ -1,16 +1,18 @@
-// The sale posting and its delete against a real database: exact effects on every table,
-// delete as the exact inverse, failures that change nothing, and the delete's guards.
+// The sale posting and its delete against a real database, through the posting harness: exact
+// effects on every table, delete as the exact inverse, a failure at the last write changing
+// nothing, refusals (the delete's guards, records deleted meanwhile) changing nothing.
 #include "core/AppError.h"
 #include "core/Sql.h"
 #include "core/TdmLookups.h"
+#include "core/Transaction.h"
 #include "sales/SaleDraft.h"
 #include "sales/SalePosting.h"
 #include "sales/SaleSubmit.h"
 #include "sales/SamePayload.h"
-#include "sales/SaleTables.h"
 #include "stock/TransferDraft.h"
 #include "stock/TransferPosting.h"
 #include "support/DbFixture.h"
+#include "support/PostingHarness.h"
 #include "support/TestEnv.h"
 
 #include <QSqlQuery>
@@ -22,6 +24,7 @@ namespace {
 using Db::exec;
 using Db::cell;
 using Db::count;
+using Db::rows;
 
 
 void setPointsMode(const QString& mode, const QString& dh = QStringLiteral("100"))
@@ -39,14 +42,12 @@ QString postError(const SaleDraft& d)
     }
     return {};
 }
-QString removeError(const QString& number)
+
+// The sale of a draft and its delete; the number counter only grows.
+PostingHarness harnessOf(const SaleDraft& d)
 {
-    try {
-        SalePosting::remove(number);
-    } catch (const AppError& e) {
-        return e.message();
-    }
-    return {};
+    return PostingHarness({[d] { return SalePosting::post(d); }, [](const QString& no) { SalePosting::remove(no); }},
+                          {"tceshi"});
 }
 }
 
@@ -97,6 +98,7 @@ private slots:
              "VALUES ('KH1', '张三', 0, 0, 50, 10)");
         exec("INSERT INTO gscc (bianhao, leixing, jine) VALUES ('ZH1', '现金', 1000)");
         exec("INSERT INTO yewuyuan (bianhao, mingcheng) VALUES ('YWY1', '王五')");
+        exec("INSERT INTO ck (bianhao, mingcheng) VALUES ('CK1', '一号仓'), ('CK2', '二号仓')");
         exec("INSERT INTO sp (bianhao, mingcheng, lsjia, avgPrice, ygtc, jifen, sfkb, sfjkc) VALUES "
              "('P1', '手机', 40, 30, 2, 3, '否', '是'), ('PS', '贴膜', 20, 5, 0, 1, '否', '否')");
         exec("INSERT INTO spch (spbianhao, rq, sl, ckbianhao, ch1) VALUES "
@@ -170,8 +172,13 @@ private slots:
         QFETCH(double, zdyouhui);
         const SaleDraft d = draft(units(paid), units(other), zk, box);
         const SaleDraft before = d;
-        const QString no = SalePosting::post(d);
+        PostingHarness harness = harnessOf(d);
+        const QString no = harness.post();
         QVERIFY(no.startsWith("XS"));
+        QStringList tables{"gscc", "gsccmx", "jfmx", "kc", "khhk", "khinfo", "spch", "tjxsri", "yewuc", "yewuzhu"};
+        if (leixing.isEmpty())
+            tables.removeOne("khhk");
+        QCOMPARE(harness.changedTables(), tables);
         QCOMPARE(d.lines.size(), before.lines.size());
         QCOMPARE(d.takenUnits(), before.takenUnits());
 
@@ -238,6 +245,45 @@ private slots:
                               p.value(6).toString(), p.value(7).toString()}),
                  QStringList({"KH1", "YWY1", "2024-05-07", "7", "销售", no, "增加", no}));
         QCOMPARE(count("jfmx"), 1);
+        p.finish();
+        QCOMPARE(harness.removeAndCompare().join("\n"), QString());
+    }
+
+    // A discounted line of 10.01 x 0.95 is due 9.5095: the account moves by what its journal row
+    // states, the customer's balance by what the ledger row states (both in fen), and the
+    // delete takes back exactly that.
+    void subFenTotalsBookOneAmount_data()
+    {
+        QTest::addColumn<double>("paid");
+        QTest::addColumn<QString>("journal");
+        QTest::addColumn<QStringList>("ledger");
+        QTest::addColumn<QString>("balances");   // qiankuanje|yucunje after
+        QTest::newRow("paid as due") << 9.5095 << "9.51" << QStringList() << "0|50";
+        QTest::newRow("owes the sub-fen rest") << 9.0 << "9" << QStringList{"加欠款，减应付|0.51"} << "0|49.49";
+        QTest::newRow("overpaid") << 10.0 << "10" << QStringList{"加应付，减欠款|0.49"} << "0|50.49";
+    }
+    void subFenTotalsBookOneAmount()
+    {
+        QFETCH(double, paid);
+        QFETCH(QString, journal);
+        QFETCH(QStringList, ledger);
+        QFETCH(QString, balances);
+        SaleDraft d = draft(units(0));
+        while (d.lines.size() > 1)
+            QVERIFY(d.removeLine(1));
+        d.lines[0].price = units(10.01);
+        d.lines[0].discount = 0.95;
+        d.lines[0].subtotal = units(10.01) * 0.95;
+        d.recomputeDue();
+        QCOMPARE(d.header.due, units(9.5095));
+        d.header.paid = units(paid);
+        PostingHarness harness = harnessOf(d);
+        harness.post();
+        QCOMPARE(rows("SELECT jine FROM gsccmx"), QStringList{journal});
+        QCOMPARE(Money::fromVariant(cell("SELECT jine FROM gscc WHERE bianhao = 'ZH1'")).toString(4), (units(1000) + units(journal.toDouble())).toString(4));
+        QCOMPARE(rows("SELECT leixing, jine FROM khhk"), ledger);
+        QCOMPARE(rows("SELECT qiankuanje, yucunje FROM khinfo"), QStringList{balances});
+        QCOMPARE(harness.removeAndCompare().join("\n"), QString());
     }
 
     // Header points and the booking by the points rule.
@@ -298,7 +344,6 @@ private slots:
         QFETCH(double, discount);
         QFETCH(bool, box);
         setPointsMode(mode, "30");
-        exec("INSERT INTO ck (bianhao, mingcheng) VALUES ('CK1', '一号仓')");
         SaleDraft d = draft(units(paid), units(3), discount, box);
         d.header.warehouseName = "一号仓";   // the names as the header edits show the chosen records
         d.header.salespersonName = "王五";
@@ -349,12 +394,11 @@ private slots:
         QFETCH(bool, box);
         QFETCH(QString, mode);
         setPointsMode(mode);
-        const QStringList before = saleRows();
-        const QString no = SalePosting::post(draft(units(paid), units(other), 1, box));
-        QVERIFY(saleRows() != before);
+        PostingHarness harness = harnessOf(draft(units(paid), units(other), 1, box));
+        const QString no = harness.post();
+        QVERIFY(!harness.changedTables().isEmpty());
         QCOMPARE(SalePosting::removeRefusal(no), QString());
-        SalePosting::remove(no);
-        QCOMPARE(saleRows(), before);
+        QCOMPARE(harness.removeAndCompare().join("\n"), QString());
     }
 
     // A serial holding a blank is one serial in the posting and in the delete: the unit is sold
@@ -366,12 +410,11 @@ private slots:
         QCOMPARE(d.scan(" SN C 7 ").kind, SaleDraft::ScanResult::Added);
         d.recomputeDue();
         d.header.paid = d.header.due;
-        const QStringList before = saleRows();
-        const QString no = SalePosting::post(d);
+        PostingHarness harness = harnessOf(d);
+        const QString no = harness.post();
         QCOMPARE(cell("SELECT sl FROM spch WHERE ch1 = 'SN C 7'").toInt(), 0);
         QCOMPARE(cell("SELECT ch1 FROM yewuc WHERE liushuihao = ? AND ch1 LIKE '% %'", {no}).toString(), "SN C 7");
-        QCOMPARE(removeError(no), QString());
-        QCOMPARE(saleRows(), before);
+        QCOMPARE(harness.removeAndCompare().join("\n"), QString());
     }
 
     // A header with NULL amounts and points (older data) deletes as zeros; the points go back
@@ -388,21 +431,23 @@ private slots:
     }
 
     // A failure at the posting's last write changes nothing and leaves the draft as it was;
-    // the retry writes the document once.
+    // the retry writes the document once, exactly as the first post did.
     void failureAtLastWriteThenRetry()
     {
         const SaleDraft d = draft(units(70));
-        const QStringList before = saleRows();
-        exec("CREATE TEMP TRIGGER fail_last BEFORE UPDATE ON kc WHEN NEW.kcshuliang = 3 "
-             "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
-        const QString error = postError(d);
-        QVERIFY2(error.contains("disk full"), qPrintable(error));
-        QCOMPARE(saleRows(), before);
+        PostingHarness harness = harnessOf(d);
+        {
+            Transaction learning(dm().db());   // the writes learnt from a post rolled back
+            harness.post();
+        }
+        QString error;
+        QCOMPARE(harness.failAtLastWrite(&error).join("\n"), QString());
+        QVERIFY2(error.contains("failure injected"), qPrintable(error));
         QCOMPARE(d.lines.size(), 3);
         QCOMPARE(d.takenUnits().size(), 2);
 
-        exec("DROP TRIGGER fail_last");
-        const QString no = SalePosting::post(d);
+        QCOMPARE(harness.retry().join("\n"), QString());
+        const QString no = cell("SELECT liushuihao FROM yewuzhu").toString();
         QCOMPARE(count("yewuzhu"), 1);
         QCOMPARE(count("yewuc"), 3);
         QCOMPARE(count("gsccmx"), 1);
@@ -446,19 +491,18 @@ private slots:
         SaleDraft d = draft(units(100));
         d.header.orderNumber = order;
 
-        // A failure at the posting's last write leaves the orders untouched as well.
-        exec("CREATE TEMP TRIGGER fail_last BEFORE UPDATE ON kc WHEN NEW.kcshuliang = 3 "
-             "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
-        QVERIFY(!postError(d).isEmpty());
-        QCOMPARE(orderLines(), (QStringList{"YD1|P1|0.5", "YD1|PS|0", "YD2|P1|1", "YD3|PS|"}));
-        exec("DROP TRIGGER fail_last");
-
-        const QString no = SalePosting::post(d);
+        PostingHarness harness = harnessOf(d);
+        const QString no = harness.post();
         QCOMPARE(orderLines(), afterPost);
         QCOMPARE(cell("SELECT yddh FROM yewuzhu WHERE liushuihao = ?", {no}).toString(), order);
-        SalePosting::remove(no);
-        // An empty delivered quantity counts as 0, so it comes back as 0.
+        // An empty delivered quantity counts as 0, so it comes back as 0; all else as before.
+        const QStringList left = harness.removeAndCompare();
+        QCOMPARE(left.isEmpty(), order != "yd3");
         QStringList afterDelete{"YD1|P1|0.5", "YD1|PS|0", "YD2|P1|1", order == "yd3" ? "YD3|PS|0" : "YD3|PS|"};
+        QCOMPARE(orderLines(), afterDelete);
+
+        // A failure at the posting's last write leaves the orders untouched as well.
+        QCOMPARE(harness.failAtLastWrite().join("\n"), QString());
         QCOMPARE(orderLines(), afterDelete);
     }
 
@@ -468,12 +512,19 @@ private slots:
         QTest::addColumn<QString>("change");
         QTest::addColumn<QString>("message");
         QTest::newRow("no customer") << "customer" << "请选择客户的名称";
-        QTest::newRow("unit sold meanwhile") << "sold" << "串号SN-B已不在仓库CK1的库存中";
-        QTest::newRow("unit moved meanwhile") << "moved" << "串号SN-B已不在仓库CK1的库存中";
+        QTest::newRow("unit sold meanwhile") << "sold" << "串号SN-B已不在仓库一号仓的库存中";
+        QTest::newRow("unit moved meanwhile") << "moved" << "串号SN-B已不在仓库一号仓的库存中";
         QTest::newRow("quantity not a number") << "nan" << "数量无效";
         QTest::newRow("quantity beyond the money range") << "huge" << "数量无效";
         QTest::newRow("serial written but not taken") << "serial" << "串号SN-X不是此单据选中的商品";
         QTest::newRow("unit taken but not written") << "unlisted" << "串号SN-B不在此单据的明细中";
+        // Records another desk deleted after the draft was made.
+        QTest::newRow("phone deleted meanwhile") << "DELETE FROM sp WHERE bianhao = 'P1'" << "商品“P1”不存在";
+        QTest::newRow("service deleted meanwhile") << "DELETE FROM sp WHERE bianhao = 'ps'" << "商品“PS”不存在";
+        QTest::newRow("warehouse deleted meanwhile") << "DELETE FROM ck WHERE bianhao = 'CK1'" << "仓库“CK1”不存在";
+        QTest::newRow("salesperson deleted meanwhile") << "DELETE FROM yewuyuan" << "业务员“YWY1”不存在";
+        QTest::newRow("customer deleted meanwhile") << "DELETE FROM khinfo" << "客户“KH1”不存在";
+        QTest::newRow("account deleted meanwhile") << "DELETE FROM gscc" << "账号“ZH1”不存在";
     }
     void postRefusals()
     {
@@ -492,11 +543,13 @@ private slots:
             d.lines[2].serials.clear();
         else if (change == "moved")
             exec("UPDATE spch SET ckbianhao = 'CK2' WHERE ch1 = 'SN-B'");
-        else
+        else if (change == "sold")
             exec("UPDATE spch SET sl = 0 WHERE ch1 = 'SN-B'");
-        const QStringList before = saleRows();
-        QCOMPARE(postError(d), message);
-        QCOMPARE(saleRows(), before);
+        else
+            exec(change);
+        QString refusal;
+        QCOMPARE(PostingHarness::refused([&] { SalePosting::post(d); }, {}, &refusal), QStringList());
+        QCOMPARE(refusal, message);
     }
 
     // A unit another desk transferred between the draft and the post is not sold out of the other
@@ -537,10 +590,10 @@ private slots:
         TransferPosting::post(t);
         QCOMPARE(stockAndUnits(), (QStringList{"CK01 24/24", "CK02 1/1"}));
 
-        const QStringList before = saleRows() + tableRows({"tceshi"});
         const SaleDraft copy = d;
-        QCOMPARE(postError(d), QString("串号M-7已不在仓库门店仓的库存中"));
-        QCOMPARE(saleRows() + tableRows({"tceshi"}), before);
+        QString refusal;
+        QCOMPARE(PostingHarness::refused([&] { SalePosting::post(d); }, {}, &refusal), QStringList());
+        QCOMPARE(refusal, QString("串号M-7已不在仓库门店仓的库存中"));
         QCOMPARE(stockAndUnits(), (QStringList{"CK01 24/24", "CK02 1/1"}));
         QCOMPARE(d.takenUnits(), copy.takenUnits());
 
@@ -589,10 +642,10 @@ private slots:
         const QString no = SalePosting::post(draft(units(70)));
         exec(sql, sql.contains('?') ? QVariantList{no} : QVariantList{});
         dm().CurrentUserId = 7;
-        const QStringList before = saleRows();
         QCOMPARE(SalePosting::removeRefusal(no), asRefusal ? message : QString());
-        QCOMPARE(removeError(no), message);
-        QCOMPARE(saleRows(), before);
+        QString refusal;
+        QCOMPARE(PostingHarness::refused([&] { SalePosting::remove(no); }, {}, &refusal), QStringList());
+        QCOMPARE(refusal, message);
     }
 };
 
