@@ -1,4 +1,5 @@
 // Caller orders of the party pickers and the customer rules they write.
+#include "FormRegistration.h"
 #include "core/FormRegistry.h"
 #include "core/PartyTier.h"
 #include "masterdata/CustomerRules.h"
@@ -56,6 +57,7 @@ QStringList walkOrder(const Table& table, const PartyCallers::ModeOf& modeOf = {
 class TestPickers : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { registerAllForms(); }
     void cleanup() { FormRegistry::clear(); }
 
     void completeOrders_data()
@@ -251,5 +253,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPickers)
+QTEST_MAIN(TestPickers)
 #include "tst_pickers.moc"
