@@ -225,8 +225,14 @@ const QSet<QString>& dialogsNeverOpened()
     return s;
 }
 
-// Entry forms that take the product picker's choice in principle but never open it: the
-// conversion takes only the lend rows the loan list hands over (no scan field, no "增加商品").
+// The conversion takes only the lend rows the loan list hands over: its customer and warehouse
+// are fixed by them (no picker opens), and it never opens the product picker (no scan field, no
+// "增加商品"). Edits and forms that gain picker rows are struck off here.
+const QHash<QString, QStringList>& editsWithoutPicker()
+{
+    static const QHash<QString, QStringList> m{{QStringLiteral("khjh_xstj_frm"), {QStringLiteral("ck"), QStringLiteral("ghshang")}}};
+    return m;
+}
 const QSet<QString>& entryFormsWithoutPicker()
 {
     static const QSet<QString> s{QStringLiteral("khjh_xstj_frm")};
@@ -433,8 +439,8 @@ void KindWiringTest::pickerOrdersRunWithoutGap()
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("\n"))));
 }
 
-// A kind's entry form declares a party row for every party edit a user can fill and product rows
-// when it takes the product picker's choice.
+// A kind's entry form declares a party row for every party edit it uses (those it hides are not
+// its own) and product rows when it takes the product picker's choice.
 void KindWiringTest::entryFormsDeclareTheirPickerRows()
 {
     QFETCH(int, index);
@@ -448,12 +454,21 @@ void KindWiringTest::entryFormsDeclareTheirPickerRows()
                 for (const QString& e : {r.edit, r.otherEdit})
                     if (!e.isEmpty())
                         declared << editOf(w.get(), e);
-    for (const QString& e : productEditsOf(k.entryForm))
-        declared << editOf(w.get(), e);
+    for (const ProductCallers::ChooseRow& r : ProductCallers::chooseTable())   // what the product picker writes
+        if (r.form == k.entryForm && !r.productEdit.isEmpty())
+            declared << editOf(w.get(), r.productEdit);
     QStringList problems;
-    for (PartyEdit* e : w->findChildren<PartyEdit*>())
-        if (e->isVisibleTo(w.get()) && !e->isReadOnly() && !declared.contains(e))
+    const QStringList without = editsWithoutPicker().value(k.entryForm);
+    for (PartyEdit* e : w->findChildren<PartyEdit*>()) {
+        if (e->isHidden())   // not used by this kind
+            continue;
+        if (without.contains(e->objectName())) {
+            if (declared.contains(e))
+                problems << QStringLiteral("party edit %1 has a picker row now: drop it from editsWithoutPicker").arg(e->objectName());
+        } else if (!declared.contains(e)) {
             problems << QStringLiteral("party edit %1 has no picker row").arg(e->objectName());
+        }
+    }
     const bool declaresProduct = productCallerForms().contains(k.entryForm);
     if (entryFormsWithoutPicker().contains(k.entryForm)) {
         if (declaresProduct)
