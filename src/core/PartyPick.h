@@ -11,7 +11,8 @@ enum class PartyPicker { Warehouse, Supplier, Customer, SalespersonList, Salespe
 //                                                              .place = 8, .edit = "ck"})
 // The place is the caller's turn in that picker's order: 1 is asked first, and the places of one
 // picker run 1, 2, 3 ... without a gap or a repeat (the wiring test holds them so). A new caller
-// takes the next free place unless the order says otherwise.
+// takes the next free place unless the order says otherwise. Every member has an initializer, so
+// that a declaration names only what it sets.
 struct PartyPick {
     PartyPicker picker = PartyPicker::Warehouse;
     int place = 0;

@@ -1,7 +1,7 @@
 #pragma once
+#include "core/FormDeclarations.h"
 #include "core/PartyPick.h"
 #include "core/PartyTarget.h"
-#include "core/FormDeclarations.h"
 
 #include <QList>
 #include <QSet>

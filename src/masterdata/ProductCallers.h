@@ -72,7 +72,8 @@ inline QString priceRight() { return QStringLiteral("xs_xs_frm_price"); }
 // The rows below are declared by each caller where it is registered (ProductPick, through the
 // form catalogue) and built into the tables the picker tests. A row's place is its turn in its
 // order: 1 is tested first, and the places of one order run 1, 2, 3 ... without a gap or a
-// repeat (the wiring test holds them so). `form` is filled from the registration.
+// repeat (the wiring test holds them so). `form` is filled from the registration. Every member
+// has an initializer, so that a declaration names only what it sets (ChooseRow{.place = 2, ...}).
 
 // --- set-up: the lower grid over the caller's lines ---
 struct LineColumn {
