@@ -40,13 +40,12 @@ QStringList businessTables() { return split(kBusiness); }
 
 QStringList hiddenTables()
 {
-    // Points, loans and other income and expense stay.
+    // Points, loans and other income and expense stay, by name: a table added to the business
+    // list anywhere is cleared here too unless it is named.
+    static const QStringList kept{QStringLiteral("jfmx"), QStringLiteral("khjiehuo"), QStringLiteral("jiehuo"),
+                                  QStringLiteral("gsqtsr"), QStringLiteral("gsqtzc")};
     QStringList t = businessTables();
-    t.removeLast();  // jiehuo
-    t.removeLast();  // khjiehuo
-    t.removeLast();  // jfmx
-    t.removeLast();  // gsqtzc
-    t.removeLast();  // gsqtsr
+    t.removeIf([](const QString& table) { return kept.contains(table); });
     return t;
 }
 

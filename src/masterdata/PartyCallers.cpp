@@ -2,162 +2,38 @@
 
 #include "core/FormRegistry.h"
 
-namespace PartyCallers {
-namespace {
-CallerRow row(const char* form, const char* edit)
-{
-    CallerRow r;
-    r.form = QString::fromLatin1(form);
-    r.edit = QString::fromLatin1(edit);
-    return r;
-}
+#include <algorithm>
+#include <array>
 
-QList<CallerRow> build(std::initializer_list<std::pair<const char*, const char*>> rows)
+namespace PartyCallers {
+
+QList<CallerRow> build(PartyPicker picker, const QList<FormDeclarations::Declared<PartyPick>>& declared)
 {
     QList<CallerRow> out;
-    for (const auto& [form, edit] : rows)
-        out << row(form, edit);
+    for (const auto& d : declared) {
+        if (d.value.picker != picker)
+            continue;
+        CallerRow r;
+        static_cast<PartyPick&>(r) = d.value;
+        r.form = d.form;
+        out << r;
+    }
+    std::stable_sort(out.begin(), out.end(), [](const CallerRow& a, const CallerRow& b) { return a.place < b.place; });
     return out;
 }
-}
 
-const QList<CallerRow>& warehouse()
+const QList<CallerRow>& table(PartyPicker picker)
 {
-    static const QList<CallerRow> table = [] {
-        QList<CallerRow> t = build({
-            {"kbsp_frm", "ck"},       // bundle definition
-            {"cfsp_pt_frm", "ck"},    // split ordinary goods
-            {"jinhuo_xs_frm", "ck"},  // purchase
-            {"kbcaifen_frm", "ck"},   // split bundles
-            {"kbzengjia_frm", "ck"},  // assemble bundles
-            {"xs_xs_frm", "ck"},      // sale
-            {"xs_xspos_frm", "ck"},   // POS till
-            {"gsth_xs_frm", "ck"},    // return to supplier
-            {"khth_xs_frm", "ck"},    // customer return
-        });
-        CallerRow source = row("diaoboz_frm", "ck0");  // transfer, source side
-        source.mode = 0;
-        CallerRow target = row("diaoboz_frm", "ck1");  // transfer, target side
-        target.mode = 1;
-        target.notSameAs = QStringLiteral("ck0");
-        target.sameRefusal = QStringLiteral("调出仓库 和调入仓库不能是同一个仓库");
-        t << source << target;
-        t << build({
-            {"spwx_frm", "ck"},       // after-sales repair
-            {"wlspwx_frm", "ck"},     // professional repair
-            {"khyd_ck_frm", "ck"},    // customer reservation list
-            {"gsyd_ck_frm", "ck"},    // purchase order list
-            {"khjh_xs_frm", "ck"},    // customer loan
-            {"khhh_xs_frm", "ck"},    // loan give-back
-        });
-        return t;
-    }();
-    return table;
-}
-
-const QList<CallerRow>& supplier()
-{
-    static const QList<CallerRow> table = build({
-        {"jinhuo_xs_frm", "ghshang"},
-        {"gsth_xs_frm", "ghshang"},
-        {"jinhuo_ck_frm", "ghshang"},
-        {"gsth_ck_frm", "ghshang"},
-        {"gs_yuding_frm", "ghshang"},
-        {"gsyd_ck_frm", "ghshang"},
-    });
-    return table;
-}
-
-const QList<CallerRow>& customer()
-{
-    static const QList<CallerRow> table = [] {
-        QList<CallerRow> t;
-        CallerRow sale = row("xs_xs_frm", "ghshang");
-        sale.priceTier = sale.member = true;
-        CallerRow pos = row("xs_xspos_frm", "ghshang");
-        pos.priceTier = pos.member = true;
-        CallerRow ret = row("khth_xs_frm", "ghshang");
-        ret.priceTier = true;
-        t << sale << pos << ret << row("xs_ck_frm", "ghshang") << row("khth_ck_frm", "ghshang");
-        CallerRow order = row("kh_yuding_frm", "ghshang");
-        order.priceTier = true;
-        t << order << row("khyd_ck_frm", "ghshang");
-        CallerRow query = row("wxcx_ck_frm", "shkh");  // page 0 after-sales, else professional
-        query.otherEdit = QStringLiteral("zykh");
-        t << query << row("spwx_frm", "kh") << row("wlsp_frm", "sxlxr") << row("wlspwx_frm", "kh");
-        CallerRow points = row("jf_xs_frm", "kh");
-        points.pointsLabel = true;
-        t << points << row("khjh_xs_frm", "ghshang") << row("khhh_xs_frm", "ghshang");
-        return t;
-    }();
-    return table;
-}
-
-const QList<CallerRow>& salespersonList()
-{
-    static const QList<CallerRow> table = build({
-        {"khcz_caozuo_frm", "ywyxm"},
-        {"ghs_caozuo_frm", "ywyxm"},
-    });
-    return table;
-}
-
-const QList<CallerRow>& salesperson()
-{
-    static const QList<CallerRow> table = [] {
-        QList<CallerRow> t;
-        CallerRow purchase = row("jinhuo_xs_frm", "ywy");
-        purchase.showHint = false;  // the purchase form keeps its own hint setting
-        t << purchase;
-        t << build({
-            {"xs_xs_frm", "ywy"},
-            {"xs_xspos_frm", "ywy"},
-            {"gsth_xs_frm", "ywy"},
-            {"khth_xs_frm", "ywy"},
-            {"khwldk_frm", "ywy"},
-            {"ghswldk_frm", "ywy"},
-            {"diaoboz_frm", "ywy"},
-            {"gsccmx_frm", "ywy"},
-        });
-        CallerRow query = row("wxcx_ck_frm", "shywy");
-        query.otherEdit = QStringLiteral("zyywy");
-        t << query;
-        t << build({
-            {"spwx_frm", "ywy"},
-            {"wlspwx_frm", "ywy"},
-            {"logpass_add_frm", "ywybh"},
-            {"logpass_modf_frm", "ywybh"},
-            {"gsqtsr_frm", "ywybh"},
-            {"gsqtzc_frm", "ywybh"},
-            {"jf_xs_frm", "ywybh"},
-            {"djhk_frm", "ywy"},
-            {"khhh_xs_frm", "ywy"},
-            {"khjh_xs_frm", "ywy"},
-            {"khjh_xstj_frm", "ywy"},
-        });
-        return t;
-    }();
-    return table;
-}
-
-const QList<CallerRow>& account()
-{
-    static const QList<CallerRow> table = build({
-        {"jinhuo_xs_frm", "gscc"},
-        {"xs_xs_frm", "gscc"},
-        {"xs_xspos_frm", "gscc"},
-        {"gsth_xs_frm", "gscc"},
-        {"khth_xs_frm", "gscc"},
-        {"khwldk_frm", "gscc"},
-        {"ghswldk_frm", "gscc"},
-        {"spwx_qz_frm", "gscc"},
-        {"wlspwx_qz_frm", "gscc"},
-        {"gsqtsr_frm", "gscc"},
-        {"gsqtzc_frm", "gscc"},
-        {"djhk_frm", "gscc"},
-        {"khjh_xstj_frm", "gscc"},
-    });
-    return table;
+    constexpr int pickers = int(PartyPicker::Account) + 1;
+    static std::array<QList<CallerRow>, pickers> tables;
+    static int builtFor = -1;
+    if (builtFor != FormDeclarations::generation()) {
+        const auto declared = FormDeclarations::program().of<PartyPick>();
+        for (int p = 0; p < pickers; ++p)
+            tables[p] = build(PartyPicker(p), declared);
+        builtFor = FormDeclarations::generation();
+    }
+    return tables[int(picker)];
 }
 
 std::optional<PickRoute> resolve(const QList<CallerRow>& table, const QSet<QString>& open, const ModeOf& modeOf)

@@ -1,4 +1,6 @@
 #pragma once
+#include "core/FormDeclarations.h"
+#include "core/PartyPick.h"
 #include "core/PartyTarget.h"
 
 #include <QList>
@@ -9,21 +11,8 @@
 
 // The callers of each picker, in the fixed order the picker tests them. A picker receives no
 // parameter: it writes into the first caller of its table that is open (first-hit chain).
-// Forms of later subsystems join by registering under their object name while open and by
-// implementing PartyTarget; nothing here has to change for them.
-struct CallerRow {
-    QString form;            // object name of the caller (class name without the leading T)
-    QString edit;            // party edit written
-    int mode = -1;           // row applies only when the caller's pickerMode equals this (-1: always)
-    QString otherEdit;       // written instead of edit when the caller's pickerMode is not 0
-    QString notSameAs;       // refuse a record whose code equals the code held by this edit
-    QString sameRefusal;     // ... with this text, keeping the picker open
-    bool priceTier = false;  // also the customer's price tier
-    bool member = false;     // also the member details
-    bool pointsLabel = false;// also the points label of the points document
-    bool showHint = true;
-};
-
+// The rows are declared by the callers where they are registered (PartyPick, through the form
+// catalogue); a form of any subsystem joins by declaring its row and implementing PartyTarget.
 struct PickRoute {
     QString form;
     QString edit;
@@ -37,18 +26,23 @@ struct PickDecision {
 };
 
 namespace PartyCallers {
+// The picker's table built from the declared rows, by place.
+const QList<CallerRow>& table(PartyPicker picker);
+// Pure: a table from declarations (form, row), ordered by place; equal places keep their order.
+QList<CallerRow> build(PartyPicker picker, const QList<FormDeclarations::Declared<PartyPick>>& declared);
+
 // Warehouse list Tck_jiben_frm as picker (double-click or Enter).
-const QList<CallerRow>& warehouse();
+inline const QList<CallerRow>& warehouse() { return table(PartyPicker::Warehouse); }
 // Supplier list Tghs_jiben_frm as picker (double-click only).
-const QList<CallerRow>& supplier();
+inline const QList<CallerRow>& supplier() { return table(PartyPicker::Supplier); }
 // Customer list Tkh_jiben_frm as picker (double-click or Enter).
-const QList<CallerRow>& customer();
+inline const QList<CallerRow>& customer() { return table(PartyPicker::Customer); }
 // Salesperson list Tywy_jiben_frm: the customer and supplier edit dialogs.
-const QList<CallerRow>& salespersonList();
+inline const QList<CallerRow>& salespersonList() { return table(PartyPicker::SalespersonList); }
 // Salesperson picker Tywy_jiben_frm1 (after the list's own step).
-const QList<CallerRow>& salesperson();
+inline const QList<CallerRow>& salesperson() { return table(PartyPicker::Salesperson); }
 // Company account list Tgscc_jiben_frm as picker (double-click or Enter).
-const QList<CallerRow>& account();
+inline const QList<CallerRow>& account() { return table(PartyPicker::Account); }
 
 using ModeOf = std::function<int(const QString& form)>;
 using CodeOf = std::function<QString(const QString& form, const QString& edit)>;

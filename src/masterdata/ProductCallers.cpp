@@ -8,6 +8,8 @@
 
 #include <QSqlQuery>
 
+#include <algorithm>
+
 ProductPickerCaller* PickerCallers::caller(const QString& form) const
 {
     if (!open.contains(form) || !find)
@@ -26,53 +28,6 @@ PickerCallers PickerCallers::fromRegistry()
 namespace ProductCallers {
 namespace {
 using Footer = GridColumn::Footer;
-
-LineColumn fixed(const char* field, const char* title, Footer footer = Footer::None)
-{
-    LineColumn c;
-    c.field = QString::fromLatin1(field);
-    c.title = QString::fromUtf8(title);
-    c.footer = footer;
-    return c;
-}
-LineColumn caption(const char* field, const char* section, const char* key, const char* def)
-{
-    LineColumn c = fixed(field, def);
-    c.captionSection = QString::fromLatin1(section);
-    c.captionKey = QString::fromLatin1(key);
-    return c;
-}
-LineColumn total(LineColumn c)
-{
-    c.footer = Footer::Text;
-    c.footerText = QStringLiteral("合计：");
-    return c;
-}
-
-// The first eight columns of the document lines.
-QList<LineColumn> documentColumns(const char* priceField = "danjia")
-{
-    return {total(caption("spmingcheng", "sp", "mingcheng", "商品名称")),
-            caption("spguige", "sp", "guige", "商品规格"),
-            caption("spxinghao", "sp", "xinghao", "商品型号"),
-            caption("spyanse", "sp", "yanse", "商品颜色"),
-            fixed(priceField, "单价"),
-            fixed("zhekou", "折扣"),
-            fixed("shuliang", "数量", Footer::Sum),
-            fixed("xjjine", "小计金额", Footer::Sum)};
-}
-QList<LineColumn> loanColumns()
-{
-    return {total(caption("spmc", "sp", "mingcheng", "商品名称")), caption("spguige", "sp", "guige", "商品规格"),
-            caption("spxinghao", "sp", "xinghao", "商品型号"), caption("spdanwei", "sp", "danwei", "单位"),
-            fixed("shuliang", "数量", Footer::Sum)};
-}
-LineColumn serials() { return caption("ch1", "chother", "ch1", "串号"); }
-
-LinesCaller linesCaller(const char* form, QList<LineColumn> columns, const char* section)
-{
-    return LinesCaller{QString::fromLatin1(form), std::move(columns), QString::fromLatin1(section)};
-}
 
 bool isService(const QString& sfjkc) { return sfjkc == QStringLiteral("否"); }
 
@@ -115,70 +70,65 @@ bool loanPasses(const ProductPickerCaller* caller, const QString& product)
     return ask((caller ? caller->pickerEditText(edit) : QString()) + QStringLiteral("无借出此商品是否继续添加?"));
 }
 
-ChooseRow row(const char* form, const char* dialog)
+template <class T>
+void byPlace(QList<T>& rows)
 {
-    ChooseRow r;
-    r.form = QString::fromLatin1(form);
-    r.dialog = QString::fromLatin1(dialog);
-    return r;
-}
-ChooseRow writer(const char* form)
-{
-    ChooseRow r;
-    r.form = QString::fromLatin1(form);
-    r.productEdit = QStringLiteral("spbh");
-    return r;
+    std::stable_sort(rows.begin(), rows.end(), [](const T& a, const T& b) { return a.place < b.place; });
 }
 
-const QList<ChooseRow>& chooseHead()
+// The tables built from the declared rows.
+struct Tables {
+    QList<LinesCaller> lines;
+    QStringList takeBack;
+    QStringList noLowerGrid;
+    QStringList addDelete;
+    QStringList drawsOwnLines;
+    QList<SetRow> set;
+    QList<ChooseRow> choose;
+};
+
+Tables build(const QList<FormDeclarations::Declared<ProductPick>>& declared)
 {
-    static const QList<ChooseRow> t = [] {
-        ChooseRow bundle = row("kbsp_frm", "kbsp_xz_frm");
-        bundle.needsAddingComponents = true;
-        bundle.refuseBundle = true;
-        ChooseRow purchase = row("jinhuo_xs_frm", "jinhuo_xz_frm");
-        purchase.refuseBundle = true;
-        purchase.serviceRefusal = QStringLiteral("不能选择服务类型的商品");
-        ChooseRow sale = row("xs_xs_frm", "xs_xz_frm");
-        sale.stockEdit = QStringLiteral("ck");
-        ChooseRow supplierReturn = row("gsth_xs_frm", "gsth_xz_frm");
-        supplierReturn.serviceRefusal = QStringLiteral("服务类型的商品不能退货");
-        ChooseRow customerReturn = row("khth_xs_frm", "khth_xz_frm");
-        customerReturn.serviceRefusal = QStringLiteral("服务类型的商品不能退货");
-        ChooseRow transfer = row("diaoboz_frm", "diaoboxg_frm");
-        transfer.serviceRefusal = QStringLiteral("服务类型的商品不能调拨");
-        transfer.stockEdit = QStringLiteral("ck0");
-        return QList<ChooseRow>{bundle, purchase, writer("kbcaifen_frm"), writer("kbzengjia_frm"), sale,
-                                supplierReturn, customerReturn, transfer};
-    }();
+    Tables t;
+    for (const auto& d : declared) {
+        const ProductPick& p = d.value;
+        if (p.lines) {
+            t.lines << *p.lines;
+            t.lines.last().form = d.form;
+        }
+        if (p.hidesLowerGrid)
+            t.noLowerGrid << d.form;
+        if (p.showsAddDelete)
+            t.addDelete << d.form;
+        if (p.drawsOwnLines)
+            t.drawsOwnLines << d.form;
+        if (p.set) {
+            t.set << *p.set;
+            t.set.last().form = d.form;
+        }
+        if (p.choose) {
+            t.choose << *p.choose;
+            t.choose.last().form = d.form;
+        }
+    }
+    byPlace(t.lines);
+    byPlace(t.set);
+    byPlace(t.choose);
+    std::stable_sort(t.choose.begin(), t.choose.end(),
+                     [](const ChooseRow& a, const ChooseRow& b) { return int(a.group) < int(b.group); });
+    for (const LinesCaller& c : t.lines)
+        t.takeBack << c.form;
     return t;
 }
 
-const QList<ChooseRow>& chooseTail()
+const Tables& tables()
 {
-    static const QList<ChooseRow> t = [] {
-        ChooseRow repair = row("spwx_frm", "spwx_xz_frm");
-        repair.stockEdit = QStringLiteral("ck");
-        ChooseRow outside = row("wlspwx_frm", "wlspwx_xz_frm");
-        outside.stockEdit = QStringLiteral("ck");
-        return QList<ChooseRow>{row("kh_yuding_frm", "khyd_xz_frm"), row("gs_yuding_frm", "gsyd_xz_frm"), repair, outside};
-    }();
-    return t;
-}
-
-// After the tail: the first open of these.
-const QList<ChooseRow>& chooseLast()
-{
-    static const QList<ChooseRow> t = [] {
-        ChooseRow lend = row("khjh_xs_frm", "khjh_xz_frm");
-        lend.refuseRepeat = true;
-        lend.stockEdit = QStringLiteral("ck");
-        ChooseRow giveBack = row("khhh_xs_frm", "khhh_xz_frm");
-        giveBack.loanTest = true;
-        ChooseRow split = writer("cfsp_pt_frm");
-        split.splitChecks = true;
-        return QList<ChooseRow>{lend, giveBack, split};
-    }();
+    static Tables t;
+    static int builtFor = -1;
+    if (builtFor != FormDeclarations::generation()) {
+        t = build(FormDeclarations::program().of<ProductPick>());
+        builtFor = FormDeclarations::generation();
+    }
     return t;
 }
 
@@ -238,42 +188,48 @@ bool runRow(const ChooseRow& r, const PickerCallers& callers, const Product& p, 
 }
 }
 
-const QList<LinesCaller>& setUpTable()
+LineColumn fixedColumn(const char* field, const char* title, Footer footer)
 {
-    static const QList<LinesCaller> t = [] {
-        QList<LinesCaller> out;
-        QList<LineColumn> sale = documentColumns();
-        sale << caption("sfpf", "xs", "name", "销售方式") << fixed("xjjf", "客户积分", Footer::Sum) << serials()
-             << fixed("zdyms", "描述");
-        QList<LineColumn> customerReturn = documentColumns();
-        customerReturn << fixed("xjjf", "减去的积分", Footer::Sum) << serials() << fixed("zdyms", "描述");
-        QList<LineColumn> supplierReturn = documentColumns();
-        supplierReturn << serials();
-        QList<LineColumn> purchase = documentColumns("jinjia");
-        purchase << serials();
-        const QList<LineColumn> transfer{caption("spmingcheng", "sp", "mingcheng", "商品名称"),
-                                         fixed("shuliang", "调拨数量", Footer::Sum),
-                                         caption("spguige", "sp", "guige", "商品规格"),
-                                         caption("spxinghao", "sp", "xinghao", "商品型号"),
-                                         caption("spyanse", "sp", "yanse", "商品颜色"),
-                                         caption("spjinjia", "sp", "jinjia", "商品进价"),
-                                         caption("splsjia", "sp", "lsjia", "商品零售价"),
-                                         caption("sppfjia", "sp", "pfjia", "商品批发价")};
-        QList<LineColumn> order = documentColumns();
-        order << fixed("sdsl", "实到数量");
-        out << linesCaller("xs_xs_frm", sale, "xs_xs_frm_sp")
-            << linesCaller("khth_xs_frm", customerReturn, "khth_xs_frm_sp")
-            << linesCaller("gsth_xs_frm", supplierReturn, "gsth_xs_frm_sp")
-            << linesCaller("jinhuo_xs_frm", purchase, "jinhuo_xs_frm_sp")
-            << linesCaller("diaoboz_frm", transfer, "diaoboz_xs_frm_sp")
-            << linesCaller("gs_yuding_frm", order, "gs_yuding_frm_sp")
-            << linesCaller("kh_yuding_frm", order, "kh_yuding_frm_sp")
-            << linesCaller("khjh_xs_frm", loanColumns(), "khjh_xs_frm_sp")
-            << linesCaller("khhh_xs_frm", loanColumns(), "khhh_xs_frm_sp");
-        return out;
-    }();
-    return t;
+    LineColumn c;
+    c.field = QString::fromLatin1(field);
+    c.title = QString::fromUtf8(title);
+    c.footer = footer;
+    return c;
 }
+LineColumn captionColumn(const char* field, const char* section, const char* key, const char* defaultTitle)
+{
+    LineColumn c = fixedColumn(field, defaultTitle);
+    c.captionSection = QString::fromLatin1(section);
+    c.captionKey = QString::fromLatin1(key);
+    return c;
+}
+LineColumn totalColumn(LineColumn c)
+{
+    c.footer = Footer::Text;
+    c.footerText = QStringLiteral("合计：");
+    return c;
+}
+
+QList<LineColumn> documentColumns(const char* priceField)
+{
+    return {totalColumn(captionColumn("spmingcheng", "sp", "mingcheng", "商品名称")),
+            captionColumn("spguige", "sp", "guige", "商品规格"),
+            captionColumn("spxinghao", "sp", "xinghao", "商品型号"),
+            captionColumn("spyanse", "sp", "yanse", "商品颜色"),
+            fixedColumn(priceField, "单价"),
+            fixedColumn("zhekou", "折扣"),
+            fixedColumn("shuliang", "数量", Footer::Sum),
+            fixedColumn("xjjine", "小计金额", Footer::Sum)};
+}
+QList<LineColumn> loanColumns()
+{
+    return {totalColumn(captionColumn("spmc", "sp", "mingcheng", "商品名称")),
+            captionColumn("spguige", "sp", "guige", "商品规格"), captionColumn("spxinghao", "sp", "xinghao", "商品型号"),
+            captionColumn("spdanwei", "sp", "danwei", "单位"), fixedColumn("shuliang", "数量", Footer::Sum)};
+}
+LineColumn serialColumn() { return captionColumn("ch1", "chother", "ch1", "串号"); }
+
+const QList<LinesCaller>& setUpTable() { return tables().lines; }
 
 const LinesCaller* setUp(const QSet<QString>& open)
 {
@@ -298,12 +254,7 @@ GridColumns lowerGridColumns(const LinesCaller& caller)
     return out;
 }
 
-const QStringList& noLowerGridCallers()
-{
-    static const QStringList t{QStringLiteral("cfsp_pt_frm"), QStringLiteral("kbzengjia_frm"), QStringLiteral("kbcaifen_frm"),
-                               QStringLiteral("spwx_frm"),    QStringLiteral("wlspwx_frm"),    QStringLiteral("kbsp_frm")};
-    return t;
-}
+const QStringList& noLowerGridCallers() { return tables().noLowerGrid; }
 
 bool hidesLowerGrid(const QSet<QString>& open)
 {
@@ -313,26 +264,15 @@ bool hidesLowerGrid(const QSet<QString>& open)
     return false;
 }
 
-bool showsAddDelete(const QSet<QString>& open) { return open.contains(QStringLiteral("jinhuo_xs_frm")); }
-
-const QList<SetRow>& productSetTable()
+bool showsAddDelete(const QSet<QString>& open)
 {
-    static const QList<SetRow> t{
-        {QStringLiteral("kbsp_frm"), SetRule::StockedNotBundleKind, QStringLiteral("ck"), true},
-        {QStringLiteral("jinhuo_xs_frm"), SetRule::NotBundle, {}, false},
-        {QStringLiteral("kbcaifen_frm"), SetRule::BundleOnly, {}, false},
-        {QStringLiteral("kbzengjia_frm"), SetRule::BundleOnly, {}, false},
-        {QStringLiteral("xs_xs_frm"), SetRule::ServiceOrInStock, QStringLiteral("ck"), false},
-        {QStringLiteral("gsth_xs_frm"), SetRule::StockRow, QStringLiteral("ck"), false},
-        {QStringLiteral("khth_xs_frm"), SetRule::StockRow, QStringLiteral("ck"), false},
-        {QStringLiteral("diaoboz_frm"), SetRule::StockRow, QStringLiteral("ck0"), false},
-        {QStringLiteral("cfsp_pt_frm"), SetRule::UnsplitInStock, QStringLiteral("ck"), false},
-        {QStringLiteral("wlspwx_frm"), SetRule::RepairPart, QStringLiteral("ck"), false},
-        {QStringLiteral("spwx_frm"), SetRule::RepairPart, QStringLiteral("ck"), false},
-        {QStringLiteral("khhh_xs_frm"), SetRule::OnLoan, QStringLiteral("ghshang"), false},
-    };
-    return t;
+    for (const QString& f : tables().addDelete)
+        if (open.contains(f))
+            return true;
+    return false;
 }
+
+const QList<SetRow>& productSetTable() { return tables().set; }
 
 ProductSet setFor(SetRule rule, const QString& code)
 {
@@ -378,17 +318,20 @@ ProductSet productSet(const PickerCallers& callers)
     return set.value_or(ProductQueries::all());
 }
 
+const QList<ChooseRow>& chooseTable() { return tables().choose; }
+
 QList<ChooseRow> chooseSequence(const PickerCallers& callers)
 {
-    for (const ChooseRow& r : chooseHead())
-        if (applies(r, callers))
+    const QList<ChooseRow>& table = chooseTable();
+    for (const ChooseRow& r : table)
+        if (r.group == ChooseGroup::Head && applies(r, callers))
             return {r};
     QList<ChooseRow> out;
-    for (const ChooseRow& r : chooseTail())
-        if (applies(r, callers))
+    for (const ChooseRow& r : table)
+        if (r.group == ChooseGroup::Tail && applies(r, callers))
             out << r;
-    for (const ChooseRow& r : chooseLast())
-        if (applies(r, callers)) {
+    for (const ChooseRow& r : table)
+        if (r.group == ChooseGroup::Last && applies(r, callers)) {
             out << r;
             break;
         }
@@ -412,13 +355,7 @@ Chosen choose(const PickerCallers& callers, const QString& productCode, const Ch
     return Chosen::Acted;
 }
 
-const QStringList& takeBackCallers()
-{
-    static const QStringList t{QStringLiteral("xs_xs_frm"),     QStringLiteral("khth_xs_frm"),   QStringLiteral("gsth_xs_frm"),
-                               QStringLiteral("jinhuo_xs_frm"), QStringLiteral("diaoboz_frm"),   QStringLiteral("gs_yuding_frm"),
-                               QStringLiteral("kh_yuding_frm"), QStringLiteral("khjh_xs_frm"),   QStringLiteral("khhh_xs_frm")};
-    return t;
-}
+const QStringList& takeBackCallers() { return tables().takeBack; }
 
 bool takeBack(const PickerCallers& callers, int& priorLineCount)
 {
@@ -443,10 +380,14 @@ QString lineDeleteRefusal(bool pickerOpen, int row, int priorLineCount)
     return pickerOpen && row < priorLineCount ? QStringLiteral("不能在此窗口删除上次记录") : QString();
 }
 
+const QStringList& linesDrawnFor() { return tables().drawsOwnLines; }
+
 bool drawnAsOnDocument(const PickerCallers& callers, const QString& productCode)
 {
-    const ProductPickerCaller* sale = callers.caller(QStringLiteral("xs_xs_frm"));
-    return sale && sale->hasLineOf(productCode, Qt::CaseSensitive);
+    for (const QString& form : linesDrawnFor())
+        if (const ProductPickerCaller* c = callers.caller(form); c && c->hasLineOf(productCode, Qt::CaseSensitive))
+            return true;
+    return false;
 }
 
 }

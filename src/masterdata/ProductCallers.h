@@ -1,6 +1,7 @@
 #pragma once
 #include "ProductQueries.h"
 
+#include "core/FormDeclarations.h"
 #include "core/GridColumn.h"
 
 #include <QList>
@@ -11,9 +12,8 @@
 #include <optional>
 
 // What the product picker (sp_jiben_frm1) needs of a caller, without widgets. A document form
-// that opens the picker registers under its object name and implements this; the picker never
-// touches the caller's controls. Forms of later subsystems join by registering and implementing
-// it; the tables below already name them.
+// that opens the picker implements this and declares its rows (ProductPick below) where it is
+// registered; the picker never touches the caller's controls.
 class ProductPickerCaller {
 public:
     virtual ~ProductPickerCaller() = default;
@@ -69,19 +69,36 @@ inline QString pickerForm() { return QStringLiteral("sp_jiben_frm1"); }
 // The right that shows the purchase price column ("显示进价").
 inline QString priceRight() { return QStringLiteral("xs_xs_frm_price"); }
 
+// The rows below are declared by each caller where it is registered (ProductPick, through the
+// form catalogue) and built into the tables the picker tests. A row's place is its turn in its
+// order: 1 is tested first, and the places of one order run 1, 2, 3 ... without a gap or a
+// repeat (the wiring test holds them so). `form` is filled from the registration. Every member
+// has an initializer, so that a declaration names only what it sets (ChooseRow{.place = 2, ...}).
+
 // --- set-up: the lower grid over the caller's lines ---
 struct LineColumn {
-    QString field;
-    QString title;            // fixed title, or the default of the caption below
-    QString captionSection;   // title read from this settings section / key when set
-    QString captionKey;
+    QString field{};
+    QString title{};          // fixed title, or the default of the caption below
+    QString captionSection{}; // title read from this settings section / key when set
+    QString captionKey{};
     GridColumn::Footer footer = GridColumn::Footer::None;
-    QString footerText;
+    QString footerText{};
 };
+// Column makers for the declarations: a fixed title; a title read from the captions; a first
+// column with the footer "合计："; the first eight columns of document lines; the loans' five;
+// the serial column.
+LineColumn fixedColumn(const char* field, const char* title, GridColumn::Footer footer = GridColumn::Footer::None);
+LineColumn captionColumn(const char* field, const char* section, const char* key, const char* defaultTitle);
+LineColumn totalColumn(LineColumn c);
+QList<LineColumn> documentColumns(const char* priceField = "danjia");
+QList<LineColumn> loanColumns();
+LineColumn serialColumn();
+
 struct LinesCaller {
-    QString form;
-    QList<LineColumn> columns;
-    QString layoutSection;    // grid layout section in code/sys.ini
+    int place = 0;            // order of the set-up (the last open wins) and of the take-back
+    QList<LineColumn> columns{};
+    QString layoutSection{};  // grid layout section in code/sys.ini
+    QString form{};
 };
 // The callers with a lines dataset, in the order they are tested (each independently).
 const QList<LinesCaller>& setUpTable();
@@ -107,10 +124,11 @@ enum class SetRule {
     OnLoan                  // on loan to customer C
 };
 struct SetRow {
-    QString form;
-    SetRule rule;
-    QString edit;                        // edit holding W or C
+    int place = 0;                       // tested in turn, the last match wins
+    SetRule rule = SetRule::StockRow;
+    QString edit{};                      // edit holding W or C
     bool needsAddingComponents = false;
+    QString form{};
 };
 const QList<SetRow>& productSetTable();
 ProductSet setFor(SetRule rule, const QString& code);
@@ -119,18 +137,26 @@ ProductSet setFor(SetRule rule, const QString& code);
 ProductSet productSet(const PickerCallers& callers);
 
 // --- choosing ---
+enum class ChooseGroup {
+    Head,   // the first open caller acts alone
+    Tail,   // without a hit of the head: every open caller in turn
+    Last    // after the tail: the first open caller
+};
 struct ChooseRow {
-    QString form;
+    ChooseGroup group = ChooseGroup::Head;
+    int place = 0;                   // order within the group
     bool needsAddingComponents = false;
     bool refuseBundle = false;       // "不能选择是捆绑商品的类型"
-    QString serviceRefusal;          // refuses a service product (sfjkc "否") with this text
+    QString serviceRefusal{};        // refuses a service product (sfjkc "否") with this text
     bool refuseRepeat = false;       // "已经添加过商品不能继续添加，请修改数量。"
-    QString stockEdit;               // the stock row test on this warehouse edit
+    QString stockEdit{};             // the stock row test on this warehouse edit
     bool loanTest = false;           // the loan test on ghshang
     bool splitChecks = false;        // the checks of the ordinary split
-    QString dialog;                  // line dialog opened by name
-    QString productEdit;             // or: the product is written here and the picker closes
+    QString dialog{};                // line dialog opened by name
+    QString productEdit{};           // or: the product is written here and the picker closes
+    QString form{};
 };
+const QList<ChooseRow>& chooseTable();   // by group, then place
 // First hit of the head; without a hit the tail in turn and then the first open of the last
 // group. Pure over the open forms.
 QList<ChooseRow> chooseSequence(const PickerCallers& callers);
@@ -160,5 +186,17 @@ QString lineDeleteRefusal(bool pickerOpen, int row, int priorLineCount);
 
 // Rows of the product grid drawn as already on the sales document (exact codes).
 bool drawnAsOnDocument(const PickerCallers& callers, const QString& productCode);
+
+// --- what a caller declares ---
+struct ProductPick {
+    std::optional<LinesCaller> lines{}; // a lines dataset: lower grid and take-back
+    bool hidesLowerGrid = false;        // no lower grid, no take-back
+    bool showsAddDelete = false;        // the product list's 添加 and 删除
+    bool drawsOwnLines = false;         // the picker's rows of products on its lines are drawn so
+    std::optional<SetRow> set{};
+    std::optional<ChooseRow> choose{};
+};
+// Forms that declare drawsOwnLines.
+const QStringList& linesDrawnFor();
 
 }

@@ -2,6 +2,7 @@
 #include "core/DataClearing.h"
 #include "core/PasswordHash.h"
 #include "core/Prompt.h"
+#include "core/Schema.h"
 #include "core/Sql.h"
 #include "support/ClearingShop.h"
 #include "support/TestEnv.h"
@@ -27,17 +28,22 @@ private slots:
     void accessCodeIsKeptAsHash();
 };
 
+// Every name of the lists is a table of the schema (a misspelt one would be skipped as a table the
+// file does not hold), named once, and the business lists lie within the whole one. Which
+// tables each kind needs cleared is held to the kinds by the document tests.
 void ClearingTest::listsAreThoseOfTheShop()
 {
-    QCOMPARE(DataClearing::allTables().size(), 62);
-    QCOMPARE(DataClearing::allTables().first(), QStringLiteral("cfptsp"));
-    QCOMPARE(DataClearing::allTables().last(), QStringLiteral("jiehuo"));
+    const QStringList schema = Schema::tableNames();
+    const QStringList all = DataClearing::allTables();
+    QVERIFY(!all.isEmpty());
+    QCOMPARE(setOf(all).size(), all.size());
+    for (const QString& t : all)
+        QVERIFY2(schema.contains(t, Qt::CaseInsensitive), qPrintable(t + " is not in the schema"));
+    QVERIFY(setOf(all).contains(setOf(DataClearing::businessTables())));
+    QVERIFY(setOf(DataClearing::businessTables()).contains(setOf(DataClearing::hiddenTables())));
     // the business lists keep the grants as they keep the users
-    QCOMPARE(DataClearing::businessTables().size(), 43);
     QVERIFY(!DataClearing::businessTables().contains("logpass"));
-    QCOMPARE(setOf(DataClearing::businessTables()) - setOf(DataClearing::hiddenTables()),
-             (QSet<QString>{"gsqtsr", "gsqtzc", "jfmx", "khjiehuo", "jiehuo"}));
-    QCOMPARE(DataClearing::hiddenTables().size(), 38);
+    QVERIFY(!DataClearing::businessTables().contains("log"));
 }
 
 void ClearingTest::clearAllKeepsMarkedUsersAndTheirGrants()

@@ -345,13 +345,9 @@ private slots:
         exec("INSERT INTO sp (bianhao, mingcheng, sfjkc, sfkb) VALUES ('KB', '套装', '是', '是'), ('KS', '服务套装', '否', '是')");
         exec("INSERT INTO kc (spbianhao, kcshuliang, ckbianhao) VALUES ('KB', 2, 'CK1'), ('P3', 1, 'CK2')");
         exec("UPDATE kc SET kcshuliang = 1 WHERE spbianhao = 'P1'");
-        for (const char* form : {"spwx_frm", "wlspwx_frm"}) {
-            const auto& table = ProductCallers::productSetTable();
-            const auto it = std::find_if(table.cbegin(), table.cend(), [&](const ProductCallers::SetRow& r) { return r.form == QLatin1String(form); });
-            QVERIFY(it != table.cend());
-            const ProductSet set = ProductCallers::setFor(it->rule, "CK1");
-            QCOMPARE(rows("SELECT bianhao FROM (" + set.sql + ") ORDER BY bianhao", set.binds), (QStringList{"P2", "SV"}));
-        }
+        // Both windows declare this rule where they are registered (the picker tests hold them to it).
+        const ProductSet set = ProductCallers::setFor(ProductCallers::SetRule::RepairPart, "CK1");
+        QCOMPARE(rows("SELECT bianhao FROM (" + set.sql + ") ORDER BY bianhao", set.binds), (QStringList{"P2", "SV"}));
     }
 
     // The collection, both kinds: arrears, credit, exact; the customer's rows, the ledger row

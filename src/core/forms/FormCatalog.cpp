@@ -24,13 +24,14 @@ QString normal(const QString& key) { return key.toLower(); }
 }
 }
 
-void FormCatalog::add(const QString& form, Factory factory)
+FormCatalog::Registration FormCatalog::add(const QString& form, Factory factory)
 {
     if (form.isEmpty() || !factory)
         refuse(QStringLiteral("form catalogue: empty registration for \"%1\"").arg(form));
     if (m_forms.contains(normal(form)))
         refuse(QStringLiteral("form catalogue: \"%1\" registered twice").arg(form));
     m_forms.insert(normal(form), Entry{form, std::move(factory)});
+    return Registration(&m_declarations, form);
 }
 
 void FormCatalog::addAction(const QString& key, Action action)
@@ -48,6 +49,7 @@ void FormCatalog::install(const std::function<void(FormCatalog&)>& registerForms
         refuse(QStringLiteral("form catalogue: installed twice"));
     auto catalog = std::make_unique<FormCatalog>();
     registerForms(*catalog);   // a refused registration leaves nothing installed
+    FormDeclarations::install(std::move(catalog->m_declarations));
     program() = std::move(catalog);
 }
 

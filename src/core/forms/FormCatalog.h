@@ -1,4 +1,6 @@
 #pragma once
+#include "core/FormDeclarations.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -26,19 +28,42 @@ public:
     };
     using Action = std::function<bool(const ActionContext&)>;
 
+    // What a registration returns: the form may declare facts about itself there for the code
+    // that acts on open forms (a picker's caller rows, core/FormDeclarations), e.g.
+    //   catalog.add<Txs_xs_frm>("xs_xs_frm").declare(PartyPick{...}).declare(ProductPick{...});
+    class Registration {
+    public:
+        template <class D>
+        Registration& declare(D value)
+        {
+            m_declarations->add(m_form, std::move(value));
+            return *this;
+        }
+
+    private:
+        friend class FormCatalog;
+        Registration(FormDeclarations* declarations, QString form)
+            : m_declarations(declarations), m_form(std::move(form))
+        {
+        }
+        FormDeclarations* m_declarations;
+        QString m_form;
+    };
+
     // Registration. Keys ignore case; an empty factory or action, or a key given twice, is a
     // programming error (std::logic_error), so that no registration silently replaces another.
-    void add(const QString& form, Factory factory);
+    Registration add(const QString& form, Factory factory);
     // The usual registration, a form made by `new T` alone.
     template <class T>
-    void add(const QString& form)
+    Registration add(const QString& form)
     {
-        add(form, [] { return new T; });
+        return add(form, [] { return new T; });
     }
     void addAction(const QString& key, Action action);
 
     // Builds the program's catalogue: registerForms fills an empty one, which then serves every
-    // lookup below. Once per run; a second call is refused (std::logic_error).
+    // lookup below, and its declarations become FormDeclarations::program(). Once per run; a
+    // second call is refused (std::logic_error).
     static void install(const std::function<void(FormCatalog&)>& registerForms);
     static bool isInstalled();
 
@@ -90,4 +115,5 @@ private:
 
     QHash<QString, Entry> m_forms;
     QHash<QString, ActionEntry> m_actions;
+    FormDeclarations m_declarations;
 };

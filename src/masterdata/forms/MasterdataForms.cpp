@@ -5,6 +5,7 @@
 #include "db_frm.h"
 #include "djjf_frm.h"
 #include "fd_jiben_frm.h"
+#include "ghs_caozuo_frm.h"
 #include "floor_set_frm.h"
 #include "ghs_jiben_frm.h"
 #include "gscc_jiben_frm.h"
@@ -13,6 +14,7 @@
 #include "jf_frm.h"
 #include "jf_xs_frm.h"
 #include "kh_jiben_frm.h"
+#include "khcz_caozuo_frm.h"
 #include "other_hytixing_frm.h"
 #include "sp_dr_frm.h"
 #include "sp_jiben_frm.h"
@@ -23,6 +25,7 @@
 #include "masterdata/sms/forms/SMSForm.h"
 
 #include "core/forms/FormCatalog.h"
+#include "core/PartyPick.h"
 #include "core/forms/ModalRunner.h"
 
 void registerMasterdataForms(FormCatalog& catalog)
@@ -43,12 +46,19 @@ void registerMasterdataForms(FormCatalog& catalog)
     catalog.add<Tsp_dr_frm>(QStringLiteral("sp_dr_frm"));
     // Customer care: points, member levels, discount schemes, reminders.
     catalog.add<Tjf_frm>(QStringLiteral("jf_frm"));
-    catalog.add<Tjf_xs_frm>(QStringLiteral("jf_xs_frm"));
+    catalog.add<Tjf_xs_frm>(QStringLiteral("jf_xs_frm"))
+        .declare(PartyPick{.picker = PartyPicker::Customer, .place = 12, .edit = "kh", .pointsLabel = true})
+        .declare(PartyPick{.picker = PartyPicker::Salesperson, .place = 17, .edit = "ywybh"});
     catalog.add<Tjf_ck_frm>(QStringLiteral("jf_ck_frm"));
     catalog.add<Tdjjf_frm>(QStringLiteral("djjf_frm"));
     catalog.add<Tspzk_frm>(QStringLiteral("spzk_frm"));
     catalog.add<Thytixing_frm>(QStringLiteral("hytixing_frm"));
     catalog.add<Tother_hytixing_frm>(QStringLiteral("other_hytixing_frm"));
-    // The customer and supplier dialogs choose their salesperson from the list.
+    // The customer and supplier dialogs choose their salesperson from the list. Their lists open
+    // them; they are registered for their picker rows.
+    catalog.add(QStringLiteral("khcz_caozuo_frm"), [] { return new Tkhcz_caozuo_frm(PartyDialog::Mode::Add, QString()); })
+        .declare(PartyPick{.picker = PartyPicker::SalespersonList, .place = 1, .edit = "ywyxm"});
+    catalog.add(QStringLiteral("ghs_caozuo_frm"), [] { return new Tghs_caozuo_frm(PartyDialog::Mode::Add, QString()); })
+        .declare(PartyPick{.picker = PartyPicker::SalespersonList, .place = 2, .edit = "ywyxm"});
     PartyDialog::openSalespersonList() = [] { ModalRunner::run(new Tywy_jiben_frm); };
 }

@@ -7,6 +7,7 @@
 #include "shell/forms/MainForm_frm.h"
 #include "shell/forms/Main_frm.h"
 #include "core/forms/FormCatalog.h"
+#include "core/PartyPick.h"
 #include "core/forms/SkinResources.h"
 #include "shell/forms/clear_actions.h"
 #include "shell/forms/con_frm.h"
@@ -14,7 +15,9 @@
 #include "shell/forms/dt_jiben_frm.h"
 #include "shell/forms/dt_peizhi_frm.h"
 #include "shell/forms/jf_peizhi_frm.h"
+#include "shell/forms/logpass_add_frm.h"
 #include "shell/forms/logpass_frm.h"
+#include "shell/forms/logpass_modf_frm.h"
 #include "shell/forms/permission_frm.h"
 #include "shell/forms/print_option_frm.h"
 #include "shell/forms/qtgn_frm.h"
@@ -28,6 +31,11 @@ void registerShellForms(FormCatalog& catalog)
     catalog.add<Tupdata_frm>(QStringLiteral("updata_frm"));
     catalog.add<Tprint_option_frm>(QStringLiteral("print_option_frm"));
     catalog.add<Tlogpass_frm>(QStringLiteral("logpass_frm"));
+    // The user list opens these itself; they are registered for their picker rows.
+    catalog.add<Tlogpass_add_frm>(QStringLiteral("logpass_add_frm"))
+        .declare(PartyPick{.picker = PartyPicker::Salesperson, .place = 13, .edit = "ywybh"});
+    catalog.add<Tlogpass_modf_frm>(QStringLiteral("logpass_modf_frm"))
+        .declare(PartyPick{.picker = PartyPicker::Salesperson, .place = 14, .edit = "ywybh"});
     catalog.add<Tpermission_frm>(QStringLiteral("permission_frm"));
     catalog.add<TFbackup>(QStringLiteral("Fbackup"));
     catalog.add<Tzx_frm>(QStringLiteral("zx_frm"));

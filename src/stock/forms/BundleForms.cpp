@@ -13,6 +13,8 @@
 #include "core/Sql.h"
 #include "core/TdmLookups.h"
 #include "core/forms/FormCatalog.h"
+#include "core/PartyPick.h"
+#include "masterdata/ProductCallers.h"
 #include "core/forms/GridList.h"
 #include "core/forms/ModalRunner.h"
 #include "masterdata/forms/sp_jiben_frm.h"
@@ -66,12 +68,30 @@ void rereadProductList(const QString& code)
 
 void registerBundleForms(FormCatalog& catalog)
 {
-    catalog.add<Tkbsp_frm>(QStringLiteral("kbsp_frm"));
+    using namespace ProductCallers;
+    catalog.add<Tkbsp_frm>(QStringLiteral("kbsp_frm"))
+        .declare(PartyPick{.picker = PartyPicker::Warehouse, .place = 1, .edit = "ck"})
+        .declare(ProductPick{.hidesLowerGrid = true,
+                             .set = SetRow{.place = 1, .rule = SetRule::StockedNotBundleKind, .edit = "ck", .needsAddingComponents = true},
+                             .choose = ChooseRow{.group = ChooseGroup::Head, .place = 1, .needsAddingComponents = true,
+                                                 .refuseBundle = true, .dialog = "kbsp_xz_frm"}});
     catalog.add<Tkbsp_xz_frm>(QStringLiteral("kbsp_xz_frm"));
     catalog.add<TForm1>(QStringLiteral("Form1"));
-    catalog.add<Tkbcaifen_frm>(QStringLiteral("kbcaifen_frm"));
-    catalog.add<Tkbzengjia_frm>(QStringLiteral("kbzengjia_frm"));
-    catalog.add<Tcfsp_pt_frm>(QStringLiteral("cfsp_pt_frm"));
+    catalog.add<Tkbcaifen_frm>(QStringLiteral("kbcaifen_frm"))
+        .declare(PartyPick{.picker = PartyPicker::Warehouse, .place = 4, .edit = "ck"})
+        .declare(ProductPick{.hidesLowerGrid = true,
+                             .set = SetRow{.place = 3, .rule = SetRule::BundleOnly},
+                             .choose = ChooseRow{.group = ChooseGroup::Head, .place = 3, .productEdit = "spbh"}});
+    catalog.add<Tkbzengjia_frm>(QStringLiteral("kbzengjia_frm"))
+        .declare(PartyPick{.picker = PartyPicker::Warehouse, .place = 5, .edit = "ck"})
+        .declare(ProductPick{.hidesLowerGrid = true,
+                             .set = SetRow{.place = 4, .rule = SetRule::BundleOnly},
+                             .choose = ChooseRow{.group = ChooseGroup::Head, .place = 4, .productEdit = "spbh"}});
+    catalog.add<Tcfsp_pt_frm>(QStringLiteral("cfsp_pt_frm"))
+        .declare(PartyPick{.picker = PartyPicker::Warehouse, .place = 2, .edit = "ck"})
+        .declare(ProductPick{.hidesLowerGrid = true,
+                             .set = SetRow{.place = 9, .rule = SetRule::UnsplitInStock, .edit = "ck"},
+                             .choose = ChooseRow{.group = ChooseGroup::Last, .place = 3, .splitChecks = true, .productEdit = "spbh"}});
     catalog.add<Tcfsp_tj_frm>(QStringLiteral("cfsp_tj_frm"));
 
     Tsp_jiben_frm::handOverBundle() = [](const ProductService::BundleHandOver& b) {

@@ -1,6 +1,8 @@
 #include "StockForms.h"
 
 #include "core/forms/FormCatalog.h"
+#include "core/PartyPick.h"
+#include "masterdata/ProductCallers.h"
 #include "core/forms/ModalRunner.h"
 #include "diaoboxg_frm.h"
 #include "diaoboz_ck_frm.h"
@@ -31,7 +33,28 @@ void registerStockForms(FormCatalog& catalog)
     catalog.add<Tkcpd_frm>(QStringLiteral("kcpd_frm"));
     catalog.add<Twarning_frm>(QStringLiteral("warning_frm"));
     // Transfers: the form with its line dialog, the list and the view.
-    catalog.add<Tdiaoboz_frm>(QStringLiteral("diaoboz_frm"));
+    using namespace ProductCallers;
+    using Footer = GridColumn::Footer;
+    catalog.add<Tdiaoboz_frm>(QStringLiteral("diaoboz_frm"))
+        // The side being chosen (pickerMode) takes the warehouse; the target refuses the source.
+        .declare(PartyPick{.picker = PartyPicker::Warehouse, .place = 10, .edit = "ck0", .mode = 0})
+        .declare(PartyPick{.picker = PartyPicker::Warehouse, .place = 11, .edit = "ck1", .mode = 1, .notSameAs = "ck0",
+                           .sameRefusal = "调出仓库 和调入仓库不能是同一个仓库"})
+        .declare(PartyPick{.picker = PartyPicker::Salesperson, .place = 8, .edit = "ywy"})
+        .declare(ProductPick{
+            .lines = LinesCaller{.place = 5,
+                                 .columns = {captionColumn("spmingcheng", "sp", "mingcheng", "商品名称"),
+                                             fixedColumn("shuliang", "调拨数量", Footer::Sum),
+                                             captionColumn("spguige", "sp", "guige", "商品规格"),
+                                             captionColumn("spxinghao", "sp", "xinghao", "商品型号"),
+                                             captionColumn("spyanse", "sp", "yanse", "商品颜色"),
+                                             captionColumn("spjinjia", "sp", "jinjia", "商品进价"),
+                                             captionColumn("splsjia", "sp", "lsjia", "商品零售价"),
+                                             captionColumn("sppfjia", "sp", "pfjia", "商品批发价")},
+                                 .layoutSection = "diaoboz_xs_frm_sp"},
+            .set = SetRow{.place = 8, .rule = SetRule::StockRow, .edit = "ck0"},
+            .choose = ChooseRow{.group = ChooseGroup::Head, .place = 8, .serviceRefusal = "服务类型的商品不能调拨",
+                                .stockEdit = "ck0", .dialog = "diaoboxg_frm"}});
     catalog.add<Tdiaoboxg_frm>(QStringLiteral("diaoboxg_frm"));
     catalog.add<Tdiaoboz_ck_frm>(QStringLiteral("diaoboz_ck_frm"));
     catalog.add<Tdiaoboz_xx_frm>(QStringLiteral("diaoboz_xx_frm"));

@@ -1,4 +1,5 @@
 // The party lists and dialogs driven as the staff use them, with scripted prompts.
+#include "FormRegistration.h"
 #include "core/FormRegistry.h"
 #include "core/Prompt.h"
 #include "core/Sql.h"
@@ -73,6 +74,8 @@ class TestPartyForms : public QObject {
     std::unique_ptr<TestEnv> env;
 
 private slots:
+    // The pickers' caller tables come from the program's registration.
+    void initTestCase() { registerAllForms(); }
     void init()
     {
         env = std::make_unique<TestEnv>();

@@ -2,12 +2,19 @@
 // are reached from a navigation entry (the main window, the page-switching shell with its
 // pages, the page shell), every entry that opens them is held by a right the shop's rights
 // table has, and each template it prints lies in the default set and in every paper style.
-// Without this a forgotten rights row, entry or template shows only when a user meets it.
+// The pickers' callers as well: each declared caller is registered, takes the pick through the
+// picker's interface and has the edits its rows name; every order runs 1, 2, 3 ...; a kind's
+// entry form with a party or product edit declares its rows.
+// Without this a forgotten rights row, entry, template or caller row shows only when a user meets it.
 #include "FormRegistration.h"
 #include "core/Sql.h"
 #include "core/TdmLookups.h"
 #include "core/forms/FormCatalog.h"
+#include "core/forms/PartyEdit.h"
 #include "documents/DocumentKinds.h"
+#include "documents/forms/B_xs_frm.h"
+#include "masterdata/PartyCallers.h"
+#include "masterdata/ProductCallers.h"
 #include "repairs/RepairKinds.h"
 #include "shell/forms/MainForm_frm.h"
 #include "shell/forms/Main_frm.h"
@@ -21,6 +28,8 @@
 #include <QHash>
 #include <QSet>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 struct Shell {
@@ -121,6 +130,114 @@ QString unreachable(const QString& form)
         return QStringLiteral("%1 is opened from %2, which no navigation entry opens").arg(form, opener);
     return {};
 }
+
+struct PartyPickerName {
+    PartyPicker picker;
+    const char* name;
+};
+const QList<PartyPickerName>& partyPickers()
+{
+    static const QList<PartyPickerName> p{{PartyPicker::Warehouse, "warehouse"},
+                                          {PartyPicker::Supplier, "supplier"},
+                                          {PartyPicker::Customer, "customer"},
+                                          {PartyPicker::SalespersonList, "salesperson list"},
+                                          {PartyPicker::Salesperson, "salesperson"},
+                                          {PartyPicker::Account, "account"}};
+    return p;
+}
+
+// The edits of a form a picker reads or writes, by the product picker's rows.
+QStringList productEditsOf(const QString& form)
+{
+    using namespace ProductCallers;
+    QStringList edits;
+    for (const SetRow& r : productSetTable())
+        if (r.form == form && !r.edit.isEmpty())
+            edits << r.edit;
+    for (const ChooseRow& r : chooseTable()) {
+        if (r.form != form)
+            continue;
+        edits << r.stockEdit << r.productEdit;
+        if (r.loanTest)
+            edits << QStringLiteral("ghshang");
+        if (r.splitChecks)
+            edits << QStringLiteral("mxsl");
+    }
+    edits.removeAll(QString());
+    return edits;
+}
+
+QStringList productCallerForms()
+{
+    using namespace ProductCallers;
+    QStringList forms;
+    for (const LinesCaller& c : setUpTable())
+        forms << c.form;
+    for (const SetRow& r : productSetTable())
+        forms << r.form;
+    for (const ChooseRow& r : chooseTable())
+        forms << r.form;
+    forms << noLowerGridCallers() << linesDrawnFor();
+    forms.removeDuplicates();
+    return forms;
+}
+
+// Places of one order that are not 1, 2, 3 ... in turn.
+template <class Row>
+QString placeFault(const QString& order, const QList<Row>& rows)
+{
+    for (int i = 0; i < rows.size(); ++i)
+        if (rows[i].place != i + 1)
+            return QStringLiteral("%1: place %2 is held by %3 (place %4); places run 1, 2, 3 ... without a gap or a repeat")
+                .arg(order)
+                .arg(i + 1)
+                .arg(rows[i].form)
+                .arg(rows[i].place);
+    return {};
+}
+
+// The object a declared edit names: a document form answers by its own names (the transfer's
+// source side "ck0" is its edit ck), any other form by the object's name.
+QObject* editOf(QWidget* form, const QString& edit)
+{
+    if (auto* entry = dynamic_cast<TB_xs_frm*>(form))
+        if (PartyEdit* e = entry->partyEdit(edit))
+            return e;
+    return form->findChild<QObject*>(edit);
+}
+
+QString missingEdits(QWidget* form, const QStringList& edits)
+{
+    QStringList missing;
+    for (const QString& e : edits)
+        if (!editOf(form, e))
+            missing << e;
+    missing.removeDuplicates();
+    return missing.join(QStringLiteral(", "));
+}
+
+// Line dialogs a product picker row names that are not part of the program: the give-back never
+// opens the picker (it takes only the lend rows the loan list hands over), so its row never acts.
+// A dialog that arrives is struck off here.
+const QSet<QString>& dialogsNeverOpened()
+{
+    static const QSet<QString> s{QStringLiteral("khhh_xz_frm")};
+    return s;
+}
+
+// The conversion takes only the lend rows the loan list hands over: its customer and warehouse
+// are fixed by them (no picker opens), and it never opens the product picker (no scan field, no
+// "增加商品"). Edits and forms that gain picker rows are struck off here.
+const QHash<QString, QStringList>& editsWithoutPicker()
+{
+    static const QHash<QString, QStringList> m{{QStringLiteral("khjh_xstj_frm"), {QStringLiteral("ck"), QStringLiteral("ghshang")}}};
+    return m;
+}
+const QSet<QString>& entryFormsWithoutPicker()
+{
+    static const QSet<QString> s{QStringLiteral("khjh_xstj_frm")};
+    return s;
+}
 }
 
 class KindWiringTest : public QObject {
@@ -136,6 +253,10 @@ private slots:
     void templatesLieInEveryPack_data() { kinds_data(); }
     void templatesLieInEveryPack();
     void declaredExceptionsStayTrue();
+    void pickerCallersTakeThePick();
+    void pickerOrdersRunWithoutGap();
+    void entryFormsDeclareTheirPickerRows_data() { kinds_data(); }
+    void entryFormsDeclareTheirPickerRows();
 
 private:
     static void kinds_data();   // one row per kind, named by its number prefix
@@ -252,6 +373,111 @@ void KindWiringTest::declaredExceptionsStayTrue()
                                                                           "from openToEveryone")
                                                                .arg(s.name, e.id, e.right, form)));
     }
+}
+
+// Each declared caller is registered, implements the interface the picker writes through and
+// has the edits its rows name; the line dialogs the product picker opens by name are registered.
+void KindWiringTest::pickerCallersTakeThePick()
+{
+    QStringList problems;
+    auto check = [&](const QString& picker, const QString& form, const QStringList& edits, bool product) {
+        if (!FormCatalog::has(form)) {
+            problems << QStringLiteral("%1 picker: caller %2 is not registered").arg(picker, form);
+            return;
+        }
+        std::unique_ptr<QWidget> w(FormCatalog::create(form));
+        if (product ? !dynamic_cast<ProductPickerCaller*>(w.get()) : !partyTargetOf(w.get()))
+            problems << QStringLiteral("%1 picker: %2 does not implement %3")
+                            .arg(picker, form, product ? QStringLiteral("ProductPickerCaller") : QStringLiteral("PartyTarget"));
+        if (const QString missing = missingEdits(w.get(), edits); !missing.isEmpty())
+            problems << QStringLiteral("%1 picker: %2 has no edit %3").arg(picker, form, missing);
+    };
+    for (const PartyPickerName& p : partyPickers()) {
+        QHash<QString, QStringList> edits;
+        for (const CallerRow& r : PartyCallers::table(p.picker))
+            edits[r.form] << r.edit << r.otherEdit << r.notSameAs;
+        QVERIFY2(!edits.isEmpty(), p.name);
+        for (auto it = edits.begin(); it != edits.end(); ++it) {
+            it->removeAll(QString());
+            check(QString::fromLatin1(p.name), it.key(), *it, false);
+        }
+    }
+    const QStringList productForms = productCallerForms();
+    QVERIFY(!productForms.isEmpty());
+    for (const QString& form : productForms)
+        check(QStringLiteral("product"), form, productEditsOf(form), true);
+    for (const ProductCallers::ChooseRow& r : ProductCallers::chooseTable()) {
+        if (r.dialog.isEmpty())
+            continue;
+        if (dialogsNeverOpened().contains(r.dialog)) {
+            if (FormCatalog::has(r.dialog))
+                problems << QStringLiteral("%1 is registered now: drop it from dialogsNeverOpened").arg(r.dialog);
+        } else if (!FormCatalog::has(r.dialog)) {
+            problems << QStringLiteral("product picker: %1 opens %2, which is not registered").arg(r.form, r.dialog);
+        }
+    }
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("\n"))));
+}
+
+// The order a picker tests its callers is its behaviour: every order is complete and unambiguous.
+void KindWiringTest::pickerOrdersRunWithoutGap()
+{
+    using namespace ProductCallers;
+    QStringList problems;
+    for (const PartyPickerName& p : partyPickers())
+        problems << placeFault(QString::fromLatin1(p.name) + QStringLiteral(" picker"), PartyCallers::table(p.picker));
+    problems << placeFault(QStringLiteral("product picker, lines"), setUpTable())
+             << placeFault(QStringLiteral("product picker, product set"), productSetTable());
+    for (const auto& [group, name] : {std::pair{ChooseGroup::Head, "head"}, {ChooseGroup::Tail, "tail"}, {ChooseGroup::Last, "last"}}) {
+        QList<ChooseRow> rows;
+        for (const ChooseRow& r : chooseTable())
+            if (r.group == group)
+                rows << r;
+        problems << placeFault(QStringLiteral("product picker, choosing (%1)").arg(QLatin1String(name)), rows);
+    }
+    problems.removeAll(QString());
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("\n"))));
+}
+
+// A kind's entry form declares a party row for every party edit it uses (those it hides are not
+// its own) and product rows when it takes the product picker's choice.
+void KindWiringTest::entryFormsDeclareTheirPickerRows()
+{
+    QFETCH(int, index);
+    const Documents::Kind& k = *Documents::all()[index];
+    std::unique_ptr<QWidget> w(FormCatalog::create(k.entryForm));
+    QVERIFY(w);
+    QSet<QObject*> declared;
+    for (const PartyPickerName& p : partyPickers())
+        for (const CallerRow& r : PartyCallers::table(p.picker))
+            if (r.form == k.entryForm)
+                for (const QString& e : {r.edit, r.otherEdit})
+                    if (!e.isEmpty())
+                        declared << editOf(w.get(), e);
+    for (const ProductCallers::ChooseRow& r : ProductCallers::chooseTable())   // what the product picker writes
+        if (r.form == k.entryForm && !r.productEdit.isEmpty())
+            declared << editOf(w.get(), r.productEdit);
+    QStringList problems;
+    const QStringList without = editsWithoutPicker().value(k.entryForm);
+    for (PartyEdit* e : w->findChildren<PartyEdit*>()) {
+        if (e->isHidden())   // not used by this kind
+            continue;
+        if (without.contains(e->objectName())) {
+            if (declared.contains(e))
+                problems << QStringLiteral("party edit %1 has a picker row now: drop it from editsWithoutPicker").arg(e->objectName());
+        } else if (!declared.contains(e)) {
+            problems << QStringLiteral("party edit %1 has no picker row").arg(e->objectName());
+        }
+    }
+    const bool declaresProduct = productCallerForms().contains(k.entryForm);
+    if (entryFormsWithoutPicker().contains(k.entryForm)) {
+        if (declaresProduct)
+            problems << QStringLiteral("declares product picker rows now: drop it from entryFormsWithoutPicker");
+    } else if (dynamic_cast<ProductPickerCaller*>(w.get()) && !declaresProduct) {
+        problems << QStringLiteral("takes the product picker's choice but declares no product picker rows");
+    }
+    QVERIFY2(problems.isEmpty(), qPrintable(label(k) + QStringLiteral(" ") + k.entryForm + QStringLiteral(": ")
+                                            + problems.join(QStringLiteral("; "))));
 }
 
 QTEST_MAIN(KindWiringTest)

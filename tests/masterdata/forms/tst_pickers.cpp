@@ -1,4 +1,6 @@
-// Caller orders of the party pickers and the customer rules they write.
+// The party pickers over the callers as the program registers them: two-role callers, refusals,
+// what is written, and the customer rules they write.
+#include "FormRegistration.h"
 #include "core/FormRegistry.h"
 #include "core/PartyTier.h"
 #include "masterdata/CustomerRules.h"
@@ -36,69 +38,30 @@ public:
 private:
     int m_mode;
 };
-
-// The full order of a table as the caller forms win one after the other: all open, then the
-// winner closes and the next is asked.
-QStringList walkOrder(const Table& table, const PartyCallers::ModeOf& modeOf = {})
-{
-    QSet<QString> open;
-    for (const CallerRow& r : table)
-        open.insert(r.form);
-    QStringList order;
-    while (auto route = PartyCallers::resolve(table, open, modeOf)) {
-        order << route->form + QLatin1Char('.') + route->edit;
-        open.remove(route->form);
-    }
-    return order;
-}
 }
 
 class TestPickers : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { registerAllForms(); }
     void cleanup() { FormRegistry::clear(); }
 
-    void completeOrders_data()
+    // A table is built from what the callers declare, in any registration order: by place, the
+    // picker's own rows only, with the form of the registration.
+    void tableFollowsPlaces()
     {
-        QTest::addColumn<QString>("picker");
-        QTest::addColumn<QStringList>("expected");
-        QTest::newRow("warehouse") << "warehouse"
-            << QStringList{"kbsp_frm.ck", "cfsp_pt_frm.ck", "jinhuo_xs_frm.ck", "kbcaifen_frm.ck",
-                           "kbzengjia_frm.ck", "xs_xs_frm.ck", "xs_xspos_frm.ck", "gsth_xs_frm.ck",
-                           "khth_xs_frm.ck", "diaoboz_frm.ck0", "spwx_frm.ck", "wlspwx_frm.ck",
-                           "khyd_ck_frm.ck", "gsyd_ck_frm.ck", "khjh_xs_frm.ck", "khhh_xs_frm.ck"};
-        QTest::newRow("supplier") << "supplier"
-            << QStringList{"jinhuo_xs_frm.ghshang", "gsth_xs_frm.ghshang", "jinhuo_ck_frm.ghshang",
-                           "gsth_ck_frm.ghshang", "gs_yuding_frm.ghshang", "gsyd_ck_frm.ghshang"};
-        QTest::newRow("customer") << "customer"
-            << QStringList{"xs_xs_frm.ghshang", "xs_xspos_frm.ghshang", "khth_xs_frm.ghshang",
-                           "xs_ck_frm.ghshang", "khth_ck_frm.ghshang", "kh_yuding_frm.ghshang",
-                           "khyd_ck_frm.ghshang", "wxcx_ck_frm.shkh", "spwx_frm.kh", "wlsp_frm.sxlxr",
-                           "wlspwx_frm.kh", "jf_xs_frm.kh", "khjh_xs_frm.ghshang", "khhh_xs_frm.ghshang"};
-        QTest::newRow("salesperson") << "salesperson"
-            << QStringList{"jinhuo_xs_frm.ywy", "xs_xs_frm.ywy", "xs_xspos_frm.ywy", "gsth_xs_frm.ywy",
-                           "khth_xs_frm.ywy", "khwldk_frm.ywy", "ghswldk_frm.ywy", "diaoboz_frm.ywy",
-                           "gsccmx_frm.ywy", "wxcx_ck_frm.shywy", "spwx_frm.ywy", "wlspwx_frm.ywy",
-                           "logpass_add_frm.ywybh", "logpass_modf_frm.ywybh", "gsqtsr_frm.ywybh",
-                           "gsqtzc_frm.ywybh", "jf_xs_frm.ywybh", "djhk_frm.ywy", "khhh_xs_frm.ywy",
-                           "khjh_xs_frm.ywy", "khjh_xstj_frm.ywy"};
-        QTest::newRow("salesperson list") << "salespersonList"
-            << QStringList{"khcz_caozuo_frm.ywyxm", "ghs_caozuo_frm.ywyxm"};
-        QTest::newRow("account") << "account"
-            << QStringList{"jinhuo_xs_frm.gscc", "xs_xs_frm.gscc", "xs_xspos_frm.gscc", "gsth_xs_frm.gscc",
-                           "khth_xs_frm.gscc", "khwldk_frm.gscc", "ghswldk_frm.gscc", "spwx_qz_frm.gscc",
-                           "wlspwx_qz_frm.gscc", "gsqtsr_frm.gscc", "gsqtzc_frm.gscc", "djhk_frm.gscc",
-                           "khjh_xstj_frm.gscc"};
-    }
-    void completeOrders()
-    {
-        QFETCH(QString, picker);
-        QFETCH(QStringList, expected);
-        const QHash<QString, const Table*> tables{
-            {"warehouse", &PartyCallers::warehouse()},   {"supplier", &PartyCallers::supplier()},
-            {"customer", &PartyCallers::customer()},     {"salesperson", &PartyCallers::salesperson()},
-            {"salespersonList", &PartyCallers::salespersonList()}, {"account", &PartyCallers::account()}};
-        QCOMPARE(walkOrder(*tables.value(picker)), expected);
+        FormDeclarations d;
+        d.add("c_frm", PartyPick{.picker = PartyPicker::Customer, .place = 3, .edit = "kh"});
+        d.add("a_frm", PartyPick{.picker = PartyPicker::Customer, .place = 1, .edit = "ghshang", .priceTier = true});
+        d.add("a_frm", PartyPick{.picker = PartyPicker::Warehouse, .place = 2, .edit = "ck"});
+        d.add("b_frm", PartyPick{.picker = PartyPicker::Customer, .place = 2, .edit = "ghshang"});
+        const Table t = PartyCallers::build(PartyPicker::Customer, d.of<PartyPick>());
+        QStringList order;
+        for (const CallerRow& r : t)
+            order << r.form + "." + r.edit;
+        QCOMPARE(order, (QStringList{"a_frm.ghshang", "b_frm.ghshang", "c_frm.kh"}));
+        QVERIFY(t.first().priceTier);
+        QVERIFY(PartyCallers::build(PartyPicker::Account, d.of<PartyPick>()).isEmpty());
     }
 
     // Two-role callers: the transfer's side and the repair query's page choose the edit.
@@ -251,5 +214,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPickers)
+QTEST_MAIN(TestPickers)
 #include "tst_pickers.moc"

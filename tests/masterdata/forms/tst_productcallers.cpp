@@ -1,5 +1,6 @@
-// The product picker's caller tables over open forms, with test-only callers, on a small
-// product fixture.
+// The product picker's caller tables as the program's registration declares them, over open
+// forms with test-only callers, on a small product fixture.
+#include "FormRegistration.h"
 #include "core/Prompt.h"
 #include "core/Sql.h"
 #include "core/TdmLookups.h"
@@ -105,6 +106,7 @@ class TestProductCallers : public DbFixture {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { registerAllForms(); }
     void init()
     {
         QVERIFY(openShop());
@@ -186,6 +188,7 @@ private slots:
         QTest::newRow("sale") << QStringList{"xs_xs_frm"} << QStringList{"BND", "DET", "KBK", "STK", "SVC"};
         QTest::newRow("sale, empty warehouse") << QStringList{"xs_xs_frm.ck=:"} << QStringList{"SVC"};
         QTest::newRow("repair") << QStringList{"spwx_frm.ck=CK2:门店"} << QStringList{"OTH", "SVC"};
+        QTest::newRow("professional repair") << QStringList{"wlspwx_frm.ck=CK2:门店"} << QStringList{"OTH", "SVC"};
         QTest::newRow("supplier return") << QStringList{"gsth_xs_frm"} << QStringList{"BND", "DET", "KBK", "STK", "ZERO"};
         QTest::newRow("customer return, empty warehouse") << QStringList{"khth_xs_frm.ck=:"} << QStringList{};
         QTest::newRow("transfer reads the source") << QStringList{"diaoboz_frm"} << QStringList{"OTH"};
@@ -346,5 +349,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestProductCallers)
+QTEST_MAIN(TestProductCallers)
 #include "tst_productcallers.moc"
