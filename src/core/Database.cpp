@@ -429,6 +429,16 @@ FaultState& faultState()
 DbFault faultOf(const QSqlDatabase& db, const QSqlError& error)
 {
     const DbFault fault = dbFaultOf(error);
+    // A commit the write gate turned back: the whole-file check found the file damaged.
+    if (fault == DbFault::None) {
+        bool ok = false;
+        const int code = error.nativeErrorCode().toInt(&ok);
+        sqlite3* h = handleOf(db);
+        if (ok && (code == SQLITE_CONSTRAINT_COMMITHOOK
+                   || (code == SQLITE_CONSTRAINT && h && sqlite3_extended_errcode(h) == SQLITE_CONSTRAINT_COMMITHOOK)))
+            return DbFault::Damaged;
+        return fault;
+    }
     if (fault != DbFault::Io && fault != DbFault::CantOpen)
         return fault;
     // A full disk reaches the engine in many steps it words as a failed read or write or a file
