@@ -213,20 +213,49 @@ Gate* gateOf(const QString& connectionName)
     return gate.get();
 }
 
-QString askGate(const Gate* gate)
+QString askGate(const Gate* gate, bool wait)
 {
     WriteGate verdict;
     {
         QMutexLocker lock(&gates().mutex);
         verdict = gate->verdict;
     }
-    return verdict ? verdict() : QString();
+    return verdict ? verdict(wait) : QString();
 }
 
 // Every commit of a write, a single statement's included: a refusal turns it into a rollback.
+// The file is locked here, so it must not wait (the check could not read it).
 int commitIfAllowed(void* gate)
 {
-    return askGate(static_cast<const Gate*>(gate)).isEmpty() ? 0 : 1;
+    return askGate(static_cast<const Gate*>(gate), false).isEmpty() ? 0 : 1;
+}
+
+// A statement that would change the file, asked while it is prepared (no lock held): it waits
+// for the verdict, and a refused one is not prepared at all. Temporary tables are not the file.
+int prepareIfAllowed(void* gate, int action, const char*, const char*, const char* database, const char*)
+{
+    switch (action) {
+    case SQLITE_INSERT:
+    case SQLITE_UPDATE:
+    case SQLITE_DELETE:
+    case SQLITE_CREATE_TABLE:
+    case SQLITE_CREATE_INDEX:
+    case SQLITE_CREATE_TRIGGER:
+    case SQLITE_CREATE_VIEW:
+    case SQLITE_DROP_TABLE:
+    case SQLITE_DROP_INDEX:
+    case SQLITE_DROP_TRIGGER:
+    case SQLITE_DROP_VIEW:
+    case SQLITE_ALTER_TABLE:
+    case SQLITE_REINDEX:
+    case SQLITE_ANALYZE:
+        break;
+    default:
+        return SQLITE_OK;
+    }
+    if (!database || qstrcmp(database, "main") != 0)
+        return SQLITE_OK;
+    return askGate(static_cast<const Gate*>(gate), true).isEmpty() ? SQLITE_OK : SQLITE_DENY;
 }
 }
 
@@ -253,8 +282,11 @@ QSqlDatabase openExisting(const QString& path, const QString& connectionName)
             throw AppError(problem.text);
         throw AppError(QStringLiteral("无法打开数据库 %1：%2").arg(QDir::toNativeSeparators(path), problem.text));
     }
-    if (sqlite3* h = handleOf(db))
-        sqlite3_commit_hook(h, &commitIfAllowed, gateOf(connectionName));
+    if (sqlite3* h = handleOf(db)) {
+        Gate* gate = gateOf(connectionName);
+        sqlite3_set_authorizer(h, &prepareIfAllowed, gate);
+        sqlite3_commit_hook(h, &commitIfAllowed, gate);
+    }
     keepLockFile(connectionName, path);
     return db;
 }
@@ -429,12 +461,12 @@ FaultState& faultState()
 DbFault faultOf(const QSqlDatabase& db, const QSqlError& error)
 {
     const DbFault fault = dbFaultOf(error);
-    // A commit the write gate turned back: the whole-file check found the file damaged.
+    // A statement or commit the write gate turned back: the whole-file check found the file damaged.
     if (fault == DbFault::None) {
         bool ok = false;
         const int code = error.nativeErrorCode().toInt(&ok);
         sqlite3* h = handleOf(db);
-        if (ok && (code == SQLITE_CONSTRAINT_COMMITHOOK
+        if (ok && ((code & 0xff) == SQLITE_AUTH || code == SQLITE_CONSTRAINT_COMMITHOOK
                    || (code == SQLITE_CONSTRAINT && h && sqlite3_extended_errcode(h) == SQLITE_CONSTRAINT_COMMITHOOK)))
             return DbFault::Damaged;
         return fault;
@@ -488,7 +520,7 @@ QString mayWrite(const QSqlDatabase& db)
         QMutexLocker lock(&g.mutex);
         gate = g.byName.value(db.connectionName()).get();
     }
-    return gate ? askGate(gate) : QString();
+    return gate ? askGate(gate, true) : QString();
 }
 
 int schemaVersion(const QSqlDatabase& db)

@@ -72,12 +72,15 @@ bool openElsewhere(const QString& path);
 
 // What must be known before a connection writes: after a start that did not follow a clean exit,
 // the verdict of the whole-file check. The gate answers empty when writing may go on, else why
-// not (it may wait for the verdict). Each write of a connection opened by openExisting asks it:
-// the outermost Transaction before it begins, and the commit of a statement outside one (which
-// is rolled back on a refusal). An empty gate removes it.
-using WriteGate = std::function<QString()>;
+// not; asked with wait, it waits for a verdict still to come, else it answers from what is known.
+// A connection opened by openExisting asks it before each write: the outermost Transaction
+// before it begins, a statement that writes to the file when it is prepared (both may wait: no
+// lock is held then), and every commit (which never waits: the file is locked then; a refusal
+// turns the commit into a rollback). A refused statement fails as on a damaged file. An empty
+// gate removes it.
+using WriteGate = std::function<QString(bool wait)>;
 void setWriteGate(const QString& connectionName, WriteGate gate);
-// The gate's answer for the connection; empty when it has none.
+// The gate's answer for the connection, waiting for it; empty when it has none.
 QString mayWrite(const QSqlDatabase& db);
 
 int schemaVersion(const QSqlDatabase& db);

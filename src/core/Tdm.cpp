@@ -123,7 +123,7 @@ Tdm::StartResult Tdm::start()
     }
     m_fileCheck = std::async(std::launch::async, &Database::damageCheck, m_databasePath).share();
     // The login need not wait for the check: the first write does (Transaction and every commit).
-    Database::setWriteGate(connectionName(), [this] { return writeVerdict(); });
+    Database::setWriteGate(connectionName(), [this](bool wait) { return writeVerdict(wait); });
     const QString ini = AppPaths::settingsFile();
     if (!QFileInfo(ini).isFile()) {
         m_startError = QStringLiteral("缺少本系统的Ini文件，项目不能启动");
@@ -161,10 +161,10 @@ QString Tdm::fileCheckResult() const
     return waitForFileCheck();
 }
 
-QString Tdm::writeVerdict() const
+QString Tdm::writeVerdict(bool wait) const
 {
     // A trusted start writes beside an unfinished check; a damaged file it finds stops the writes.
-    if (!m_fileCheck.valid() || (m_trusted && !fileCheckDone()))
+    if (!m_fileCheck.valid() || ((m_trusted || !wait) && !fileCheckDone()))
         return {};
     return m_fileCheck.get();
 }

@@ -51,8 +51,9 @@ protected:
 
 private:
     QString startChecks(int folderFault);
-    // fileCheckResult without switching the journal (the gate is asked inside a commit).
-    QString writeVerdict() const;
+    // The connection's write gate: fileCheckResult without switching the journal (it is asked
+    // while statements are prepared and committed); without wait, an unfinished check answers empty.
+    QString writeVerdict(bool wait) const;
 
     QString m_startError;
     bool m_trusted = false;
