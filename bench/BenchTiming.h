@@ -1,9 +1,11 @@
 #pragma once
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QList>
 #include <QString>
 
 #include <algorithm>
+#include <cerrno>
 #include <fcntl.h>
 #include <functional>
 #include <unistd.h>
@@ -52,16 +54,26 @@ inline Pair alternated(int runs, const std::function<void(int run)>& program, co
     return {median(a), median(b)};
 }
 
-// Drops the file's pages from the system's page cache, as after a reboot (no root needed for a
-// file of one's own). Whether it worked.
-inline bool evict(const QString& path)
+// Drops a file's pages from the system's page cache, as after a reboot (no root needed for a
+// file of one's own). Whether it worked; a missing file has none to drop.
+inline bool evictFile(const QString& path)
 {
     const int fd = ::open(path.toLocal8Bit().constData(), O_RDONLY);
     if (fd < 0)
-        return false;
+        return errno == ENOENT;
     // pages not yet written stay in the cache: write them first
     const bool ok = ::fdatasync(fd) == 0 && ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED) == 0;
     ::close(fd);
+    return ok;
+}
+
+// The database file and the log and index beside it (a file that logs ahead is read through
+// them): none of them left in the cache. Whether it worked for each.
+inline bool evict(const QString& databaseFile)
+{
+    bool ok = QFileInfo::exists(databaseFile);
+    for (const char* suffix : {"", "-wal", "-shm"})
+        ok = evictFile(databaseFile + QString::fromLatin1(suffix)) && ok;
     return ok;
 }
 }

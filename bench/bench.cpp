@@ -874,18 +874,28 @@ int usableProbe(QApplication& app, const QString& folder)
 }
 
 // Start until the login is accepted and the main window is up: after a clean exit on an
-// unchanged file (the login does not wait for the whole-file check) or after a crash (it does).
-Row usableRow(const QString& folder, int runs, bool afterCrash)
+// unchanged file, and after a crash (the mark removed), then also with the file and its log
+// dropped from the page cache before each start, as after a reboot. The login never waits for
+// the whole-file check: it runs beside it, and only a first write would wait for its verdict.
+Row usableRow(const QString& folder, int runs, bool afterCrash, bool cold = false)
 {
     Row r{afterCrash ? QStringLiteral("start to usable, after a crash") : QStringLiteral("start to usable, after a clean exit"),
-          QStringLiteral("< 1000 ms")};
+          QStringLiteral("< 500 ms")};
+    if (cold)
+        r.measure += QStringLiteral(", file not cached");
     r.goal = Row::Goal::Below;
-    r.limit = 1000;
+    r.limit = 500;
+    const QString file = folder + QStringLiteral("/txl.db");
+    const auto dropCache = [&] {
+        if (cold && !BenchTiming::evict(file))
+            err << "could not drop the file from the page cache" << Qt::endl;
+    };
     QList<double> times;
-    const QString mark = Tdm::cleanExitMarkFile(folder + QStringLiteral("/txl.db"));
+    const QString mark = Tdm::cleanExitMarkFile(file);
     for (int i = 0; i <= runs; ++i) {   // the first run leaves the mark of its clean exit
         if (afterCrash)
             QFile::remove(mark);
+        dropCache();
         QProcess p;
         QElapsedTimer c;
         c.start();
@@ -899,25 +909,28 @@ Row usableRow(const QString& folder, int runs, bool afterCrash)
             times << ms;
     }
     r.ms = median(times);
-    // The file opened, the start's queries, and the whole-file check the login waits for after a crash.
+    // The file opened and the start's queries, from the same cache state.
     int n = 0;
-    r.bare = timed(runs, [&] {
-        const QString name = QStringLiteral("bare-usable-%1").arg(++n);
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-            db.setDatabaseName(folder + QStringLiteral("/txl.db"));
-            if (!db.open())
-                throw AppError(db.lastError().text());
-            for (const char* sql : {"PRAGMA application_id", "PRAGMA user_version", "BEGIN IMMEDIATE",
-                                    "PRAGMA user_version = 1", "ROLLBACK", "SELECT * FROM company LIMIT 1",
-                                    "SELECT id, name FROM log"})
-                Sql::query(db, QString::fromLatin1(sql)).next();
-            if (afterCrash)
-                Sql::query(db, QStringLiteral("PRAGMA quick_check(1)")).next();
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(name);
-    });
+    QList<double> bare;
+    for (int i = 0; i < runs; ++i) {
+        dropCache();
+        bare << BenchTiming::msOf([&] {
+            const QString name = QStringLiteral("bare-usable-%1").arg(++n);
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+                db.setDatabaseName(file);
+                if (!db.open())
+                    throw AppError(db.lastError().text());
+                for (const char* sql : {"PRAGMA application_id", "PRAGMA user_version", "BEGIN IMMEDIATE",
+                                        "PRAGMA user_version = 1", "ROLLBACK", "SELECT * FROM company LIMIT 1",
+                                        "SELECT id, name FROM log"})
+                    Sql::query(db, QString::fromLatin1(sql)).next();
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(name);
+        });
+    }
+    r.bare = median(bare);
     return r;
 }
 
@@ -1274,9 +1287,12 @@ int runBench(QApplication&, const ShopCli::Options& o)
     QList<Row> rows;
     if (wanted(QStringLiteral("start to login dialog")))
         rows << startRow(work.path(), runs);
-    for (const bool afterCrash : {false, true})
-        if (wanted(afterCrash ? QStringLiteral("start to usable, after a crash") : QStringLiteral("start to usable, after a clean exit")))
-            rows << usableRow(work.path(), runs, afterCrash);
+    for (const auto& [afterCrash, cold] : {std::pair{false, false}, std::pair{true, false}, std::pair{true, true}}) {
+        const QString name = QString(afterCrash ? QStringLiteral("start to usable, after a crash") : QStringLiteral("start to usable, after a clean exit"))
+                             + (cold ? QStringLiteral(", file not cached") : QString());
+        if (wanted(name))
+            rows << usableRow(work.path(), runs, afterCrash, cold);
+    }
 
     ShopFolder::enter(work.path());
     Tdm data;

@@ -13,8 +13,12 @@
 #include <QRegularExpression>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -135,12 +139,88 @@ QString copyWithProgress(const QString& source, const QString& target, const Pro
     return {};
 }
 
-// "2010_05_04 13_07_09.incomplete": a backup folder that was never finished.
+// "2010_05_04 13_07_09.incomplete" (or "… 13_07_09-2.incomplete"): a backup folder that was
+// never finished.
 bool isIncompleteFolderName(const QString& name)
 {
-    static const QRegularExpression re(QStringLiteral("^\\d{4}_\\d{2}_\\d{2} \\d{2}_\\d{2}_\\d{2}")
+    static const QRegularExpression re(QStringLiteral("^\\d{4}_\\d{2}_\\d{2} \\d{2}_\\d{2}_\\d{2}(-\\d+)?")
                                        + QRegularExpression::escape(incompleteSuffix()) + QLatin1Char('$'));
     return re.match(name).hasMatch();
+}
+
+// Backups of several desks share a base folder. Each holds a shared lock on the base's lock file
+// while it writes; only a backup that finds no other one running may remove what interrupted
+// backups left, so that a running backup's unfinished folder is never taken for a leftover.
+class BaseLock {
+public:
+    explicit BaseLock(const QString& base)
+    {
+        m_fd = ::open(QFile::encodeName(base + QStringLiteral("/.txl-backup.lock")).constData(),
+                      O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (m_fd < 0)
+            return;   // no leftovers removed; the backup itself says whether the folder is usable
+        m_alone = lock(F_WRLCK, F_OFD_SETLK);
+        // From the sole lock to a shared one in one step; else wait while another desk clears.
+        lock(F_RDLCK, F_OFD_SETLKW);
+    }
+    ~BaseLock()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);   // its lock goes with it
+    }
+    BaseLock(const BaseLock&) = delete;
+    BaseLock& operator=(const BaseLock&) = delete;
+    bool alone() const { return m_alone; }
+
+private:
+    bool lock(short type, int command)
+    {
+        struct flock fl {};
+        fl.l_type = type;
+        fl.l_whence = SEEK_SET;
+        fl.l_start = 0;
+        fl.l_len = 1;
+        return ::fcntl(m_fd, command, &fl) == 0;
+    }
+    int m_fd = -1;
+    bool m_alone = false;
+};
+
+// The name of the n-th backup folder of a second: "<stamp>", "<stamp>-2", "<stamp>-3" ...
+QString stampName(const QString& stamp, int n) { return n == 1 ? stamp : stamp + QStringLiteral("-%1").arg(n); }
+constexpr int MaxPerSecond = 100;
+
+// Makes the unfinished folder of a new backup under a name that no backup of this second has
+// (another desk may have pressed 备份 in the same second); mkdir makes it or finds it taken in one
+// step. Returns its number, 0 when none could be made.
+int makePartialFolder(const QString& base, const QString& stamp)
+{
+    for (int n = 1; n <= MaxPerSecond; ++n) {
+        const QString name = stampName(stamp, n);
+        if (QFileInfo::exists(base + QLatin1Char('/') + name))
+            continue;
+        if (::mkdir(QFile::encodeName(base + QLatin1Char('/') + name + incompleteSuffix()).constData(), 0777) == 0)
+            return n;
+        if (errno != EEXIST)
+            return 0;
+    }
+    return 0;
+}
+
+// Gives the whole copy its backup name: the number of its unfinished folder, or the next free
+// one when a backup of the same second finished under that name in between (a folder is never
+// renamed onto a non-empty one). Returns the folder, empty on failure (why says why).
+QString finishFolder(const QString& base, const QString& partial, const QString& stamp, int n, QString* why)
+{
+    for (; n <= MaxPerSecond; ++n) {
+        const QString folder = base + QLatin1Char('/') + stampName(stamp, n);
+        if (::rename(QFile::encodeName(partial).constData(), QFile::encodeName(folder).constData()) == 0)
+            return folder;
+        if (errno != ENOTEMPTY && errno != EEXIST && errno != ENOTDIR && errno != EISDIR)
+            break;
+    }
+    *why = QString::fromLocal8Bit(std::strerror(errno));
+    return {};
 }
 
 // Removes what interrupted backups left in base: their folders hold nothing but a partial copy.
@@ -218,32 +298,32 @@ Result backupTo(const QString& baseFolder, const Progress& progress, const QDate
     if (Transaction::isActive(dm().db()))
         return fail(progress, Status::CopyFailed, QStringLiteral("数据库正在使用中"));
 
-    removeIncompleteBackups(base);
-    // A second backup within the same second finds its folder taken.
-    const QString folder = base + QLatin1Char('/') + stamp;
-    const QString partial = stamp + incompleteSuffix();
-    if (QFileInfo::exists(folder) || !QDir(base).mkdir(partial))
+    const BaseLock baseLock(base);
+    if (baseLock.alone())
+        removeIncompleteBackups(base);
+    const int number = makePartialFolder(base, stamp);
+    if (number == 0)
         return fail(progress, Status::CannotCreate);
     report(progress, 70);
     step("backup:folder");
 
     // The copy is written under the temporary folder name; only a whole copy gets the
     // timestamp name that restore looks for.
-    const QString partialFile = base + QLatin1Char('/') + partial + QStringLiteral("/kvset.dat");
+    const QString partial = base + QLatin1Char('/') + stampName(stamp, number) + incompleteSuffix();
+    const QString partialFile = partial + QStringLiteral("/kvset.dat");
     QString problem;
     runStep(run, [&] {
         problem = Database::copyInto(dm().databasePath(), partialFile);
         if (problem.isEmpty())
             syncPath(partialFile);
     });
+    QString folder;
     if (problem.isEmpty()) {
         step("backup:copied");
-        QString why;
-        if (!replaceFile(base + QLatin1Char('/') + partial, folder, &why))
-            problem = why;
+        folder = finishFolder(base, partial, stamp, number, &problem);
     }
     if (!problem.isEmpty()) {
-        QDir(base + QLatin1Char('/') + partial).removeRecursively();
+        QDir(partial).removeRecursively();
         return fail(progress, Status::CopyFailed, problem);
     }
     syncPath(base);

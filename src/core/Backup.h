@@ -4,8 +4,9 @@
 #include <QStringList>
 #include <functional>
 
-// Backups are consistent copies of the live database in "<base>/yyyy_mm_dd hh_mm_ss/kvset.dat";
-// a restore checks the chosen file before it replaces anything and never loses the live data.
+// Backups are consistent copies of the live database in "<base>/yyyy_mm_dd hh_mm_ss/kvset.dat"
+// (a second backup of the same second, from another desk, in "<stamp>-2" and so on); a restore
+// checks the chosen file before it replaces anything and never loses the live data.
 //
 // Nothing here is ever half done on disk: a backup is written into "<stamp>.incomplete" and
 // renamed when whole; a restore copies the chosen file beside the live one, checks that copy,
@@ -63,7 +64,8 @@ QString defaultBaseFolder();
 QString exitBaseFolder();
 
 // Makes one backup below baseFolder (created level by level when missing). Leftovers of
-// interrupted backups in baseFolder ("<stamp>.incomplete") are removed first.
+// interrupted backups in baseFolder ("<stamp>.incomplete") are removed first, unless another
+// backup is being written there now.
 Result backupTo(const QString& baseFolder, const Progress& progress = {},
                 const QDateTime& when = QDateTime::currentDateTime(), const Runner& run = {});
 

@@ -22,6 +22,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <memory>
 #include <thread>
 
 namespace Database {
@@ -148,7 +149,20 @@ QSqlDatabase openRaw(const QString& path, const QString& name, bool readOnly)
     return db;
 }
 
-QString describe(const QSqlDatabase& db, const QString& path)
+// Why a file cannot be used as this program's database, and the fault of the file behind it.
+struct Problem {
+    QString text;   // empty: usable
+    DbFault fault = DbFault::None;
+};
+
+// A full disk is said first: words such as "cannot read" would send the user to the file.
+QString fullDiskText(const QSqlError& error, const QString& path)
+{
+    const QString words = dbEngineWords(error);
+    return dbFaultText(DbFault::Full, path) + (words.isEmpty() ? QString() : QStringLiteral("\n（详细信息：%1）").arg(words));
+}
+
+Problem describe(const QSqlDatabase& db, const QString& path)
 {
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("PRAGMA application_id")) || !q.next()) {
@@ -156,19 +170,92 @@ QString describe(const QSqlDatabase& db, const QString& path)
         // or a busy file must not send the user to a restore that loses data.
         const QSqlError e = q.lastError();
         if ((e.nativeErrorCode().toInt() & 0xff) == 26)   // SQLITE_NOTADB
-            return QStringLiteral("文件不是有效的数据库");
-        return dbErrorText(e, faultOf(db, e), QStringLiteral("无法读取数据库"), path);
+            return {QStringLiteral("文件不是有效的数据库"), DbFault::Damaged};
+        const DbFault fault = faultOf(db, e);
+        if (fault == DbFault::Full)
+            return {fullDiskText(e, path), fault};
+        return {dbErrorText(e, fault, QStringLiteral("无法读取数据库"), path), fault};
     }
     if (q.value(0).toInt() != ApplicationId)
-        return QStringLiteral("文件不是本系统的数据库");
+        return {QStringLiteral("文件不是本系统的数据库")};
     q.finish();
     if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
-        return QStringLiteral("无法读取数据库版本");
+        return {QStringLiteral("无法读取数据库版本")};
     const int version = q.value(0).toInt();
     if (version > Schema::CurrentVersion)
-        return QStringLiteral("数据库版本（%1）比程序新，请升级程序").arg(version);
+        return {QStringLiteral("数据库版本（%1）比程序新，请升级程序").arg(version)};
     q.finish();
     return {};
+}
+
+// The write gates by connection name. An entry stays for the run once made: the commit hook of
+// the connection points at it.
+struct Gate {
+    WriteGate verdict;   // read and written under the mutex
+};
+struct Gates {
+    QMutex mutex;
+    QHash<QString, std::shared_ptr<Gate>> byName;
+};
+Gates& gates()
+{
+    static Gates g;
+    return g;
+}
+
+Gate* gateOf(const QString& connectionName)
+{
+    Gates& g = gates();
+    QMutexLocker lock(&g.mutex);
+    std::shared_ptr<Gate>& gate = g.byName[connectionName];
+    if (!gate)
+        gate = std::make_shared<Gate>();
+    return gate.get();
+}
+
+QString askGate(const Gate* gate, bool wait)
+{
+    WriteGate verdict;
+    {
+        QMutexLocker lock(&gates().mutex);
+        verdict = gate->verdict;
+    }
+    return verdict ? verdict(wait) : QString();
+}
+
+// Every commit of a write, a single statement's included: a refusal turns it into a rollback.
+// The file is locked here, so it must not wait (the check could not read it).
+int commitIfAllowed(void* gate)
+{
+    return askGate(static_cast<const Gate*>(gate), false).isEmpty() ? 0 : 1;
+}
+
+// A statement that would change the file, asked while it is prepared (no lock held): it waits
+// for the verdict, and a refused one is not prepared at all. Temporary tables are not the file.
+int prepareIfAllowed(void* gate, int action, const char*, const char*, const char* database, const char*)
+{
+    switch (action) {
+    case SQLITE_INSERT:
+    case SQLITE_UPDATE:
+    case SQLITE_DELETE:
+    case SQLITE_CREATE_TABLE:
+    case SQLITE_CREATE_INDEX:
+    case SQLITE_CREATE_TRIGGER:
+    case SQLITE_CREATE_VIEW:
+    case SQLITE_DROP_TABLE:
+    case SQLITE_DROP_INDEX:
+    case SQLITE_DROP_TRIGGER:
+    case SQLITE_DROP_VIEW:
+    case SQLITE_ALTER_TABLE:
+    case SQLITE_REINDEX:
+    case SQLITE_ANALYZE:
+        break;
+    default:
+        return SQLITE_OK;
+    }
+    if (!database || qstrcmp(database, "main") != 0)
+        return SQLITE_OK;
+    return askGate(static_cast<const Gate*>(gate), true).isEmpty() ? SQLITE_OK : SQLITE_DENY;
 }
 }
 
@@ -178,17 +265,27 @@ QSqlDatabase openExisting(const QString& path, const QString& connectionName)
         throw AppError(QStringLiteral("无法打开数据库：找不到数据库文件 %1").arg(path));
     QSqlDatabase db = openRaw(path, connectionName, false);
     if (!openWithWait(db)) {
-        const QString problem = dbErrorText(db.lastError(), QStringLiteral("无法打开数据库 %1").arg(path));
+        const QSqlError error = db.lastError();
+        const QString problem = dbFaultOf(error) == DbFault::Full
+                                    ? fullDiskText(error, path)
+                                    : dbErrorText(error, QStringLiteral("无法打开数据库 %1").arg(path));
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(connectionName);
         throw AppError(problem);
     }
-    const QString problem = describe(db, path);
-    if (!problem.isEmpty()) {
+    const Problem problem = describe(db, path);
+    if (!problem.text.isEmpty()) {
         db.close();
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(connectionName);
-        throw AppError(QStringLiteral("无法打开数据库 %1：%2").arg(QDir::toNativeSeparators(path), problem));
+        if (problem.fault == DbFault::Full)
+            throw AppError(problem.text);
+        throw AppError(QStringLiteral("无法打开数据库 %1：%2").arg(QDir::toNativeSeparators(path), problem.text));
+    }
+    if (sqlite3* h = handleOf(db)) {
+        Gate* gate = gateOf(connectionName);
+        sqlite3_set_authorizer(h, &prepareIfAllowed, gate);
+        sqlite3_commit_hook(h, &commitIfAllowed, gate);
     }
     keepLockFile(connectionName, path);
     return db;
@@ -261,7 +358,7 @@ QString checkFile(const QString& path)
         if (!openWithWait(db)) {
             problem = dbErrorText(db.lastError(), QStringLiteral("文件无法打开"), path);
         } else {
-            problem = describe(db, path);
+            problem = describe(db, path).text;
             if (problem.isEmpty()) {
                 QSqlQuery q(db);
                 if (!q.exec(QStringLiteral("PRAGMA integrity_check")) || !q.next()
@@ -364,6 +461,16 @@ FaultState& faultState()
 DbFault faultOf(const QSqlDatabase& db, const QSqlError& error)
 {
     const DbFault fault = dbFaultOf(error);
+    // A statement or commit the write gate turned back: the whole-file check found the file damaged.
+    if (fault == DbFault::None) {
+        bool ok = false;
+        const int code = error.nativeErrorCode().toInt(&ok);
+        sqlite3* h = handleOf(db);
+        if (ok && ((code & 0xff) == SQLITE_AUTH || code == SQLITE_CONSTRAINT_COMMITHOOK
+                   || (code == SQLITE_CONSTRAINT && h && sqlite3_extended_errcode(h) == SQLITE_CONSTRAINT_COMMITHOOK)))
+            return DbFault::Damaged;
+        return fault;
+    }
     if (fault != DbFault::Io && fault != DbFault::CantOpen)
         return fault;
     // A full disk reaches the engine in many steps it words as a failed read or write or a file
@@ -396,6 +503,24 @@ bool useWriteAheadLog(const QSqlDatabase& db)
                      && q.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
     q.finish();
     return wal;
+}
+
+void setWriteGate(const QString& connectionName, WriteGate gate)
+{
+    Gate* g = gateOf(connectionName);
+    QMutexLocker lock(&gates().mutex);
+    g->verdict = std::move(gate);
+}
+
+QString mayWrite(const QSqlDatabase& db)
+{
+    const Gate* gate = nullptr;
+    {
+        Gates& g = gates();
+        QMutexLocker lock(&g.mutex);
+        gate = g.byName.value(db.connectionName()).get();
+    }
+    return gate ? askGate(gate, true) : QString();
 }
 
 int schemaVersion(const QSqlDatabase& db)

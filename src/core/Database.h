@@ -13,7 +13,7 @@ constexpr int ApplicationId = 0x54584C44; // "TXLD"
 
 // Opens an existing database of this program under the given connection name.
 // Throws AppError with a Chinese message when the file is missing, not a database,
-// or not this program's.
+// or not this program's; a full disk is named first.
 QSqlDatabase openExisting(const QString& path, const QString& connectionName);
 
 // Creates a new database with the current schema. Refuses to touch an existing file.
@@ -69,6 +69,19 @@ void giveTurn(const QSqlDatabase& db);
 // Whether a connection of another desk (this program elsewhere, or another connection of this
 // one opened through openExisting) has the file open.
 bool openElsewhere(const QString& path);
+
+// What must be known before a connection writes: after a start that did not follow a clean exit,
+// the verdict of the whole-file check. The gate answers empty when writing may go on, else why
+// not; asked with wait, it waits for a verdict still to come, else it answers from what is known.
+// A connection opened by openExisting asks it before each write: the outermost Transaction
+// before it begins, a statement that writes to the file when it is prepared (both may wait: no
+// lock is held then), and every commit (which never waits: the file is locked then; a refusal
+// turns the commit into a rollback). A refused statement fails as on a damaged file. An empty
+// gate removes it.
+using WriteGate = std::function<QString(bool wait)>;
+void setWriteGate(const QString& connectionName, WriteGate gate);
+// The gate's answer for the connection, waiting for it; empty when it has none.
+QString mayWrite(const QSqlDatabase& db);
 
 int schemaVersion(const QSqlDatabase& db);
 

@@ -84,6 +84,7 @@ Tdm::Tdm() = default;
 
 Tdm::~Tdm()
 {
+    Database::setWriteGate(connectionName(), {});
     closeDatabase();   // the check's reader ends first (beforeClose)
 }
 
@@ -102,18 +103,27 @@ Tdm::StartResult Tdm::start()
         f.close();
         QFile::remove(mark);
     }
+    // The folder's write test comes first, so that a full disk is named as one: opening a file
+    // that logs ahead fails on it too, in words that point at the file.
+    const int folderFault = probeFolder(AppPaths::root());
+    if (folderFault == ENOSPC || folderFault == EDQUOT) {
+        m_startError = QStringLiteral("程序不能启动。\n\n") + dbFaultText(DbFault::Full, m_databasePath);
+        return StartResult::CheckFailed;
+    }
     try {
         reopenDatabase();
     } catch (const AppError& e) {
         m_startError = e.message();
         return StartResult::DatabaseFailed;
     }
-    m_startError = startChecks();
+    m_startError = startChecks(folderFault);
     if (!m_startError.isEmpty()) {
         closeDatabase();
         return StartResult::CheckFailed;
     }
     m_fileCheck = std::async(std::launch::async, &Database::damageCheck, m_databasePath).share();
+    // The login need not wait for the check: the first write does (Transaction and every commit).
+    Database::setWriteGate(connectionName(), [this](bool wait) { return writeVerdict(wait); });
     const QString ini = AppPaths::settingsFile();
     if (!QFileInfo(ini).isFile()) {
         m_startError = QStringLiteral("缺少本系统的Ini文件，项目不能启动");
@@ -124,15 +134,12 @@ Tdm::StartResult Tdm::start()
     return StartResult::Ok;
 }
 
-QString Tdm::startChecks()
+QString Tdm::startChecks(int folderFault)
 {
     // The folder holds the database's journal, the settings and the backups of the exit.
-    switch (probeFolder(AppPaths::root())) {
+    switch (folderFault) {
     case 0:
         break;
-    case ENOSPC:
-    case EDQUOT:
-        return QStringLiteral("程序不能启动。\n\n") + dbFaultText(DbFault::Full, m_databasePath);
     case EIO:
         return QStringLiteral("程序不能启动。\n\n") + dbFaultText(DbFault::Io, m_databasePath);
     default:
@@ -152,6 +159,14 @@ QString Tdm::fileCheckResult() const
     if (m_trusted && !fileCheckDone())
         return {};
     return waitForFileCheck();
+}
+
+QString Tdm::writeVerdict(bool wait) const
+{
+    // A trusted start writes beside an unfinished check; a damaged file it finds stops the writes.
+    if (!m_fileCheck.valid() || ((m_trusted || !wait) && !fileCheckDone()))
+        return {};
+    return m_fileCheck.get();
 }
 
 QString Tdm::waitForFileCheck() const

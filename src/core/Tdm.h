@@ -15,17 +15,20 @@ public:
     Tdm();
     ~Tdm() override;
 
-    // Start-up in the fixed order: database first, then the start-up checks (the program's folder
-    // and the database can be written), then the settings file, branch reset. On failure,
-    // startError() holds the text to show. The check that the file is whole reads every page (a
-    // second on years of data): it starts here on a thread of its own and runs beside the login.
+    // Start-up in the fixed order: database first (a full disk is named before it), then the
+    // start-up checks (the program's folder and the database can be written), then the settings
+    // file, branch reset. On failure, startError() holds the text to show. The check that the
+    // file is whole reads every page (seconds on years of data): it starts here on a thread and
+    // a connection of its own and runs beside the login. Until its verdict nothing is written
+    // (the connection's write gate, Database::setWriteGate): the first write waits for it, and
+    // a damaged file refuses every write with the check's message.
     StartResult start();
     QString startError() const { return m_startError; }
 
     // The whole-file check as far as a first write needs it: empty when the file is whole (or no
-    // check ran), else the message that refuses the start. Nothing may write before it has
-    // passed; it waits for the check, except after a clean exit on a file unchanged since
-    // (startsTrusted()), where an unfinished check answers empty and goes on beside the run.
+    // check ran), else the message that refuses the start. It waits for the check, except after
+    // a clean exit on a file unchanged since (startsTrusted()), where an unfinished check answers
+    // empty and goes on beside the run. The write gate asks the same.
     QString fileCheckResult() const;
     // Waits for the whole-file check whatever the start found. The first answer that the file
     // is whole (here or from fileCheckResult) switches it to write-ahead logging.
@@ -47,7 +50,10 @@ protected:
     void beforeClose() override;
 
 private:
-    QString startChecks();
+    QString startChecks(int folderFault);
+    // The connection's write gate: fileCheckResult without switching the journal (it is asked
+    // while statements are prepared and committed); without wait, an unfinished check answers empty.
+    QString writeVerdict(bool wait) const;
 
     QString m_startError;
     bool m_trusted = false;

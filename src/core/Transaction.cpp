@@ -40,6 +40,10 @@ Transaction::Transaction(const QSqlDatabase& db) : m_db(db)
         m_level = ++st.depth;
         return;
     }
+    // Nothing is written before the file may be: after a crash this waits for the whole-file
+    // check, and a damaged file refuses every write with its advice.
+    if (const QString refused = Database::mayWrite(m_db); !refused.isEmpty())
+        throw DbError(refused);
     // The outermost guard waits for the desk's turn, then begins as the writer at once, so that
     // it never meets another writer halfway through.
     const auto start = std::chrono::steady_clock::now();
@@ -87,6 +91,9 @@ void Transaction::commit()
     if (const QSqlError error = run(m_db, QStringLiteral("COMMIT")); error.isValid()) {
         const DbFault fault = Database::faultOf(m_db, error);
         rollback();
+        // The whole-file check may have found the file damaged while this transaction ran.
+        if (const QString refused = Database::mayWrite(m_db); !refused.isEmpty())
+            throw DbError(refused);
         throw DbError(dbErrorText(error, fault, QStringLiteral("数据库提交失败")));
     }
     m_done = true;

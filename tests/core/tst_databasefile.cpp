@@ -52,9 +52,10 @@ private slots:
 };
 
 // A disk that is full when the program starts: its write test of the program folder, or the log's
-// index of a file that logs ahead, cannot grow. The start must call it a full disk, not a failing
-// device nor missing rights. The disk is a small memory file system mounted where only this
-// process sees it (the test needs the right to mount one; it is skipped without it).
+// index of a file that logs ahead, cannot grow. The start must call it a full disk first, not a
+// file it cannot read, a failing device nor missing rights. The disk is a small memory file system
+// mounted where only this process sees it (the test needs the right to mount one; it is skipped
+// without it).
 void DatabaseFileTest::fullDiskAtStartIsNamedAsOne_data()
 {
     QTest::addColumn<QString>("journal");
@@ -99,9 +100,21 @@ void DatabaseFileTest::fullDiskAtStartIsNamedAsOne()
         Tdm data;
         QVERIFY(data.start() != Tdm::StartResult::Ok);
         const QString message = data.startError();
-        QVERIFY2(message.contains(QStringLiteral("磁盘空间不足")), qPrintable(message));
-        QVERIFY2(!message.contains(QStringLiteral("U盘")) && !message.contains(QStringLiteral("权限")), qPrintable(message));
-        QVERIFY2(message.at(0).unicode() >= 0x4E00, qPrintable(message));   // Chinese from the first word
+        QVERIFY2(message.startsWith(QStringLiteral("程序不能启动。\n\n磁盘空间不足")), qPrintable(message));
+        for (const char* wrong : {"无法读取", "U盘", "权限"})
+            QVERIFY2(!message.contains(QString::fromUtf8(wrong)), qPrintable(message));
+    }
+    if (journal == QLatin1String("wal")) {
+        // Opened directly (no folder test before it), the file's index is what fails to grow.
+        QString message;
+        try {
+            Database::openExisting(AppPaths::databaseFile(), QStringLiteral("full"));
+        } catch (const AppError& e) {
+            message = e.message();
+        }
+        Database::close(QStringLiteral("full"));
+        QVERIFY2(message.startsWith(QStringLiteral("磁盘空间不足")), qPrintable(message));
+        QVERIFY2(!message.contains(QStringLiteral("无法读取")), qPrintable(message));
     }
     // Once space is freed the same file starts.
     QVERIFY(QFile::remove(root + QStringLiteral("/filler")));

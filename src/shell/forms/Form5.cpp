@@ -10,7 +10,6 @@
 #include "core/SlotGuard.h"
 #include "core/Tdm.h"
 
-#include <QGuiApplication>
 #include <QMouseEvent>
 
 TForm5::TForm5(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::Form5>())
@@ -35,10 +34,9 @@ TForm5::~TForm5() = default;
 
 void TForm5::RzBitBtn1Click()
 {
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool whole = dmRun().fileCheckResult().isEmpty();
-    QGuiApplication::restoreOverrideCursor();
-    if (!whole) {
+    // The whole-file check is not waited for here (a write of the login waits for it); damage it
+    // has already found ends the dialog.
+    if (dmRun().fileCheckDone() && !dmRun().fileCheckResult().isEmpty()) {
         done(FileDamaged);
         return;
     }

@@ -7,8 +7,9 @@ class Form5;
 }
 
 // The login dialog. Accepted after a successful login; any other end (取消, Escape, the close
-// box) is a rejection, on which the caller ends the program. 确定 first waits for the whole-file
-// check of the start (the login may write); a damaged file ends the dialog with FileDamaged.
+// box) is a rejection, on which the caller ends the program. 确定 does not wait for the whole-file
+// check of the start (a write of the login waits for it); when it has already found the file
+// damaged, the dialog ends with FileDamaged.
 class TForm5 : public QDialog {
     Q_OBJECT
 public:

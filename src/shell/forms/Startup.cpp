@@ -29,8 +29,9 @@ void tellLastingFault(const QString& text)
     });
 }
 
-// After a trusted start the whole-file check still runs beside the program; a damaged file it
-// finds ends the run with the check's message as soon as it is known.
+// The whole-file check may still run when the main window opens (it never holds up the login);
+// a damaged file it finds ends the run with the check's message as soon as it is known. Until
+// then every write waits for it.
 void watchFileCheck(Tdm* data)
 {
     auto* timer = new QTimer(qApp);
@@ -133,7 +134,9 @@ Outcome begin(QApplication& app, Session& session)
         return Outcome::CompanyCancelled;
     if (shown == TMainjc_frm::FirstShow::LoginCancelled)
         return Outcome::LoginCancelled;
-    if (shown == TMainjc_frm::FirstShow::FileDamaged) {
+    // The check found damage before the main window: the run ends here, nothing written.
+    if (shown == TMainjc_frm::FirstShow::FileDamaged
+        || (session.data->fileCheckDone() && !session.data->waitForFileCheck().isEmpty())) {
         Prompt::current().error(session.data->waitForFileCheck(), Prompt::defaultCaption());
         return Outcome::CheckFailed;
     }

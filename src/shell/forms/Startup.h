@@ -7,9 +7,10 @@ class TMainjc_frm;
 
 // The start-up order of the program: data module first (database, then settings file, then
 // the skin), then the main window with its first show (shop name, login), then the message loop.
-// The whole-file check runs beside the first show; a damaged file ends the start there
-// (CheckFailed) before anything is written. After a clean exit on an unchanged file the login
-// does not wait for it: it goes on beside the run, and a damaged file it finds ends the run.
+// The whole-file check runs beside the first show and the run; the login does not wait for it,
+// the first write does. A damaged file it finds ends the start (CheckFailed) or the run with its
+// message, with nothing written after a crash (after a clean exit on an unchanged file, writes
+// go on beside the check until it finds damage).
 // A run that ends well leaves the mark of its clean exit (Tdm::closeAtCleanExit).
 namespace Startup {
 enum class Outcome { Running, DatabaseFailed, MissingIni, CheckFailed, CompanyCancelled, LoginCancelled };

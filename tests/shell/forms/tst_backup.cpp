@@ -134,13 +134,13 @@ void BackupTest::backupIsACheckedCopyInATimestampFolder()
     }
     Database::close("copy");
 
-    // a second later: a second folder; within the same second: refused
+    // a second later: a second folder; within the same second: a third, numbered
     QVERIFY(Backup::backupTo(base, {}, when.addSecs(1)).ok());
     QCOMPARE(stampFolders(env.root() + "/bak/a/b").size(), 2);
     const Backup::Result again = Backup::backupTo(base, {}, when);
-    QCOMPARE(again.status, Backup::Status::CannotCreate);
-    QCOMPARE(Backup::messageFor(again, false).text, QStringLiteral("不能创建备份路径！"));
-    QCOMPARE(stampFolders(env.root() + "/bak/a/b").size(), 2);
+    QVERIFY2(again.ok(), qPrintable(again.detail));
+    QCOMPARE(again.file, env.root() + "/bak/a/b/2010_05_04 13_07_09-2/kvset.dat");
+    QCOMPARE(stampFolders(env.root() + "/bak/a/b").size(), 3);
     // the live database is still usable
     addMark(env.data());
     QCOMPARE(marks(env.data()), 2);
