@@ -9,7 +9,8 @@
 // creation of a new database and the upgrade of an older one.
 namespace Schema {
 // 2: the sales summary's day totals (SchemaTotals), kept by triggers on the line tables.
-constexpr int CurrentVersion = 3;
+// 3: their covering index. 4: the unit history (spchyd) rebuilt from the documents.
+constexpr int CurrentVersion = 4;
 
 // How a column is stored. Codes and serials compare without regard to case.
 enum class Kind {

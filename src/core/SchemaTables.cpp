@@ -89,10 +89,15 @@ QList<Table> build()
               "spid:C spimage:B tpgs:T pic:T", "spid");
     t << make("khjiehuo", "lines of customer loans, give-backs and loan conversions",
               "id:A khbianhao:C ckbianhao:C spbianhao:C riqi:D bianhao:C zbianhao:C shuliang:R "
-              "ywybianhao:C bz:T jh:T wc:T sysl:R ch1:C",
+              "ywybianhao:C bz:T jh:T wc:T sysl:R ch1:C jhid:I",
               "bianhao khbianhao spbianhao riqi");
     t << make("jiehuo", "quantity on loan per customer and product",
               "id:A khbianhao:C spbianhao:C shuliang:R", "khbianhao+spbianhao spbianhao");
+    // Each unit's history, in posting order (id): one row per unit a document moved, named by the
+    // document's header table and number. A delete may put a unit back only while its document
+    // holds the unit's last row (dates cannot order two documents of one day).
+    t << make("spchyd", "unit moves: the documents that moved each serial, in posting order",
+              "id:A ch1:C gl:T lsh:C", "ch1 lsh");
     t << make("ohterhytixing", "member reminders (once, weekly, monthly)",
               "id:A hymc:T hycard:C content:T context:T riqi:D qtriqi:T fs:I");
 

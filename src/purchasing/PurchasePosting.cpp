@@ -112,7 +112,8 @@ QString post(const PurchaseDraft& draft)
             if (SerialList::contains(seen, s.serial))
                 throw AppError(s.serial + QStringLiteral("串号已经在刚才写过，不能够保存"));
             seen << s.serial;
-            if (StockLedger::addUnit(s.productCode, d.warehouseCode(), s.serial, h.date) == 0)
+            if (StockLedger::addUnit(StockLedger::postedBy(tables().headerTable, number), s.productCode,
+                                     d.warehouseCode(), s.serial, h.date) == 0)
                 throw AppError(storedRefusal(s.serial));
         }
 
@@ -186,7 +187,7 @@ void remove(const QString& number)
             UpdateAvgPrice(it->product, -it->quantity, it->price * it->discount + perUnit);
             StockLedger::move(it->product, it->warehouse, -it->quantity);
         }
-        StockLedger::removeUnits(received, refusal);
+        StockLedger::removeUnits(StockLedger::deletedBy(tables().headerTable, number, refusal), received, refusal);
     });
 }
 

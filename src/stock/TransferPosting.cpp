@@ -63,7 +63,8 @@ QString post(const TransferDraft& draft)
                 u.serial = l.serials.value(i);
                 units << u;
             }
-            StockLedger::transfer(l.productCode, d.source(), d.target(), l.quantity, units);
+            StockLedger::transfer(StockLedger::postedBy(tables().headerTable, number), l.productCode, d.source(),
+                                  d.target(), l.quantity, units);
         }
     });
 }
@@ -92,12 +93,13 @@ void remove(const QString& number)
         QList<StockLedger::LineUnits> asMoved;
         for (const Stored& l : lines)
             asMoved.append({l.product, l.target, l.serials});
-        const QList<StockLedger::SerialUnit> units = StockLedger::unitsAsLeft(
-            asMoved, true, QStringLiteral("%1串号已有后续业务，不能删除此调拨单"));
+        const QString later = QStringLiteral("%1串号已有后续业务，不能删除此调拨单");
+        const QList<StockLedger::SerialUnit> units = StockLedger::unitsAsLeft(asMoved, true, later);
 
+        const StockLedger::Mover by = StockLedger::deletedBy(tables().headerTable, number, later);
         qsizetype from = 0;
         for (const Stored& l : lines) {
-            StockLedger::transfer(l.product, l.target, l.source, l.quantity, units.mid(from, l.serials.size()));
+            StockLedger::transfer(by, l.product, l.target, l.source, l.quantity, units.mid(from, l.serials.size()));
             from += l.serials.size();
         }
     });

@@ -29,15 +29,15 @@ private slots:
 
 void ClearingTest::listsAreThoseOfTheShop()
 {
-    QCOMPARE(DataClearing::allTables().size(), 62);
+    QCOMPARE(DataClearing::allTables().size(), 63);
     QCOMPARE(DataClearing::allTables().first(), QStringLiteral("cfptsp"));
     QCOMPARE(DataClearing::allTables().last(), QStringLiteral("jiehuo"));
     // the business lists keep the grants as they keep the users
-    QCOMPARE(DataClearing::businessTables().size(), 43);
+    QCOMPARE(DataClearing::businessTables().size(), 44);
     QVERIFY(!DataClearing::businessTables().contains("logpass"));
     QCOMPARE(setOf(DataClearing::businessTables()) - setOf(DataClearing::hiddenTables()),
              (QSet<QString>{"gsqtsr", "gsqtzc", "jfmx", "khjiehuo", "jiehuo"}));
-    QCOMPARE(DataClearing::hiddenTables().size(), 38);
+    QCOMPARE(DataClearing::hiddenTables().size(), 39);
 }
 
 void ClearingTest::clearAllKeepsMarkedUsersAndTheirGrants()

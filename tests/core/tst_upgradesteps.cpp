@@ -119,7 +119,7 @@ private slots:
         Db::exec("DROP INDEX tjxsri_sums");
         Db::exec("PRAGMA user_version = 2");
         SchemaUpgrade().run();
-        QCOMPARE(Database::schemaVersion(dm().db()), 3);
+        QCOMPARE(Database::schemaVersion(dm().db()), Schema::CurrentVersion);
         QCOMPARE(Db::rows("SELECT name FROM sqlite_master WHERE type = 'index' AND name = 'tjxsri_sums'"),
                  QStringList{QStringLiteral("tjxsri_sums")});
         QVERIFY(Db::rows("EXPLAIN QUERY PLAN SELECT k, kn, sum(a) FROM tjxsri WHERE kind = 0 GROUP BY k, kn")
