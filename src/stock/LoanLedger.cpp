@@ -117,9 +117,12 @@ void reopen(qint64 lendLineId, double quantity, const QStringList& serials)
     for (const QString& s : serials)
         if (!SerialList::contains(out, s))
             out << s;
+    // A line that had nothing else out gets its list back as the lend wrote it (separated by CR);
+    // else as settle() writes what stays out.
+    const QString text = line->serials.isEmpty() ? out.join(QLatin1Char('\r')) : crLfEach(out);
     Sql::exec(db, QStringLiteral("UPDATE khjiehuo SET sysl = round(COALESCE(sysl, 0) + ?, %1), ch1 = ? WHERE id = ?")
                       .arg(Quantity::Places),
-              {quantity, crLfEach(out), lendLineId});
+              {quantity, text, lendLineId});
     t.commit();
 }
 

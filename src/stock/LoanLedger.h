@@ -63,8 +63,9 @@ std::optional<Outstanding> outstanding(qint64 lendLineId);
 void settle(qint64 lendLineId, double quantity, const QStringList& serials);
 
 // The inverse of settle(), for a conversion's delete: sysl raised by the quantity and the serials
-// listed as out again after those the line still lists, the list written one per line with CR LF
-// after each. Throws AppError when the id is no lend line.
+// listed as out again after those the line still lists (a line with none left gets them separated
+// by CR, as the lend wrote them; else one per line with CR LF after each). Throws AppError when
+// the id is no lend line.
 void reopen(qint64 lendLineId, double quantity, const QStringList& serials);
 
 // The inverse of addLine(): the line deleted and the customer's on-loan quantity moved back by its
