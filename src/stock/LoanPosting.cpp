@@ -2,6 +2,7 @@
 
 #include "LoanDraft.h"
 #include "LoanLedger.h"
+#include "PlainQuantity.h"
 #include "SerialList.h"
 #include "StockLedger.h"
 #include "core/AppError.h"
@@ -85,10 +86,9 @@ QString draftRefusal(const LoanDraft& d)
     if (const QString refusal = d.saveRefusal(); !refusal.isEmpty())
         return refusal;
     for (const LoanLine& l : d.lines) {
-        if (const QString refusal = Quantity::refusal(l.quantity); !refusal.isEmpty())
+        // Above 0 at the stock's places, as the line dialogs hold it.
+        if (const QString refusal = PlainQuantity::aboveZeroRefusal(l.quantity); !refusal.isEmpty())
             return refusal;
-        if (l.quantity <= 0)
-            return QStringLiteral("数量必须大于0");
         if (d.kind() == LoanDraft::Kind::Conversion && l.quantity > l.lent)
             return QStringLiteral("转销售数量不能大于借货数量");
     }

@@ -17,7 +17,8 @@ inline const QString ConversionSaleMode = QStringLiteral("借货转销售");
 inline const QString ConversionRowMark = QStringLiteral("是借货转销售");   // wc of a conversion row
 
 // The draft's refusal as the posting checks it: its kind, the form's refusal, each line's
-// quantity (Quantity::usable); a conversion line above what its lend row had out.
+// quantity above 0 at the stock's places (PlainQuantity::aboveZeroRefusal); a conversion line
+// above what its lend row had out.
 QString draftRefusal(const LoanDraft& draft);
 
 // Lend ("KHJH"): per line a lend row (sysl the whole pieces, a half to the even neighbour; ch1
@@ -30,7 +31,8 @@ QString postLend(const LoanDraft& draft);
 // the loan balance down, the stock of the give-back's warehouse up, the lend row settled (sysl
 // down, may go below 0; its serials less those given back, each followed by CR LF) and the units
 // back in stock in the give-back's warehouse. A unit no longer listed on its lend row, or no longer
-// out of stock in the lend warehouse, refuses the post ("串号<serial>已不在借货记录中").
+// out of stock where the hand-over read it (its own warehouse, which a lend row of an earlier
+// version may not name), refuses the post ("串号<serial>已不在借货记录中").
 QString postGiveBack(const LoanDraft& draft);
 
 // Conversion ("JHXS"): a sale (yewuzhu / yewuc, sale mode "借货转销售", paid in full), per line a
@@ -40,7 +42,7 @@ QString postGiveBack(const LoanDraft& draft);
 // customer's jiesuanje raised by the total. No stock row, no unit mark, no ledger or points row,
 // no netting. A quantity above what the lend row still has out refuses the post
 // ("转销售数量不能大于借货数量"); so does a unit no longer on the lend row or no longer out of stock
-// in the lend warehouse ("串号<serial>已不在借货记录中").
+// where the hand-over read it ("串号<serial>已不在借货记录中").
 QString postConversion(const LoanDraft& draft);
 
 // The loan side of a conversion's delete, inside the sale's delete transaction (`by` its deleting

@@ -7,6 +7,7 @@
 #include "core/Sql.h"
 #include "core/TdmLookups.h"
 #include "documents/DocumentKinds.h"
+#include "stock/PlainQuantity.h"
 #include "stock/SerialList.h"
 #include "stock/StockLedger.h"
 
@@ -21,7 +22,9 @@ QString draftRefusal(const TransferDraft& d)
     if (const QString refusal = d.saveRefusal(); !refusal.isEmpty())
         return refusal;
     for (const TransferLine& l : d.lines) {
-        if (const QString refusal = Quantity::refusal(l.quantity); !refusal.isEmpty())
+        // Above 0 at the stock's places, as the line dialog holds it: a count that rounds to 0
+        // would move units but no stock.
+        if (const QString refusal = PlainQuantity::aboveZeroRefusal(l.quantity); !refusal.isEmpty())
             return refusal;
         // The serials written are the units that move: the delete moves back exactly these.
         if (l.serials.size() != l.units.size())

@@ -1,6 +1,7 @@
 // Transfers against a real database: the draft's rules (scan refusals, used units, stock
-// questions, the line quantity), the posting's exact rows and the list's range. The posting's
-// refusals and rollback, the delete as its inverse and its refusals: tests/core/tst_postingrollback.
+// questions, the line quantity and the service's quantity rule), the posting's exact rows and the
+// list's range. The posting's refusals and rollback, the delete as its inverse and its refusals:
+// tests/core/tst_postingrollback.
 #include "core/Numbers.h"
 #include "core/TdmLookups.h"
 #include "documents/InUse.h"
@@ -205,6 +206,30 @@ private slots:
         TransferPosting::post(d);
         QCOMPARE(rows("SELECT kcshuliang FROM kc WHERE spbianhao = 'P1' ORDER BY ckbianhao"), (QStringList{"0", "4"}));
         QCOMPARE(rows("SELECT count(*) FROM spch WHERE ckbianhao = 'CK2'"), QStringList{"2"});
+    }
+    // The service holds the quantity rule itself, as the line dialog does: above 0 at the stock's
+    // four places; a refused transfer writes nothing.
+    void quantityBelowTheStocksPlacesIsRefused_data()
+    {
+        QTest::addColumn<double>("quantity");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("rounds to 0") << 0.00001 << "数量至少为0.0001";
+        QTest::newRow("0") << 0.0 << "数量必须大于0";
+        QTest::newRow("negative") << -1.0 << "数量必须大于0";
+        QTest::newRow("the least") << 0.0001 << "";
+    }
+    void quantityBelowTheStocksPlacesIsRefused()
+    {
+        QFETCH(double, quantity);
+        QFETCH(QString, refusal);
+        TransferDraft d = draft();
+        d.addLine("P2", quantity, {});
+        QCOMPARE(TransferPosting::draftRefusal(d), refusal);
+        if (refusal.isEmpty())
+            return;
+        QString message;
+        QCOMPARE(PostingHarness::refused([&] { TransferPosting::post(d); }, {}, &message), QStringList());
+        QCOMPARE(message, refusal);
     }
     void everyScanIsALineOfItsOwn()
     {
