@@ -132,6 +132,27 @@ private slots:
             << "bundle rows disagree on the count made";
         QTest::newRow("loan balance without its row")
             << "UPDATE jiehuo SET shuliang = shuliang + 1 WHERE rowid = (SELECT min(rowid) FROM jiehuo)" << "loan balance differs";
+        // Units against their history (the last document that moved each).
+        const QString lastSold = "(SELECT m.ch1 FROM spchyd m WHERE m.gl = 'yewuzhu' AND m.id = "
+                                 "(SELECT max(id) FROM spchyd WHERE ch1 = m.ch1) ORDER BY m.id LIMIT 1)";
+        QTest::newRow("sale deleted under a later sale, counts even")   // an older sale's return stays counted
+            << "INSERT INTO th (liushuihao, zshuliang) VALUES ('TH-OLD', 1);"
+               "INSERT INTO thc (liushuihao, spbianhao, ckbianhao, ch1, shuliang) SELECT 'TH-OLD', spbianhao, ckbianhao, "
+               "ch1, 1 FROM spch WHERE ch1 = " + lastSold + ";"
+               "UPDATE spch SET sl = 1 WHERE ch1 = " + lastSold << "unit differs from its last document";
+        QTest::newRow("unit moved without a document")
+            << "UPDATE spch SET ckbianhao = 'CK-ELSE' WHERE rowid = (SELECT min(rowid) FROM spch WHERE sl = 1)"
+            << "unit differs from its last document";
+        QTest::newRow("history row of a deleted document")
+            << "INSERT INTO spchyd (ch1, gl, lsh) SELECT ch1, 'yewuzhu', 'XS-GONE' FROM spch WHERE rowid = (SELECT min(rowid) FROM spch)"
+            << "names a document that does not list it";
+        QTest::newRow("unit without history")
+            << "DELETE FROM spchyd WHERE ch1 = (SELECT ch1 FROM spch WHERE rowid = (SELECT min(rowid) FROM spch))"
+            << "unit without a recorded move";
+        QTest::newRow("lent unit back in stock, its loan still open")
+            << "UPDATE spch SET sl = 1 WHERE ch1 = (SELECT m.ch1 FROM spchyd m WHERE m.lsh LIKE 'KHJH%' AND m.id = "
+               "(SELECT max(id) FROM spchyd WHERE ch1 = m.ch1) ORDER BY m.id LIMIT 1)"
+            << "lend row lists a unit that is not on loan";
         QTest::newRow("conversion sale without its loan rows")
             << "INSERT INTO yewuzhu (liushuihao, sfpf, zshuliang) VALUES ('JHXS-GONE', '借货转销售', 0)"
             << "conversion sale without its loan rows";
