@@ -15,6 +15,7 @@ constexpr int CurrentVersion = 4;
 // How a column is stored. Codes and serials compare without regard to case.
 enum class Kind {
     Counter,   // INTEGER PRIMARY KEY AUTOINCREMENT: numbers never come back
+    RowKey,    // INTEGER PRIMARY KEY: a new row one above the highest (an order, kept by VACUUM)
     Integer,   // ids, references, 1/0 flags, whole numbers
     Text,      // free text
     Code,      // TEXT COLLATE NOCASE: codes, document numbers, serials

@@ -70,7 +70,7 @@ private slots:
         PostingHarness h({[&] { return TransferPosting::post(d); }, {}}, {"tceshi"});
         const QString no = h.post();
         QVERIFY(no.startsWith("DB"));
-        QCOMPARE(h.changedTables(), (QStringList{"diaoboc", "diaoboz", "kc", "spch"}));
+        QCOMPARE(h.changedTables(), (QStringList{"diaoboc", "diaoboz", "kc", "spch", "spchyd"}));
 
         QCOMPARE(rows("SELECT liushuihao, zddanjuhao, riqi, jbywybianhao, zshuliang, beizhu, ckbianhao0, ckbianhao1 "
                       "FROM diaoboz"),
@@ -82,6 +82,9 @@ private slots:
                  (QStringList{"P1|CK1|0", "P1|CK2|1", "P1|CK3|3", "P2|CK1|-3", "P2|CK3|3"}));
         QCOMPARE(rows("SELECT ch1, ckbianhao, sl FROM spch ORDER BY rowid"),
                  (QStringList{"A-1|CK3|1", "A-2|CK3|1", "A-3|CK3|1", "B-1|CK2|1", "S-1|CK1|0", "V-1|CK1|1", "K-1|CK1|1"}));
+        // each unit's history: the transfer its last move, under the serial as stored
+        QCOMPARE(rows("SELECT ch1, gl, lsh = ? FROM spchyd ORDER BY id", {no}),
+                 (QStringList{"A-1|diaoboz|1", "A-2|diaoboz|1", "A-3|diaoboz|1"}));
     }
 
     // The scan's refusals in order; nothing is added by a refused scan.
