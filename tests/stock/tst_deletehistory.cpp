@@ -221,10 +221,11 @@ const QList<std::pair<const char*, Case>>& cases()
              [] { return QList<Stored>{sell("N-1"), takeBack("N-1")}; },
              "N-1串号已有后续业务，不能删除此进货单", {Tceshi}}},
         {"supplier return: bought again, returned again", {
-             {}, [] { return returnToSupplier("U-1"); },
-             [] { return QList<Stored>{purchase("U-1"), returnToSupplier("U-1")}; },
+             [] { purchase("N-1"); },   // the purchase that bought it first stays: the second may go
+             [] { return returnToSupplier("N-1"); },
+             [] { return QList<Stored>{purchase("N-1"), returnToSupplier("N-1")}; },
              // the delete brings the unit back as a new row of today
-             "U-1串号已经重新入库，不能删除此退货单", {Tceshi, "spch"}}},
+             "N-1串号已经重新入库，不能删除此退货单", {Tceshi, "spch"}}},
         {"transfer: back and forth", {
              // a stock row brought back to zero stays (purged apart): CK2 has one from the start
              [] { Db::exec("INSERT INTO kc (spbianhao, kcshuliang, ckbianhao) VALUES ('P1', 0, 'CK2')"); },
