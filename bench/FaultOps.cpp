@@ -10,6 +10,12 @@
 #include "finance/PartyMoney.h"
 #include "repairs/OutsideGoods.h"
 #include "repairs/Repairs.h"
+#include "purchasing/PurchaseDraft.h"
+#include "purchasing/PurchasePosting.h"
+#include "purchasing/SupplierReturnDraft.h"
+#include "purchasing/SupplierReturnPosting.h"
+#include "sales/ReturnDraft.h"
+#include "sales/ReturnPosting.h"
 #include "sales/SaleDraft.h"
 #include "sales/SalePosting.h"
 #include "stock/BundleService.h"
@@ -476,6 +482,164 @@ void raceTransfer(ShopRandom& rnd)
     racing(QStringLiteral("race-transfer"), rnd, units, [&d] { TransferPosting::post(d); });
 }
 
+// The deletes. Each round posts a document and then later ones that bring its unit back to where
+// it left it; the first document's delete must be refused (its unit moved since: one that goes
+// through fails the loop), then all are deleted last first, each the last to move the unit by
+// then. The rounds: a sale taken back and sold again; a transfer there, back and there again; a
+// purchase of a new unit sold and taken back; a return to the supplier whose serial is bought and
+// returned again; a loan conversion taken back and sold again.
+struct Posted {
+    QString number;
+    void (*remove)(const QString&);
+};
+
+// The units of the serials as they stand now, by product.
+Units unitsNamed(const QStringList& serials)
+{
+    Units out;
+    for (const QString& serial : serials) {
+        QSqlQuery q = Sql::query(db(), QStringLiteral("SELECT rowid, spbianhao, ckbianhao, ch1, sl FROM spch WHERE ch1 = ?"), {serial});
+        if (!q.next())
+            throw AppError(QStringLiteral("unit %1 missing").arg(serial));
+        StockLedger::SerialUnit u;
+        u.rowId = q.value(0).toLongLong();
+        u.productCode = q.value(1).toString();
+        u.warehouseCode = q.value(2).toString();
+        u.serial = q.value(3).toString();
+        u.inStock = q.value(4).toInt() == 1;
+        out[u.productCode] << u;
+    }
+    return out;
+}
+
+// The customer of a sale brings its units back into the sale's warehouse, refunded in full.
+ReturnDraft returnOf(const SaleDraft& sale)
+{
+    ReturnDraft r;
+    r.setWarehouse(sale.warehouseCode(), sale.warehouseCode());
+    r.header = sale.header;
+    r.header.number.clear();
+    r.lines = sale.lines;
+    for (auto it = sale.takenUnits().cbegin(); it != sale.takenUnits().cend(); ++it)
+        r.markTaken(it.key(), it.value());
+    r.recomputeDue();
+    r.header.paid = r.header.due;
+    return r;
+}
+
+QString purchaseOf(ShopRandom& rnd, const QString& warehouse, const QString& product, const QString& serial)
+{
+    PurchaseDraft d;
+    d.setWarehouse(warehouse, warehouse);
+    auto& h = d.header;
+    h.date = Day;
+    h.supplierCode = pick(rnd, masters().suppliers);
+    h.supplierName = h.supplierCode;
+    h.salespersonCode = pick(rnd, masters().salespeople);
+    h.accountCode = pick(rnd, masters().accounts);
+    PurchaseLine l;
+    l.productCode = product;
+    l.warehouseCode = warehouse;
+    l.price = Money::fromVariant(Sql::scalar(db(), QStringLiteral("SELECT jinjia FROM sp WHERE bianhao = ?"), {product}));
+    l.quantity = 1;
+    l.subtotal = l.price;
+    l.serials = serial + QStringLiteral("\r\n");
+    d.appendLine(l.toMap());
+    d.addSerials(product, {serial});
+    h.due = d.linesTotal();
+    h.paid = h.due;
+    return PurchasePosting::post(d);
+}
+
+QString supplierReturnOf(ShopRandom& rnd, const QString& warehouse, const QString& serial)
+{
+    SupplierReturnDraft d;
+    d.setWarehouse(warehouse, warehouse);
+    auto& h = d.header;
+    h.date = Day;
+    h.supplierCode = pick(rnd, masters().suppliers);
+    h.supplierName = h.supplierCode;
+    h.salespersonCode = pick(rnd, masters().salespeople);
+    h.accountCode = pick(rnd, masters().accounts);
+    if (!d.scan(serial).added)
+        throw AppError(QStringLiteral("unit %1 cannot go back to the supplier").arg(serial));
+    d.recomputeDue();
+    h.paid = h.due;
+    return SupplierReturnPosting::post(d);
+}
+
+QList<Posted> historyRound(ShopRandom& rnd)
+{
+    const QString warehouse = pick(rnd, masters().warehouses);
+    const Units some = unitsIn(warehouse, 1, randomSerialRow(rnd));
+    if (some.isEmpty())
+        throw AppError(QStringLiteral("no units left in %1").arg(warehouse));
+    const StockLedger::SerialUnit unit = some.first().first();
+    switch (rnd.below(5)) {
+    case 0: {
+        const SaleDraft d = saleOf(rnd, warehouse, some);
+        const QString first = SalePosting::post(d);
+        const QString back = ReturnPosting::post(returnOf(d));
+        return {{first, SalePosting::remove}, {back, ReturnPosting::remove}, {SalePosting::post(d), SalePosting::remove}};
+    }
+    case 1: {
+        const QString to = otherWarehouse(rnd, warehouse);
+        const QString there = TransferPosting::post(transferOf(rnd, warehouse, to, some));
+        const QString back = TransferPosting::post(transferOf(rnd, to, warehouse, some));
+        return {{there, TransferPosting::remove}, {back, TransferPosting::remove},
+                {TransferPosting::post(transferOf(rnd, warehouse, to, some)), TransferPosting::remove}};
+    }
+    case 2: {
+        const QString serial = QStringLiteral("HX%1").arg(rnd.next() % 1000000000000ull, 12, 10, QLatin1Char('0'));
+        const QString bought = purchaseOf(rnd, warehouse, unit.productCode, serial);
+        const SaleDraft d = saleOf(rnd, warehouse, unitsNamed({serial}));
+        const QString sold = SalePosting::post(d);
+        return {{bought, PurchasePosting::remove}, {sold, SalePosting::remove},
+                {ReturnPosting::post(returnOf(d)), ReturnPosting::remove}};
+    }
+    case 3: {
+        const QString gone = supplierReturnOf(rnd, warehouse, unit.serial);
+        const QString again = purchaseOf(rnd, warehouse, unit.productCode, unit.serial);
+        return {{gone, SupplierReturnPosting::remove}, {again, PurchasePosting::remove},
+                {supplierReturnOf(rnd, warehouse, unit.serial), SupplierReturnPosting::remove}};
+    }
+    default: {
+        LoanDraft l(LoanDraft::Kind::Lend);
+        l.setWarehouse(warehouse);
+        l.header.date = Day;
+        l.header.customerCode = pick(rnd, masters().customers);
+        l.header.salespersonCode = pick(rnd, masters().salespeople);
+        l.addLine(unit.productCode, 1, some.first());
+        const QString lent = LoanPosting::postLend(l);
+        LoanDraft c(LoanDraft::Kind::Conversion);
+        c.header.date = Day;
+        c.header.salespersonCode = l.header.salespersonCode;
+        c.header.accountCode = pick(rnd, masters().accounts);
+        c.handOver(LoanQueries::handedOver({0, lent}));
+        const QString converted = LoanPosting::postConversion(c);
+        const SaleDraft d = saleOf(rnd, warehouse, unitsNamed({unit.serial}));
+        const QString back = ReturnPosting::post(returnOf(d));
+        return {{converted, SalePosting::remove}, {back, ReturnPosting::remove}, {SalePosting::post(d), SalePosting::remove}};
+    }
+    }
+}
+
+void deletes(ShopRandom& rnd)
+{
+    const QList<Posted> round = historyRound(rnd);
+    const Posted& first = round.first();
+    try {
+        first.remove(first.number);
+    } catch (const DbError&) {
+        throw;
+    } catch (const AppError&) {
+        for (auto it = round.crbegin(); it != round.crend(); ++it)
+            it->remove(it->number);
+        return;
+    }
+    throw DbError(QStringLiteral("%1 deleted although a later document moved its unit").arg(first.number));
+}
+
 using Run = std::function<void(ShopRandom&)>;
 const QList<std::pair<QString, Run>>& operations()
 {
@@ -495,6 +659,7 @@ const QList<std::pair<QString, Run>>& operations()
         {QStringLiteral("repayment"), repayment},
         {QStringLiteral("income"), [](ShopRandom& rnd) { otherMoney(rnd, OtherMoney::Kind::Income); }},
         {QStringLiteral("expense"), [](ShopRandom& rnd) { otherMoney(rnd, OtherMoney::Kind::Expense); }},
+        {QStringLiteral("deletes"), deletes},
         {QStringLiteral("race-sale"), raceSale},
         {QStringLiteral("race-transfer"), raceTransfer},
     };

@@ -7,8 +7,10 @@ class ShopRandom;
 // The postings the fault loops run on a generated shop, each through the program's own services
 // as its form posts: a sale, a transfer, a bundle assembly and split, the three loan documents,
 // the repairs (registration, record, collection and the deletes of each state), a payment on
-// account, a repayment of a sale, other income and expense, and the two desks of the race over
-// the same units. Every posting is one transaction of its service; a loop is killed anywhere.
+// account, a repayment of a sale, other income and expense, the deletes of every kind that puts
+// units back (each first refused while a later document moved its unit), and the two desks of the
+// race over the same units. Every posting is one transaction of its service; a loop is killed
+// anywhere.
 namespace FaultOps {
 
 // The operations' names, as scripts/faults.sh and txl-faults take them.

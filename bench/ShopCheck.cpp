@@ -6,6 +6,7 @@
 #include "finance/OtherMoney.h"
 #include "sales/SaleDraft.h"
 
+#include <QSet>
 #include <QSqlQuery>
 
 namespace ShopCheck {
@@ -61,6 +62,118 @@ void salesDayTotals(const QSqlDatabase& db, QStringList& out)
     listRows(db, out, QStringLiteral("sales day totals differ from the lines (+ kept, - counted: kind, key, no key, day, half, "
                                      "quantity, amount, cost, quantities, amounts, lines with a cost, lines)"),
              QStringLiteral("SELECT '+', * FROM (%1 EXCEPT %2) UNION ALL SELECT '-', * FROM (%2 EXCEPT %1)").arg(kept, counted));
+}
+
+// The last recorded move of every serial (upper-cased): the document's table and number.
+using Moves = QHash<QString, std::pair<QString, QString>>;
+Moves lastMoves(const QSqlDatabase& db)
+{
+    Moves last;
+    QSqlQuery q = Sql::query(db, QStringLiteral("SELECT ch1, gl, lsh FROM spchyd ORDER BY id"));
+    while (q.next())
+        last.insert(q.value(0).toString().toUpper(), {q.value(1).toString(), q.value(2).toString().toUpper()});
+    return last;
+}
+
+// Each unit stands as the last document that moved it left it: a purchase, a customer return, a
+// transfer (its target) or a give-back in stock in the line's warehouse; a sale out of stock from
+// the line's warehouse (a loan conversion's wherever it stood, as it never moved it) and not lent;
+// a lend out of stock and still listed by the lend row; a return to the supplier gone. A unit
+// without any recorded move, or whose last move names a document that does not list it, is wrong
+// too: every posting writes the history with the unit.
+void unitHistory(const QSqlDatabase& db, const Moves& last, QStringList& out)
+{
+    struct Expected {
+        QString product, warehouse;   // warehouse empty: any
+        bool exists = true, inStock = false;
+    };
+    QHash<QString, Expected> expected;   // by serial, for the units whose last mover lists them
+    struct Source {
+        const char* gl;
+        const char* sql;   // number, product, warehouse, ch1, whether in stock (-1: gone), any warehouse
+    };
+    static const Source sources[] = {
+        {"jh", "SELECT liushuihao, spbianhao, ckbianhao, ch1, 1, 0 FROM jhc WHERE ch1 <> ''"},
+        {"yewuzhu", "SELECT liushuihao, spbianhao, ckbianhao, ch1, 0, COALESCE(sfpf, '') = '借货转销售' FROM yewuc "
+                    "WHERE ch1 <> ''"},
+        {"th", "SELECT liushuihao, spbianhao, ckbianhao, ch1, 1, 0 FROM thc WHERE ch1 <> ''"},
+        {"gsth", "SELECT liushuihao, spbianhao, ckbianhao, ch1, -1, 0 FROM gsthc WHERE ch1 <> ''"},
+        {"diaoboz", "SELECT liushuihao, spbianhao, ckbianhao1, ch1, 1, 0 FROM diaoboc WHERE ch1 <> ''"},
+        {"khjiehuo", "SELECT bianhao, spbianhao, ckbianhao, ch1, CASE jh WHEN 'j' THEN 0 ELSE 1 END, jh = 'j' "
+                     "FROM khjiehuo WHERE ch1 <> '' AND (jh = 'j' OR COALESCE(wc, '') <> '是借货转销售')"},
+    };
+    for (const Source& source : sources) {
+        const QString gl = QString::fromLatin1(source.gl);
+        QSqlQuery q = Sql::query(db, QString::fromUtf8(source.sql));
+        while (q.next()) {
+            const QString number = q.value(0).toString().toUpper();
+            for (const QString& serial : splitSerials(q.value(3).toString())) {
+                const QString key = serial.toUpper();
+                const auto it = last.constFind(key);
+                if (it == last.cend() || it->first != gl || it->second != number)
+                    continue;
+                const int state = q.value(4).toInt();
+                expected.insert(key, {q.value(1).toString().toUpper(),
+                                      q.value(5).toBool() ? QString() : q.value(2).toString().toUpper(), state >= 0,
+                                      state == 1});
+            }
+        }
+    }
+    int wrong = 0;
+    const auto report = [&](const QString& line) {
+        if (++wrong <= 5)
+            out << line;
+    };
+    QSet<QString> seen;
+    QSqlQuery units = Sql::query(db, QStringLiteral("SELECT ch1, spbianhao, ckbianhao, COALESCE(sl, 0) FROM spch"));
+    while (units.next()) {
+        const QString serial = units.value(0).toString().toUpper();
+        seen.insert(serial);
+        const auto move = last.constFind(serial);
+        if (move == last.cend()) {
+            report(QStringLiteral("unit without a recorded move: %1").arg(serial));
+            continue;
+        }
+        const auto e = expected.constFind(serial);
+        if (e == expected.cend()) {
+            report(QStringLiteral("unit's last move names a document that does not list it: %1 %2 %3")
+                       .arg(serial, move->first, move->second));
+            continue;
+        }
+        const bool inStock = units.value(3).toInt() == 1;
+        if (!e->exists || e->inStock != inStock || e->product != units.value(1).toString().toUpper()
+            || (!e->warehouse.isEmpty() && e->warehouse != units.value(2).toString().toUpper()))
+            report(QStringLiteral("unit differs from its last document (serial, document, product, warehouse, in stock): "
+                                  "%1 %2 %3 %4 %5 %6")
+                       .arg(serial, move->second, units.value(1).toString(), units.value(2).toString())
+                       .arg(inStock)
+                       .arg(e->exists ? QString() : QStringLiteral("(returned to the supplier)")));
+    }
+    // A unit whose last move leaves it in the serial table is there.
+    for (auto it = last.cbegin(); it != last.cend(); ++it)
+        if (!seen.contains(it.key()) && it.value().first != QLatin1String("gsth"))
+            report(QStringLiteral("unit of a recorded move missing: %1 %2 %3").arg(it.key(), it.value().first, it.value().second));
+}
+
+// Each unit a lend row lists as still out is on loan: out of stock, the lend its last move.
+void loanUnits(const QSqlDatabase& db, const Moves& last, QStringList& out)
+{
+    int wrong = 0;
+    QSqlQuery q = Sql::query(db, QStringLiteral(
+        "SELECT k.bianhao, k.ch1 FROM khjiehuo k WHERE k.jh = 'j' AND COALESCE(k.ch1, '') <> ''"));
+    while (q.next()) {
+        const QString number = q.value(0).toString();
+        for (const QString& serial : splitSerials(q.value(1).toString())) {
+            const bool isOut = Sql::exists(db, QStringLiteral("SELECT 1 FROM spch WHERE ch1 = ? AND COALESCE(sl, 0) = 0"), {serial});
+            const auto move = last.value(serial.toUpper());
+            if ((!isOut || move.first != QLatin1String("khjiehuo") || move.second != number.toUpper()) && ++wrong <= 5)
+                out << QStringLiteral("lend row lists a unit that is not on loan from it (lend, serial, out of stock, last move): "
+                                      "%1 %2 %3 %4")
+                           .arg(number, serial)
+                           .arg(isOut)
+                           .arg(move.second);
+        }
+    }
 }
 }
 
@@ -174,6 +287,12 @@ QStringList problems(const QSqlDatabase& db, const QHash<QString, Money>& openin
     for (auto it = net.cbegin(); it != net.cend(); ++it)
         if (it.value() != 0 && ++wrong <= 5)
             out << QStringLiteral("serial %1 without its unit, sold %2 times more than returned").arg(it.key()).arg(it.value());
+
+    if (Sql::tableExists(db, QStringLiteral("spchyd"))) {
+        const Moves last = lastMoves(db);
+        unitHistory(db, last, out);
+        loanUnits(db, last, out);
+    }
 
     // Goods (sfjkc not "否"): the stock of a generated shop comes only from its documents, its
     // bundles and its ordinary splits. Per warehouse, the stock equals what the stored lines moved

@@ -361,6 +361,7 @@ Row postRow(ShopRandom& rnd, int runs, const QDate& day)
                             "yfjine, sfjine, qkjine, zshuliang, qita, beizhu, gscc, chae, zdyouhui, sfpf, jifen, djzhuangtai, sfshangchuan, yddh) "
                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     QSqlQuery mark = prepared(db, "UPDATE spch SET sl = 0 WHERE rowid = ? AND spbianhao = ? AND ckbianhao = ? AND sl = 1");
+    QSqlQuery moved = prepared(db, "INSERT INTO spchyd (ch1, gl, lsh) VALUES (?, ?, ?)");   // the unit's history
     QSqlQuery line = prepared(db, "INSERT INTO yewuc (liushuihao, spbianhao, ckbianhao, danjia, xjjine, avgprice, ywybianhao, khbianhao, sfpf, ch1, "
                           "xsrq, shuliang, zhekou, zdyms, tcds) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     QSqlQuery kc = prepared(db, "INSERT INTO kc (spbianhao, kcshuliang, ckbianhao) VALUES (?, round(?, 4), ?) ON CONFLICT (spbianhao, ckbianhao) "
@@ -388,9 +389,11 @@ Row postRow(ShopRandom& rnd, int runs, const QDate& day)
         runPrepared(header, {QString(), number, QString(), day, h.customerCode, d.warehouse(), h.salespersonCode, d.linesTotal().toDb(), 1.0,
                      h.due.toDb(), h.paid.toDb(), 0.0, d.totalQuantity(), 0.0, QString(), h.accountCode, QStringLiteral("处理"), 0.0,
                      h.saleMode, d.totalPoints(), 0.0, QString(), QString()});
-        for (const QVariantList& u : unitsOf.value(&d))
+        for (const QVariantList& u : unitsOf.value(&d)) {
             if (runPrepared(mark, u) != 1)
                 throw AppError(QStringLiteral("a unit was sold meanwhile"));
+            runPrepared(moved, {d.takenUnits().value(u.value(0).toLongLong()), QStringLiteral("yewuzhu"), number});
+        }
         for (const SaleLine& l : d.lines) {
             runPrepared(line, {number, l.productCode, l.warehouseCode, l.price.toDb(), l.subtotal.toDb(), l.avgPrice.toDb(), h.salespersonCode,
                        h.customerCode, l.saleMode, l.serials, day, l.quantity, l.discount, l.remark, l.commission});
@@ -527,6 +530,7 @@ Row transferPostRow(ShopRandom& rnd, int runs, const QDate& day)
     QSqlQuery kc = prepared(db, "INSERT INTO kc (spbianhao, kcshuliang, ckbianhao) VALUES (?, round(?, 4), ?) ON CONFLICT (spbianhao, ckbianhao) "
                         "DO UPDATE SET kcshuliang = round(kcshuliang + excluded.kcshuliang, 4)");
     QSqlQuery unit = prepared(db, "UPDATE spch SET ckbianhao = ? WHERE rowid = ? AND spbianhao = ? AND ckbianhao = ? AND sl = 1");
+    QSqlQuery moved = prepared(db, "INSERT INTO spchyd (ch1, gl, lsh) VALUES (?, ?, ?)");   // the unit's history
     const auto bare = [&](const TransferDraft& d) {
         if (!db.transaction())
             throw AppError(db.lastError().text());
@@ -537,9 +541,11 @@ Row transferPostRow(ShopRandom& rnd, int runs, const QDate& day)
             runPrepared(line, {number, l.productCode, d.source(), d.target(), l.quantity, QString(), l.storedSerials()});
             runPrepared(kc, {l.productCode, -l.quantity, d.source()});
             runPrepared(kc, {l.productCode, l.quantity, d.target()});
-            for (qint64 u : l.units)
-                if (runPrepared(unit, {d.target(), u, l.productCode, d.source()}) != 1)
+            for (qsizetype i = 0; i < l.units.size(); ++i) {
+                if (runPrepared(unit, {d.target(), l.units[i], l.productCode, d.source()}) != 1)
                     throw AppError(QStringLiteral("a unit left its warehouse"));
+                runPrepared(moved, {l.serials.value(i), QStringLiteral("diaoboz"), number});
+            }
         }
         if (!db.commit())
             throw AppError(db.lastError().text());

@@ -5,7 +5,7 @@
 //   txl-faults run <op> <folder> [seed] runs the operation until killed
 //   txl-faults check <op> <folder>     exit 0 when the shop is sound after the kill
 // Operations: backup, restore, clearing, import and the postings of FaultOps (a sale, a transfer,
-// the bundles, loans, repairs and money, the race's two desks).
+// the bundles, loans, repairs and money, the deletes, the race's two desks).
 #include "FaultOps.h"
 #include "ShopCheck.h"
 #include "ShopFolder.h"

@@ -1,12 +1,15 @@
-// The race harness: desks beside each other on one shop. Two programs post back to back (one
-// sales and their deletes, the other transfers, their deletes and customer payments, over the
-// same units) while a third makes backups; scripts/race.sh starts them and sums up.
-//   txl-race run <sale|move|pay|backup> <folder> <seconds> <seed> <record-file>
+// The race harness: desks beside each other on one shop. Programs post back to back (one sales
+// and their deletes, one transfers, their deletes and customer payments, one old documents whose
+// units moved since and their deletes, over the same units) while another makes backups;
+// scripts/race.sh starts them and sums up.
+//   txl-race run <sale|move|history|pay|backup> <folder> <seconds> <seed> <record-file>
 //   txl-race summary <max-wait-ms> <record-file> ...
 // A record line is "<kind> <ok|refused|failed> <wait in microseconds, -1 when nothing began>
 // <the posting's time after its wait in microseconds>".
-// A posting refused because the other desk took its unit first is the correct answer, counted
-// apart from failures; a failure is anything else (the file busy beyond the wait, an error).
+// A posting refused because another desk took its unit first, and a delete refused because a
+// later document moved its unit, are the correct answers, counted apart from failures; a failure
+// is anything else (the file busy beyond the wait, an error, a delete that should have been
+// refused and went through).
 #include "ShopFolder.h"
 #include "ShopGenerator.h"
 #include "core/AppError.h"
@@ -17,6 +20,8 @@
 #include "core/Transaction.h"
 #include "finance/PartyMoney.h"
 #include "platform/AppPaths.h"
+#include "sales/ReturnDraft.h"
+#include "sales/ReturnPosting.h"
 #include "sales/SaleDraft.h"
 #include "sales/SalePosting.h"
 #include "stock/StockLedger.h"
@@ -146,6 +151,49 @@ void saleDesk(Recorder& rec, ShopRandom& rnd, Clock::time_point end)
     }
 }
 
+// The customer of a sale brings its units back into the sale's warehouse, refunded in full.
+ReturnDraft returnOf(const SaleDraft& sale)
+{
+    ReturnDraft r;
+    r.setWarehouse(sale.warehouseCode(), sale.warehouseName());
+    r.header = sale.header;
+    r.header.number.clear();
+    r.lines = sale.lines;
+    for (auto it = sale.takenUnits().cbegin(); it != sale.takenUnits().cend(); ++it)
+        r.markTaken(it.key(), it.value());
+    r.recomputeDue();
+    r.header.paid = r.header.due;
+    return r;
+}
+
+// Old documents whose units moved since: a sale, its unit taken back and sold again, then the
+// first sale's delete, whose right answer is a refusal (one that goes through is a failure). Then
+// the three are deleted last first, each the last to move the unit by then (unless another desk
+// moved it meanwhile: a refusal again).
+void historyDesk(Recorder& rec, ShopRandom& rnd, Clock::time_point end)
+{
+    while (Clock::now() < end) {
+        const SaleDraft d = ShopSamples::serialSale(rnd, 1, Day);
+        if (d.lines.isEmpty())
+            continue;
+        QString first, back, again;
+        rec.attempt([&] { first = SalePosting::post(d); });
+        if (!first.isEmpty())
+            rec.attempt([&] { back = ReturnPosting::post(returnOf(d)); });
+        if (!back.isEmpty())
+            rec.attempt([&] { again = SalePosting::post(d); });
+        if (!again.isEmpty())
+            rec.attempt([&] {
+                SalePosting::remove(first);
+                throw DbError(QStringLiteral("sale %1 deleted although sale %2 sold its unit since").arg(first, again));
+            });
+        for (const auto& [number, remove] : {std::pair{again, &SalePosting::remove}, std::pair{back, &ReturnPosting::remove},
+                                             std::pair{first, &SalePosting::remove}})
+            if (!number.isEmpty())
+                rec.attempt([&] { remove(number); });
+    }
+}
+
 // Customer payments on account: a customer, salesperson and account of the shop at random.
 class Payer {
 public:
@@ -247,6 +295,8 @@ int run(const QString& kind, const QString& folder, int seconds, quint64 seed, c
         saleDesk(rec, rnd, end);
     else if (kind == QLatin1String("move"))
         moveDesk(rec, rnd, end);
+    else if (kind == QLatin1String("history"))
+        historyDesk(rec, rnd, end);
     else if (kind == QLatin1String("pay"))
         payDesk(rec, rnd, end);
     else if (kind == QLatin1String("backup"))
@@ -287,7 +337,7 @@ int summary(int maxWaitMs, const QStringList& files)
     for (auto it = tallies.begin(); it != tallies.end(); ++it) {
         Tally& t = it.value();
         std::sort(t.waits.begin(), t.waits.end());
-        out << QStringLiteral("race: %1: %2 done, %3 refused (the unit taken by the other desk), %4 failed; "
+        out << QStringLiteral("race: %1: %2 done, %3 refused (a unit taken by another desk or moved since), %4 failed; "
                               "wait longest %5, median %6, 99th percentile %7; longest posting after its wait %8\n")
                    .arg(it.key()).arg(t.ok).arg(t.refused).arg(t.failed)
                    .arg(ms(t.waits.isEmpty() ? 0 : t.waits.last()), ms(t.waits.isEmpty() ? 0 : t.waits.at(t.waits.size() / 2)),
@@ -327,7 +377,7 @@ int main(int argc, char* argv[])
         err << "txl-race: " << e.message() << '\n';
         return 1;
     }
-    err << "usage: txl-race run <sale|move|pay|backup> <folder> <seconds> <seed> <record-file>\n"
+    err << "usage: txl-race run <sale|move|history|pay|backup> <folder> <seconds> <seed> <record-file>\n"
            "       txl-race summary <max-wait-ms> <record-file> ...\n";
     return 2;
 }

@@ -7,6 +7,9 @@
 #include "core/TdmLookups.h"
 #include "sales/SaleDraft.h"
 #include "sales/SalePosting.h"
+#include "stock/LoanDraft.h"
+#include "stock/LoanPosting.h"
+#include "stock/LoanQueries.h"
 #include "support/DbFixture.h"
 
 #include <QTest>
@@ -134,6 +137,23 @@ private slots:
             << "bundle rows disagree on the count made";
         QTest::newRow("loan balance without its row")
             << "UPDATE jiehuo SET shuliang = shuliang + 1 WHERE rowid = (SELECT min(rowid) FROM jiehuo)" << "loan balance differs";
+        // Units against their history (the last document that moved each).
+        const QString lastSold = "(SELECT m.ch1 FROM spchyd m WHERE m.gl = 'yewuzhu' AND m.id = "
+                                 "(SELECT max(id) FROM spchyd WHERE ch1 = m.ch1) ORDER BY m.id LIMIT 1)";
+        QTest::newRow("sale deleted under a later sale, counts even")   // an older sale's return stays counted
+            << "INSERT INTO th (liushuihao, zshuliang) VALUES ('TH-OLD', 1);"
+               "INSERT INTO thc (liushuihao, spbianhao, ckbianhao, ch1, shuliang) SELECT 'TH-OLD', spbianhao, ckbianhao, "
+               "ch1, 1 FROM spch WHERE ch1 = " + lastSold + ";"
+               "UPDATE spch SET sl = 1 WHERE ch1 = " + lastSold << "unit differs from its last document";
+        QTest::newRow("unit moved without a document")
+            << "UPDATE spch SET ckbianhao = 'CK-ELSE' WHERE rowid = (SELECT min(rowid) FROM spch WHERE sl = 1)"
+            << "unit differs from its last document";
+        QTest::newRow("history row of a deleted document")
+            << "INSERT INTO spchyd (ch1, gl, lsh) SELECT ch1, 'yewuzhu', 'XS-GONE' FROM spch WHERE rowid = (SELECT min(rowid) FROM spch)"
+            << "names a document that does not list it";
+        QTest::newRow("unit without history")
+            << "DELETE FROM spchyd WHERE ch1 = (SELECT ch1 FROM spch WHERE rowid = (SELECT min(rowid) FROM spch))"
+            << "unit without a recorded move";
         QTest::newRow("conversion sale without its loan rows")
             << "INSERT INTO yewuzhu (liushuihao, sfpf, zshuliang) VALUES ('JHXS-GONE', '借货转销售', 0)"
             << "conversion sale without its loan rows";
@@ -144,6 +164,61 @@ private slots:
         QFETCH(QString, expected);
         for (const QString& statement : damage.split(QLatin1Char(';')))
             exec(statement);
+        const QString found = problems().join(QLatin1Char('\n'));
+        QVERIFY2(found.contains(expected), qPrintable(found));
+    }
+
+    // A lent unit put back in stock while its lend row still lists it; a conversion's sale deleted
+    // as a plain sale used to be (units back in stock, the loan left closed): both caught.
+    void loanUnitsAgainstTheirRows_data()
+    {
+        QTest::addColumn<bool>("converted");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("lent unit back in stock") << false << "lend row lists a unit that is not on loan";
+        QTest::newRow("conversion deleted as a plain sale") << true << "names a document that does not list it";
+    }
+    void loanUnitsAgainstTheirRows()
+    {
+        QFETCH(bool, converted);
+        QFETCH(QString, expected);
+        const QVariantList unit = Sql::firstRow(dm().db(), "SELECT rowid, spbianhao, ckbianhao, ch1 FROM spch WHERE sl = 1 "
+                                                           "ORDER BY rowid LIMIT 1");
+        QVERIFY(!unit.isEmpty());
+        LoanDraft lend(LoanDraft::Kind::Lend);
+        lend.setWarehouse(unit[2].toString());
+        lend.header.date = QDate(2025, 12, 31);
+        lend.header.customerCode = cell("SELECT bianhao FROM khinfo ORDER BY rowid LIMIT 1").toString();
+        lend.header.salespersonCode = cell("SELECT bianhao FROM yewuyuan ORDER BY rowid LIMIT 1").toString();
+        StockLedger::SerialUnit u;
+        u.rowId = unit[0].toLongLong();
+        u.productCode = unit[1].toString();
+        u.warehouseCode = unit[2].toString();
+        u.serial = unit[3].toString();
+        lend.addLine(u.productCode, 1, {u});
+        const QString lent = LoanPosting::postLend(lend);
+        if (converted) {
+            LoanDraft c(LoanDraft::Kind::Conversion);
+            c.header.date = lend.header.date;
+            c.header.salespersonCode = lend.header.salespersonCode;
+            c.header.accountCode = cell("SELECT bianhao FROM gscc ORDER BY rowid LIMIT 1").toString();
+            c.handOver(LoanQueries::handedOver({0, lent}));
+            const QString sale = LoanPosting::postConversion(c);
+            QCOMPARE(problems(), QStringList());
+            // the delete as a plain sale's: money back, the sale gone, stock and unit back
+            exec("UPDATE gscc SET jine = jine - (SELECT sfjine FROM yewuzhu WHERE liushuihao = ?) WHERE bianhao = ?",
+                 {sale, c.header.accountCode});
+            exec("DELETE FROM gsccmx WHERE gl = 'yewuzhu' AND lsh = ?", {sale});
+            for (const char* t : {"yewuzhu", "yewuc"})
+                exec(QStringLiteral("DELETE FROM %1 WHERE liushuihao = ?").arg(QLatin1String(t)), {sale});
+            exec("DELETE FROM khjiehuo WHERE bianhao = ?", {sale});
+            exec("UPDATE jiehuo SET shuliang = shuliang + 1 WHERE khbianhao = ? AND spbianhao = ?",
+                 {lend.header.customerCode, u.productCode});
+            exec("UPDATE kc SET kcshuliang = kcshuliang + 1 WHERE spbianhao = ? AND ckbianhao = ?", {u.productCode, u.warehouseCode});
+        } else {
+            QCOMPARE(problems(), QStringList());
+            exec("UPDATE kc SET kcshuliang = kcshuliang + 1 WHERE spbianhao = ? AND ckbianhao = ?", {u.productCode, u.warehouseCode});
+        }
+        exec("UPDATE spch SET sl = 1 WHERE rowid = ?", {u.rowId});
         const QString found = problems().join(QLatin1Char('\n'));
         QVERIFY2(found.contains(expected), qPrintable(found));
     }

@@ -5,7 +5,9 @@
 # The operations: a backup, a restore, a clearing, an .xls import, and every posting through its
 # service as its form posts it (bench/FaultOps): sale, transfer, bundle assembly and split, lend,
 # give-back, loan conversion, the repairs' registration, record, collection and deletes, payment
-# on account, repayment of a sale, other income and expense. "race" runs the sale loop and the
+# on account, repayment of a sale, other income and expense, and the deletes of sales, returns,
+# transfers, purchases, returns to the supplier and conversions (each first refused while a later
+# document moved its unit, then deleted last first). "race" runs the sale loop and the
 # backup loop at once on one shop, as two desks would; "race2" runs a desk selling and a desk
 # transferring the same units beside the backup loop (a posting refused because the other desk
 # took a unit first is right and goes on; the refusals seen are counted). A posting that fails
@@ -18,7 +20,8 @@ RUNS="${1:-40}"
 shift || true
 OPS=("$@")
 [ ${#OPS[@]} -gt 0 ] || OPS=(sale backup restore clearing import race transfer assemble split lend giveback conversion
-                             repair-register repair-record repair-collect repair-delete payment repayment income expense race2)
+                             repair-register repair-record repair-collect repair-delete payment repayment income expense deletes
+                             race2)
 BUILD_DIR="${BUILD_DIR:-build}"
 scripts/build.sh txl-shopgen txl-faults txl-bench >/dev/null
 BIN="$BUILD_DIR/bin"

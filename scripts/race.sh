@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Desks side by side on one small generated shop: one program posts sales (and deletes some), a
 # second posts transfers over the same units (and deletes some) and customer payments, a third
-# makes the program's own backups, all at once for the given time. Prints every desk's postings,
-# refusals (the unit taken by the other desk: the correct answer), failures and its longest and
-# median wait for the file; then the checker runs on the shop and on every finished backup.
+# sells a unit, takes it back, sells it again and then deletes the first sale (which must be
+# refused: its unit moved since) and the three last first, a fourth makes the program's own
+# backups, all at once for the given time. Prints every desk's postings, refusals (a unit taken by
+# another desk or moved since: the correct answer), failures and its longest and median wait for
+# the file; then the checker runs on the shop and on every finished backup.
 # Fails on any failed posting or backup, a wait of RACE_MAX_WAIT_MS or more, or a checker problem.
 #   scripts/race.sh [seconds, default 20]
 #   RACE_MAX_WAIT_MS=n  the longest wait allowed (default 1000; 0: not checked)
-#   RACE_DESKS="..."    the desks (default "sale move backup"; "pay": payments back to back)
+#   RACE_DESKS="..."    the desks (default "sale move history backup"; "pay": payments back to back)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 RUN_SECONDS="${1:-20}"
@@ -21,7 +23,7 @@ pids=()
 trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; rm -rf "$WORK"' EXIT
 cp -r "$SHOP" "$WORK/shop"
 seed=1
-for desk in ${RACE_DESKS:-sale move backup}; do
+for desk in ${RACE_DESKS:-sale move history backup}; do
   "$BIN/txl-race" run "$desk" "$WORK/shop" "$RUN_SECONDS" "$seed" "$WORK/$desk.rec" 2>"$WORK/$desk.err" &
   pids+=($!)
   seed=$((seed + 1))

@@ -13,7 +13,7 @@ namespace {
 const char* const kAll =
     "cfptsp@cfsp@chengjiaojl@ck@company@dbsp@diaoboc@diaoboz@djjf@djjf1@fd@floor@gscc@gsccmx@gsth@gsthc@"
     "gsydc@gsydjh@gy@gyhk@jh@jhc@kc@khcanpin@khhk@khinfo@khyd@khydc@lianxiren@log@logpass@shhuifang@"
-    "shiwutixing@sp@spbaojia@spch@spdz@spwx@spwxc@spxh@spys@temp@tempjh@th@thc@thc1@toushufankui@warning@"
+    "shiwutixing@sp@spbaojia@spch@spchyd@spdz@spwx@spwxc@spxh@spys@temp@tempjh@th@thc@thc1@toushufankui@warning@"
     "wlspwx@wxsp@yewuc@yewulianxi@yewuyuan@yewuzhu@kcpd@gsqtsr@gsqtzc@spfl@myole@jfmx@khjiehuo@jiehuo";
 
 // The business data: every kind of document with the rows kept under its numbers (the document
@@ -21,7 +21,7 @@ const char* const kAll =
 // restricted user every right.
 const char* const kBusiness =
     "cfsp@chengjiaojl@diaoboc@diaoboz@djjf1@gsccmx@gsth@gsthc@gsydc@gsydjh@gyhk@jh@jhc@khcanpin@khhk@"
-    "khyd@khydc@lianxiren@shhuifang@shiwutixing@spbaojia@spch@spwx@spwxc@spxh@spys@temp@tempjh@th@thc@"
+    "khyd@khydc@lianxiren@shhuifang@shiwutixing@spbaojia@spch@spchyd@spwx@spwxc@spxh@spys@temp@tempjh@th@thc@"
     "thc1@toushufankui@warning@wlspwx@yewuc@yewulianxi@yewuzhu@kcpd@gsqtsr@gsqtzc@jfmx@khjiehuo@jiehuo";
 
 QStringList split(const char* list) { return QString::fromLatin1(list).split(QLatin1Char('@')); }

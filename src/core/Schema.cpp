@@ -47,6 +47,7 @@ QString typeSql(Kind kind)
 {
     switch (kind) {
     case Kind::Counter: return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
+    case Kind::RowKey: return QStringLiteral("INTEGER PRIMARY KEY");
     case Kind::Integer: return QStringLiteral("INTEGER");
     case Kind::Code: return QStringLiteral("TEXT COLLATE NOCASE");
     case Kind::Key: return QStringLiteral("TEXT COLLATE NOCASE PRIMARY KEY");
@@ -91,7 +92,7 @@ QString createTableSql(const Table& table)
 QString addColumnSql(const Table& table, const Column& column)
 {
     // SQLite cannot add a key column to an existing table.
-    if (column.kind == Kind::Counter || column.kind == Kind::Key)
+    if (column.kind == Kind::Counter || column.kind == Kind::RowKey || column.kind == Kind::Key)
         throw AppError(QStringLiteral("无法给表 %1 添加键列 %2").arg(table.name, column.name));
     return QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(quoted(table.name), columnSql(column));
 }

@@ -9,12 +9,14 @@
 // creation of a new database and the upgrade of an older one.
 namespace Schema {
 // 2: the sales summary's day totals (SchemaTotals), kept by triggers on the line tables.
+// 3: their covering index. 4: the unit history (spchyd) rebuilt from the documents.
 // 5: the day totals count the lines with a cost.
 constexpr int CurrentVersion = 5;
 
 // How a column is stored. Codes and serials compare without regard to case.
 enum class Kind {
     Counter,   // INTEGER PRIMARY KEY AUTOINCREMENT: numbers never come back
+    RowKey,    // INTEGER PRIMARY KEY: a new row one above the highest (an order, kept by VACUUM)
     Integer,   // ids, references, 1/0 flags, whole numbers
     Text,      // free text
     Code,      // TEXT COLLATE NOCASE: codes, document numbers, serials

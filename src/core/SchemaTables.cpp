@@ -2,7 +2,7 @@
 // database and to bring an older one up to date.
 //
 // Column lists are written as "name:kind" words:
-//   A counter   I integer   T text   C code/serial (NOCASE)   K text primary key (NOCASE)
+//   A counter   P row key (order)   I integer   T text   C code/serial (NOCASE)   K text primary key (NOCASE)
 //   R real      M money     D date   DT date-time             Y yes/no text   B blob
 // Index lists are comma-free words; columns of one index are joined by '+', a leading '!'
 // makes the index unique.
@@ -16,7 +16,7 @@ namespace {
 Kind kindOf(const QString& code)
 {
     static const QHash<QString, Kind> kinds = {
-        {QStringLiteral("A"), Kind::Counter}, {QStringLiteral("I"), Kind::Integer},
+        {QStringLiteral("A"), Kind::Counter}, {QStringLiteral("P"), Kind::RowKey}, {QStringLiteral("I"), Kind::Integer},
         {QStringLiteral("T"), Kind::Text},    {QStringLiteral("C"), Kind::Code},
         {QStringLiteral("K"), Kind::Key},     {QStringLiteral("R"), Kind::Real},
         {QStringLiteral("M"), Kind::Money},   {QStringLiteral("D"), Kind::Date},
@@ -89,10 +89,15 @@ QList<Table> build()
               "spid:C spimage:B tpgs:T pic:T", "spid");
     t << make("khjiehuo", "lines of customer loans, give-backs and loan conversions",
               "id:A khbianhao:C ckbianhao:C spbianhao:C riqi:D bianhao:C zbianhao:C shuliang:R "
-              "ywybianhao:C bz:T jh:T wc:T sysl:R ch1:C",
+              "ywybianhao:C bz:T jh:T wc:T sysl:R ch1:C jhid:I",
               "bianhao khbianhao spbianhao riqi");
     t << make("jiehuo", "quantity on loan per customer and product",
               "id:A khbianhao:C spbianhao:C shuliang:R", "khbianhao+spbianhao spbianhao");
+    // Each unit's history, in posting order (id: a new row goes above every row there): one row
+    // per unit a document moved, named by the document's header table and number. A delete may put a unit back only
+    // while its document holds the unit's last row (dates cannot order two documents of one day).
+    t << make("spchyd", "unit moves: the documents that moved each serial, in posting order",
+              "id:P ch1:C gl:T lsh:C", "ch1 lsh");
     t << make("ohterhytixing", "member reminders (once, weekly, monthly)",
               "id:A hymc:T hycard:C content:T context:T riqi:D qtriqi:T fs:I");
 

@@ -118,6 +118,44 @@ struct NumberedStep {
     int version;
     void (*run)(const QSqlDatabase& db);
 };
+// Step 4: the unit history (spchyd) of a file that did not keep it, rebuilt from the documents it
+// holds: each serial every line lists, in the order the documents were posted as far as the file
+// tells it: by date, then by the counter of the number (every number is a prefix and the next value
+// of one shared counter, so of two documents of one day the lower was drawn first), then line by
+// line. Purchases, sales (the loan conversions' among them), customer returns, returns to a
+// supplier, transfers and the loan rows (a lend line lists the units it still has out, a give-back
+// line those it brought back) are the documents that move units.
+void rebuildUnitHistory(const QSqlDatabase& db)
+{
+    const Schema::Table& t = definition(QStringLiteral("spchyd"));
+    if (!Sql::tableExists(db, t.name))
+        Sql::exec(db, Schema::createTableSql(t));
+    for (const QString& sql : Schema::createIndexSql(t))
+        Sql::exec(db, sql);
+    Sql::exec(db, QStringLiteral("DELETE FROM spchyd"));
+    // A line's list is split at CR and LF, each piece trimmed of white space, as the postings read it.
+    Sql::exec(db, QStringLiteral(
+        "WITH RECURSIVE "
+        "lines(gl, lsh, rq, r, list) AS ("
+        "  SELECT 'jh', liushuihao, jhrq, rowid, ch1 FROM jhc"
+        "  UNION ALL SELECT 'yewuzhu', liushuihao, xsrq, rowid, ch1 FROM yewuc"
+        "  UNION ALL SELECT 'th', liushuihao, thrq, rowid, ch1 FROM thc"
+        "  UNION ALL SELECT 'gsth', liushuihao, rq, rowid, ch1 FROM gsthc"
+        "  UNION ALL SELECT 'diaoboz', c.liushuihao, z.riqi, c.rowid, c.ch1 FROM diaoboc c"
+        "    LEFT JOIN diaoboz z ON z.liushuihao = c.liushuihao"
+        "  UNION ALL SELECT 'khjiehuo', bianhao, riqi, id, ch1 FROM khjiehuo"
+        "    WHERE jh = 'j' OR (jh = 'h' AND COALESCE(wc, '') <> ?)), "
+        "pieces(gl, lsh, rq, r, n, serial, rest) AS ("
+        "  SELECT gl, lsh, rq, r, 0, '', replace(list, char(10), char(13)) || char(13) FROM lines"
+        "    WHERE COALESCE(list, '') <> ''"
+        "  UNION ALL SELECT gl, lsh, rq, r, n + 1, trim(substr(rest, 1, instr(rest, char(13)) - 1), ?),"
+        "    substr(rest, instr(rest, char(13)) + 1) FROM pieces WHERE rest <> '') "
+        "INSERT INTO spchyd (ch1, gl, lsh) SELECT serial, gl, lsh FROM pieces WHERE serial <> '' "
+        "ORDER BY rq, CAST(ltrim(upper(lsh), 'ABCDEFGHIJKLMNOPQRSTUVWXYZ') AS INTEGER), lsh, gl, r, n"),
+        {QStringLiteral("是借货转销售"),
+         QStringLiteral(" \t\v\f") + QChar(0x85) + QChar(0xA0) + QChar(0x3000)});
+}
+
 constexpr NumberedStep kNumberedSteps[] = {
     {2, [](const QSqlDatabase& db) {
          for (const QString& sql : SalesTotals::createSql())
@@ -125,6 +163,7 @@ constexpr NumberedStep kNumberedSteps[] = {
          SalesTotals::rebuild(db);
      }},
     {3, [](const QSqlDatabase& db) { Sql::exec(db, SalesTotals::coveringIndexSql()); }},
+    {4, rebuildUnitHistory},
     // The day totals count the lines with a cost (a group without one shows no gross profit):
     // made again from the lines. A file whose totals step 2 made already has the count.
     {5, [](const QSqlDatabase& db) {

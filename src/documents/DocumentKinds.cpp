@@ -364,6 +364,8 @@ const QList<OwnedElsewhere>& tablesOwnedElsewhere()
                                                 "and the points documents, which have none")},
         {QStringLiteral("temp"), QStringLiteral("work table of the sales summary, filled and emptied by it")},
         {QStringLiteral("tempjh"), QStringLiteral("work table of the purchase summary, filled and emptied by it")},
+        {QStringLiteral("spchyd"), QStringLiteral("unit history: a row per unit a document moved, under its number, "
+                                                  "written and dropped by the stock ledger's checked changes")},
     };
     return list;
 }

@@ -15,6 +15,7 @@
 #include "stock/SerialList.h"
 #include "stock/StockLedger.h"
 
+#include <QHash>
 #include <QSet>
 #include <QSqlQuery>
 
@@ -25,9 +26,20 @@ const DocumentMoney::Kind& Settlement = Documents::purchaseMoney();
 
 QString storedRefusal(const QString& serial) { return serial + QStringLiteral("串号已经存保存过，不能够保存"); }
 
-// The first of the serials that a purchase other than `number` carries in one of its lines.
-// Such a purchase bought the unit under its line's product: the lines read are those of the
-// products of the document's lines and of the serials' current units, each read once.
+// Whether the unit history has the other purchase moving the serial before this one: the unit
+// was bought, left (back to the supplier) and this purchase bought it again.
+bool boughtBefore(const QString& serial, const QString& other, const QString& number)
+{
+    return Sql::exists(dm().db(),
+                       QStringLiteral("SELECT 1 FROM spchyd e JOIN spchyd m ON m.ch1 = e.ch1 AND m.gl = e.gl "
+                                      "WHERE e.ch1 = ? AND e.gl = 'jh' AND e.lsh = ? AND m.lsh = ? AND e.id < m.id"),
+                       {serial, other, number});
+}
+
+// The first of the serials that a purchase other than `number` carries in one of its lines,
+// unless the unit history has that purchase before this one. Such a purchase bought the unit
+// under its line's product (after it left, or as an older file wrote it): the lines read are those
+// of the products of the document's lines and of the serials' current units, each read once.
 QString carriedElsewhere(const QString& number, const QList<StockLedger::LineUnits>& lines)
 {
     QStringList serials;
@@ -42,19 +54,25 @@ QString carriedElsewhere(const QString& number, const QList<StockLedger::LineUni
     for (const StockLedger::SerialUnit& u : StockLedger::unitsOf(serials))
         products.insert(u.productCode);
 
-    QSet<QString> wanted;
+    QHash<QString, QString> wanted;   // folded -> as the line writes it
     for (const QString& s : serials)
-        wanted.insert(StockLedger::foldedSerial(s));
+        wanted.insert(StockLedger::foldedSerial(s), s);
     QSet<QString> carried;
     const QSqlDatabase db = dm().db();
     for (const QString& product : products) {
         QSqlQuery q = Sql::query(db,
-                                 QStringLiteral("SELECT ch1 FROM jhc WHERE spbianhao = ? AND liushuihao <> ? AND ch1 <> ''"),
+                                 QStringLiteral("SELECT ch1, liushuihao FROM jhc WHERE spbianhao = ? AND liushuihao <> ? "
+                                                "AND ch1 <> ''"),
                                  {product, number});
+        QList<std::pair<QString, QString>> found;   // serial, other purchase
         while (q.next())
             for (const QString& s : SerialList::split(q.value(0).toString()))
-                if (const QString f = StockLedger::foldedSerial(s); wanted.contains(f))
-                    carried.insert(f);
+                if (const QString f = StockLedger::foldedSerial(s); wanted.contains(f) && !carried.contains(f))
+                    found.append({f, q.value(1).toString()});
+        q.finish();
+        for (const auto& [f, other] : found)
+            if (!boughtBefore(wanted.value(f), other, number))
+                carried.insert(f);
     }
     for (const QString& s : serials)
         if (carried.contains(StockLedger::foldedSerial(s)))
@@ -112,7 +130,8 @@ QString post(const PurchaseDraft& draft)
             if (SerialList::contains(seen, s.serial))
                 throw AppError(s.serial + QStringLiteral("串号已经在刚才写过，不能够保存"));
             seen << s.serial;
-            if (StockLedger::addUnit(s.productCode, d.warehouseCode(), s.serial, h.date) == 0)
+            if (StockLedger::addUnit(StockLedger::postedBy(tables().headerTable, number), s.productCode,
+                                     d.warehouseCode(), s.serial, h.date) == 0)
                 throw AppError(storedRefusal(s.serial));
         }
 
@@ -186,7 +205,7 @@ void remove(const QString& number)
             UpdateAvgPrice(it->product, -it->quantity, it->price * it->discount + perUnit);
             StockLedger::move(it->product, it->warehouse, -it->quantity);
         }
-        StockLedger::removeUnits(received, refusal);
+        StockLedger::removeUnits(StockLedger::deletedBy(tables().headerTable, number, refusal), received, refusal);
     });
 }
 

@@ -26,7 +26,9 @@ QString post(const PurchaseDraft& draft);
 
 // The exact inverse of post(), the source order's delivered quantities excepted. Refused with
 // "<serial>串号已有后续业务，不能删除此进货单" when a unit of the purchase is no longer in
-// stock in its line's warehouse (sold, moved, returned) or another purchase carries it. The
-// units are checked in a few statements whatever their number.
+// stock in its line's warehouse (sold, moved, returned), a later document moved it (its history)
+// or another purchase carries it that the history does not have before this one (this purchase
+// bought it again after it went back to the supplier: it may go). The units are checked in a few
+// statements whatever their number.
 void remove(const QString& number);
 }

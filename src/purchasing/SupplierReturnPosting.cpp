@@ -57,7 +57,8 @@ QString post(const SupplierReturnDraft& draft)
                 units[i].rowId = l.units[i];
                 units[i].serial = l.serials.value(i);
             }
-            StockLedger::removeUnits(StockLedger::heldAs(units, l.productCode, l.warehouseCode));
+            StockLedger::removeUnits(StockLedger::postedBy(tables().headerTable, number),
+                                     StockLedger::heldAs(units, l.productCode, l.warehouseCode));
 
             DocumentPosting::insert(tables().lineTable, {
                 {QStringLiteral("liushuihao"), number},
@@ -114,11 +115,13 @@ void remove(const QString& number)
         DocumentMoney::reverse(Settlement, settled);
 
         const QDate today = QDate::currentDate();
+        const QString again = QStringLiteral("%1串号已经重新入库，不能删除此退货单");
+        const StockLedger::Mover by = StockLedger::deletedBy(tables().headerTable, number, again);
         for (const StockLedger::LineUnits& l : StockLedger::storedLines(tables().lineTable, number)) {
             StockLedger::move(l.productCode, l.warehouseCode, l.quantity);
             for (const QString& serial : l.serials)
-                if (StockLedger::addUnit(l.productCode, l.warehouseCode, serial, today) == 0)
-                    throw AppError(serial + QStringLiteral("串号已经重新入库，不能删除此退货单"));
+                if (StockLedger::addUnit(by, l.productCode, l.warehouseCode, serial, today) == 0)
+                    throw AppError(again.arg(serial));
         }
     });
 }

@@ -67,7 +67,8 @@ QString post(const ReturnDraft& draft)
         // returned and moved) meanwhile by another desk is not returned twice.
         const QList<StockLedger::SerialUnit> units = SalePosting::heldUnits(d);
         refuseLentUnits(units);
-        StockLedger::returnToStock(units, d.warehouseCode(), QStringLiteral("仓库中串号%1的商品尚未销售出去"));
+        StockLedger::returnToStock(StockLedger::postedBy(tables().headerTable, number), units, d.warehouseCode(),
+                                   QStringLiteral("仓库中串号%1的商品尚未销售出去"));
 
         for (const SaleLine& l : d.lines) {
             DocumentPosting::insert(tables().lineTable, {
@@ -115,7 +116,9 @@ void remove(const QString& number)
         PointsLedger::removeDocument(number);
         for (const StockLedger::LineUnits& l : lines)
             StockLedger::move(l.productCode, l.warehouseCode, -l.quantity);
-        StockLedger::takeOut(back, unitRefusal);
+        StockLedger::takeOut(StockLedger::deletedBy(tables().headerTable, number,
+                                                    QStringLiteral("%1串号已有后续业务，不能删除此退货单")),
+                             back, unitRefusal);
     });
 }
 }

@@ -14,6 +14,7 @@
 #include "documents/DocumentTotals.h"
 #include "finance/PointsLedger.h"
 #include "finance/PointsRule.h"
+#include "stock/LoanPosting.h"
 #include "stock/SerialList.h"
 #include "stock/StockLedger.h"
 
@@ -139,11 +140,11 @@ void header(const SaleDraft& d, const QString& number)
     });
 }
 
-void takeUnits(const SaleDraft& d)
+void takeUnits(const SaleDraft& d, const QString& number)
 {
     // Every unit the draft took must still be in stock in its line's warehouse: one sold, lent or
     // moved by another desk meanwhile is neither sold twice nor sold out of the other warehouse.
-    StockLedger::takeOut(heldUnits(d));
+    StockLedger::takeOut(StockLedger::postedBy(tables().headerTable, number), heldUnits(d));
 }
 
 void lines(const SaleDraft& d, const QString& number)
@@ -172,7 +173,7 @@ QString post(const SaleDraft& draft)
         Steps::points(d, number);
         Steps::money(d, number);
         Steps::header(d, number);
-        Steps::takeUnits(d);
+        Steps::takeUnits(d, number);
         Steps::lines(d, number);
         Steps::stock(d);
     });
@@ -209,12 +210,23 @@ void remove(const QString& number)
 
         QSqlQuery hq = Sql::query(db,
             QStringLiteral("SELECT ") + DocumentMoney::SettledColumns
-                + QStringLiteral(", yddh FROM yewuzhu WHERE liushuihao = ?"),
+                + QStringLiteral(", yddh, sfpf FROM yewuzhu WHERE liushuihao = ?"),
             {number});
         hq.next();
         const DocumentMoney::Settled settled = DocumentMoney::settledFrom(hq, number);
         const QString order = hq.value(5).toString().trimmed();
+        const bool conversion = hq.value(6).toString() == LoanPosting::ConversionSaleMode;
         hq.finish();
+
+        const StockLedger::Mover by = StockLedger::deletedBy(
+            tables().headerTable, number, QStringLiteral("%1串号已有后续业务，不能删除此销售单"));
+        if (conversion) {
+            // The conversion moved neither stock nor units: its loan rows are what goes back.
+            LoanPosting::reverseConversion(by);
+            DocumentMoney::reverse(Settlement, settled);
+            PointsLedger::removeDocument(number);
+            return;
+        }
 
         const QList<StockLedger::LineUnits> lines = StockLedger::storedLines(tables().lineTable, number);
         const QString unitRefusal = QStringLiteral("串号%1的商品已经不是此单据售出的状态，不能删除");
@@ -227,7 +239,7 @@ void remove(const QString& number)
                 StockLedger::move(l.productCode, l.warehouseCode, l.quantity);
             deliverOrder(order, l.productCode, -l.quantity);
         }
-        StockLedger::putBack(sold, {}, unitRefusal);
+        StockLedger::putBack(by, sold, {}, unitRefusal);
     });
 }
 

@@ -41,7 +41,7 @@ namespace Steps {
 void points(const SaleDraft& d, const QString& number);      // jfmx and khinfo.jifen by the rule
 void money(const SaleDraft& d, const QString& number);       // DocumentMoney::settle as a sale
 void header(const SaleDraft& d, const QString& number);      // the yewuzhu row
-void takeUnits(const SaleDraft& d);                          // the taken units out of stock, checked
+void takeUnits(const SaleDraft& d, const QString& number);   // the taken units out of stock, checked
 void lines(const SaleDraft& d, const QString& number);       // the yewuc rows and the order delivered
 void stock(const SaleDraft& d);                              // kc lowered per line (not service goods)
 }
@@ -51,6 +51,9 @@ void stock(const SaleDraft& d);                              // kc lowered per l
 QString removeRefusal(const QString& number);
 
 // The exact inverse of post(). Refused as well when a unit of the document is no longer sold
-// from the document's warehouse (returned, lent, moved or bought again since).
+// from the document's warehouse (returned, lent, moved or bought again since), or when a later
+// document moved it even though it stands as the sale left it ("<serial>串号已有后续业务，不能删除此
+// 销售单"). A loan conversion's sale is the inverse of the conversion instead: its loan rows undone
+// (LoanPosting::reverseConversion), stock and units untouched, the money reversed as a sale's.
 void remove(const QString& number);
 }

@@ -50,12 +50,13 @@ qint64 addLine(Kind kind, const Line& l)
     Transaction t(db);
     QSqlQuery q = Sql::query(db,
         QStringLiteral("INSERT INTO khjiehuo (khbianhao, ckbianhao, spbianhao, riqi, bianhao, zbianhao, shuliang, "
-                       "ywybianhao, bz, jh, wc, sysl, ch1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                       "ywybianhao, bz, jh, wc, sysl, ch1, jhid) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         {l.customerCode, l.warehouseCode, l.productCode, DateUtil::toDb(l.date), l.number, l.ownNumber, signedQuantity,
          l.salesperson, l.remark, lend ? QStringLiteral("j") : QStringLiteral("h"),
          kind == Kind::Conversion ? QStringLiteral("是借货转销售") : QStringLiteral("否"),
          lend ? QVariant(double(Quantity::wholeToEven(l.quantity))) : QVariant(QMetaType(QMetaType::Double)),
-         kind == Kind::Conversion ? QStringLiteral("") : QStringLiteral("") + l.serials.join(QLatin1Char('\r'))});
+         kind == Kind::Conversion ? QStringLiteral("") : QStringLiteral("") + l.serials.join(QLatin1Char('\r')),
+         lend || l.lendLineId <= 0 ? QVariant(QMetaType(QMetaType::LongLong)) : QVariant(l.lendLineId)});
     const qint64 id = q.lastInsertId().toLongLong();
     q.finish();
     addOnLoan(db, l.customerCode, l.productCode, signedQuantity);
@@ -102,6 +103,40 @@ void settle(qint64 lendLineId, double quantity, const QStringList& serials)
     Sql::exec(db, QStringLiteral("UPDATE khjiehuo SET sysl = round(COALESCE(sysl, 0) - ?, %1), ch1 = ? WHERE id = ?")
                       .arg(Quantity::Places),
               {quantity, crLfEach(rest), lendLineId});
+    t.commit();
+}
+
+void reopen(qint64 lendLineId, double quantity, const QStringList& serials)
+{
+    const QSqlDatabase db = dm().db();
+    Transaction t(db);
+    const auto line = outstanding(lendLineId);
+    if (!line)
+        throw AppError(QStringLiteral("借货记录%1不存在").arg(lendLineId));
+    QStringList out = line->serials;
+    for (const QString& s : serials)
+        if (!SerialList::contains(out, s))
+            out << s;
+    // A line that had nothing else out gets its list back as the lend wrote it (separated by CR);
+    // else as settle() writes what stays out.
+    const QString text = line->serials.isEmpty() ? out.join(QLatin1Char('\r')) : crLfEach(out);
+    Sql::exec(db, QStringLiteral("UPDATE khjiehuo SET sysl = round(COALESCE(sysl, 0) + ?, %1), ch1 = ? WHERE id = ?")
+                      .arg(Quantity::Places),
+              {quantity, text, lendLineId});
+    t.commit();
+}
+
+void removeLine(qint64 lineId)
+{
+    const QSqlDatabase db = dm().db();
+    Transaction t(db);
+    const QVariantList row = Sql::firstRow(db, QStringLiteral("SELECT khbianhao, spbianhao, COALESCE(shuliang, 0) FROM khjiehuo "
+                                                              "WHERE id = ?"),
+                                           {lineId});
+    if (row.isEmpty())
+        throw AppError(QStringLiteral("借货记录%1不存在").arg(lineId));
+    Sql::exec(db, QStringLiteral("DELETE FROM khjiehuo WHERE id = ?"), {lineId});
+    addOnLoan(db, row.value(0).toString(), row.value(1).toString(), -row.value(2).toDouble());
     t.commit();
 }
 

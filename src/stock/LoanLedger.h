@@ -34,12 +34,13 @@ struct Line {
     QString remark;          // bz
     double quantity = 0;     // as entered (positive); stored negative for a give-back or conversion
     QStringList serials;     // ch1 (a conversion stores none)
+    qint64 lendLineId = 0;   // jhid of a give-back or conversion line: the lend line it settles
 };
 
 // Writes the loan line and moves the customer's on-loan quantity by its signed quantity. A lend
 // line starts with everything out: sysl = Quantity::wholeToEven(quantity), ch1 its serials separated
-// by CR. Refused (AppError) without customer, product or number, or with a quantity that is not
-// usable. Returns the line's id.
+// by CR; a give-back or conversion line keeps the lend line it settles (jhid). Refused (AppError)
+// without customer, product or number, or with a quantity that is not usable. Returns the line's id.
 qint64 addLine(Kind kind, const Line& line);
 
 // The quantity of a product the customer has on loan (jiehuo; 0 without a row).
@@ -60,6 +61,16 @@ std::optional<Outstanding> outstanding(qint64 lendLineId);
 // removed from its list, the rest written one per line with CR LF after each. Throws AppError
 // when the id is no lend line.
 void settle(qint64 lendLineId, double quantity, const QStringList& serials);
+
+// The inverse of settle(), for a conversion's delete: sysl raised by the quantity and the serials
+// listed as out again after those the line still lists (a line with none left gets them separated
+// by CR, as the lend wrote them; else one per line with CR LF after each). Throws AppError when
+// the id is no lend line.
+void reopen(qint64 lendLineId, double quantity, const QStringList& serials);
+
+// The inverse of addLine(): the line deleted and the customer's on-loan quantity moved back by its
+// stored quantity.
+void removeLine(qint64 lineId);
 
 // The serials (StockLedger::foldedSerial) that lend lines of the product still list as out.
 QSet<QString> lentSerials(const QString& productCode);

@@ -2,15 +2,20 @@
 
 #include "LoanDraft.h"
 #include "LoanLedger.h"
+#include "PlainQuantity.h"
 #include "SerialList.h"
 #include "StockLedger.h"
 #include "core/AppError.h"
 #include "core/DateUtil.h"
 #include "core/Quantity.h"
+#include "core/Sql.h"
+#include "core/TdmLookups.h"
 #include "documents/DocumentPosting.h"
 #include "documents/DocumentKinds.h"
 #include "documents/SaleRows.h"
 #include "finance/MoneyLedger.h"
+
+#include <QSqlQuery>
 
 #include <functional>
 
@@ -34,7 +39,30 @@ LoanLedger::Line ledgerLine(const LoanDraft& d, const LoanLine& l, const QString
 {
     const auto& h = d.header;
     return {h.customerCode, d.warehouse(), l.productCode, h.date, number, h.paperNumber, h.salespersonCode,
-            h.remark, l.quantity, l.serials()};
+            h.remark, l.quantity, l.serials(), l.lendLineId};
+}
+
+// A give-back's or conversion's units as the posting expects them: of the line's product, each in
+// the warehouse where it was read when the list handed the line over (the unit's own; the lend
+// row's for a unit read without one). A lend row written by an earlier version may name another
+// warehouse than its units': the unit, not the row, says where it is. A unit another desk changed
+// since still refuses by its mark.
+QList<StockLedger::SerialUnit> unitsAsRead(const LoanLine& l, const LoanLedger::Outstanding& lend)
+{
+    QList<StockLedger::SerialUnit> units = l.units;
+    for (StockLedger::SerialUnit& u : units) {
+        u.productCode = l.productCode;
+        if (u.warehouseCode.isEmpty())
+            u.warehouseCode = lend.warehouseCode;
+    }
+    return units;
+}
+
+// The unit history names a document by its header table: the lend and give-back by khjiehuo, the
+// conversion by its sale, through whose delete it goes back.
+StockLedger::Mover postedAs(Documents::KindId kind, const QString& number)
+{
+    return StockLedger::postedBy(Documents::postingTables(kind).headerTable, number);
 }
 
 // One transaction through the skeleton under a fresh number (the number the form shows is a
@@ -58,10 +86,9 @@ QString draftRefusal(const LoanDraft& d)
     if (const QString refusal = d.saveRefusal(); !refusal.isEmpty())
         return refusal;
     for (const LoanLine& l : d.lines) {
-        if (const QString refusal = Quantity::refusal(l.quantity); !refusal.isEmpty())
+        // Above 0 at the stock's places, as the line dialogs hold it.
+        if (const QString refusal = PlainQuantity::aboveZeroRefusal(l.quantity); !refusal.isEmpty())
             return refusal;
-        if (l.quantity <= 0)
-            return QStringLiteral("数量必须大于0");
         if (d.kind() == LoanDraft::Kind::Conversion && l.quantity > l.lent)
             return QStringLiteral("转销售数量不能大于借货数量");
     }
@@ -75,7 +102,8 @@ QString postLend(const LoanDraft& draft)
         for (const LoanLine& l : d.lines) {
             LoanLedger::addLine(LoanLedger::Kind::Lend, ledgerLine(d, l, number));
             StockLedger::move(l.productCode, d.warehouse(), -l.quantity);
-            StockLedger::takeOut(StockLedger::heldAs(l.units, l.productCode, d.warehouse()),
+            StockLedger::takeOut(postedAs(Documents::KindId::Lend, number),
+                                 StockLedger::heldAs(l.units, l.productCode, d.warehouse()),
                                  QStringLiteral("串号%1已不在借货仓库的库存中"));
         }
     });
@@ -92,7 +120,7 @@ QString postGiveBack(const LoanDraft& draft)
             LoanLedger::settle(l.lendLineId, l.quantity, l.serials());
             // Out of the lend warehouse's stock, back into the give-back's warehouse: stock row
             // and units together.
-            StockLedger::putBack(StockLedger::heldAs(l.units, l.productCode, lend.warehouseCode), d.warehouse(),
+            StockLedger::putBack(postedAs(Documents::KindId::GiveBack, number), unitsAsRead(l, lend), d.warehouse(),
                                  QStringLiteral("串号%1已不在借货记录中"));
         }
     });
@@ -109,7 +137,7 @@ QString postConversion(const LoanDraft& draft)
             if (l.quantity > lend.quantity)
                 throw AppError(QStringLiteral("转销售数量不能大于借货数量"));
             // The sale takes the lent units as they are: still out of the lend warehouse's stock.
-            StockLedger::requireUnits(StockLedger::heldAs(l.units, l.productCode, lend.warehouseCode), false,
+            StockLedger::requireUnits(postedAs(Documents::KindId::Sale, number), unitsAsRead(l, lend), false,
                                       QStringLiteral("串号%1已不在借货记录中"));
             LoanLedger::Line row = ledgerLine(d, l, number);
             row.serials.clear();   // a conversion row lists none: its sale line does
@@ -143,5 +171,48 @@ QString postConversion(const LoanDraft& draft)
         MoneyLedger::addToAccount(h.accountCode, total);
         MoneyLedger::addToBalances(MoneyLedger::Party::Customer, h.customerCode, {total, Money(), Money()});
     });
+}
+
+void reverseConversion(const StockLedger::Mover& by)
+{
+    const QString& number = by.number;
+    const DocumentPosting::Tables& sale = Documents::postingTables(Documents::KindId::Sale);
+    struct Row {
+        qint64 id = 0;
+        QString productCode;
+        double quantity = 0;   // stored, negative
+        qint64 lendLineId = 0;
+    };
+    QList<Row> rows;
+    QSqlQuery q = Sql::query(dm().db(),
+        QStringLiteral("SELECT id, spbianhao, COALESCE(shuliang, 0), COALESCE(jhid, 0) FROM khjiehuo "
+                       "WHERE bianhao = ? AND jh = 'h' AND wc = ? ORDER BY id"),
+        {number, ConversionRowMark});
+    while (q.next())
+        rows.append({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toDouble(), q.value(3).toLongLong()});
+    q.finish();
+
+    // One conversion row per sale line, written together: the row names the lend line it settled
+    // (conversions saved before the rows kept it cannot be undone).
+    QList<StockLedger::LineUnits> lines = StockLedger::storedLines(sale.lineTable, number);
+    const QString unknownLend = QStringLiteral("此借货转销售单没有记下所转的借货记录，不能删除");
+    if (rows.size() != lines.size())
+        throw AppError(unknownLend);
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (rows[i].lendLineId <= 0 || rows[i].productCode.compare(lines[i].productCode, Qt::CaseInsensitive) != 0)
+            throw AppError(unknownLend);
+        if (!LoanLedger::outstanding(rows[i].lendLineId))
+            throw AppError(QStringLiteral("借货记录%1不存在").arg(rows[i].lendLineId));
+        lines[i].warehouseCode.clear();   // the conversion took the units wherever they stood
+    }
+
+    // Each unit still as the conversion left it (sold), and the conversion its last move.
+    const QString unitRefusal = QStringLiteral("串号%1的商品已经不是此单据售出的状态，不能删除");
+    StockLedger::requireUnits(by, StockLedger::unitsAsLeft(lines, false, unitRefusal), false, unitRefusal);
+
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        LoanLedger::reopen(rows[i].lendLineId, -rows[i].quantity, lines[i].serials);
+        LoanLedger::removeLine(rows[i].id);
+    }
 }
 }

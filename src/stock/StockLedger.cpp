@@ -49,19 +49,46 @@ QString warehouseText(const QString& code)
 // The mark a statement expects: in stock is sl = 1; out is 0 (an older file may hold NULL).
 const QString InStockMark = QStringLiteral("sl = ?");
 const QString OutMark = QStringLiteral("COALESCE(sl, 0) = ?");
+// What each checked change gives back: the unit's serial as stored, for its history.
+const QString Returning = QStringLiteral(" RETURNING ch1");
 
-// Runs one kept statement per unit; the first unit it does not change (or find) refuses, and the
-// caller's transaction must not commit.
+// The unit history of one unit a change took (its serial as stored): a posting's row after every
+// other; for a delete, its document must hold the unit's last row, whose rows of the unit go.
+void writeHistory(const QSqlDatabase& db, const Mover& by, const SerialUnit& u, const QString& stored)
+{
+    const QString serial = stored.isEmpty() ? u.serial : stored;
+    if (!by.deleting()) {
+        static const QString add = QStringLiteral("INSERT INTO spchyd (ch1, gl, lsh) VALUES (?, ?, ?)");
+        Sql::exec(db, add, {serial, by.table, by.number});
+        return;
+    }
+    static const QString last = QStringLiteral("SELECT gl, lsh FROM spchyd WHERE ch1 = ? ORDER BY id DESC LIMIT 1");
+    const QVariantList row = Sql::firstRow(db, last, {serial});
+    if (!row.isEmpty()
+        && (row.value(0).toString() != by.table || row.value(1).toString().compare(by.number, Qt::CaseInsensitive) != 0))
+        throw AppError(by.laterRefusal.arg(u.serial.isEmpty() ? serial : u.serial));
+    static const QString drop = QStringLiteral("DELETE FROM spchyd WHERE ch1 = ? AND lsh = ? AND gl = ?");
+    Sql::exec(db, drop, {serial, by.number, by.table});
+}
+
+// Runs one kept statement per unit, which gives the unit's stored serial back (RETURNING ch1); the
+// first unit it does not change (or find) refuses, and the caller's transaction must not commit.
+// Each unit changed is written to its history in the same go.
 template <class Binds>
-void checkEach(const QString& sql, const QList<SerialUnit>& units, const QString& refusal, Binds binds)
+void checkEach(const Mover& by, const QString& sql, const QList<SerialUnit>& units, const QString& refusal, Binds binds)
 {
     if (units.isEmpty())
         return;
+    if (by.table.isEmpty() || by.number.isEmpty())
+        throw AppError(QStringLiteral("串号变动缺少单据编号"));
     const QSqlDatabase db = dm().db();
     Transaction t(db);
-    for (const SerialUnit& u : units)
-        if (Sql::exec(db, sql, binds(u)) != 1)
+    for (const SerialUnit& u : units) {
+        const QVariant stored = Sql::scalar(db, sql, binds(u));
+        if (!stored.isValid())
             refuse(refusal, u);
+        writeHistory(db, by, u, stored.toString());
+    }
     t.commit();
 }
 }
@@ -161,70 +188,82 @@ QList<SerialUnit> heldAs(QList<SerialUnit> units, const QString& productCode, co
     return units;
 }
 
-void takeOut(const QList<SerialUnit>& units, const QString& refusal)
+void takeOut(const Mover& by, const QList<SerialUnit>& units, const QString& refusal)
 {
-    static const QString sql =
-        QStringLiteral("UPDATE spch SET sl = 0 WHERE rowid = ? AND spbianhao = ? AND ckbianhao = ? AND ") + InStockMark;
-    checkEach(sql, units, refusal,
+    static const QString sql = QStringLiteral("UPDATE spch SET sl = 0 WHERE rowid = ? AND spbianhao = ? AND ckbianhao = ? AND ")
+                               + InStockMark + Returning;
+    checkEach(by, sql, units, refusal,
               [](const SerialUnit& u) { return QVariantList{u.rowId, u.productCode, u.warehouseCode, 1}; });
 }
 
-void putBack(const QList<SerialUnit>& units, const QString& into, const QString& refusal)
+void putBack(const Mover& by, const QList<SerialUnit>& units, const QString& into, const QString& refusal)
 {
-    static const QString where = QStringLiteral(" WHERE rowid = ? AND spbianhao = ? AND ckbianhao = ? AND ") + OutMark;
+    static const QString where =
+        QStringLiteral(" WHERE rowid = ? AND spbianhao = ? AND ckbianhao = ? AND ") + OutMark + Returning;
     static const QString stays = QStringLiteral("UPDATE spch SET sl = 1") + where;
     static const QString moves = QStringLiteral("UPDATE spch SET sl = 1, ckbianhao = ?") + where;
     if (into.isEmpty())
-        checkEach(stays, units, refusal,
+        checkEach(by, stays, units, refusal,
                   [](const SerialUnit& u) { return QVariantList{u.rowId, u.productCode, u.warehouseCode, 0}; });
     else
-        checkEach(moves, units, refusal,
+        checkEach(by, moves, units, refusal,
                   [&into](const SerialUnit& u) { return QVariantList{into, u.rowId, u.productCode, u.warehouseCode, 0}; });
 }
 
-void returnToStock(const QList<SerialUnit>& units, const QString& into, const QString& refusal)
+void returnToStock(const Mover& by, const QList<SerialUnit>& units, const QString& into, const QString& refusal)
 {
     if (units.isEmpty())
         return;
     if (into.trimmed().isEmpty())
         throw AppError(QStringLiteral("请您先填写仓库信息"));
     static const QString sql =
-        QStringLiteral("UPDATE spch SET sl = 1, ckbianhao = ? WHERE rowid = ? AND spbianhao = ? AND ") + OutMark;
-    checkEach(sql, units, refusal,
+        QStringLiteral("UPDATE spch SET sl = 1, ckbianhao = ? WHERE rowid = ? AND spbianhao = ? AND ") + OutMark + Returning;
+    checkEach(by, sql, units, refusal,
               [&into](const SerialUnit& u) { return QVariantList{into, u.rowId, u.productCode, 0}; });
 }
 
-void relocate(const QList<SerialUnit>& units, const QString& to, const QString& refusal)
+void relocate(const Mover& by, const QList<SerialUnit>& units, const QString& to, const QString& refusal)
 {
     static const QString sql =
         QStringLiteral("UPDATE spch SET ckbianhao = ? WHERE rowid = ? AND spbianhao = ? AND ckbianhao = ? AND ")
-        + InStockMark;
-    checkEach(sql, units, refusal,
+        + InStockMark + Returning;
+    checkEach(by, sql, units, refusal,
               [&to](const SerialUnit& u) { return QVariantList{to, u.rowId, u.productCode, u.warehouseCode, 1}; });
 }
 
-void removeUnits(const QList<SerialUnit>& units, const QString& refusal)
+void removeUnits(const Mover& by, const QList<SerialUnit>& units, const QString& refusal)
 {
     static const QString sql =
-        QStringLiteral("DELETE FROM spch WHERE rowid = ? AND spbianhao = ? AND ckbianhao = ? AND ") + InStockMark;
-    checkEach(sql, units, refusal,
+        QStringLiteral("DELETE FROM spch WHERE rowid = ? AND spbianhao = ? AND ckbianhao = ? AND ") + InStockMark + Returning;
+    checkEach(by, sql, units, refusal,
               [](const SerialUnit& u) { return QVariantList{u.rowId, u.productCode, u.warehouseCode, 1}; });
 }
 
-void requireUnits(const QList<SerialUnit>& units, bool inStock, const QString& refusal)
+void requireUnits(const Mover& by, const QList<SerialUnit>& units, bool inStock, const QString& refusal)
 {
     static const QString sql =
-        QStringLiteral("SELECT 1 FROM spch WHERE rowid = ? AND spbianhao = ? AND ckbianhao = ? AND ") + OutMark;
-    const QSqlDatabase db = dm().db();
-    for (const SerialUnit& u : units)
-        if (!Sql::exists(db, sql, {u.rowId, u.productCode, u.warehouseCode, inStock ? 1 : 0}))
-            refuse(refusal, u);
+        QStringLiteral("SELECT ch1 FROM spch WHERE rowid = ? AND spbianhao = ? AND ckbianhao = ? AND ") + OutMark;
+    checkEach(by, sql, units, refusal, [inStock](const SerialUnit& u) {
+        return QVariantList{u.rowId, u.productCode, u.warehouseCode, inStock ? 1 : 0};
+    });
 }
 
-qint64 addUnit(const QString& productCode, const QString& warehouseCode, const QString& serial, const QDate& date)
+std::optional<std::pair<QString, QString>> lastMove(const QString& serial)
+{
+    const QVariantList row = Sql::firstRow(
+        dm().db(), QStringLiteral("SELECT gl, lsh FROM spchyd WHERE ch1 = ? ORDER BY id DESC LIMIT 1"), {serial.trimmed()});
+    if (row.isEmpty())
+        return std::nullopt;
+    return std::pair{row.value(0).toString(), row.value(1).toString()};
+}
+
+qint64 addUnit(const Mover& by, const QString& productCode, const QString& warehouseCode, const QString& serial,
+               const QDate& date)
 {
     if (productCode.isEmpty() || warehouseCode.isEmpty() || serial.trimmed().isEmpty())
         throw AppError(QStringLiteral("商品编号、仓库编号和串号不能为空"));
+    if (by.table.isEmpty() || by.number.isEmpty())
+        throw AppError(QStringLiteral("串号变动缺少单据编号"));
     const QSqlDatabase db = dm().db();
     Transaction t(db);
     // ch1 is NOCASE: a row of the serial in any case keeps the new one out.
@@ -232,6 +271,11 @@ qint64 addUnit(const QString& productCode, const QString& warehouseCode, const Q
         QStringLiteral("INSERT INTO spch (spbianhao, rq, sl, ckbianhao, ch1, ch2) SELECT ?, ?, 1, ?, ?, '' "
                        "WHERE NOT EXISTS (SELECT 1 FROM spch WHERE ch1 = ?) RETURNING rowid"),
         {productCode, DateUtil::toDb(date), warehouseCode, serial.trimmed(), serial.trimmed()});
+    if (id.isValid()) {
+        SerialUnit u;
+        u.serial = serial.trimmed();
+        writeHistory(db, by, u, u.serial);
+    }
     t.commit();
     return id.isValid() ? id.toLongLong() : 0;
 }
@@ -336,7 +380,8 @@ QList<SerialUnit> unitsAsLeft(const QList<LineUnits>& lines, bool inStock, const
             const auto it = units.constFind(foldedSerial(serial));
             if (it == units.cend() || it->inStock != inStock
                 || it->productCode.compare(l.productCode, Qt::CaseInsensitive) != 0
-                || it->warehouseCode.compare(l.warehouseCode, Qt::CaseInsensitive) != 0 || seen.contains(it->rowId)
+                || (!l.warehouseCode.isEmpty() && it->warehouseCode.compare(l.warehouseCode, Qt::CaseInsensitive) != 0)
+                || seen.contains(it->rowId)
                 || (!inStock && isLent(*it)))
                 throw AppError(refusal.arg(serial));
             seen.insert(it->rowId);
@@ -348,14 +393,14 @@ QList<SerialUnit> unitsAsLeft(const QList<LineUnits>& lines, bool inStock, const
     return left;
 }
 
-void transfer(const QString& productCode, const QString& from, const QString& to, double quantity,
+void transfer(const Mover& by, const QString& productCode, const QString& from, const QString& to, double quantity,
               const QList<SerialUnit>& units)
 {
     if (from.compare(to, Qt::CaseInsensitive) == 0)
         throw AppError(QStringLiteral("调出仓库 和调入仓库不能是同一个仓库"));
     const QSqlDatabase db = dm().db();
     Transaction t(db);
-    relocate(heldAs(units, productCode, from), to, QStringLiteral("串号%1已不在调出仓库的库存中"));
+    relocate(by, heldAs(units, productCode, from), to, QStringLiteral("串号%1已不在调出仓库的库存中"));
     move(productCode, from, -quantity);
     move(productCode, to, quantity);
     t.commit();

@@ -52,6 +52,31 @@ std::optional<SerialUnit> unitIn(const QString& productCode, const QString& ware
 // The units of a product in a warehouse that are in stock (sl = 1), in the order they came in.
 QList<SerialUnit> unitsInStock(const QString& productCode, const QString& warehouseCode);
 
+// The document behind a change of units, as each unit's history (spchyd) names it: its header
+// table (a fixed name of its kind) and its number. Every checked change below writes the history
+// in the same call, so no document can forget it:
+// - a posting (postedBy) adds one row per unit, after every row before it (posting order);
+// - a delete (deletedBy) puts a unit back only while its document still holds the unit's last
+//   row (it may have left and come back since: where it stands now is not enough), else refuses
+//   with `laterRefusal` (%1 the serial), and drops its document's rows of the unit. A unit with no
+//   row at all (moved only before the history was kept and not since) is judged by where it
+//   stands, as the delete's unitsAsLeft() reads it.
+struct Mover {
+    QString table;          // yewuzhu, th, jh, gsth, diaoboz, khjiehuo
+    QString number;
+    QString laterRefusal;   // set for a delete
+    bool deleting() const { return !laterRefusal.isEmpty(); }
+};
+inline Mover postedBy(const QString& table, const QString& number) { return {table, number, {}}; }
+inline Mover deletedBy(const QString& table, const QString& number, const QString& laterRefusal)
+{
+    return {table, number, laterRefusal};
+}
+
+// The document that moved the unit of this serial last (regardless of case): its table and number;
+// none without a recorded move.
+std::optional<std::pair<QString, QString>> lastMove(const QString& serial);
+
 // The one rule of every writer of serial rows: a document changes a unit only while it is as the
 // document took it. Each change is one kept statement per unit whose WHERE names the unit's rowid,
 // product (spbianhao), warehouse (ckbianhao) and mark (sl), and its changed-row count is checked:
@@ -67,30 +92,33 @@ inline const QString NotInStockRefusal = QStringLiteral("串号%1已不在仓库
 QList<SerialUnit> heldAs(QList<SerialUnit> units, const QString& productCode, const QString& warehouseCode);
 
 // In stock in its warehouse -> out of stock there (a sale, the till, a lend, a return's delete).
-void takeOut(const QList<SerialUnit>& units, const QString& refusal = NotInStockRefusal);
+void takeOut(const Mover& by, const QList<SerialUnit>& units, const QString& refusal = NotInStockRefusal);
 
 // Out of stock in its warehouse -> in stock in `into` (empty: where it is): a sale's delete, the
 // give-back (the lend warehouse's units into the give-back's warehouse).
-void putBack(const QList<SerialUnit>& units, const QString& into, const QString& refusal);
+void putBack(const Mover& by, const QList<SerialUnit>& units, const QString& into, const QString& refusal);
 
 // A sold unit of its product, out of stock in any warehouse -> in stock in `into`, so serial and
 // stock row agree (the customer return). Lent units are the caller's to refuse before.
-void returnToStock(const QList<SerialUnit>& units, const QString& into, const QString& refusal);
+void returnToStock(const Mover& by, const QList<SerialUnit>& units, const QString& into, const QString& refusal);
 
 // In stock in its warehouse -> in stock in `to`, sl untouched (the transfer).
-void relocate(const QList<SerialUnit>& units, const QString& to, const QString& refusal = NotInStockRefusal);
+void relocate(const Mover& by, const QList<SerialUnit>& units, const QString& to,
+              const QString& refusal = NotInStockRefusal);
 
 // In stock in its warehouse -> deleted for good (a return to the supplier, a purchase's delete).
-void removeUnits(const QList<SerialUnit>& units, const QString& refusal = NotInStockRefusal);
+void removeUnits(const Mover& by, const QList<SerialUnit>& units, const QString& refusal = NotInStockRefusal);
 
-// Reads each unit by the same rule without changing it: of its product, in its warehouse,
-// carrying the mark (a loan conversion, whose sale takes the lent units as they are).
-void requireUnits(const QList<SerialUnit>& units, bool inStock, const QString& refusal);
+// Reads each unit by the same rule without changing its row: of its product, in its warehouse,
+// carrying the mark (a loan conversion, whose sale takes the lent units as they are: lent becomes
+// sold, so the history keeps it as a move).
+void requireUnits(const Mover& by, const QList<SerialUnit>& units, bool inStock, const QString& refusal);
 
 // Writes a new unit in stock (sl = 1, ch2 empty) received on a date, in one statement only while
 // no row carries the serial (in any case). Returns its rowid, 0 when the serial has a row already
 // (the caller refuses with its own text). An empty product, warehouse or serial throws AppError.
-qint64 addUnit(const QString& productCode, const QString& warehouseCode, const QString& serial, const QDate& date);
+qint64 addUnit(const Mover& by, const QString& productCode, const QString& warehouseCode, const QString& serial,
+               const QDate& date);
 
 // Replaces the serial text (ch1) of one row, only while it still carries `expected` (in any case)
 // and is in stock; false otherwise. Only spch is written: document lines keep the text they were
@@ -121,7 +149,7 @@ QList<LineUnits> storedLines(const QString& lineTable, const QString& number);
 
 // The units of a document's lines, each still as the document left it: the serial's unit (as
 // unitOf() picks it) is in stock (inStock true) or out of it and not lent (false), of its line's
-// product, in its line's warehouse, and no unit is listed twice. Returns the units in line order
+// product, in its line's warehouse (any, for a line that names none), and no unit is listed twice. Returns the units in line order
 // (their serials as the lines write them), ready for the checked change. Throws AppError with
 // refusal.arg(serial) for the first serial that is not so; every delete of a document that moved
 // units asks this before it writes anything.
@@ -134,6 +162,6 @@ QList<SerialUnit> unitsAsLeft(const QList<LineUnits>& lines, bool inStock, const
 // transfer with "串号<serial>已不在调出仓库的库存中"; so do the same warehouse twice ("调出仓库
 // 和调入仓库不能是同一个仓库") and the codes or quantity move() refuses. The caller's transaction
 // must then not commit.
-void transfer(const QString& productCode, const QString& from, const QString& to, double quantity,
+void transfer(const Mover& by, const QString& productCode, const QString& from, const QString& to, double quantity,
               const QList<SerialUnit>& units);
 }

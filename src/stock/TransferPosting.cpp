@@ -7,6 +7,7 @@
 #include "core/Sql.h"
 #include "core/TdmLookups.h"
 #include "documents/DocumentKinds.h"
+#include "stock/PlainQuantity.h"
 #include "stock/SerialList.h"
 #include "stock/StockLedger.h"
 
@@ -21,7 +22,9 @@ QString draftRefusal(const TransferDraft& d)
     if (const QString refusal = d.saveRefusal(); !refusal.isEmpty())
         return refusal;
     for (const TransferLine& l : d.lines) {
-        if (const QString refusal = Quantity::refusal(l.quantity); !refusal.isEmpty())
+        // Above 0 at the stock's places, as the line dialog holds it: a count that rounds to 0
+        // would move units but no stock.
+        if (const QString refusal = PlainQuantity::aboveZeroRefusal(l.quantity); !refusal.isEmpty())
             return refusal;
         // The serials written are the units that move: the delete moves back exactly these.
         if (l.serials.size() != l.units.size())
@@ -63,7 +66,8 @@ QString post(const TransferDraft& draft)
                 u.serial = l.serials.value(i);
                 units << u;
             }
-            StockLedger::transfer(l.productCode, d.source(), d.target(), l.quantity, units);
+            StockLedger::transfer(StockLedger::postedBy(tables().headerTable, number), l.productCode, d.source(),
+                                  d.target(), l.quantity, units);
         }
     });
 }
@@ -92,12 +96,13 @@ void remove(const QString& number)
         QList<StockLedger::LineUnits> asMoved;
         for (const Stored& l : lines)
             asMoved.append({l.product, l.target, l.serials});
-        const QList<StockLedger::SerialUnit> units = StockLedger::unitsAsLeft(
-            asMoved, true, QStringLiteral("%1串号已有后续业务，不能删除此调拨单"));
+        const QString later = QStringLiteral("%1串号已有后续业务，不能删除此调拨单");
+        const QList<StockLedger::SerialUnit> units = StockLedger::unitsAsLeft(asMoved, true, later);
 
+        const StockLedger::Mover by = StockLedger::deletedBy(tables().headerTable, number, later);
         qsizetype from = 0;
         for (const Stored& l : lines) {
-            StockLedger::transfer(l.product, l.target, l.source, l.quantity, units.mid(from, l.serials.size()));
+            StockLedger::transfer(by, l.product, l.target, l.source, l.quantity, units.mid(from, l.serials.size()));
             from += l.serials.size();
         }
     });

@@ -67,9 +67,9 @@ private slots:
         LoanLedger::addLine(LoanLedger::Kind::Lend, line("P2", 3.5));
         LoanLedger::addLine(LoanLedger::Kind::Lend, line("P1", 1, {}, "KHJH2"));
         QCOMPARE(tableRows({"khjiehuo"}),
-                 (QStringList{QString("khjiehuo|%1|KH1|CK1|P1|2024-08-01|KHJH1|Z1|2.5|YWY1|借|j|否|2|S1\rS 2").arg(a),
-                              QString("khjiehuo|%1|KH1|CK1|P2|2024-08-01|KHJH1|Z1|3.5|YWY1|借|j|否|4|").arg(a + 1),
-                              QString("khjiehuo|%1|KH1|CK1|P1|2024-08-01|KHJH2|Z1|1|YWY1|借|j|否|1|").arg(a + 2)}));
+                 (QStringList{QString("khjiehuo|%1|KH1|CK1|P1|2024-08-01|KHJH1|Z1|2.5|YWY1|借|j|否|2|S1\rS 2|").arg(a),
+                              QString("khjiehuo|%1|KH1|CK1|P2|2024-08-01|KHJH1|Z1|3.5|YWY1|借|j|否|4||").arg(a + 1),
+                              QString("khjiehuo|%1|KH1|CK1|P1|2024-08-01|KHJH2|Z1|1|YWY1|借|j|否|1||").arg(a + 2)}));
         QCOMPARE(cell("SELECT count(*) FROM jiehuo").toInt(), 2);
         QCOMPARE(LoanLedger::onLoan("kh1", "p1"), 3.5);
         QCOMPARE(LoanLedger::onLoan("KH1", "P2"), 3.5);

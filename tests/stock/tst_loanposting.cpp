@@ -1,7 +1,8 @@
 // Loans against a real database: the lend, the give-back and the conversion into a sale with their
 // exact rows, the drafts' candidates, marks and figures, refusals, a failure at the last write
-// (nothing left, a retry posts once), the sales list's delete of a conversion, and the list,
-// summary and purge queries. After every posting each unit is in stock, on loan or sold.
+// (nothing left, a retry posts once), the sales list's delete of a conversion (its exact inverse),
+// lend rows of earlier versions, the quantity rule, and the list, summary and purge queries. After
+// every posting each unit is in stock, on loan or sold.
 #include "core/AppError.h"
 #include "core/Sql.h"
 #include "core/TdmLookups.h"
@@ -521,31 +522,114 @@ private slots:
         QCOMPARE(invariantBreaches(), QStringList());
     }
 
-    // The sales list's delete of a conversion: units back in stock, stock up, account and turnover
-    // down, its journal row gone with the rest (every money table as before the conversion); the
-    // loan stays settled (not reopened), and no row it lacks makes it fail.
-    void saleDeleteOfConversion_loanNotReopened()
+    // The sales list's delete of a conversion is the conversion's exact inverse: the lend rows
+    // reopened with their units, the loan balance back, the conversion rows and the sale gone,
+    // account and turnover down with the journal row; stock and units untouched (the conversion
+    // never moved them). A whole lend of phones and chargers: every table as before.
+    void saleDeleteOfConversionIsItsExactInverse()
     {
         const QString lend = lendPhonesAndChargers();
-        LoanDraft d = handedOver(Kind::Conversion, {lendRowOf(lend, "P1"), {}});
-        const QStringList money = tableDump("gscc") + tableDump("gsccmx") + tableDump("khinfo") + tableDump("khhk")
-                                + tableDump("jfmx") + tableDump("yewuzhu") + tableDump("yewuc");
-        const QString no = LoanPosting::postConversion(d);
-        QCOMPARE(cell("SELECT count(*) FROM gsccmx WHERE gl = 'yewuzhu' AND lsh = ?", {no}).toInt(), 1);
-        const QStringList loans = tableDump("khjiehuo") + tableDump("jiehuo");
-        SalePosting::remove(no);
-        QCOMPARE(tableDump("gscc") + tableDump("gsccmx") + tableDump("khinfo") + tableDump("khhk") + tableDump("jfmx")
-                     + tableDump("yewuzhu") + tableDump("yewuc"),
-                 money);
-        QCOMPARE(cell("SELECT count(*) FROM yewuzhu").toInt(), 0);
-        QCOMPARE(cell("SELECT count(*) FROM yewuc").toInt(), 0);
-        QCOMPARE(rows("SELECT ch1, sl FROM spch ORDER BY rowid"),
-                 (QStringList{"A-1|1", "A-2|1", "A-3|1", "B-1|1"}));
-        QCOMPARE(cell("SELECT kcshuliang FROM kc WHERE spbianhao = 'P1' AND ckbianhao = 'CK1'").toDouble(), 3.0);
-        QCOMPARE(rows("SELECT jine FROM gscc WHERE bianhao = 'ZH1'"), QStringList{"1000"});
-        QCOMPARE(cell("SELECT jiesuanje FROM khinfo WHERE bianhao = 'KH1'").toDouble(), 0.0);
-        QCOMPARE(tableDump("khjiehuo") + tableDump("jiehuo"), loans);
+        PostingHarness harness({[&] { return LoanPosting::postConversion(handedOver(Kind::Conversion, {0, lend})); },
+                                SalePosting::remove},
+                               {"tceshi"});
+        harness.post();
+        QCOMPARE(harness.removed("spch"), QStringList());
+        QCOMPARE(harness.removed("kc"), QStringList());
+        QCOMPARE(harness.removeAndCompare(), QStringList());
         QCOMPARE(invariantBreaches(), QStringList());
+    }
+
+    // One line, part of it: the lend row gets its two units and quantity back beside the one it
+    // kept; the units are lent again, so a give-back can take all three.
+    void saleDeleteOfPartConversionReopensItsLendRow()
+    {
+        const QString lend = lendPhonesAndChargers();
+        const qint64 row = lendRowOf(lend, "P1");
+        LoanDraft d = handedOver(Kind::Conversion, {row, {}});
+        QCOMPARE(d.modifyConversionLine(0, "100", "2", "1", unitsNamed(d.lines[0].units, {"A-1", "A-3"})), QString());
+        const QStringList kc = tableDump("kc") + tableDump("spch");
+        SalePosting::remove(LoanPosting::postConversion(d));
+        QCOMPARE(rows("SELECT sysl FROM khjiehuo WHERE id = ?", {row}), QStringList{"3"});
+        QCOMPARE(SerialList::split(cell("SELECT ch1 FROM khjiehuo WHERE id = ?", {row}).toString()),
+                 (QStringList{"A-2", "A-1", "A-3"}));
+        QCOMPARE(LoanLedger::onLoan("KH1", "P1"), 3.0);
+        QCOMPARE(cell("SELECT count(*) FROM khjiehuo WHERE jh = 'h'").toInt(), 0);
+        QCOMPARE(tableDump("kc") + tableDump("spch"), kc);
+        QCOMPARE(invariantBreaches(), QStringList());
+        LoanPosting::postGiveBack(handedOver(Kind::GiveBack, {row, {}}));
+        QCOMPARE(rows("SELECT ch1, sl FROM spch WHERE ckbianhao = 'CK1' ORDER BY rowid"),
+                 (QStringList{"A-1|1", "A-2|1", "A-3|1"}));
+    }
+
+    // A conversion saved before its rows named the lend row they settled cannot be undone: the
+    // delete is refused and changes nothing.
+    void saleDeleteOfOlderConversionIsRefused()
+    {
+        const QString no = LoanPosting::postConversion(handedOver(Kind::Conversion, {0, lendPhonesAndChargers()}));
+        exec("UPDATE khjiehuo SET jhid = NULL WHERE bianhao = ?", {no});
+        QString message;
+        QCOMPARE(PostingHarness::refused([&] { SalePosting::remove(no); }, {}, &message), QStringList());
+        QCOMPARE(message, QString("此借货转销售单没有记下所转的借货记录，不能删除"));
+    }
+
+    // A lend row written by an earlier version may name another warehouse than its units': the
+    // give-back and the conversion take each unit where the hand-over read it, and post.
+    void lendRowNamingAnotherWarehouseStillCloses_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("give-back") << int(Kind::GiveBack);
+        QTest::newRow("conversion") << int(Kind::Conversion);
+    }
+    void lendRowNamingAnotherWarehouseStillCloses()
+    {
+        QFETCH(int, kind);
+        LoanDraft l = lendDraft();
+        l.addLine("P1", 1, unitsNamed(l.candidates("P1"), {"A-2"}));
+        const QString lend = LoanPosting::postLend(l);
+        exec("UPDATE khjiehuo SET ckbianhao = 'CK2' WHERE bianhao = ?", {lend});
+        LoanDraft d = handedOver(Kind(kind), {0, lend});
+        QCOMPARE(serialsOf(d.lines[0].units), QStringList{"A-2"});
+        QCOMPARE(postError([&] { Kind(kind) == Kind::GiveBack ? LoanPosting::postGiveBack(d) : LoanPosting::postConversion(d); }),
+                 QString());
+        QCOMPARE(rows("SELECT sysl, ch1 FROM khjiehuo WHERE bianhao = ?", {lend}), QStringList{"0|"});
+        // given back into the give-back's warehouse (the row's); sold where it stood
+        QCOMPARE(rows("SELECT ckbianhao, sl FROM spch WHERE ch1 = 'A-2'"),
+                 QStringList{Kind(kind) == Kind::GiveBack ? "CK2|1" : "CK1|0"});
+        QCOMPARE(invariantBreaches(), QStringList());
+    }
+
+    // The services hold the quantity rule themselves: above 0 at the stock's four places.
+    void quantityBelowTheStocksPlacesIsRefused_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<double>("quantity");
+        QTest::addColumn<QString>("refusal");
+        for (const Kind k : {Kind::Lend, Kind::GiveBack, Kind::Conversion}) {
+            const QByteArray name = k == Kind::Lend ? "lend" : k == Kind::GiveBack ? "give-back" : "conversion";
+            QTest::newRow(name + " 0.00001") << int(k) << 0.00001 << "数量至少为0.0001";
+            QTest::newRow(name + " 0") << int(k) << 0.0 << "数量必须大于0";
+        }
+    }
+    void quantityBelowTheStocksPlacesIsRefused()
+    {
+        QFETCH(int, kind);
+        QFETCH(double, quantity);
+        QFETCH(QString, refusal);
+        LoanDraft d = lendDraft();
+        if (Kind(kind) == Kind::Lend)
+            d.addLine("P2", 1, {});
+        else
+            d = handedOver(Kind(kind), {lendRowOf(lendPhonesAndChargers(), "P2"), {}});
+        d.lines[0].quantity = quantity;
+        QCOMPARE(LoanPosting::draftRefusal(d), refusal);
+        QString message;
+        QCOMPARE(PostingHarness::refused([&] {
+                     Kind(kind) == Kind::Lend       ? LoanPosting::postLend(d)
+                     : Kind(kind) == Kind::GiveBack ? LoanPosting::postGiveBack(d)
+                                                    : LoanPosting::postConversion(d);
+                 }, {}, &message),
+                 QStringList());
+        QCOMPARE(message, refusal);
     }
 
     // The list, the summary, the hand-overs and "去除为零商品" (exact zeros only).

@@ -24,6 +24,9 @@ QStringList snapshot()
         + Db::rows("SELECT rowid, * FROM spch ORDER BY rowid");
 }
 
+// The document the checked changes of these tests belong to.
+const StockLedger::Mover Doc = StockLedger::postedBy("yewuzhu", "XS1");
+
 qint64 addSerial(const QString& product, const QString& warehouse, const QString& serial, int sl)
 {
     exec("INSERT INTO spch (spbianhao, rq, sl, ckbianhao, ch1, ch2) VALUES (?, '2024-05-01', ?, ?, ?, '')",
@@ -216,19 +219,19 @@ private slots:
         QString error;
         try {
             if (change.startsWith("takeOut"))
-                StockLedger::takeOut(units);
+                StockLedger::takeOut(Doc, units);
             else if (change == "relocate")
-                StockLedger::relocate(units, "CK2");
+                StockLedger::relocate(Doc, units, "CK2");
             else if (change == "remove")
-                StockLedger::removeUnits(units);
+                StockLedger::removeUnits(Doc, units);
             else if (change == "putBack")
-                StockLedger::putBack(units, {}, refusal);
+                StockLedger::putBack(Doc, units, {}, refusal);
             else if (change == "putBack CK2")
-                StockLedger::putBack(units, "CK2", refusal);
+                StockLedger::putBack(Doc, units, "CK2", refusal);
             else if (change == "returnToStock")
-                StockLedger::returnToStock(units, "CK3", refusal);
+                StockLedger::returnToStock(Doc, units, "CK3", refusal);
             else
-                StockLedger::requireUnits(units, false, refusal);
+                StockLedger::requireUnits(Doc, units, false, refusal);
         } catch (const AppError& e) {
             error = e.message();
         }
@@ -249,12 +252,12 @@ private slots:
     // unit still carries the serial shown and is in stock.
     void addUnitAndSerialText()
     {
-        const qint64 a = StockLedger::addUnit("P1", "CK1", " A-1 ", QDate(2024, 5, 1));
+        const qint64 a = StockLedger::addUnit(Doc, "P1", "CK1", " A-1 ", QDate(2024, 5, 1));
         QVERIFY(a > 0);
-        QCOMPARE(StockLedger::addUnit("P2", "CK2", "a-1", QDate(2024, 5, 2)), 0);
+        QCOMPARE(StockLedger::addUnit(Doc, "P2", "CK2", "a-1", QDate(2024, 5, 2)), 0);
         QCOMPARE(count("SELECT count(*) FROM spch"), 1);
         QCOMPARE(Sql::scalar(dm().db(), "SELECT ch1 || sl || ckbianhao || rq FROM spch").toString(), QString("A-11CK12024-05-01"));
-        QVERIFY_THROWS_EXCEPTION(AppError, StockLedger::addUnit("P1", "CK1", " ", QDate(2024, 5, 1)));
+        QVERIFY_THROWS_EXCEPTION(AppError, StockLedger::addUnit(Doc, "P1", "CK1", " ", QDate(2024, 5, 1)));
 
         QVERIFY(!StockLedger::setSerialText(a, "A-2", "B-1"));   // not the serial shown
         QVERIFY(StockLedger::setSerialText(a, "a-1", "B-1"));
@@ -280,7 +283,7 @@ private slots:
             u.warehouseCode = "CK1";
             u.serial = "S1";
             QVERIFY(StockLedger::setSerialText(s, "S1", "S1-NEW"));
-            StockLedger::takeOut({u});
+            StockLedger::takeOut(Doc, {u});
             StockLedger::purgeZeroRows();
             Sql::exec(dm().db(), "INSERT INTO no_such_table VALUES (1)");
             t.commit();
@@ -356,7 +359,7 @@ private slots:
             }
             return units;
         };
-        StockLedger::transfer("SP1", "CK1", "CK2", 3, held({u1, u2}));
+        StockLedger::transfer(Doc, "SP1", "CK1", "CK2", 3, held({u1, u2}));
         QCOMPARE(StockLedger::quantity("SP1", "CK1"), 2.0);
         QCOMPARE(StockLedger::quantity("SP1", "CK2"), 3.0);
         QCOMPARE(count("SELECT count(*) FROM spch WHERE ckbianhao = 'CK2' AND sl = 1"), 2);
@@ -369,14 +372,14 @@ private slots:
                  {{u5, u5}, "串号T-5已不在调出仓库的库存中"}}) { // listed twice
             QString error;
             try {
-                StockLedger::transfer("SP1", "CK1", "CK2", 1, held(units));
+                StockLedger::transfer(Doc, "SP1", "CK1", "CK2", 1, held(units));
             } catch (const AppError& e) {
                 error = e.message();
             }
             QCOMPARE(error, message);
             QCOMPARE(snapshot(), before);
         }
-        QVERIFY_THROWS_EXCEPTION(AppError, StockLedger::transfer("SP1", "CK1", "ck1", 1, {}));
+        QVERIFY_THROWS_EXCEPTION(AppError, StockLedger::transfer(Doc, "SP1", "CK1", "ck1", 1, {}));
         QCOMPARE(snapshot(), before);
     }
 

@@ -1,6 +1,7 @@
 // Transfers against a real database: the draft's rules (scan refusals, used units, stock
-// questions, the line quantity), the posting's exact rows and the list's range. The posting's
-// refusals and rollback, the delete as its inverse and its refusals: tests/core/tst_postingrollback.
+// questions, the line quantity and the service's quantity rule), the posting's exact rows and the
+// list's range. The posting's refusals and rollback, the delete as its inverse and its refusals:
+// tests/core/tst_postingrollback.
 #include "core/Numbers.h"
 #include "core/TdmLookups.h"
 #include "documents/InUse.h"
@@ -69,7 +70,7 @@ private slots:
         PostingHarness h({[&] { return TransferPosting::post(d); }, {}}, {"tceshi"});
         const QString no = h.post();
         QVERIFY(no.startsWith("DB"));
-        QCOMPARE(h.changedTables(), (QStringList{"diaoboc", "diaoboz", "kc", "spch"}));
+        QCOMPARE(h.changedTables(), (QStringList{"diaoboc", "diaoboz", "kc", "spch", "spchyd"}));
 
         QCOMPARE(rows("SELECT liushuihao, zddanjuhao, riqi, jbywybianhao, zshuliang, beizhu, ckbianhao0, ckbianhao1 "
                       "FROM diaoboz"),
@@ -81,6 +82,9 @@ private slots:
                  (QStringList{"P1|CK1|0", "P1|CK2|1", "P1|CK3|3", "P2|CK1|-3", "P2|CK3|3"}));
         QCOMPARE(rows("SELECT ch1, ckbianhao, sl FROM spch ORDER BY rowid"),
                  (QStringList{"A-1|CK3|1", "A-2|CK3|1", "A-3|CK3|1", "B-1|CK2|1", "S-1|CK1|0", "V-1|CK1|1", "K-1|CK1|1"}));
+        // each unit's history: the transfer its last move, under the serial as stored
+        QCOMPARE(rows("SELECT ch1, gl, lsh = ? FROM spchyd ORDER BY id", {no}),
+                 (QStringList{"A-1|diaoboz|1", "A-2|diaoboz|1", "A-3|diaoboz|1"}));
     }
 
     // The scan's refusals in order; nothing is added by a refused scan.
@@ -205,6 +209,30 @@ private slots:
         TransferPosting::post(d);
         QCOMPARE(rows("SELECT kcshuliang FROM kc WHERE spbianhao = 'P1' ORDER BY ckbianhao"), (QStringList{"0", "4"}));
         QCOMPARE(rows("SELECT count(*) FROM spch WHERE ckbianhao = 'CK2'"), QStringList{"2"});
+    }
+    // The service holds the quantity rule itself, as the line dialog does: above 0 at the stock's
+    // four places; a refused transfer writes nothing.
+    void quantityBelowTheStocksPlacesIsRefused_data()
+    {
+        QTest::addColumn<double>("quantity");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("rounds to 0") << 0.00001 << "数量至少为0.0001";
+        QTest::newRow("0") << 0.0 << "数量必须大于0";
+        QTest::newRow("negative") << -1.0 << "数量必须大于0";
+        QTest::newRow("the least") << 0.0001 << "";
+    }
+    void quantityBelowTheStocksPlacesIsRefused()
+    {
+        QFETCH(double, quantity);
+        QFETCH(QString, refusal);
+        TransferDraft d = draft();
+        d.addLine("P2", quantity, {});
+        QCOMPARE(TransferPosting::draftRefusal(d), refusal);
+        if (refusal.isEmpty())
+            return;
+        QString message;
+        QCOMPARE(PostingHarness::refused([&] { TransferPosting::post(d); }, {}, &message), QStringList());
+        QCOMPARE(message, refusal);
     }
     void everyScanIsALineOfItsOwn()
     {
