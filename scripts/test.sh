@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with warnings as errors (CI runs this), runs the whole test
-# suite headless, the GUI-free tests under the sanitizers, the fuzzers, the benchmark and the
-# fault loops briefly.
+# suite headless, the GUI-free tests under the sanitizers and against archive libraries, the
+# fuzzers, the benchmark and the fault loops briefly.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -19,6 +19,15 @@ ASAN_DIR="${ASAN_BUILD_DIR:-build-asan}"
 cmake --build "$ASAN_DIR" -j"${JOBS:-$(nproc)}" --target txl_gui_free_tests
 QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir "$ASAN_DIR" -L gui-free --output-on-failure -j"$(nproc)"
+# The GUI-free tests once more against the libraries as archives (TXL_SHARED_LIBS=OFF), in a build
+# folder of their own: a linker takes from an archive only the objects something names, so code
+# that installs itself from a static initialiser and is named by nothing drops out there, and the
+# tests that need it fail.
+STATIC_DIR="${STATIC_BUILD_DIR:-build-static}"
+[ -f "$STATIC_DIR/build.ninja" ] || cmake -S . -B "$STATIC_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DTXL_SHARED_LIBS=OFF -DTXL_WERROR=ON >/dev/null
+cmake --build "$STATIC_DIR" -j"${JOBS:-$(nproc)}" --target txl_gui_free_tests
+QT_QPA_PLATFORM=offscreen ctest --test-dir "$STATIC_DIR" -L gui-free --output-on-failure -j"$(nproc)"
 # Each fuzzer a few seconds on its seeds and kept inputs (a longer run: scripts/fuzz-<name>.sh <seconds>).
 scripts/fuzz-all.sh "${FUZZ_SECONDS:-5}"
 # The benchmark once on a small shop (fails only when the program fails, never on a figure), a

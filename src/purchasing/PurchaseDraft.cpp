@@ -6,6 +6,7 @@
 #include "core/Sql.h"
 #include "core/TdmLookups.h"
 #include "documents/DocumentTotals.h"
+#include "documents/DraftLineMap.h"
 #include "documents/PaymentPrompt.h"
 #include "stock/StockLedger.h"
 
@@ -55,24 +56,15 @@ QList<HistoricPrice> historicPrices(const QString& productCode, const QString& s
 
 QVariantMap PurchaseLine::toMap() const
 {
-    return {{QStringLiteral("spbianhao"), productCode},
-            {QStringLiteral("ckbianhao"), warehouseCode},
-            {QStringLiteral("jinjia"), price.toDouble()},
-            {QStringLiteral("zhekou"), discount},
-            {QStringLiteral("shuliang"), quantity},
-            {QStringLiteral("xjjine"), subtotal.toDouble()},
-            {QStringLiteral("ch1"), serials}};
+    QVariantMap m = DraftLineMap::goodsColumns(*this, QStringLiteral("jinjia"));
+    m.insert(QStringLiteral("ch1"), serials);
+    return m;
 }
 
 PurchaseLine PurchaseLine::fromMap(const QVariantMap& m)
 {
     PurchaseLine l;
-    l.productCode = m.value(QStringLiteral("spbianhao")).toString();
-    l.warehouseCode = m.value(QStringLiteral("ckbianhao")).toString();
-    l.price = Money::fromVariant(m.value(QStringLiteral("jinjia")));
-    l.discount = m.value(QStringLiteral("zhekou"), 1.0).toDouble();
-    l.quantity = m.value(QStringLiteral("shuliang"), 1.0).toDouble();
-    l.subtotal = Money::fromVariant(m.value(QStringLiteral("xjjine")));
+    DraftLineMap::readGoodsColumns(m, QStringLiteral("jinjia"), l);
     l.serials = m.value(QStringLiteral("ch1")).toString();
     return l;
 }

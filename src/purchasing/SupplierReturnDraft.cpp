@@ -3,6 +3,7 @@
 #include "core/Sql.h"
 #include "core/TdmLookups.h"
 #include "documents/DocumentTotals.h"
+#include "documents/DraftLineMap.h"
 #include "purchasing/SerialMemo.h"
 #include "stock/UnitScan.h"
 
@@ -10,28 +11,15 @@
 
 QVariantMap SupplierReturnLine::toMap() const
 {
-    return {
-        {QStringLiteral("spbianhao"), productCode},
-        {QStringLiteral("ckbianhao"), warehouseCode},
-        {QStringLiteral("danjia"), price.toDouble()},
-        {QStringLiteral("zhekou"), discount},
-        {QStringLiteral("shuliang"), quantity},
-        {QStringLiteral("xjjine"), subtotal.toDouble()},
-        {QStringLiteral("avgprice"), avgPrice.toDouble()},
-        {QStringLiteral("ch1"), storedSerials()},
-    };
+    QVariantMap m = DraftLineMap::goodsColumns(*this, QStringLiteral("danjia"));
+    m.insert(QStringLiteral("ch1"), storedSerials());
+    return m;
 }
 
 SupplierReturnLine SupplierReturnLine::fromMap(const QVariantMap& m)
 {
     SupplierReturnLine l;
-    l.productCode = m.value(QStringLiteral("spbianhao")).toString();
-    l.warehouseCode = m.value(QStringLiteral("ckbianhao")).toString();
-    l.price = Money::fromVariant(m.value(QStringLiteral("danjia")));
-    l.discount = m.value(QStringLiteral("zhekou"), 1.0).toDouble();
-    l.quantity = m.value(QStringLiteral("shuliang"), 1.0).toDouble();
-    l.subtotal = Money::fromVariant(m.value(QStringLiteral("xjjine")));
-    l.avgPrice = Money::fromVariant(m.value(QStringLiteral("avgprice")));
+    DraftLineMap::readGoodsColumns(m, QStringLiteral("danjia"), l);
     l.serials = SerialMemo::split(m.value(QStringLiteral("ch1")).toString());
     return l;
 }

@@ -4,39 +4,27 @@
 #include "core/Sql.h"
 #include "core/TdmLookups.h"
 #include "documents/DocumentTotals.h"
+#include "documents/DraftLineMap.h"
 #include "stock/SerialList.h"
 #include "stock/StockLedger.h"
 #include "stock/UnitScan.h"
 
 QVariantMap SaleLine::toMap() const
 {
-    return {
-        {QStringLiteral("spbianhao"), productCode},
-        {QStringLiteral("ckbianhao"), warehouseCode},
-        {QStringLiteral("danjia"), price.toDouble()},
-        {QStringLiteral("zhekou"), discount},
-        {QStringLiteral("shuliang"), quantity},
-        {QStringLiteral("xjjine"), subtotal.toDouble()},
-        {QStringLiteral("avgprice"), avgPrice.toDouble()},
-        {QStringLiteral("sfpf"), saleMode},
-        {QStringLiteral("ch1"), serials},
-        {QStringLiteral("zdyms"), remark},
-        {QStringLiteral("tcds"), commission},
-        {QStringLiteral("spjifen"), unitPoints},
-        {QStringLiteral("xjjf"), points()},
-    };
+    QVariantMap m = DraftLineMap::goodsColumns(*this, QStringLiteral("danjia"));
+    m.insert(QStringLiteral("sfpf"), saleMode);
+    m.insert(QStringLiteral("ch1"), serials);
+    m.insert(QStringLiteral("zdyms"), remark);
+    m.insert(QStringLiteral("tcds"), commission);
+    m.insert(QStringLiteral("spjifen"), unitPoints);
+    m.insert(QStringLiteral("xjjf"), points());
+    return m;
 }
 
 SaleLine SaleLine::fromMap(const QVariantMap& m)
 {
     SaleLine l;
-    l.productCode = m.value(QStringLiteral("spbianhao")).toString();
-    l.warehouseCode = m.value(QStringLiteral("ckbianhao")).toString();
-    l.price = Money::fromVariant(m.value(QStringLiteral("danjia")));
-    l.discount = m.value(QStringLiteral("zhekou"), 1.0).toDouble();
-    l.quantity = m.value(QStringLiteral("shuliang"), 1.0).toDouble();
-    l.subtotal = Money::fromVariant(m.value(QStringLiteral("xjjine")));
-    l.avgPrice = Money::fromVariant(m.value(QStringLiteral("avgprice")));
+    DraftLineMap::readGoodsColumns(m, QStringLiteral("danjia"), l);
     l.saleMode = m.value(QStringLiteral("sfpf")).toString();
     l.serials = m.value(QStringLiteral("ch1")).toString();
     l.remark = m.value(QStringLiteral("zdyms")).toString();

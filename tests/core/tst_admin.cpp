@@ -3,6 +3,7 @@
 #include "core/Prompt.h"
 #include "core/Rights.h"
 #include "core/Sql.h"
+#include "core/Tdm.h"
 #include "core/UserAdmin.h"
 #include "support/TestEnv.h"
 

@@ -1,6 +1,7 @@
 #include "core/Feedback.h"
 #include "core/Prompt.h"
 #include "core/Sql.h"
+#include "core/Tdm.h"
 #include "platform/HttpPost.h"
 #include "support/FeedbackServer.h"
 #include "support/TestEnv.h"

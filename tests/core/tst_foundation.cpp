@@ -6,6 +6,7 @@
 #include "core/Prompt.h"
 #include "core/SlotGuard.h"
 #include "core/Sql.h"
+#include "core/Tdm.h"
 #include "core/Transaction.h"
 #include "platform/AppPaths.h"
 #include "platform/IniFile.h"

@@ -2,6 +2,7 @@
 #include "core/AppError.h"
 #include "core/Numbers.h"
 #include "core/Sql.h"
+#include "core/Tdm.h"
 #include "core/Transaction.h"
 #include "support/DbFixture.h"
 

@@ -2,6 +2,7 @@
 #include "core/Prompt.h"
 #include "core/Rights.h"
 #include "core/Sql.h"
+#include "core/Tdm.h"
 #include "support/DbFixture.h"
 
 #include <QtTest>

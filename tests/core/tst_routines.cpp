@@ -3,6 +3,7 @@
 #include "core/Money.h"
 #include "core/SharedRoutines.h"
 #include "core/Sql.h"
+#include "core/Tdm.h"
 #include "core/Transaction.h"
 #include "support/DbFixture.h"
 

@@ -3,6 +3,7 @@
 #include "core/Schema.h"
 #include "core/SchemaTotals.h"
 #include "core/Sql.h"
+#include "core/Tdm.h"
 #include "core/Transaction.h"
 #include "support/TestEnv.h"
 

@@ -4,6 +4,7 @@
 #include "core/Schema.h"
 #include "core/SchemaUpgrade.h"
 #include "core/Sql.h"
+#include "core/Tdm.h"
 #include "platform/AppPaths.h"
 #include "platform/IniFile.h"
 #include "support/OlderDatabase.h"

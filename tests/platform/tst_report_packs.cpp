@@ -1,4 +1,5 @@
 #include "core/Prompt.h"
+#include "core/Tdm.h"
 #include "shell/forms/print_option_frm.h"
 #include "platform/AppPaths.h"
 #include "platform/report/TemplatePacks.h"

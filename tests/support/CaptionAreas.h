@@ -1,5 +1,6 @@
 #pragma once
 #include "TestEnv.h"
+#include "core/Tdm.h"
 
 // The caption tests start from a warehouse table and from areas without stored captions,
 // whatever the installed settings file holds.

@@ -3,6 +3,7 @@
 #include "core/DataClearing.h"
 #include "core/PasswordHash.h"
 #include "core/Sql.h"
+#include "core/Tdm.h"
 #include "support/TestEnv.h"
 
 #include <QMap>

@@ -3,6 +3,7 @@
 #include "core/Database.h"
 #include "core/FormRegistry.h"
 #include "core/PasswordHash.h"
+#include "core/Tdm.h"
 #include "platform/AppPaths.h"
 
 #include <QDir>
@@ -61,11 +62,11 @@ QString TestEnv::buildDir() { return QStringLiteral(TXL_BUILD_DIR); }
 
 QString TestEnv::path(const QString& relative) const { return AppPaths::file(relative); }
 
-Tdm::StartResult TestEnv::restart()
+Tdm& TestEnv::data() { return *m_dm; }
+
+Tdm& TestEnv::renew()
 {
     m_dm.reset();
     m_dm = std::make_unique<Tdm>();
-    const auto r = m_dm->start();
-    m_started = r == Tdm::StartResult::Ok;
-    return r;
+    return *m_dm;
 }

@@ -25,6 +25,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -170,6 +171,10 @@ void Tcfsp_pt_frm::openDetailDialog(double perUnit)
         return;
     f->DetailsPerUnit = perUnit > 0 ? perUnit : 1;
     f->fillFrom(spbh->code());
+    f->onConfirmed = [self = QPointer<Tcfsp_pt_frm>(this)](const ProductService::Texts& texts) {
+        if (self)
+            self->setNewDetail(texts);
+    };
     ModalRunner::run(f);
 }
 

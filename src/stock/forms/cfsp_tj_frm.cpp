@@ -1,9 +1,6 @@
 #include "cfsp_tj_frm.h"
 
-#include "cfsp_pt_frm.h"
-
 #include "core/FieldCaptions.h"
-#include "core/FormRegistry.h"
 #include "core/Prompt.h"
 #include "core/SlotGuard.h"
 #include "masterdata/forms/h_sp_fenlei.h"
@@ -153,8 +150,8 @@ bool Tcfsp_tj_frm::confirm()
         Prompt::show(why);
         return false;
     }
-    if (auto* split = FormRegistry::findAs<Tcfsp_pt_frm>(QStringLiteral("cfsp_pt_frm")))
-        split->setNewDetail(t);
+    if (onConfirmed)
+        onConfirmed(t);
     accept();
     return true;
 }

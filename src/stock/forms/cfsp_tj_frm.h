@@ -3,6 +3,7 @@
 
 #include <QDialog>
 #include <QMap>
+#include <functional>
 
 class QComboBox;
 class QLineEdit;
@@ -11,8 +12,8 @@ class QTabWidget;
 
 // "商品提交": the detail product of a first ordinary split, prefilled from the product being
 // split with the seven prices divided by DetailsPerUnit and no barcode. "确定" checks the
-// required fields and the numbers (ProductSplit::detailRefusal) and hands the texts to the open
-// split form, which stores the product only with the split.
+// required fields and the numbers (ProductSplit::detailRefusal) and hands the texts to the split
+// form that opened it (onConfirmed), which stores the product only with the split.
 class Tcfsp_tj_frm : public QDialog {
     Q_OBJECT
 public:
@@ -33,6 +34,8 @@ public:
     void chooseCategory();
     // "确定": true when handed over (the dialog is then accepted).
     bool confirm();
+    // Takes the checked texts on "确定"; set by the form that opens the dialog.
+    std::function<void(const ProductService::Texts&)> onConfirmed;
 
 private:
     QMap<QString, QLineEdit*> m_edits;

@@ -3,6 +3,7 @@
 #include "core/FormRegistry.h"
 #include "core/Prompt.h"
 #include "core/SqlGenerator.h"
+#include "core/Tdm.h"
 #include "core/Transaction.h"
 #include "core/forms/B_ck_frm.h"
 #include "core/forms/B_jiben_frm.h"

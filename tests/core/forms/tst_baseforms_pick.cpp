@@ -1,4 +1,5 @@
 #include "core/Prompt.h"
+#include "core/Tdm.h"
 #include "core/forms/DataGrid.h"
 #include "core/forms/Frame1.h"
 #include "core/forms/PartyEdit.h"

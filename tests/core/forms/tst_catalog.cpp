@@ -2,6 +2,7 @@
 // main window has its form or stays disabled, every registered caller of a picker takes the pick.
 #include "FormRegistration.h"
 #include "core/Prompt.h"
+#include "core/Tdm.h"
 #include "core/forms/FormCatalog.h"
 #include "shell/forms/Navigation.h"
 #include "shell/forms/mainjc_frm.h"

@@ -2,6 +2,7 @@
 #include "core/Money.h"
 #include "core/Prompt.h"
 #include "core/Sql.h"
+#include "core/Tdm.h"
 #include "core/Transaction.h"
 #include "core/GridExport.h"
 #include "core/forms/GridExportDialog.h"

@@ -1,5 +1,6 @@
 #include "core/Prompt.h"
 #include "core/Sql.h"
+#include "core/Tdm.h"
 #include "core/Transaction.h"
 #include "core/forms/DataGrid.h"
 #include "core/forms/QuickFilter.h"

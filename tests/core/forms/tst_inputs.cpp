@@ -2,6 +2,7 @@
 #include "core/AppError.h"
 #include "core/Prompt.h"
 #include "core/Sql.h"
+#include "core/Tdm.h"
 #include "core/forms/ComboFillers.h"
 #include "core/forms/DecimalValidator.h"
 #include "support/TestEnv.h"

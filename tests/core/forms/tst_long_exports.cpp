@@ -3,6 +3,7 @@
 #include "core/AppError.h"
 #include "core/JobProgress.h"
 #include "core/Sql.h"
+#include "core/Tdm.h"
 #include "core/Transaction.h"
 #include "core/forms/DataGrid.h"
 #include "core/GridExport.h"

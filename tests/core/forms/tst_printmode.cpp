@@ -2,6 +2,7 @@
 #include "core/AppError.h"
 #include "core/PrintModeSetting.h"
 #include "core/Prompt.h"
+#include "core/Tdm.h"
 #include "core/forms/ModalRunner.h"
 #include "core/forms/PrintMode.h"
 #include "core/forms/printshow_frm.h"

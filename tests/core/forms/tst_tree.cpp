@@ -1,4 +1,5 @@
 #include "core/AppError.h"
+#include "core/Tdm.h"
 #include "core/forms/plmDBTreeView.h"
 #include "support/TestEnv.h"
 

@@ -4,6 +4,7 @@
 #include "core/Prompt.h"
 #include "core/Rights.h"
 #include "core/Sql.h"
+#include "core/Tdm.h"
 #include "core/UserAdmin.h"
 #include "core/forms/FormCatalog.h"
 #include "shell/forms/Navigation.h"

@@ -2,6 +2,7 @@
 #include "core/Database.h"
 #include "core/Prompt.h"
 #include "core/Sql.h"
+#include "core/Tdm.h"
 #include "core/Transaction.h"
 #include "shell/forms/Fbackup.h"
 #include "shell/forms/Startup.h"

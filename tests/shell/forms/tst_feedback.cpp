@@ -2,6 +2,7 @@
 #include "core/Feedback.h"
 #include "core/Prompt.h"
 #include "core/Sql.h"
+#include "core/Tdm.h"
 #include "core/forms/FormCatalog.h"
 #include "core/forms/ModalRunner.h"
 #include "shell/forms/daili_frm.h"

@@ -2,6 +2,7 @@
 // its rights refusals and disabled entries, the shop dialog, skins and the connection dialog.
 #include "core/AppError.h"
 #include "core/Backup.h"
+#include "core/Tdm.h"
 #include "core/forms/QtPrompt.h"
 #include "core/Prompt.h"
 #include "core/Sql.h"

@@ -3,6 +3,7 @@
 #include "core/Database.h"
 #include "core/Prompt.h"
 #include "core/Sql.h"
+#include "core/Tdm.h"
 #include "core/Transaction.h"
 #include "shell/forms/Form5.h"
 #include "core/forms/ModalRunner.h"

@@ -1,6 +1,7 @@
 #include "FormRegistration.h"
 #include "core/Database.h"
 #include "core/Prompt.h"
+#include "core/Tdm.h"
 #include "core/forms/ModalRunner.h"
 #include "core/forms/QtPrompt.h"
 #include "shell/forms/Startup.h"

@@ -2,6 +2,7 @@
 #include "core/Prompt.h"
 #include "core/SchemaUpgrade.h"
 #include "core/Sql.h"
+#include "core/Tdm.h"
 #include "shell/forms/updata_frm.h"
 #include "platform/AppPaths.h"
 #include "platform/IniFile.h"
