@@ -715,6 +715,7 @@ QList<Row> repairRows(int runs, const QDate& lastDay, const std::function<bool(c
     return rows;
 }
 #include "BenchLoans.h"
+#include "shell/LayerHooks.h"
 
 // --- first open in a fresh process (child) ---
 // Opens the list once and prints its time; "bare" runs the list's statements instead, also once
@@ -1396,6 +1397,7 @@ int main(int argc, char* argv[])
 {
     qputenv("QT_LOGGING_RULES", "qt.qpa.*=false");
     QApplication app(argc, argv);
+    installLayerHooks();
     const QStringList args = app.arguments();
     try {
         if (args.size() == 3 && args[1] == QLatin1String("--start-probe"))

@@ -18,6 +18,7 @@
 #include "core/Tdm.h"
 #include "masterdata/ProductImport.h"
 #include "platform/AppPaths.h"
+#include "shell/LayerHooks.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -236,6 +237,7 @@ int check(const QString& op, const QString& folder)
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
+    installLayerHooks();
     const QStringList a = app.arguments();
     if (a.size() < 4) {
         err << "usage: txl-faults prepare|run|check <backup|restore|clearing|import|" << FaultOps::names().join(QLatin1Char('|'))

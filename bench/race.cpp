@@ -27,6 +27,7 @@
 #include "stock/StockLedger.h"
 #include "stock/TransferDraft.h"
 #include "stock/TransferPosting.h"
+#include "shell/LayerHooks.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -367,6 +368,7 @@ int summary(int maxWaitMs, const QStringList& files)
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
+    installLayerHooks();
     const QStringList a = app.arguments();
     try {
         if (a.size() == 7 && a[1] == QLatin1String("run"))

@@ -1,6 +1,7 @@
 // Makes (or finds) a generated shop: a program folder of its own holding the database,
 // kept below the given base folder under a name of its sizes, seed and schema version.
 #include "ShopCli.h"
+#include "shell/LayerHooks.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -8,6 +9,7 @@
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
+    installLayerHooks();
     QTextStream out(stdout);
     const ShopCli::Options o = ShopCli::parse(app.arguments());
     if (!o.error.isEmpty()) {

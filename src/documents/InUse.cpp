@@ -51,13 +51,6 @@ bool codeInUse(Master master, const QString& code)
             return true;
     return false;
 }
-}
 
-namespace {
-// The master data asks the document layer before a delete (masterdata/RecordInUse); the answer is
-// installed as the library loads, before any form or service runs.
-[[maybe_unused]] const bool inUseInstalled = [] {
-    MasterInUse::test() = &Documents::codeInUse;
-    return true;
-}();
+void installInUseTest() { MasterInUse::test() = &codeInUse; }
 }

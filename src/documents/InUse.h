@@ -11,4 +11,8 @@ namespace Documents {
 // included) names it, or, for a product, a bundle definition (dbsp, as bundle or component).
 // Codes match regardless of case; the first hit ends the test. Throws DbError.
 bool codeInUse(Master master, const QString& code);
+
+// Installs codeInUse as master data's in-use test (installLayerHooks, at start). Without it every
+// master-data delete is refused.
+void installInUseTest();
 }

@@ -1,5 +1,6 @@
 // Two desks that back up into one folder in the same second: each backup gets a folder of its
 // own, and neither takes the other's unfinished folder for a leftover of a killed backup.
+#include "core/Tdm.h"
 #include "core/Backup.h"
 #include "core/Database.h"
 #include "core/Sql.h"

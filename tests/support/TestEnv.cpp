@@ -5,6 +5,7 @@
 #include "core/PasswordHash.h"
 #include "core/Tdm.h"
 #include "platform/AppPaths.h"
+#include "shell/LayerHooks.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,6 +38,7 @@ TestEnv::TestEnv(bool withDatabase, bool withIni)
     // Passwords set through the program are hashed with the least work here; the shipped limits
     // only cost time (hashes made under any limits verify alike).
     PasswordHash::setWork(PasswordHash::Work::Least);
+    installLayerHooks();
     skipDiskSyncs();
     AppPaths::setRoot(m_dir.path());
     QDir(m_dir.path()).mkpath(QStringLiteral("data"));

@@ -7,6 +7,7 @@
 #include "core/Database.h"
 #include "core/Prompt.h"
 #include "core/Tdm.h"
+#include "shell/LayerHooks.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -101,6 +102,7 @@ int exitStatus(Outcome outcome)
 
 Outcome begin(QApplication& app, Session& session)
 {
+    installLayerHooks();
     app.setApplicationDisplayName(QString());
     useChineseLocale();
     QtTexts::installChinese(app);

@@ -1,0 +1,8 @@
+#include "LayerHooks.h"
+
+#include "documents/InUse.h"
+
+void installLayerHooks()
+{
+    Documents::installInUseTest();
+}
