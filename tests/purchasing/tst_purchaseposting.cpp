@@ -175,7 +175,7 @@ private slots:
         PostingHarness harness = harnessOf(draft(m(paid), m(other), box));
         const QString no = harness.post();
         QVERIFY(no.startsWith("JH"));
-        QStringList tables{"gscc", "gsccmx", "gy", "gyhk", "jh", "jhc", "kc", "sp", "spch"};
+        QStringList tables{"gscc", "gsccmx", "gy", "gyhk", "jh", "jhc", "kc", "sp", "spch", "spchyd"};
         if (leixing.isEmpty())
             tables.removeOne("gyhk");
         QCOMPARE(harness.changedTables(), tables);
@@ -214,6 +214,7 @@ private slots:
                                      no + "|P2|CK1|10|0.5|4|20|YWY1|G1|2024-06-03|",
                                      no + "|P2|CK1|10|1|2|20|YWY1|G1|2024-06-03|"}));
         QCOMPARE(tableRows({"spch"}), (QStringList{"spch|P1|2024-06-03|1|CK1|SN-1|", "spch|P1|2024-06-03|1|CK1|sn-2|"}));
+        QCOMPARE(Db::rows("SELECT ch1, gl, lsh FROM spchyd ORDER BY id"), (QStringList{"SN-1|jh|" + no, "sn-2|jh|" + no}));
         QCOMPARE(harness.removeAndCompare().join("\n"), QString());
     }
 

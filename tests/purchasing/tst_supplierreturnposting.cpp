@@ -222,7 +222,7 @@ private slots:
         PostingHarness harness = harnessOf(d);
         const QString no = harness.post();
         QVERIFY(no.startsWith("GSTH"));
-        QStringList tables{"gscc", "gsccmx", "gsth", "gsthc", "gy", "gyhk", "kc", "spch"};
+        QStringList tables{"gscc", "gsccmx", "gsth", "gsthc", "gy", "gyhk", "kc", "spch", "spchyd"};
         if (leixing.isEmpty())
             tables.removeOne("gyhk");
         QCOMPARE(harness.changedTables(), tables);
@@ -254,6 +254,7 @@ private slots:
         QCOMPARE(cell("SELECT kcshuliang FROM kc WHERE spbianhao = 'PC'").toDouble(), -2.0);
         QCOMPARE(cell("SELECT group_concat(ch1, ',') FROM spch WHERE spbianhao = 'P1' ORDER BY rowid").toString(),
                  QString("SN-C,SN-SOLD,SN-OTHER"));
+        QCOMPARE(Db::rows("SELECT ch1, gl, lsh FROM spchyd ORDER BY id"), (QStringList{"SN-A|gsth|" + no, "SN-B|gsth|" + no}));
         QCOMPARE(cell("SELECT avgPrice FROM sp WHERE bianhao = 'P1'").toDouble(), 380.0);
     }
 

@@ -162,7 +162,7 @@ private slots:
         PostingHarness harness = harnessOf(d);
         const QString no = harness.post();
         QVERIFY(no.startsWith("KHTH"));
-        QStringList tables{"gscc", "gsccmx", "jfmx", "kc", "khhk", "khinfo", "spch", "th", "thc", "tjxsri"};
+        QStringList tables{"gscc", "gsccmx", "jfmx", "kc", "khhk", "khinfo", "spch", "spchyd", "th", "thc", "tjxsri"};
         if (khhk.isEmpty())
             tables.removeOne("khhk");
         if (paid + other == 0)
@@ -184,6 +184,7 @@ private slots:
                               no + "|P2|CK1|20|20|5|YWY1|KH1|客户退货||2024-05-07|1|1||0"}));
         // The phones come back into the return's warehouse; the case gets a new stock row.
         QCOMPARE(rows("SELECT ch1, sl, ckbianhao FROM spch ORDER BY rowid"), (QStringList{"sn-a|1|CK1", "SN-B|1|CK1"}));
+        QCOMPARE(rows("SELECT ch1, gl, lsh FROM spchyd ORDER BY id"), (QStringList{"sn-a|th|" + no, "SN-B|th|" + no}));
         QCOMPARE(rows("SELECT spbianhao, ckbianhao, kcshuliang FROM kc ORDER BY rowid"),
                  (QStringList{"P1|CK1|7", "P2|CK1|1"}));
 

@@ -175,7 +175,7 @@ private slots:
         PostingHarness harness = harnessOf(d);
         const QString no = harness.post();
         QVERIFY(no.startsWith("XS"));
-        QStringList tables{"gscc", "gsccmx", "jfmx", "kc", "khhk", "khinfo", "spch", "tjxsri", "yewuc", "yewuzhu"};
+        QStringList tables{"gscc", "gsccmx", "jfmx", "kc", "khhk", "khinfo", "spch", "spchyd", "tjxsri", "yewuc", "yewuzhu"};
         if (leixing.isEmpty())
             tables.removeOne("khhk");
         QCOMPARE(harness.changedTables(), tables);
@@ -211,6 +211,9 @@ private slots:
         // Stock: the phones once per line; the service line touches no row.
         QCOMPARE(cell("SELECT group_concat(spbianhao || ':' || kcshuliang) FROM kc").toString(), QString("P1:3.0"));
         QCOMPARE(cell("SELECT count(*) FROM spch WHERE sl = 0").toInt(), 2);
+        // Each unit's history names the sale, under the serial as stored, in line order.
+        QCOMPARE(rows("SELECT ch1, gl, lsh FROM spchyd ORDER BY id"),
+                 (QStringList{"SN-A|yewuzhu|" + no, "SN-B|yewuzhu|" + no}));
 
         QSqlQuery k = Sql::query(dm().db(), "SELECT jiesuanje, qiankuanje, yucunje, jifen FROM khinfo");
         QVERIFY(k.next());
