@@ -1,7 +1,7 @@
 #include "FormRegistration.h"
 
 #include "shell/forms/ShellForms.h"
-#include "core/forms/FormCatalog.h"
+#include "framework/FormCatalog.h"
 #include "masterdata/forms/MasterdataForms.h"
 #include "purchasing/forms/OrderForms.h"
 #include "purchasing/forms/SupplierReturnForms.h"

@@ -1,6 +1,6 @@
 #include "FormRegistration.h"
 #include "core/TdmLookups.h"
-#include "core/forms/QtPrompt.h"
+#include "framework/QtPrompt.h"
 #include "shell/forms/Startup.h"
 
 #include <QApplication>

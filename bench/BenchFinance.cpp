@@ -6,8 +6,8 @@
 #include "core/SqlListModel.h"
 #include "core/TdmLookups.h"
 #include "core/Transaction.h"
-#include "core/forms/DataGrid.h"
-#include "core/forms/FormCatalog.h"
+#include "framework/DataGrid.h"
+#include "framework/FormCatalog.h"
 #include "finance/PartyMoney.h"
 
 #include <QCoreApplication>

@@ -12,7 +12,7 @@ cmake_minimum_required(VERSION 3.25)
 # The parts of the program, lowest first. A part includes only itself and what stands below it
 # here: an include up the list is refused, so no two parts (and no ring of three or more) can
 # include each other. The report engine stands above the GUI-free core it reads; the form
-# framework (src/core/forms) above the report engine it hosts; the application shell includes
+# framework (src/framework) above the report engine it hosts; the application shell includes
 # no subsystem (see below).
 set(_ranks platform core report framework finance masterdata documents stock sales purchasing repairs statistics shell)
 list(JOIN _ranks " " _rank_text)
@@ -47,13 +47,7 @@ file(GLOB_RECURSE _files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/src/*.h ${SOURCE_D
 # The part a path under src/ belongs to (a file as "src/...", an include target without "src/").
 function(_txl_part path out)
   string(REGEX REPLACE "^src/" "" path "${path}")
-  if(path MATCHES "^platform/report/")
-    set(_p report)
-  elseif(path MATCHES "^core/forms/")
-    set(_p framework)
-  else()
-    string(REGEX REPLACE "^([^/]+)/.*" "\\1" _p "${path}")
-  endif()
+  string(REGEX REPLACE "^([^/]+)/.*" "\\1" _p "${path}")
   set(${out} "${_p}" PARENT_SCOPE)
 endfunction()
 
@@ -149,7 +143,7 @@ foreach(_include IN LISTS _includes)
   list(GET _parts 3 _form)
   # The file's place: platform, report engine, core (GUI-free or forms), other subsystem.
   set(_gui_free TRUE)
-  if(_file MATCHES "/forms/" OR _file MATCHES "^src/platform/report/")
+  if(_file MATCHES "/forms/" OR _file MATCHES "^src/(report|framework)/")
     set(_gui_free FALSE)
   endif()
   _txl_part("${_file}" _from)
@@ -166,15 +160,15 @@ foreach(_include IN LISTS _includes)
     _txl_part("${_target}" _to)
     list(FIND _ranks "${_from}" _from_rank)
     list(FIND _ranks "${_to}" _to_rank)
-    if(_file MATCHES "^src/platform/" AND (_inc MATCHES "(^|/)forms/" OR _inc MATCHES "^(${_sub_alt})/"))
+    if(_file MATCHES "^src/(platform|report)/" AND (_inc MATCHES "(^|/)forms/" OR _inc MATCHES "^(framework|${_sub_alt})/"))
       set(_why "the platform layers and the report engine include no form and no subsystem")
-    elseif(_file MATCHES "^src/platform/[^/]+$" AND _inc MATCHES "^(core|platform/report)/")
+    elseif(_file MATCHES "^src/platform/" AND _inc MATCHES "^(core|report|framework)/")
       set(_why "the platform stand-ins include nothing above them")
     elseif(_file MATCHES "^src/core/" AND _inc MATCHES "^(${_sub_alt}|shell)/")
       set(_why "the core knows no subsystem and not the application shell")
     elseif(_file MATCHES "^src/shell/forms/" AND _inc MATCHES "^(${_sub_alt})/")
       set(_why "the application shell's forms open the subsystems' forms through the catalogue, they include none")
-    elseif(_gui_free AND (_inc MATCHES "(^|/)forms/" OR _inc MATCHES "^platform/report/"))
+    elseif(_gui_free AND (_inc MATCHES "(^|/)forms/" OR _inc MATCHES "^(report|framework)/"))
       set(_why "GUI-free code includes no form and no report engine")
     elseif(_from STREQUAL "statistics" AND NOT _to MATCHES "^(platform|core|report|framework|statistics)$"
            AND NOT _target MATCHES "${_statistics_readers}")

@@ -41,7 +41,7 @@ endfunction()
 # Allowed: downwards (quoted, in angle brackets, beside the file, a form's widget header), the
 # statistics' readers, standard, system and non-GUI Qt headers.
 _probe(allowed
-  "src/sales/SalePosting.cpp=\"stock/StockLedger.h\";src/sales/SalePosting.cpp=\"finance/MoneyLedger.h\";src/purchasing/PurchasePosting.cpp=\"sales/SaleRows.h\";src/statistics/Facts.cpp=\"stock/StockQueries.h\";src/core/Sql.cpp=<QtSql/QSqlQuery>;src/core/Sql.cpp=<vector>;src/sales/SaleRows.cpp=<stock/StockLedger.h>;src/sales/SaleRows.cpp=\"SaleRows.h\";src/platform/Printer.cpp=<cups/cups.h>;src/platform/Printer.cpp=<sys/stat.h>;src/sales/forms/SaleForm.ui=core/forms/DataGrid.h"
+  "src/sales/SalePosting.cpp=\"stock/StockLedger.h\";src/sales/SalePosting.cpp=\"finance/MoneyLedger.h\";src/purchasing/PurchasePosting.cpp=\"sales/SaleRows.h\";src/statistics/Facts.cpp=\"stock/StockQueries.h\";src/core/Sql.cpp=<QtSql/QSqlQuery>;src/core/Sql.cpp=<vector>;src/sales/SaleRows.cpp=<stock/StockLedger.h>;src/sales/SaleRows.cpp=\"SaleRows.h\";src/platform/Printer.cpp=<cups/cups.h>;src/platform/Printer.cpp=<sys/stat.h>;src/sales/forms/SaleForm.ui=framework/DataGrid.h"
   pass)
 # A ring of three parts, each including the next: the one that points up the list is refused.
 _probe(ring_of_three
@@ -58,8 +58,8 @@ _probe(gui_module
 # A project header in angle brackets compiles anywhere (src/ is a public include folder): it is
 # judged like the same include in quotes.
 _probe(angle_project
-  "src/core/Money.cpp=<sales/SalePosting.h>;src/masterdata/A.cpp=<stock/B.h>;src/stock/StockLedger.cpp=<core/forms/DataGrid.h>"
-  "src/core/Money.cpp -> sales/SalePosting.h: the core knows no subsystem.*src/masterdata/A.cpp -> stock/B.h: masterdata stands below stock.*src/stock/StockLedger.cpp -> core/forms/DataGrid.h: GUI-free code includes no form")
+  "src/core/Money.cpp=<sales/SalePosting.h>;src/masterdata/A.cpp=<stock/B.h>;src/stock/StockLedger.cpp=<framework/DataGrid.h>"
+  "src/core/Money.cpp -> sales/SalePosting.h: the core knows no subsystem.*src/masterdata/A.cpp -> stock/B.h: masterdata stands below stock.*src/stock/StockLedger.cpp -> framework/DataGrid.h: GUI-free code includes no form")
 # . and .. would let a path start in an allowed folder and end in a forbidden one.
 _probe(dots
   "src/stock/StockLedger.cpp=\"../sales/SalePosting.h\";src/stock/LoanLedger.cpp=\"./sales/SalePosting.h\";src/core/Money.cpp=<QtCore/../QtWidgets/QWidget>"
@@ -74,5 +74,5 @@ _probe(unreadable
   "src/core/Money.cpp -> #include: write an include.*src/core/Sql.cpp -> #include: write an include")
 # A form's widget header is an include as well (uic writes it into the form's ui_ header).
 _probe(ui_header
-  "src/core/forms/Grid.ui=sales/forms/SaleForm.h;src/shell/forms/Main.ui=stock/forms/StockForm.h"
-  "src/core/forms/Grid.ui -> sales/forms/SaleForm.h: the core knows no subsystem.*src/shell/forms/Main.ui -> stock/forms/StockForm.h: the application shell")
+  "src/framework/Grid.ui=sales/forms/SaleForm.h;src/shell/forms/Main.ui=stock/forms/StockForm.h"
+  "src/framework/Grid.ui -> sales/forms/SaleForm.h: framework stands below sales.*src/shell/forms/Main.ui -> stock/forms/StockForm.h: the application shell")

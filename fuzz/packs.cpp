@@ -1,7 +1,7 @@
 // Template packs: any archive is unpacked whole into report/ or refused, and nothing is
 // written outside report/ (the program folder around it and the files beside it stay as they were).
 #include "FuzzSupport.h"
-#include "platform/report/TemplatePacks.h"
+#include "report/TemplatePacks.h"
 
 #include <QDir>
 #include <QDirIterator>

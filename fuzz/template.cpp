@@ -1,7 +1,7 @@
 // Report templates (.fr3) as found in report/ or a pack: any bytes end in a template or a
 // message, and a template read is laid out on a small sale within its bounds.
-#include "platform/report/ReportEngine.h"
-#include "platform/report/TemplateReader.h"
+#include "report/ReportEngine.h"
+#include "report/TemplateReader.h"
 
 #include <QGuiApplication>
 

@@ -3,9 +3,9 @@
 #include "masterdata/ProductImport.h"
 #include "masterdata/sms/SmsPdu.h"
 #include "platform/IniFile.h"
-#include "platform/report/ReportEngine.h"
-#include "platform/report/TemplatePacks.h"
-#include "platform/report/TemplateReader.h"
+#include "report/ReportEngine.h"
+#include "report/TemplatePacks.h"
+#include "report/TemplateReader.h"
 #include "support/TestEnv.h"
 
 #include <QDir>

@@ -8,11 +8,11 @@
 #include "core/SlotGuard.h"
 #include "core/Sql.h"
 #include "core/TdmLookups.h"
-#include "core/forms/DataGrid.h"
-#include "core/forms/EnterAsTab.h"
-#include "core/forms/FormCatalog.h"
-#include "core/forms/FormLook.h"
-#include "core/forms/PartyEdit.h"
+#include "framework/DataGrid.h"
+#include "framework/EnterAsTab.h"
+#include "framework/FormCatalog.h"
+#include "framework/FormLook.h"
+#include "framework/PartyEdit.h"
 #include "core/RowsModel.h"
 
 #include <QAction>

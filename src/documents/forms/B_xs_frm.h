@@ -1,9 +1,9 @@
 #pragma once
 #include "masterdata/forms/ProductPickerHost.h"
 #include "core/PartyTarget.h"
-#include "core/forms/GridList.h"
-#include "core/forms/ModalRunner.h"
-#include "core/forms/b_xg_frm.h"
+#include "framework/GridList.h"
+#include "framework/ModalRunner.h"
+#include "framework/b_xg_frm.h"
 #include "masterdata/DefaultParties.h"
 #include "documents/DocumentEntry.h"
 #include "masterdata/ProductCallers.h"

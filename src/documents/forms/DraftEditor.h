@@ -4,8 +4,8 @@
 
 #include "core/Numbers.h"
 #include "core/NumberText.h"
-#include "core/forms/DataGrid.h"
-#include "core/forms/PartyEdit.h"
+#include "framework/DataGrid.h"
+#include "framework/PartyEdit.h"
 #include "core/RowsModel.h"
 #include "documents/DocumentKinds.h"
 #include "documents/DocumentMoney.h"

@@ -7,10 +7,10 @@
 #include "core/Sql.h"
 #include "core/TdmLookups.h"
 #include "core/TypedNumber.h"
-#include "core/forms/DecimalValidator.h"
-#include "core/forms/FieldLengths.h"
-#include "core/forms/PrintMode.h"
-#include "core/forms/WriteFailure.h"
+#include "framework/DecimalValidator.h"
+#include "framework/FieldLengths.h"
+#include "framework/PrintMode.h"
+#include "framework/WriteFailure.h"
 #include "documents/EntryAmounts.h"
 
 #include <QCheckBox>

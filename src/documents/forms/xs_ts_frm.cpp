@@ -6,7 +6,7 @@
 #include "core/Prompt.h"
 #include "core/TdmLookups.h"
 #include "core/TypedNumber.h"
-#include "core/forms/DecimalValidator.h"
+#include "framework/DecimalValidator.h"
 #include "documents/EntryAmounts.h"
 
 #include <QPushButton>

@@ -4,12 +4,12 @@
 #include "core/Sql.h"
 #include "core/SlotGuard.h"
 #include "core/TdmLookups.h"
-#include "core/forms/FormCatalog.h"
-#include "core/forms/FormLook.h"
+#include "framework/FormCatalog.h"
+#include "framework/FormLook.h"
 #include "core/ListQuery.h"
 #include "core/SqlListModel.h"
-#include "core/forms/GridList.h"
-#include "core/forms/PartyEdit.h"
+#include "framework/GridList.h"
+#include "framework/PartyEdit.h"
 
 #include <QDateEdit>
 #include <QEvent>

@@ -4,7 +4,7 @@
 #include "PartyPaymentForm.h"
 #include "RepaymentForm.h"
 
-#include "core/forms/FormCatalog.h"
+#include "framework/FormCatalog.h"
 #include "core/PartyPick.h"
 
 void registerFinanceForms(FormCatalog& catalog)

@@ -3,12 +3,12 @@
 
 #include "core/FieldCaptions.h"
 #include "core/SlotGuard.h"
-#include "core/forms/ComboFillers.h"
-#include "core/forms/DataGrid.h"
-#include "core/forms/FormCatalog.h"
-#include "core/forms/FormLook.h"
-#include "core/forms/GridList.h"
-#include "core/forms/PartyEdit.h"
+#include "framework/ComboFillers.h"
+#include "framework/DataGrid.h"
+#include "framework/FormCatalog.h"
+#include "framework/FormLook.h"
+#include "framework/GridList.h"
+#include "framework/PartyEdit.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -10,14 +10,14 @@
 #include "core/Sql.h"
 #include "core/TdmLookups.h"
 #include "core/TypedNumber.h"
-#include "core/forms/DataGrid.h"
-#include "core/forms/DecimalValidator.h"
-#include "core/forms/FieldLengths.h"
-#include "core/forms/FormLook.h"
-#include "core/forms/GridList.h"
-#include "core/forms/PartyEdit.h"
-#include "core/forms/ReportHost.h"
-#include "core/forms/WriteFailure.h"
+#include "framework/DataGrid.h"
+#include "framework/DecimalValidator.h"
+#include "framework/FieldLengths.h"
+#include "framework/FormLook.h"
+#include "framework/GridList.h"
+#include "framework/PartyEdit.h"
+#include "framework/ReportHost.h"
+#include "framework/WriteFailure.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -9,9 +9,9 @@
 #include "core/Sql.h"
 #include "core/SlotGuard.h"
 #include "core/TdmLookups.h"
-#include "core/forms/DecimalValidator.h"
-#include "core/forms/PartyEdit.h"
-#include "core/forms/WriteFailure.h"
+#include "framework/DecimalValidator.h"
+#include "framework/PartyEdit.h"
+#include "framework/WriteFailure.h"
 #include "finance/PartyMoney.h"
 
 #include <QDateEdit>

@@ -2,7 +2,7 @@
 
 #include "core/Sql.h"
 #include "core/TdmLookups.h"
-#include "core/forms/plmDBTreeView.h"
+#include "framework/plmDBTreeView.h"
 #include "masterdata/Category.h"
 
 #include <QSqlQuery>

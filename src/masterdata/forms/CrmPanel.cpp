@@ -3,9 +3,9 @@
 
 #include "core/Prompt.h"
 #include "core/SlotGuard.h"
-#include "core/forms/DataGrid.h"
-#include "core/forms/GridList.h"
-#include "core/forms/ModalRunner.h"
+#include "framework/DataGrid.h"
+#include "framework/GridList.h"
+#include "framework/ModalRunner.h"
 
 #include <QAction>
 #include <QFileInfo>

@@ -3,8 +3,8 @@
 #include "core/DateUtil.h"
 #include "core/Prompt.h"
 #include "core/SlotGuard.h"
-#include "core/forms/ComboFillers.h"
-#include "core/forms/DecimalValidator.h"
+#include "framework/ComboFillers.h"
+#include "framework/DecimalValidator.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -24,9 +24,9 @@
 #include "ywy_jiben_frm1.h"
 #include "masterdata/sms/forms/SMSForm.h"
 
-#include "core/forms/FormCatalog.h"
+#include "framework/FormCatalog.h"
 #include "core/PartyPick.h"
-#include "core/forms/ModalRunner.h"
+#include "framework/ModalRunner.h"
 
 void registerMasterdataForms(FormCatalog& catalog)
 {

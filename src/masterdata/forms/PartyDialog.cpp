@@ -4,9 +4,9 @@
 #include "core/SharedRoutines.h"
 #include "core/SlotGuard.h"
 #include "core/TdmLookups.h"
-#include "core/forms/ComboFillers.h"
-#include "core/forms/DecimalValidator.h"
-#include "core/forms/FieldLengths.h"
+#include "framework/ComboFillers.h"
+#include "framework/DecimalValidator.h"
+#include "framework/FieldLengths.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -1,6 +1,6 @@
 #pragma once
 #include "core/PartyTarget.h"
-#include "core/forms/b_caozuo_frm.h"
+#include "framework/b_caozuo_frm.h"
 #include "masterdata/MasterRecords.h"
 #include "masterdata/PartyKinds.h"
 

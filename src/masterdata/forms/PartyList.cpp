@@ -2,8 +2,8 @@
 #include "PartyDialog.h"
 
 #include "core/Prompt.h"
-#include "core/forms/DataGrid.h"
-#include "core/forms/ModalRunner.h"
+#include "framework/DataGrid.h"
+#include "framework/ModalRunner.h"
 
 #include <QBoxLayout>
 #include <QLineEdit>

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/forms/b_caozuo_frm.h"
+#include "framework/b_caozuo_frm.h"
 #include "masterdata/ProductService.h"
 
 #include <QList>

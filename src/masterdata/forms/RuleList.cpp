@@ -1,7 +1,7 @@
 #include "RuleList.h"
 
-#include "core/forms/DataGrid.h"
-#include "core/forms/GridList.h"
+#include "framework/DataGrid.h"
+#include "framework/GridList.h"
 
 GridList* makeRuleList(DataGrid* grid, const GridColumns& columns, const std::function<void()>& onDelete)
 {

@@ -3,7 +3,7 @@
 
 #include "core/Prompt.h"
 #include "core/SlotGuard.h"
-#include "core/forms/DecimalValidator.h"
+#include "framework/DecimalValidator.h"
 #include "masterdata/FloorSet.h"
 
 Tfloor_set_frm::Tfloor_set_frm(QWidget* parent) : QDialog(parent), ui(new Ui::floor_set_frm)

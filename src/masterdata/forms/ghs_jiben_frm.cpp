@@ -1,6 +1,6 @@
 #include "ghs_jiben_frm.h"
-#include "core/forms/FormCatalog.h"
-#include "core/forms/ModalRunner.h"
+#include "framework/FormCatalog.h"
+#include "framework/ModalRunner.h"
 #include "masterdata/sms/forms/SmsCommands.h"
 #include "ghs_caozuo_frm.h"
 

@@ -5,7 +5,7 @@
 
 #include "core/Prompt.h"
 #include "core/SlotGuard.h"
-#include "core/forms/ModalRunner.h"
+#include "framework/ModalRunner.h"
 #include "masterdata/Category.h"
 
 #include <QShowEvent>

@@ -4,10 +4,10 @@
 
 #include "core/Prompt.h"
 #include "core/SlotGuard.h"
-#include "core/forms/DataGrid.h"
-#include "core/forms/FormLook.h"
-#include "core/forms/GridList.h"
-#include "core/forms/ModalRunner.h"
+#include "framework/DataGrid.h"
+#include "framework/FormLook.h"
+#include "framework/GridList.h"
+#include "framework/ModalRunner.h"
 #include "masterdata/Reminders.h"
 
 #include <QShowEvent>

@@ -5,9 +5,9 @@
 #include "core/FormRegistry.h"
 #include "core/Prompt.h"
 #include "core/SlotGuard.h"
-#include "core/forms/DataGrid.h"
-#include "core/forms/FormCatalog.h"
-#include "core/forms/GridList.h"
+#include "framework/DataGrid.h"
+#include "framework/FormCatalog.h"
+#include "framework/GridList.h"
 #include "masterdata/Points.h"
 
 #include <QKeyEvent>

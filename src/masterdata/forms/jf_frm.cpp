@@ -3,7 +3,7 @@
 
 #include "core/Prompt.h"
 #include "core/SlotGuard.h"
-#include "core/forms/DecimalValidator.h"
+#include "framework/DecimalValidator.h"
 #include "finance/PointsRule.h"
 
 Tjf_frm::Tjf_frm(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::jf_frm>())

@@ -5,9 +5,9 @@
 
 #include "core/FieldCaptions.h"
 #include "core/SlotGuard.h"
-#include "core/forms/DataGrid.h"
-#include "core/forms/FormCatalog.h"
-#include "core/forms/ModalRunner.h"
+#include "framework/DataGrid.h"
+#include "framework/FormCatalog.h"
+#include "framework/ModalRunner.h"
 #include "masterdata/CustomerRules.h"
 
 Tkh_jiben_frm::Tkh_jiben_frm(QWidget* parent)

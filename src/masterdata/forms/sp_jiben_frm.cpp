@@ -12,9 +12,9 @@
 #include "core/Sql.h"
 #include "core/SlotGuard.h"
 #include "core/TdmLookups.h"
-#include "core/forms/DataGrid.h"
-#include "core/forms/ModalRunner.h"
-#include "core/forms/plmDBTreeView.h"
+#include "framework/DataGrid.h"
+#include "framework/ModalRunner.h"
+#include "framework/plmDBTreeView.h"
 #include "core/NumberText.h"
 #include "masterdata/Category.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/forms/B_jiben_frm.h"
+#include "framework/B_jiben_frm.h"
 #include "masterdata/ProductQueries.h"
 #include "masterdata/ProductService.h"
 

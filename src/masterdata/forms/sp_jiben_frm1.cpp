@@ -8,10 +8,10 @@
 #include "core/Rights.h"
 #include "core/SlotGuard.h"
 #include "core/TdmLookups.h"
-#include "core/forms/DataGrid.h"
-#include "core/forms/FormCatalog.h"
+#include "framework/DataGrid.h"
+#include "framework/FormCatalog.h"
 #include "core/RowsModel.h"
-#include "core/forms/plmDBTreeView.h"
+#include "framework/plmDBTreeView.h"
 
 #include <QAction>
 #include <QCheckBox>

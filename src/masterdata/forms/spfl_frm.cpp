@@ -3,7 +3,7 @@
 
 #include "core/Prompt.h"
 #include "core/SlotGuard.h"
-#include "core/forms/ModalRunner.h"
+#include "framework/ModalRunner.h"
 #include "masterdata/Category.h"
 
 Tspfl_frm::Tspfl_frm(QWidget* parent) : QDialog(parent), ui(new Ui::spfl_frm)

@@ -1,6 +1,6 @@
 #include "sptp_frm.h"
 
-#include "core/forms/ModalRunner.h"
+#include "framework/ModalRunner.h"
 
 #include <QLabel>
 #include <QPixmap>

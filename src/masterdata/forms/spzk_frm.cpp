@@ -4,9 +4,9 @@
 
 #include "core/Prompt.h"
 #include "core/SlotGuard.h"
-#include "core/forms/DecimalValidator.h"
-#include "core/forms/DataGrid.h"
-#include "core/forms/GridList.h"
+#include "framework/DecimalValidator.h"
+#include "framework/DataGrid.h"
+#include "framework/GridList.h"
 #include "masterdata/DiscountSchemes.h"
 
 Tspzk_frm::Tspzk_frm(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::spzk_frm>())

@@ -7,9 +7,9 @@
 #include "core/Prompt.h"
 #include "core/SlotGuard.h"
 #include "core/TypedNumber.h"
-#include "core/forms/DecimalValidator.h"
-#include "core/forms/EnterAsTab.h"
-#include "core/forms/FormLook.h"
+#include "framework/DecimalValidator.h"
+#include "framework/EnterAsTab.h"
+#include "framework/FormLook.h"
 #include "documents/DocumentEntry.h"
 #include "masterdata/forms/sp_jiben_frm1.h"
 

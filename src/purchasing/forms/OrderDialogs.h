@@ -1,5 +1,5 @@
 #pragma once
-#include "core/forms/b_xz_frm.h"
+#include "framework/b_xz_frm.h"
 #include "purchasing/Order.h"
 
 #include <QDialog>

@@ -9,12 +9,12 @@
 #include "core/Prompt.h"
 #include "core/SlotGuard.h"
 #include "core/TdmLookups.h"
-#include "core/forms/DataGrid.h"
-#include "core/forms/DecimalValidator.h"
-#include "core/forms/FormCatalog.h"
-#include "core/forms/PartyEdit.h"
-#include "core/forms/PrintMode.h"
-#include "core/forms/ReportHost.h"
+#include "framework/DataGrid.h"
+#include "framework/DecimalValidator.h"
+#include "framework/FormCatalog.h"
+#include "framework/PartyEdit.h"
+#include "framework/PrintMode.h"
+#include "framework/ReportHost.h"
 #include "core/RowsModel.h"
 
 #include <QAction>

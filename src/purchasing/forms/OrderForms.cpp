@@ -1,6 +1,6 @@
 #include "OrderForms.h"
 
-#include "core/forms/FormCatalog.h"
+#include "framework/FormCatalog.h"
 #include "core/PartyPick.h"
 #include "masterdata/ProductCallers.h"
 #include "gs_yuding_frm.h"

@@ -6,11 +6,11 @@
 #include "core/SlotGuard.h"
 #include "core/Sql.h"
 #include "core/TdmLookups.h"
-#include "core/forms/DataGrid.h"
-#include "core/forms/FormCatalog.h"
-#include "core/forms/ModalRunner.h"
-#include "core/forms/PartyEdit.h"
-#include "core/forms/WriteFailure.h"
+#include "framework/DataGrid.h"
+#include "framework/FormCatalog.h"
+#include "framework/ModalRunner.h"
+#include "framework/PartyEdit.h"
+#include "framework/WriteFailure.h"
 
 #include <QAction>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #pragma once
 #include "core/PartyTarget.h"
-#include "core/forms/B_ck_frm.h"
+#include "framework/B_ck_frm.h"
 #include "purchasing/Order.h"
 
 class PartyEdit;

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/forms/PartyEdit.h"
+#include "framework/PartyEdit.h"
 #include "documents/EntryAmounts.h"
 #include "documents/forms/B_xs_frm.h"
 #include "documents/forms/EntryFooter.h"

@@ -4,7 +4,7 @@
 #include "jinhuo_xz_frm.h"
 #include "jinhuoxg_frm.h"
 #include "lsjj_frm.h"
-#include "core/forms/FormCatalog.h"
+#include "framework/FormCatalog.h"
 #include "core/PartyPick.h"
 #include "masterdata/ProductCallers.h"
 

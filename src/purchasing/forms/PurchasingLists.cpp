@@ -1,6 +1,6 @@
 #include "PurchasingLists.h"
 
-#include "core/forms/FormCatalog.h"
+#include "framework/FormCatalog.h"
 #include "core/PartyPick.h"
 #include "jinhuo_ck_frm.h"
 #include "xiangxijh_frm.h"

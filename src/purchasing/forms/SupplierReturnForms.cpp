@@ -5,7 +5,7 @@
 #include "gsth_xx_frm.h"
 #include "gsth_xz_frm.h"
 #include "gsthxg_frm.h"
-#include "core/forms/FormCatalog.h"
+#include "framework/FormCatalog.h"
 #include "core/PartyPick.h"
 #include "masterdata/ProductCallers.h"
 

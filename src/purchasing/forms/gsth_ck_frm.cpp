@@ -1,6 +1,6 @@
 #include "gsth_ck_frm.h"
 
-#include "core/forms/FormCatalog.h"
+#include "framework/FormCatalog.h"
 #include "purchasing/SupplierReturnPosting.h"
 #include "purchasing/SupplierReturnQueries.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/forms/PartyDocList.h"
+#include "framework/PartyDocList.h"
 #include "core/DocumentNumberSource.h"
 
 // "公司退货列表": stored returns to suppliers over a period, optionally of one supplier and one

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/forms/B_xx_frm.h"
+#include "framework/B_xx_frm.h"
 
 // "公司退货单查看": one stored return to a supplier, header and lines, read-only. It takes no
 // argument: the number comes from the open forms of SupplierReturnViewOpeners (the last open

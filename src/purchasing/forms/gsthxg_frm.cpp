@@ -4,7 +4,7 @@
 #include "core/FormRegistry.h"
 #include "core/LineTotal.h"
 #include "core/Prompt.h"
-#include "core/forms/EnterAsTab.h"
+#include "framework/EnterAsTab.h"
 #include "documents/forms/SerialPicker.h"
 
 #include <QFormLayout>

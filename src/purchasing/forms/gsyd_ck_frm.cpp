@@ -3,9 +3,9 @@
 #include "gs_yuding_frm.h"
 #include "jinhuo_xs_frm.h"
 #include "core/Rights.h"
-#include "core/forms/FormCatalog.h"
-#include "core/forms/ModalRunner.h"
-#include "core/forms/PartyEdit.h"
+#include "framework/FormCatalog.h"
+#include "framework/ModalRunner.h"
+#include "framework/PartyEdit.h"
 
 Tgsyd_ck_frm::Tgsyd_ck_frm(QWidget* parent) : TOrderList(OrderKind::Purchase, parent) {}
 

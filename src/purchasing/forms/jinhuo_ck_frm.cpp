@@ -1,6 +1,6 @@
 #include "jinhuo_ck_frm.h"
 
-#include "core/forms/FormCatalog.h"
+#include "framework/FormCatalog.h"
 #include "purchasing/PurchasePosting.h"
 #include "purchasing/PurchaseQueries.h"
 

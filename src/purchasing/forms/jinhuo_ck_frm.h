@@ -1,5 +1,5 @@
 #pragma once
-#include "core/forms/PartyDocList.h"
+#include "framework/PartyDocList.h"
 #include "core/DocumentNumberSource.h"
 
 // The purchase list "进货列表": stored purchases over a period, optionally of one supplier and

@@ -10,7 +10,7 @@
 #include "core/Rights.h"
 #include "core/Sql.h"
 #include "core/TdmLookups.h"
-#include "core/forms/ModalRunner.h"
+#include "framework/ModalRunner.h"
 #include "masterdata/forms/sp_jiben_frm1.h"
 #include "purchasing/SerialMemo.h"
 

@@ -3,9 +3,9 @@
 #include "kh_yuding_frm.h"
 #include "core/Prompt.h"
 #include "core/Rights.h"
-#include "core/forms/FormCatalog.h"
-#include "core/forms/ModalRunner.h"
-#include "core/forms/PartyEdit.h"
+#include "framework/FormCatalog.h"
+#include "framework/ModalRunner.h"
+#include "framework/PartyEdit.h"
 #include "sales/forms/xs_xs_frm.h"
 
 #include <QAction>

@@ -2,7 +2,7 @@
 
 #include "core/Rights.h"
 #include "core/SlotGuard.h"
-#include "core/forms/ModalRunner.h"
+#include "framework/ModalRunner.h"
 #include "documents/DocumentEntry.h"
 #include "sales/forms/lssj_frm.h"
 

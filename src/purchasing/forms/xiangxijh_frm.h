@@ -1,5 +1,5 @@
 #pragma once
-#include "core/forms/B_xx_frm.h"
+#include "framework/B_xx_frm.h"
 
 // The purchase view "进货单查看": one stored purchase, header, lines with their serials and the
 // paying account, read-only; prints it with the purchase note's template. It takes no argument:

@@ -8,10 +8,10 @@
 #include "wxcx_ck_frm.h"
 #include "wxcx_xx_frm.h"
 
-#include "core/forms/FormCatalog.h"
+#include "framework/FormCatalog.h"
 #include "core/PartyPick.h"
 #include "masterdata/ProductCallers.h"
-#include "core/forms/zd_caozuo_frm.h"
+#include "framework/zd_caozuo_frm.h"
 
 void registerRepairForms(FormCatalog& catalog)
 {

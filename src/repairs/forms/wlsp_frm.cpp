@@ -9,12 +9,12 @@
 #include "core/SharedRoutines.h"
 #include "core/SlotGuard.h"
 #include "core/TypedNumber.h"
-#include "core/forms/WriteFailure.h"
-#include "core/forms/DecimalValidator.h"
-#include "core/forms/FieldLengths.h"
-#include "core/forms/FormCatalog.h"
-#include "core/forms/PartyEdit.h"
-#include "core/forms/zd_caozuo_frm.h"
+#include "framework/WriteFailure.h"
+#include "framework/DecimalValidator.h"
+#include "framework/FieldLengths.h"
+#include "framework/FormCatalog.h"
+#include "framework/PartyEdit.h"
+#include "framework/zd_caozuo_frm.h"
 #include "repairs/OutsideGoods.h"
 
 #include <QDateEdit>

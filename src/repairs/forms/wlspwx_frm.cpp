@@ -7,11 +7,11 @@
 #include "core/FieldCaptions.h"
 #include "core/Prompt.h"
 #include "core/SlotGuard.h"
-#include "core/forms/WriteFailure.h"
-#include "core/forms/DataGrid.h"
-#include "core/forms/GridList.h"
-#include "core/forms/ModalRunner.h"
-#include "core/forms/zd_caozuo_frm.h"
+#include "framework/WriteFailure.h"
+#include "framework/DataGrid.h"
+#include "framework/GridList.h"
+#include "framework/ModalRunner.h"
+#include "framework/zd_caozuo_frm.h"
 #include "repairs/OutsideGoods.h"
 
 #include <QDateEdit>

@@ -10,9 +10,9 @@
 #include "core/SlotGuard.h"
 #include "core/Sql.h"
 #include "core/TdmLookups.h"
-#include "core/forms/DataGrid.h"
-#include "core/forms/GridList.h"
-#include "core/forms/ReportHost.h"
+#include "framework/DataGrid.h"
+#include "framework/GridList.h"
+#include "framework/ReportHost.h"
 #include "finance/forms/FinanceFormParts.h"
 #include "repairs/RepairQueries.h"
 

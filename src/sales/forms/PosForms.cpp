@@ -1,7 +1,7 @@
 #include "PosForms.h"
 #include "xspos_frm.h"
 
-#include "core/forms/FormCatalog.h"
+#include "framework/FormCatalog.h"
 #include "core/PartyPick.h"
 
 void registerPosForms(FormCatalog& catalog)

@@ -4,7 +4,7 @@
 #include "khth_xs_frm.h"
 #include "khth_xz_frm.h"
 #include "khthxg_frm.h"
-#include "core/forms/FormCatalog.h"
+#include "framework/FormCatalog.h"
 #include "core/PartyPick.h"
 #include "masterdata/ProductCallers.h"
 

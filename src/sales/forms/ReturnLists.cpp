@@ -1,6 +1,6 @@
 #include "ReturnLists.h"
 
-#include "core/forms/FormCatalog.h"
+#include "framework/FormCatalog.h"
 #include "core/PartyPick.h"
 #include "khth_ck_frm.h"
 #include "khth_xx_frm.h"

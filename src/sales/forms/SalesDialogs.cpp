@@ -3,7 +3,7 @@
 #include "lssj_frm.h"
 #include "xiaoshouxg_frm.h"
 #include "xs_xz_frm.h"
-#include "core/forms/FormCatalog.h"
+#include "framework/FormCatalog.h"
 
 void registerSalesDialogs(FormCatalog& catalog)
 {

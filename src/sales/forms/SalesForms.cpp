@@ -1,7 +1,7 @@
 #include "SalesForms.h"
 #include "xs_xs_frm.h"
 
-#include "core/forms/FormCatalog.h"
+#include "framework/FormCatalog.h"
 #include "core/PartyPick.h"
 #include "masterdata/ProductCallers.h"
 

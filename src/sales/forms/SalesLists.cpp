@@ -1,6 +1,6 @@
 #include "SalesLists.h"
 
-#include "core/forms/FormCatalog.h"
+#include "framework/FormCatalog.h"
 #include "core/PartyPick.h"
 #include "xs_ck_frm.h"
 #include "xs_ckxx_frm.h"

@@ -1,6 +1,6 @@
 #include "khth_ck_frm.h"
 
-#include "core/forms/FormCatalog.h"
+#include "framework/FormCatalog.h"
 #include "sales/ReturnQueries.h"
 #include "sales/ReturnPosting.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/forms/PartyDocList.h"
+#include "framework/PartyDocList.h"
 #include "core/DocumentNumberSource.h"
 
 // The return list "客户退货列表": saved customer returns over a period, optionally of one customer

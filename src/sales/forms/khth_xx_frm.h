@@ -1,5 +1,5 @@
 #pragma once
-#include "core/forms/B_xx_frm.h"
+#include "framework/B_xx_frm.h"
 
 // The return view "客户退货单查看": one saved customer return, header and lines, all read-only.
 // It takes no argument: the number comes from the open forms of ReturnViewOpeners (the last

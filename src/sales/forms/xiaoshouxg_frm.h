@@ -1,5 +1,5 @@
 #pragma once
-#include "core/forms/b_xg_frm.h"
+#include "framework/b_xg_frm.h"
 
 #include <QList>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "xs_ck_frm.h"
 
 #include "core/Prompt.h"
-#include "core/forms/DataGrid.h"
-#include "core/forms/FormCatalog.h"
+#include "framework/DataGrid.h"
+#include "framework/FormCatalog.h"
 #include "sales/SalePosting.h"
 #include "sales/SalesQueries.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "core/DocumentNumberSource.h"
-#include "core/forms/PartyDocList.h"
+#include "framework/PartyDocList.h"
 
 // The sales list "销售列表": saved sales over a period, optionally of one customer and one
 // warehouse; prints the list, opens a sale in the view and deletes a sale (its exact reversal).

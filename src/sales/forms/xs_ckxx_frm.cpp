@@ -2,8 +2,8 @@
 
 #include "core/DocumentNumberSource.h"
 #include "core/FieldCaptions.h"
-#include "core/forms/FieldLengths.h"
-#include "core/forms/WriteFailure.h"
+#include "framework/FieldLengths.h"
+#include "framework/WriteFailure.h"
 #include "sales/SaleViewOpeners.h"
 #include "sales/SalesQueries.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/forms/B_xx_frm.h"
+#include "framework/B_xx_frm.h"
 
 // The sale view "销售单查看": one saved sale, header and lines. It changes nothing but the
 // remark, which "打印" stores before printing. It takes no argument: the number comes from the

@@ -5,7 +5,7 @@
 #include "core/TdmLookups.h"
 #include "core/MoneyInput.h"
 #include "core/TypedNumber.h"
-#include "core/forms/DecimalValidator.h"
+#include "framework/DecimalValidator.h"
 #include "sales/pos/PosTill.h"
 
 #include <QGridLayout>

@@ -5,7 +5,7 @@
 #include "core/FormRegistry.h"
 #include "core/Prompt.h"
 #include "core/Rights.h"
-#include "core/forms/ModalRunner.h"
+#include "framework/ModalRunner.h"
 #include "documents/DocumentEntry.h"
 #include "masterdata/forms/sp_jiben_frm1.h"
 #include "sales/SaleDraftHolder.h"

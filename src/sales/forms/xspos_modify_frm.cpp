@@ -2,7 +2,7 @@
 
 #include "core/SlotGuard.h"
 #include "core/TypedNumber.h"
-#include "core/forms/DecimalValidator.h"
+#include "framework/DecimalValidator.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

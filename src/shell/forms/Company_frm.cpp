@@ -1,7 +1,7 @@
 #include "Company_frm.h"
 #include "ui_Company_frm.h"
 
-#include "core/forms/SkinResources.h"
+#include "framework/SkinResources.h"
 #include "core/LoginIdentity.h"
 #include "core/SlotGuard.h"
 #include "core/TdmLookups.h"

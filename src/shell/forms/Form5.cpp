@@ -1,8 +1,8 @@
 #include "Form5.h"
 #include "ui_Form5.h"
 
-#include "core/forms/FormCatalog.h"
-#include "core/forms/SkinResources.h"
+#include "framework/FormCatalog.h"
+#include "framework/SkinResources.h"
 #include "core/AppError.h"
 #include "core/LoginIdentity.h"
 #include "core/Prompt.h"

@@ -2,7 +2,7 @@
 #include "ui_MainForm_frm.h"
 
 #include "Main_frm.h"
-#include "core/forms/SkinResources.h"
+#include "framework/SkinResources.h"
 #include "core/SlotGuard.h"
 #include "core/TdmLookups.h"
 #include "shell/forms/mainjc_frm.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/forms/FormCatalog.h"
+#include "framework/FormCatalog.h"
 #include "shell/forms/Navigation.h"
 
 #include <QHash>

@@ -1,7 +1,7 @@
 #include "Main_frm.h"
 #include "ui_Main_frm.h"
 
-#include "core/forms/SkinResources.h"
+#include "framework/SkinResources.h"
 #include "core/AppError.h"
 #include "core/ResourceLibrary.h"
 #include "core/SlotGuard.h"

@@ -5,7 +5,7 @@
 #include "core/SlotGuard.h"
 #include "core/Sql.h"
 #include "core/TdmLookups.h"
-#include "core/forms/FormCatalog.h"
+#include "framework/FormCatalog.h"
 
 namespace Navigation {
 namespace {

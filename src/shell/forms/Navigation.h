@@ -3,7 +3,7 @@
 #include <QString>
 
 // The main window's table of buttons, pages and menu entries. The forms and flows it names are
-// looked up in the form catalogue (core/forms/FormCatalog) by key.
+// looked up in the form catalogue (framework/FormCatalog) by key.
 
 // One button or menu entry of the main window.
 struct NavEntry {

@@ -1,8 +1,8 @@
 #include "Startup.h"
 
 #include "mainjc_frm.h"
-#include "core/forms/QtTexts.h"
-#include "core/forms/ReportHostInstall.h"
+#include "framework/QtTexts.h"
+#include "framework/ReportHostInstall.h"
 #include "core/Backup.h"
 #include "core/Database.h"
 #include "core/Prompt.h"

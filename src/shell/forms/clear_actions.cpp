@@ -5,7 +5,7 @@
 #include "core/Prompt.h"
 #include "core/Rights.h"
 #include "core/SlotGuard.h"
-#include "core/forms/ModalRunner.h"
+#include "framework/ModalRunner.h"
 #include "shell/forms/jiben_qc_frm.h"
 
 #include <QApplication>

@@ -5,7 +5,7 @@
 #include "core/Prompt.h"
 #include "core/SlotGuard.h"
 #include "core/UserAdmin.h"
-#include "core/forms/FormCatalog.h"
+#include "framework/FormCatalog.h"
 #include "shell/forms/logpass_frm.h"
 
 #include <QKeyEvent>

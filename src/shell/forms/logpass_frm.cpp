@@ -3,7 +3,7 @@
 
 #include "core/SlotGuard.h"
 #include "core/UserAdmin.h"
-#include "core/forms/ModalRunner.h"
+#include "framework/ModalRunner.h"
 #include "shell/forms/logpass_add_frm.h"
 #include "shell/forms/logpass_modf_frm.h"
 #include "shell/forms/permission_frm.h"

@@ -2,8 +2,8 @@
 #include "ui_mainjc_frm.h"
 
 #include "Form5.h"
-#include "core/forms/ModalRunner.h"
-#include "core/forms/SkinResources.h"
+#include "framework/ModalRunner.h"
+#include "framework/SkinResources.h"
 #include "Startup.h"
 #include "core/AppError.h"
 #include "core/LoginIdentity.h"

@@ -4,7 +4,7 @@
 #include "core/SlotGuard.h"
 #include "core/TdmLookups.h"
 #include "platform/AppPaths.h"
-#include "platform/report/TemplatePacks.h"
+#include "report/TemplatePacks.h"
 #include "ui_print_option_frm.h"
 
 #include <QButtonGroup>

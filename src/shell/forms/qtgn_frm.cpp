@@ -3,8 +3,8 @@
 #include "core/Rights.h"
 #include "core/ResourceLibrary.h"
 #include "core/SlotGuard.h"
-#include "core/forms/FormCatalog.h"
-#include "core/forms/SkinResources.h"
+#include "framework/FormCatalog.h"
+#include "framework/SkinResources.h"
 #include "shell/forms/mainjc_frm.h"
 
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "StatisticsForms.h"
 
-#include "core/forms/FormCatalog.h"
+#include "framework/FormCatalog.h"
 #include "tj_fl_frm.h"
 #include "tj_frm.h"
 #include "tj_mx_frm.h"

@@ -2,7 +2,7 @@
 
 #include "core/FieldCaptions.h"
 #include "core/SqlListModel.h"
-#include "core/forms/GridList.h"
+#include "framework/GridList.h"
 #include "core/TdmLookups.h"
 #include "core/SlotGuard.h"
 

@@ -5,10 +5,10 @@
 #include "core/SlotGuard.h"
 #include "core/SqlListModel.h"
 #include "core/TdmLookups.h"
-#include "core/forms/DataGrid.h"
-#include "core/forms/FormLook.h"
-#include "core/forms/GridList.h"
-#include "core/forms/ReportHost.h"
+#include "framework/DataGrid.h"
+#include "framework/FormLook.h"
+#include "framework/GridList.h"
+#include "framework/ReportHost.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>

@@ -2,10 +2,10 @@
 
 #include "StatisticsParts.h"
 #include "core/SlotGuard.h"
-#include "core/forms/DataGrid.h"
-#include "core/forms/FormLook.h"
-#include "core/forms/GridList.h"
-#include "core/forms/ReportHost.h"
+#include "framework/DataGrid.h"
+#include "framework/FormLook.h"
+#include "framework/GridList.h"
+#include "framework/ReportHost.h"
 #include "statistics/BusinessReport.h"
 
 #include <QComboBox>

@@ -2,7 +2,7 @@
 
 #include "LoanEntryForms.h"
 #include "LoanLineDialogs.h"
-#include "core/forms/FormCatalog.h"
+#include "framework/FormCatalog.h"
 #include "core/PartyPick.h"
 #include "masterdata/ProductCallers.h"
 #include "khhh_jl_frm.h"

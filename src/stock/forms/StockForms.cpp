@@ -1,9 +1,9 @@
 #include "StockForms.h"
 
-#include "core/forms/FormCatalog.h"
+#include "framework/FormCatalog.h"
 #include "core/PartyPick.h"
 #include "masterdata/ProductCallers.h"
-#include "core/forms/ModalRunner.h"
+#include "framework/ModalRunner.h"
 #include "diaoboxg_frm.h"
 #include "diaoboz_ck_frm.h"
 #include "diaoboz_frm.h"

@@ -5,7 +5,7 @@
 #include "core/Prompt.h"
 #include "core/SlotGuard.h"
 #include "core/TypedNumber.h"
-#include "core/forms/DecimalValidator.h"
+#include "framework/DecimalValidator.h"
 #include "documents/DraftHolder.h"
 #include "masterdata/forms/sp_jiben_frm1.h"
 #include "documents/forms/SerialPicker.h"

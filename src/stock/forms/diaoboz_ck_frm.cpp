@@ -2,8 +2,8 @@
 
 #include "core/AppError.h"
 #include "core/Prompt.h"
-#include "core/forms/FormCatalog.h"
-#include "core/forms/WriteFailure.h"
+#include "framework/FormCatalog.h"
+#include "framework/WriteFailure.h"
 #include "stock/TransferPosting.h"
 #include "stock/TransferQueries.h"
 

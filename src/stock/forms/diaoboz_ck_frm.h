@@ -1,6 +1,6 @@
 #pragma once
 #include "core/DocumentNumberSource.h"
-#include "core/forms/B_ck_frm.h"
+#include "framework/B_ck_frm.h"
 
 // "调拨单列表": the transfers of a period (or all), with their view ("查看"), their delete
 // ("删除": the exact inverse through TransferPosting, at once, a refusal shown after

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/forms/B_xx_frm.h"
+#include "framework/B_xx_frm.h"
 
 // "调拨单查看": one stored transfer, header and lines, read-only. Its one opener is the transfer
 // list (the number of its current row, through DocumentNumberSource). Prints the transfer

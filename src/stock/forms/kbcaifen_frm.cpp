@@ -7,11 +7,11 @@
 #include "core/Prompt.h"
 #include "core/RowsModel.h"
 #include "core/SlotGuard.h"
-#include "core/forms/DataGrid.h"
-#include "core/forms/DecimalValidator.h"
-#include "core/forms/FormCatalog.h"
-#include "core/forms/GridList.h"
-#include "core/forms/PartyEdit.h"
+#include "framework/DataGrid.h"
+#include "framework/DecimalValidator.h"
+#include "framework/FormCatalog.h"
+#include "framework/GridList.h"
+#include "framework/PartyEdit.h"
 #include "stock/BundleService.h"
 
 #include <QEvent>

@@ -11,11 +11,11 @@
 #include "core/Sql.h"
 #include "core/TdmLookups.h"
 #include "core/RowsModel.h"
-#include "core/forms/DataGrid.h"
-#include "core/forms/FormCatalog.h"
-#include "core/forms/GridList.h"
-#include "core/forms/ModalRunner.h"
-#include "core/forms/PartyEdit.h"
+#include "framework/DataGrid.h"
+#include "framework/FormCatalog.h"
+#include "framework/GridList.h"
+#include "framework/ModalRunner.h"
+#include "framework/PartyEdit.h"
 
 #include <QAction>
 #include <QEvent>

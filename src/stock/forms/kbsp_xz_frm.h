@@ -1,5 +1,5 @@
 #pragma once
-#include "core/forms/b_xz_frm.h"
+#include "framework/b_xz_frm.h"
 
 // "选择窗口" of the bundle definition: the units of the product chosen in the product picker
 // that one bundle takes ("数量：" only). "确定" adds one component row to the open bundle form

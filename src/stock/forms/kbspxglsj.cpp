@@ -7,7 +7,7 @@
 #include "core/SlotGuard.h"
 #include "core/Sql.h"
 #include "core/TdmLookups.h"
-#include "core/forms/DecimalValidator.h"
+#include "framework/DecimalValidator.h"
 #include "stock/BundleService.h"
 
 #include <QLineEdit>

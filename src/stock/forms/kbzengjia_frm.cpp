@@ -1,6 +1,6 @@
 #include "kbzengjia_frm.h"
 
-#include "core/forms/GridList.h"
+#include "framework/GridList.h"
 #include "stock/BundleService.h"
 
 #include <QLabel>

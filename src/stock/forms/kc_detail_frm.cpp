@@ -4,8 +4,8 @@
 
 #include "core/FormRegistry.h"
 #include "core/Prompt.h"
-#include "core/forms/DataGrid.h"
-#include "core/forms/GridList.h"
+#include "framework/DataGrid.h"
+#include "framework/GridList.h"
 #include "stock/StockQueries.h"
 
 #include <QHBoxLayout>

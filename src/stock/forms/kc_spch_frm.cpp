@@ -3,9 +3,9 @@
 #include "core/FieldCaptions.h"
 #include "core/FormRegistry.h"
 #include "core/SlotGuard.h"
-#include "core/forms/DataGrid.h"
-#include "core/forms/FormCatalog.h"
-#include "core/forms/GridList.h"
+#include "framework/DataGrid.h"
+#include "framework/FormCatalog.h"
+#include "framework/GridList.h"
 #include "stock/StockQueries.h"
 #include "kc_frm.h"
 

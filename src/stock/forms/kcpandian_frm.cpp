@@ -6,7 +6,7 @@
 #include "core/Prompt.h"
 #include "core/SlotGuard.h"
 #include "core/TdmLookups.h"
-#include "core/forms/DecimalValidator.h"
+#include "framework/DecimalValidator.h"
 #include "stock/PlainQuantity.h"
 #include "stock/StockRowSource.h"
 #include "stock/Stocktake.h"

@@ -1,7 +1,7 @@
 #include "kcpd_frm.h"
 
 #include "core/FieldCaptions.h"
-#include "core/forms/DataGrid.h"
+#include "framework/DataGrid.h"
 #include "stock/Stocktake.h"
 
 #include <QAction>

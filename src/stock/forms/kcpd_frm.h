@@ -1,5 +1,5 @@
 #pragma once
-#include "core/forms/B_ck_frm.h"
+#include "framework/B_ck_frm.h"
 
 // "盘点明细": the recorded stocktakes over a period (both end days included), with the gain or
 // loss and its value at the cost of the count.

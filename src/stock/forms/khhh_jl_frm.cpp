@@ -2,7 +2,7 @@
 
 #include "core/FieldCaptions.h"
 #include "core/SlotGuard.h"
-#include "core/forms/DataGrid.h"
+#include "framework/DataGrid.h"
 #include "stock/LoanQueries.h"
 
 #include <QAction>

@@ -3,9 +3,9 @@
 #include "LoanForms.h"
 #include "core/FieldCaptions.h"
 #include "core/SlotGuard.h"
-#include "core/forms/DataGrid.h"
-#include "core/forms/FormCatalog.h"
-#include "core/forms/ModalRunner.h"
+#include "framework/DataGrid.h"
+#include "framework/FormCatalog.h"
+#include "framework/ModalRunner.h"
 
 #include <QAction>
 #include <QDateEdit>

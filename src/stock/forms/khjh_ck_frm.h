@@ -1,5 +1,5 @@
 #pragma once
-#include "core/forms/B_ck_frm.h"
+#include "framework/B_ck_frm.h"
 #include "stock/LoanQueries.h"
 
 class QPushButton;

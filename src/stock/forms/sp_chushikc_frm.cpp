@@ -3,9 +3,9 @@
 #include "core/AppError.h"
 #include "core/Prompt.h"
 #include "core/SlotGuard.h"
-#include "core/forms/DecimalValidator.h"
-#include "core/forms/FormLook.h"
-#include "core/forms/WriteFailure.h"
+#include "framework/DecimalValidator.h"
+#include "framework/FormLook.h"
+#include "framework/WriteFailure.h"
 #include "stock/OpeningStock.h"
 
 #include <QGridLayout>

@@ -4,10 +4,10 @@
 #include "core/ListQuery.h"
 #include "core/Prompt.h"
 #include "core/SlotGuard.h"
-#include "core/forms/DataGrid.h"
-#include "core/forms/FormCatalog.h"
-#include "core/forms/FormLook.h"
-#include "core/forms/GridList.h"
+#include "framework/DataGrid.h"
+#include "framework/FormCatalog.h"
+#include "framework/FormLook.h"
+#include "framework/GridList.h"
 #include "documents/DocumentKinds.h"
 
 #include <QEvent>

@@ -1,10 +1,10 @@
 #include "warning_frm.h"
 
 #include "core/SlotGuard.h"
-#include "core/forms/DataGrid.h"
-#include "core/forms/FormLook.h"
-#include "core/forms/GridList.h"
-#include "core/forms/ReportHost.h"
+#include "framework/DataGrid.h"
+#include "framework/FormLook.h"
+#include "framework/GridList.h"
+#include "framework/ReportHost.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

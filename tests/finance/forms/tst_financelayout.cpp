@@ -5,9 +5,9 @@
 #include "FormRegistration.h"
 #include "core/FieldCaptions.h"
 #include "core/TdmLookups.h"
-#include "core/forms/DataGrid.h"
-#include "core/forms/FormCatalog.h"
-#include "core/forms/PartyEdit.h"
+#include "framework/DataGrid.h"
+#include "framework/FormCatalog.h"
+#include "framework/PartyEdit.h"
 #include "support/DbFixture.h"
 #include "support/TestEnv.h"
 

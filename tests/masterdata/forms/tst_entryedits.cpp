@@ -5,7 +5,7 @@
 #include "core/Prompt.h"
 #include "core/Sql.h"
 #include "core/TdmLookups.h"
-#include "core/forms/DecimalValidator.h"
+#include "framework/DecimalValidator.h"
 #include "documents/EntryAmounts.h"
 #include "purchasing/forms/OrderDialogs.h"
 #include "purchasing/forms/gsth_xs_frm.h"

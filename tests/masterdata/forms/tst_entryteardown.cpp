@@ -4,8 +4,8 @@
 #include "FormRegistration.h"
 #include "core/Sql.h"
 #include "core/Prompt.h"
-#include "core/forms/FormCatalog.h"
-#include "core/forms/ModalRunner.h"
+#include "framework/FormCatalog.h"
+#include "framework/ModalRunner.h"
 #include "support/TestEnv.h"
 
 #include <QApplication>

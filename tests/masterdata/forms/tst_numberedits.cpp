@@ -1,6 +1,6 @@
 // Every money, quantity, discount and points edit of the master-data forms reads numbers
 // by the one rule: full-width digits become the number, a unit or a sign of currency is no number.
-#include "core/forms/DecimalValidator.h"
+#include "framework/DecimalValidator.h"
 #include "masterdata/forms/djjf_frm.h"
 #include "masterdata/forms/floor_set_frm.h"
 #include "masterdata/forms/ghs_caozuo_frm.h"

@@ -2,7 +2,7 @@
 // conversion unit dialog of special models.
 #include "core/Prompt.h"
 #include "core/Sql.h"
-#include "core/forms/DataGrid.h"
+#include "framework/DataGrid.h"
 #include "core/RowsModel.h"
 #include "masterdata/forms/floor_set_frm.h"
 #include "masterdata/forms/sp_dr_frm.h"

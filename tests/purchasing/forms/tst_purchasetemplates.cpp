@@ -1,9 +1,9 @@
 // The purchase note and the purchase list templates, rendered in every paper style with the
 // data the purchase forms hand over, and read back from the PDF.
-#include "platform/ReportTestData.h"
-#include "platform/report/ReportEngine.h"
-#include "platform/report/ReportOutput.h"
-#include "platform/report/TemplateReader.h"
+#include "report/ReportTestData.h"
+#include "report/ReportEngine.h"
+#include "report/ReportOutput.h"
+#include "report/TemplateReader.h"
 #include "support/TestEnv.h"
 #include "support/forms/ReportTemplates.h"
 

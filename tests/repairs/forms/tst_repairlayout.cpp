@@ -8,7 +8,7 @@
 #include "core/FormRegistry.h"
 #include "core/TdmLookups.h"
 #include "platform/IniFile.h"
-#include "core/forms/DataGrid.h"
+#include "framework/DataGrid.h"
 #include "repairs/Repairs.h"
 #include "repairs/forms/spwx_frm.h"
 #include "repairs/forms/spwx_qz_frm.h"

@@ -4,7 +4,7 @@
 #include "core/Prompt.h"
 #include "core/Sql.h"
 #include "core/TdmLookups.h"
-#include "core/forms/PartyEdit.h"
+#include "framework/PartyEdit.h"
 #include "documents/forms/B_xs_frm.h"
 #include "sales/SaleDraftHolder.h"
 #include "sales/forms/SalesDialogs.h"

@@ -3,7 +3,7 @@
 #include "core/PasswordHash.h"
 #include "core/Prompt.h"
 #include "core/Sql.h"
-#include "core/forms/ModalRunner.h"
+#include "framework/ModalRunner.h"
 #include "shell/forms/clear_actions.h"
 #include "shell/forms/jiben_qc_frm.h"
 #include "support/ClearingShop.h"

@@ -2,8 +2,8 @@
 // Shared by the main window, login and screenshot tests: a program folder with the files that
 // the build installs beside the program (resource libraries, dialog pictures, skins).
 #include "core/FormRegistry.h"
-#include "core/forms/FormCatalog.h"
-#include "core/forms/ModalRunner.h"
+#include "framework/FormCatalog.h"
+#include "framework/ModalRunner.h"
 #include "shell/forms/Startup.h"
 #include "support/TestEnv.h"
 

@@ -1,9 +1,9 @@
 // The transfer note and the transfer list templates, rendered in every paper style with the
 // data the transfer forms hand over, and read back from the PDF.
-#include "platform/ReportTestData.h"
-#include "platform/report/ReportEngine.h"
-#include "platform/report/ReportOutput.h"
-#include "platform/report/TemplateReader.h"
+#include "report/ReportTestData.h"
+#include "report/ReportEngine.h"
+#include "report/ReportOutput.h"
+#include "report/TemplateReader.h"
 #include "support/TestEnv.h"
 #include "support/forms/ReportTemplates.h"
 

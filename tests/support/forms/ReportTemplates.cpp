@@ -1,8 +1,8 @@
 #include "support/forms/ReportTemplates.h"
 
-#include "platform/ReportTestData.h"
-#include "platform/report/ReportOutput.h"
-#include "platform/report/TemplateReader.h"
+#include "report/ReportTestData.h"
+#include "report/ReportOutput.h"
+#include "report/TemplateReader.h"
 #include "support/TestEnv.h"
 
 #include <QDebug>

@@ -1,8 +1,8 @@
 #pragma once
 // The shipped report templates in tests: read one, render it, read back what its PDF says.
 #include "core/ReportData.h"
-#include "core/forms/RecordingReportHost.h"
-#include "platform/report/ReportEngine.h"
+#include "framework/RecordingReportHost.h"
+#include "report/ReportEngine.h"
 
 #include <QList>
 #include <QString>

@@ -3,8 +3,8 @@
 
 #include "core/GridModel.h"
 #include "core/SlotGuard.h"
-#include "core/forms/B_jiben_frm.h"
-#include "core/forms/ModalRunner.h"
+#include "framework/B_jiben_frm.h"
+#include "framework/ModalRunner.h"
 #include "core/SqlListModel.h"
 
 #include <QAction>

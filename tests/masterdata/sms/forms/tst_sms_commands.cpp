@@ -1,8 +1,8 @@
 // "单独发短信" and "群发短信" as a party list offers them, bound through SmsCommands.
 #include "core/Sql.h"
 #include "core/Transaction.h"
-#include "core/forms/DataGrid.h"
-#include "core/forms/ModalRunner.h"
+#include "framework/DataGrid.h"
+#include "framework/ModalRunner.h"
 #include "core/SqlListModel.h"
 #include "masterdata/forms/kh_jiben_frm.h"
 #include "masterdata/sms/forms/SMSForm.h"

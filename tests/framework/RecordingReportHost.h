@@ -1,5 +1,5 @@
 #pragma once
-#include "core/forms/ReportHost.h"
+#include "framework/ReportHost.h"
 
 // Stands in for the report module: records what the forms hand over.
 class RecordingReportHost : public ReportHost {

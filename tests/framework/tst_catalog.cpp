@@ -3,7 +3,7 @@
 #include "FormRegistration.h"
 #include "core/Prompt.h"
 #include "core/Tdm.h"
-#include "core/forms/FormCatalog.h"
+#include "framework/FormCatalog.h"
 #include "shell/forms/Navigation.h"
 #include "shell/forms/mainjc_frm.h"
 #include "masterdata/PartyCallers.h"

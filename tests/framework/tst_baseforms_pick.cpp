@@ -1,10 +1,10 @@
 #include "core/Prompt.h"
 #include "core/Tdm.h"
-#include "core/forms/DataGrid.h"
-#include "core/forms/Frame1.h"
-#include "core/forms/PartyEdit.h"
+#include "framework/DataGrid.h"
+#include "framework/Frame1.h"
+#include "framework/PartyEdit.h"
 #include "core/SqlListModel.h"
-#include "core/forms/kh_frame_frm.h"
+#include "framework/kh_frame_frm.h"
 #include "support/TestEnv.h"
 
 #include <QApplication>

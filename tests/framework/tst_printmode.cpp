@@ -3,9 +3,9 @@
 #include "core/PrintModeSetting.h"
 #include "core/Prompt.h"
 #include "core/Tdm.h"
-#include "core/forms/ModalRunner.h"
-#include "core/forms/PrintMode.h"
-#include "core/forms/printshow_frm.h"
+#include "framework/ModalRunner.h"
+#include "framework/PrintMode.h"
+#include "framework/printshow_frm.h"
 #include "support/TestEnv.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "DataGrid.h"
 
 #include "core/GridExport.h"
-#include "core/forms/GridExportDialog.h"
+#include "framework/GridExportDialog.h"
 #include "core/ListQuery.h"
 #include "core/Prompt.h"
 #include "core/SlotGuard.h"

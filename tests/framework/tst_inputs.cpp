@@ -3,8 +3,8 @@
 #include "core/Prompt.h"
 #include "core/Sql.h"
 #include "core/Tdm.h"
-#include "core/forms/ComboFillers.h"
-#include "core/forms/DecimalValidator.h"
+#include "framework/ComboFillers.h"
+#include "framework/DecimalValidator.h"
 #include "support/TestEnv.h"
 
 #include <QApplication>

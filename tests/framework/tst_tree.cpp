@@ -1,6 +1,6 @@
 #include "core/AppError.h"
 #include "core/Tdm.h"
-#include "core/forms/plmDBTreeView.h"
+#include "framework/plmDBTreeView.h"
 #include "support/TestEnv.h"
 
 #include <QSqlQuery>

@@ -2,9 +2,9 @@
 // column title) and its own side of the money (receivable or payable titles).
 #include "FormRegistration.h"
 #include "core/GridModel.h"
-#include "core/forms/FormCatalog.h"
-#include "core/forms/ModalRunner.h"
-#include "core/forms/PartyDocList.h"
+#include "framework/FormCatalog.h"
+#include "framework/ModalRunner.h"
+#include "framework/PartyDocList.h"
 #include "support/TestEnv.h"
 
 #include <QLabel>

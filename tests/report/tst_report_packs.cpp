@@ -2,7 +2,7 @@
 #include "core/Tdm.h"
 #include "shell/forms/print_option_frm.h"
 #include "platform/AppPaths.h"
-#include "platform/report/TemplatePacks.h"
+#include "report/TemplatePacks.h"
 #include "support/TestEnv.h"
 
 #include <QDir>

@@ -1,10 +1,10 @@
 #include "ReportHostInstall.h"
 
-#include "core/forms/ModalRunner.h"
-#include "core/forms/ProgressRun.h"
-#include "core/forms/ReportHost.h"
-#include "platform/report/DialogRunner.h"
-#include "platform/report/ReportService.h"
+#include "framework/ModalRunner.h"
+#include "framework/ProgressRun.h"
+#include "framework/ReportHost.h"
+#include "report/DialogRunner.h"
+#include "report/ReportService.h"
 
 #include <QDialog>
 
