@@ -2,6 +2,7 @@
 
 #include "core/AppError.h"
 #include "core/DateUtil.h"
+#include "core/MoneyInput.h"
 #include "core/Sql.h"
 #include "core/TdmLookups.h"
 #include "core/Transaction.h"
@@ -41,6 +42,16 @@ Balances raising(Raises raises, Money amount)
 }
 
 Money inFen(Money amount) { return amount.rounded(2); }
+
+Money typedToBook(const QString& typed, const QString& missing, const QString& notAboveZero)
+{
+    if (typed.trimmed().isEmpty())
+        throw AppError(missing);
+    const Money m = inFen(MoneyInput::amount(typed));
+    if (m.isNegative() || m.isZero())
+        throw AppError(notAboveZero);
+    return m;
+}
 
 Balances balances(Party party, const QString& code)
 {

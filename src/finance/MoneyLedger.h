@@ -17,6 +17,9 @@ namespace MoneyLedger {
 
 // The amount a money row states and its balance moves by: whole fen, half away from zero.
 Money inFen(Money amount);
+// A typed amount of money to book: blank refused with `missing`, read by the one amount reader
+// (core/MoneyInput), in fen; not above 0 refused with `notAboveZero`. Throws AppError.
+Money typedToBook(const QString& typed, const QString& missing, const QString& notAboveZero);
 
 enum class Party {
     Customer,   // khinfo, ledger khhk

@@ -7,7 +7,6 @@
 #include "core/Sql.h"
 #include "core/TdmLookups.h"
 #include "core/Transaction.h"
-#include "core/MoneyInput.h"
 #include "core/TypedNumber.h"
 #include "finance/MoneyLedger.h"
 
@@ -27,12 +26,7 @@ const Descriptor& of(Kind kind)
 
 Money amountOf(const QString& typed)
 {
-    if (typed.trimmed().isEmpty())
-        throw AppError(QStringLiteral("请填写金额"));
-    const Money m = MoneyLedger::inFen(MoneyInput::amount(typed));
-    if (m.isNegative() || m.isZero())
-        throw AppError(QStringLiteral("金额必须大于0"));
-    return m;
+    return MoneyLedger::typedToBook(typed, QStringLiteral("请填写金额"), QStringLiteral("金额必须大于0"));
 }
 
 qint64 book(Kind kind, const Entry& typed)

@@ -5,7 +5,6 @@
 #include "core/Sql.h"
 #include "core/TdmLookups.h"
 #include "core/Transaction.h"
-#include "core/MoneyInput.h"
 #include "core/TypedNumber.h"
 #include "finance/PointsLedger.h"
 #include "finance/PointsRule.h"
@@ -66,12 +65,7 @@ Payments::Payment paymentOf(Party party, const QString& code, Direction directio
 
 Money amountOf(const QString& typed)
 {
-    if (typed.trimmed().isEmpty())
-        throw AppError(QStringLiteral("请填写本次打款金额"));
-    const Money m = MoneyLedger::inFen(MoneyInput::amount(typed));
-    if (m.isNegative() || m.isZero())
-        throw AppError(QStringLiteral("打款金额必须大于0"));
-    return m;
+    return MoneyLedger::typedToBook(typed, QStringLiteral("请填写本次打款金额"), QStringLiteral("打款金额必须大于0"));
 }
 
 double pointsFor(Money amount)
