@@ -32,6 +32,7 @@
 #include "repairs/forms/wxcx_ck_frm.h"
 #include "shell/forms/Form5.h"
 #include "shell/forms/Startup.h"
+#include "shell/LayerHooks.h"
 #include "shell/forms/mainjc_frm.h"
 #include "core/GridExport.h"
 #include "framework/GridList.h"
@@ -715,7 +716,6 @@ QList<Row> repairRows(int runs, const QDate& lastDay, const std::function<bool(c
     return rows;
 }
 #include "BenchLoans.h"
-#include "shell/LayerHooks.h"
 
 // --- first open in a fresh process (child) ---
 // Opens the list once and prints its time; "bare" runs the list's statements instead, also once
