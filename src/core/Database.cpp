@@ -4,7 +4,6 @@
 #include "DbErrorText.h"
 #include "DeskTurn.h"
 #include "Schema.h"
-#include "Sql.h"
 
 #include <QDir>
 #include <QFile>
@@ -100,7 +99,7 @@ Problem describe(const QSqlDatabase& db, const QString& path)
             return {fullDiskText(e, path), fault};
         return {dbErrorText(e, fault, QStringLiteral("无法读取数据库"), path), fault};
     }
-    if (q.value(0).toInt() != ApplicationId)
+    if (q.value(0).toInt() != Schema::ApplicationId)
         return {QStringLiteral("文件不是本系统的数据库")};
     q.finish();
     if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
@@ -321,7 +320,7 @@ QString writeCheck(const QSqlDatabase& db, const QString& path)
     QSqlError error;
     if (q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
         q.finish();
-        written = q.exec(QStringLiteral("PRAGMA user_version = %1").arg(schemaVersion(db)));
+        written = q.exec(QStringLiteral("PRAGMA user_version = %1").arg(Schema::storedVersion(db)));
         error = q.lastError();
         q.finish();
         QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
@@ -413,11 +412,6 @@ QString mayWrite(const QSqlDatabase& db)
         gate = g.byName.value(db.connectionName()).get();
     }
     return gate ? askGate(gate, true) : QString();
-}
-
-int schemaVersion(const QSqlDatabase& db)
-{
-    return Sql::scalar(db, QStringLiteral("PRAGMA user_version")).toInt();
 }
 
 void close(const QString& connectionName)

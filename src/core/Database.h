@@ -9,8 +9,6 @@
 // Opening, creating and checking the shop's SQLite file. Opening never creates a file:
 // a missing or foreign file is an error the user sees.
 namespace Database {
-constexpr int ApplicationId = 0x54584C44; // "TXLD"
-
 // Opens an existing database of this program under the given connection name.
 // Throws AppError with a Chinese message when the file is missing, not a database,
 // or not this program's; a full disk is named first.
@@ -70,8 +68,6 @@ using WriteGate = std::function<QString(bool wait)>;
 void setWriteGate(const QString& connectionName, WriteGate gate);
 // The gate's answer for the connection, waiting for it; empty when it has none.
 QString mayWrite(const QSqlDatabase& db);
-
-int schemaVersion(const QSqlDatabase& db);
 
 void close(const QString& connectionName);
 }
