@@ -2,6 +2,7 @@
 
 #include "AppError.h"
 #include "Database.h"
+#include "DeskTurn.h"
 #include "Prompt.h"
 #include "TdmLookups.h"
 #include "Transaction.h"
@@ -404,7 +405,7 @@ QString restoreFrom(const QString& file, const Progress& progress, const Runner&
     };
     // A journal beside the closed file holds changes not yet in it, or another desk has the file
     // open (its log, or its mark in the lock file): the file cannot be swapped without losing them.
-    if (hasJournal(live) || Database::openElsewhere(live)) {
+    if (hasJournal(live) || DeskTurn::openElsewhere(live)) {
         QFile::remove(incoming);
         return reopenAfter(heldOpenText());
     }

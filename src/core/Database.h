@@ -9,8 +9,6 @@
 // Opening, creating and checking the shop's SQLite file. Opening never creates a file:
 // a missing or foreign file is an error the user sees.
 namespace Database {
-constexpr int ApplicationId = 0x54584C44; // "TXLD"
-
 // Opens an existing database of this program under the given connection name.
 // Throws AppError with a Chinese message when the file is missing, not a database,
 // or not this program's; a full disk is named first.
@@ -58,18 +56,6 @@ void setFaultObserver(std::function<void(const QString& text)> observer);
 // whether the file now logs ahead.
 bool useWriteAheadLog(const QSqlDatabase& db);
 
-// Desks of one file take turns to write through a lock file beside it ("txl.db.lock", kept by
-// each connection openExisting opened): a transaction takes the turn before it begins and gives
-// it back after its end. A desk that waits queues first, so that a desk writing one posting
-// after another cannot take the turn again before it. False when the turn did not come within
-// BusyWaitMs. A connection without the lock file (another opener, a folder that cannot be
-// written) takes turns only through the engine's own lock.
-bool takeTurn(const QSqlDatabase& db);
-void giveTurn(const QSqlDatabase& db);
-// Whether a connection of another desk (this program elsewhere, or another connection of this
-// one opened through openExisting) has the file open.
-bool openElsewhere(const QString& path);
-
 // What must be known before a connection writes: after a start that did not follow a clean exit,
 // the verdict of the whole-file check. The gate answers empty when writing may go on, else why
 // not; asked with wait, it waits for a verdict still to come, else it answers from what is known.
@@ -82,8 +68,6 @@ using WriteGate = std::function<QString(bool wait)>;
 void setWriteGate(const QString& connectionName, WriteGate gate);
 // The gate's answer for the connection, waiting for it; empty when it has none.
 QString mayWrite(const QSqlDatabase& db);
-
-int schemaVersion(const QSqlDatabase& db);
 
 void close(const QString& connectionName);
 }

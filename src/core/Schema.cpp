@@ -1,7 +1,6 @@
 #include "Schema.h"
 
 #include "AppError.h"
-#include "Database.h"
 #include "DateUtil.h"
 #include "SchemaTotals.h"
 #include "Sql.h"
@@ -153,8 +152,13 @@ void insertReceiptLayout(const QSqlDatabase& db)
 
 void stampVersion(const QSqlDatabase& db)
 {
-    Sql::exec(db, QStringLiteral("PRAGMA application_id=%1").arg(Database::ApplicationId));
+    Sql::exec(db, QStringLiteral("PRAGMA application_id=%1").arg(ApplicationId));
     Sql::exec(db, QStringLiteral("PRAGMA user_version=%1").arg(CurrentVersion));
+}
+
+int storedVersion(const QSqlDatabase& db)
+{
+    return Sql::scalar(db, QStringLiteral("PRAGMA user_version")).toInt();
 }
 
 namespace {

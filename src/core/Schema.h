@@ -12,6 +12,8 @@ namespace Schema {
 // 3: their covering index. 4: the unit history (spchyd) rebuilt from the documents.
 // 5: the day totals count the lines with a cost.
 constexpr int CurrentVersion = 5;
+// Marks a file as this program's database (PRAGMA application_id).
+constexpr int ApplicationId = 0x54584C44; // "TXLD"
 
 // How a column is stored. Codes and serials compare without regard to case.
 enum class Kind {
@@ -89,4 +91,6 @@ void createCurrent(QSqlDatabase db);
 void insertReceiptLayout(const QSqlDatabase& db);
 
 void stampVersion(const QSqlDatabase& db);
+// The schema version the file carries (PRAGMA user_version).
+int storedVersion(const QSqlDatabase& db);
 }

@@ -2,7 +2,6 @@
 
 #include "AppError.h"
 #include "Numbers.h"
-#include "Database.h"
 #include "Schema.h"
 #include "SchemaTotals.h"
 #include "Sql.h"
@@ -193,7 +192,7 @@ static_assert(stepsInOrder(), "the numbered steps in rising order, the last one 
 int SchemaUpgrade::runNumberedSteps(const QSqlDatabase& db)
 {
     int done = 0;
-    const int from = Database::schemaVersion(db);
+    const int from = Schema::storedVersion(db);
     for (const NumberedStep& step : kNumberedSteps) {
         if (from >= step.version)
             continue;
@@ -221,7 +220,7 @@ void SchemaUpgrade::run(const LogSink& sink)
     try {
         Transaction t(m_db);
         // An older file without a version is brought to the first by the steps that test first.
-        const int version = Database::schemaVersion(m_db);
+        const int version = Schema::storedVersion(m_db);
         m_tables = Schema::existingTables(m_db);
         bool categoriesCreated = false;
         createLaterTables(categoriesCreated);

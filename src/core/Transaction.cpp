@@ -3,6 +3,7 @@
 #include "AppError.h"
 #include "Database.h"
 #include "DbErrorText.h"
+#include "DeskTurn.h"
 #include "Sql.h"
 
 #include <QHash>
@@ -47,7 +48,7 @@ Transaction::Transaction(const QSqlDatabase& db) : m_db(db)
     // The outermost guard waits for the desk's turn, then begins as the writer at once, so that
     // it never meets another writer halfway through.
     const auto start = std::chrono::steady_clock::now();
-    const bool turn = Database::takeTurn(m_db);
+    const bool turn = DeskTurn::take(m_db);
     const QSqlError error = turn ? run(m_db, QStringLiteral("BEGIN IMMEDIATE")) : QSqlError();
     if (beginObserver())
         beginObserver()(std::chrono::steady_clock::now() - start, turn && !error.isValid());
@@ -55,7 +56,7 @@ Transaction::Transaction(const QSqlDatabase& db) : m_db(db)
         throw DbError(dbErrorText(QSqlError(), DbFault::Busy, QStringLiteral("无法开始数据库事务")));
     if (error.isValid()) {
         const DbFault fault = Database::faultOf(m_db, error);
-        Database::giveTurn(m_db);
+        DeskTurn::give(m_db);
         throw DbError(dbErrorText(error, fault, QStringLiteral("无法开始数据库事务")));
     }
     st.doomed = false;
@@ -99,7 +100,7 @@ void Transaction::commit()
     m_done = true;
     st.depth = 0;
     st.doomed = false;
-    Database::giveTurn(m_db);
+    DeskTurn::give(m_db);
 }
 
 void Transaction::rollback()
@@ -118,5 +119,5 @@ void Transaction::rollback()
     run(m_db, QStringLiteral("ROLLBACK"));
     st.depth = 0;
     st.doomed = false;
-    Database::giveTurn(m_db);
+    DeskTurn::give(m_db);
 }

@@ -1,7 +1,6 @@
 #include "LoanLedger.h"
 
 #include "SerialList.h"
-#include "StockLedger.h"
 #include "core/AppError.h"
 #include "core/DateUtil.h"
 #include "core/Quantity.h"
@@ -140,20 +139,8 @@ void removeLine(qint64 lineId)
     t.commit();
 }
 
-QSet<QString> lentSerials(const QString& productCode)
-{
-    QSet<QString> lent;
-    QSqlQuery q = Sql::query(dm().db(),
-                             QStringLiteral("SELECT ch1 FROM khjiehuo WHERE spbianhao = ? AND jh = 'j' AND ch1 <> ''"),
-                             {productCode});
-    while (q.next())
-        for (const QString& s : SerialList::split(q.value(0).toString()))
-            lent.insert(StockLedger::foldedSerial(s));
-    return lent;
-}
-
 bool isLent(const QString& productCode, const QString& serial, bool inStock)
 {
-    return !inStock && lentSerials(productCode).contains(StockLedger::foldedSerial(serial.trimmed()));
+    return !inStock && lentSerials(productCode).contains(SerialList::foldedSerial(serial.trimmed()));
 }
 }

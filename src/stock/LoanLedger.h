@@ -1,4 +1,6 @@
 #pragma once
+#include "stock/SerialList.h"
+
 #include <QDate>
 #include <QSet>
 #include <QString>
@@ -72,8 +74,8 @@ void reopen(qint64 lendLineId, double quantity, const QStringList& serials);
 // stored quantity.
 void removeLine(qint64 lineId);
 
-// The serials (StockLedger::foldedSerial) that lend lines of the product still list as out.
-QSet<QString> lentSerials(const QString& productCode);
+// The serials (SerialList::foldedSerial) that lend lines of the product still list as out.
+using SerialList::lentSerials;
 
 // Whether the unit of this serial and product is lent: out of stock (sl = 0) and listed by a
 // lend line of the product as still out. A lent unit is neither in stock nor sold.

@@ -1,6 +1,10 @@
 #include "SerialList.h"
 
+#include "core/Sql.h"
+#include "core/TdmLookups.h"
+
 #include <QRegularExpression>
+#include <QSqlQuery>
 
 namespace SerialList {
 
@@ -17,4 +21,26 @@ QStringList split(const QString& ch1)
 }
 
 bool contains(const QStringList& serials, const QString& serial) { return serials.contains(serial, Qt::CaseInsensitive); }
+
+QString foldedSerial(const QString& serial)
+{
+    // NOCASE folds only the ASCII letters.
+    QString folded = serial;
+    for (QChar& c : folded)
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() + 32);
+    return folded;
+}
+
+QSet<QString> lentSerials(const QString& productCode)
+{
+    QSet<QString> lent;
+    QSqlQuery q = Sql::query(dm().db(),
+                             QStringLiteral("SELECT ch1 FROM khjiehuo WHERE spbianhao = ? AND jh = 'j' AND ch1 <> ''"),
+                             {productCode});
+    while (q.next())
+        for (const QString& s : split(q.value(0).toString()))
+            lent.insert(foldedSerial(s));
+    return lent;
+}
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -12,4 +13,10 @@ QStringList split(const QString& ch1);
 
 // Whether the list holds the serial, regardless of case.
 bool contains(const QStringList& serials, const QString& serial);
+
+// A serial as the serial columns compare it (ASCII letters regardless of case).
+QString foldedSerial(const QString& serial);
+
+// The serials (foldedSerial) that lend lines of the product still list as out.
+QSet<QString> lentSerials(const QString& productCode);
 }

@@ -1,6 +1,5 @@
 #include "StockLedger.h"
 
-#include "LoanLedger.h"
 #include "SerialList.h"
 #include "core/AppError.h"
 #include "core/DateUtil.h"
@@ -301,20 +300,10 @@ QList<SerialUnit> unitsSold(const QString& productCode)
         units << unitFrom(q);
     q.finish();
     // A lent unit is out of stock but not sold.
-    const QSet<QString> lent = LoanLedger::lentSerials(productCode);
+    const QSet<QString> lent = SerialList::lentSerials(productCode);
     if (!lent.isEmpty())
         units.removeIf([&lent](const SerialUnit& u) { return lent.contains(foldedSerial(u.serial)); });
     return units;
-}
-
-QString foldedSerial(const QString& serial)
-{
-    // NOCASE folds only the ASCII letters.
-    QString folded = serial;
-    for (QChar& c : folded)
-        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-            c = QChar(c.unicode() + 32);
-    return folded;
 }
 
 QHash<QString, SerialUnit> unitsOf(const QStringList& serials)
@@ -370,7 +359,7 @@ QList<SerialUnit> unitsAsLeft(const QList<LineUnits>& lines, bool inStock, const
     auto isLent = [&lent](const SerialUnit& u) {
         const QString product = foldedSerial(u.productCode);
         if (!lent.contains(product))
-            lent.insert(product, LoanLedger::lentSerials(u.productCode));
+            lent.insert(product, SerialList::lentSerials(u.productCode));
         return lent.value(product).contains(foldedSerial(u.serial));
     };
     QList<SerialUnit> left;

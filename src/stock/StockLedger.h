@@ -1,4 +1,6 @@
 #pragma once
+#include "stock/SerialList.h"
+
 #include <QDate>
 #include <QHash>
 #include <QList>
@@ -133,7 +135,7 @@ QList<SerialUnit> unitsSold(const QString& productCode);
 // without a unit are missing from the result. A few statements whatever the count.
 QHash<QString, SerialUnit> unitsOf(const QStringList& serials);
 // A serial as the serial columns compare it (ASCII letters regardless of case).
-QString foldedSerial(const QString& serial);
+using SerialList::foldedSerial;
 
 // One document line's units as its delete reads them back from the stored line.
 struct LineUnits {

@@ -41,7 +41,7 @@ QString snapshot(const QSqlDatabase& db)
     rows(QStringLiteral("SELECT * FROM yewuc"));
     rows(QStringLiteral("SELECT * FROM thc"));
     rows(QStringLiteral("SELECT * FROM pass ORDER BY id"));
-    out << QStringLiteral("version %1").arg(Database::schemaVersion(db));
+    out << QStringLiteral("version %1").arg(Schema::storedVersion(db));
     return out.join(QLatin1Char('\n'));
 }
 
@@ -106,7 +106,7 @@ void UpgradeTest::olderDatabaseIsBroughtToTheCurrentSchema()
         for (const Schema::Column& c : t.columns)
             QVERIFY2(cols.contains(c.name), qPrintable(t.name + QLatin1Char('.') + c.name));
     }
-    QCOMPARE(Database::schemaVersion(db), Schema::CurrentVersion);
+    QCOMPARE(Schema::storedVersion(db), Schema::CurrentVersion);
     // the added serial column compares without regard to case, like a new database
     QVERIFY(Sql::exists(db, QStringLiteral("SELECT 1 FROM sp WHERE bianhao = 'sp1'")));
 

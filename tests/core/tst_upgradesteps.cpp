@@ -28,7 +28,7 @@ QStringList differences()
 QString schemaOfTotals()
 {
     return Db::rows("SELECT type, name, sql FROM sqlite_master WHERE name LIKE 'tjxsri%' ORDER BY name").join('\n')
-           + QStringLiteral("\nversion %1").arg(Database::schemaVersion(dm().db()));
+           + QStringLiteral("\nversion %1").arg(Schema::storedVersion(dm().db()));
 }
 
 // Dated lines of both halves, a customer left empty, a quantity and an amount left NULL.
@@ -61,7 +61,7 @@ private slots:
         someLines();
         QVERIFY(!SalesTotals::kept(dm().db()));
         SchemaUpgrade().run();
-        QCOMPARE(Database::schemaVersion(dm().db()), Schema::CurrentVersion);
+        QCOMPARE(Schema::storedVersion(dm().db()), Schema::CurrentVersion);
         QVERIFY(SalesTotals::kept(dm().db()));
         QVERIFY(kept().size() > 10);
         QCOMPARE(differences(), QStringList{});
@@ -105,7 +105,7 @@ private slots:
         Db::exec("PRAGMA user_version = 1");
         someLines();
         SchemaUpgrade().run();
-        QCOMPARE(Database::schemaVersion(dm().db()), Schema::CurrentVersion);
+        QCOMPARE(Schema::storedVersion(dm().db()), Schema::CurrentVersion);
         QVERIFY(SalesTotals::kept(dm().db()));
         QVERIFY(!kept().isEmpty());
         QCOMPARE(differences(), QStringList{});
@@ -121,7 +121,7 @@ private slots:
         Db::exec("DROP INDEX tjxsri_sums");
         Db::exec("PRAGMA user_version = 2");
         SchemaUpgrade().run();
-        QCOMPARE(Database::schemaVersion(dm().db()), Schema::CurrentVersion);
+        QCOMPARE(Schema::storedVersion(dm().db()), Schema::CurrentVersion);
         QCOMPARE(Db::rows("SELECT name FROM sqlite_master WHERE type = 'index' AND name = 'tjxsri_sums'"),
                  QStringList{QStringLiteral("tjxsri_sums")});
         QVERIFY(Db::rows("EXPLAIN QUERY PLAN SELECT k, kn, sum(a) FROM tjxsri WHERE kind = 0 GROUP BY k, kn")
@@ -146,7 +146,7 @@ private slots:
                  "('XS8', '2024-05-03', 'SP4', 1, 50, NULL), ('XS8', '2024-05-03', 'SP5', 1, 70, 30)");
         QVERIFY(!SalesTotals::kept(dm().db()));
         SchemaUpgrade().run();
-        QCOMPARE(Database::schemaVersion(dm().db()), Schema::CurrentVersion);
+        QCOMPARE(Schema::storedVersion(dm().db()), Schema::CurrentVersion);
         QVERIFY(SalesTotals::kept(dm().db()));
         QCOMPARE(differences(), QStringList{});
         // per product on 2024-05-01: SP3's one line has no cost, SP1's has one
@@ -181,7 +181,7 @@ private slots:
         Db::exec("DELETE FROM spchyd");
         Db::exec("PRAGMA user_version = 3");
         SchemaUpgrade().run();
-        QCOMPARE(Database::schemaVersion(dm().db()), Schema::CurrentVersion);
+        QCOMPARE(Schema::storedVersion(dm().db()), Schema::CurrentVersion);
         const QStringList history{"A-1|jh|JH2", "A-2|jh|JH2", "A-1|yewuzhu|XS5", "a-1|th|TH7", "A-1|yewuzhu|XS10",
                                   "A-2|diaoboz|DB3", "A-2|khjiehuo|KHHH21", "A-2|khjiehuo|KHJH22", "A-2|yewuzhu|JHXS30",
                                   "A-1|gsth|GSTH40"};

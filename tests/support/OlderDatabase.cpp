@@ -75,7 +75,7 @@ void create(const QString& path)
                                      "sfshangchuan) VALUES ('XS8', '2009-03-02', 'KH1', 3, 3, '已还')"));
         Sql::exec(db, QStringLiteral("INSERT INTO yewuc (liushuihao, spbianhao, shuliang) VALUES ('XS7', 'SP1', 1)"));
         Sql::exec(db, QStringLiteral("INSERT INTO thc (liushuihao, spbianhao, shuliang) VALUES ('KHTH9', 'SP1', 1)"));
-        Sql::exec(db, QStringLiteral("PRAGMA application_id=%1").arg(Database::ApplicationId));
+        Sql::exec(db, QStringLiteral("PRAGMA application_id=%1").arg(Schema::ApplicationId));
         Sql::exec(db, QStringLiteral("PRAGMA user_version=0"));
         db.close();
     }

@@ -1,6 +1,7 @@
 #include "core/Backup.h"
 #include "core/Database.h"
 #include "core/Prompt.h"
+#include "core/Schema.h"
 #include "core/Sql.h"
 #include "core/Tdm.h"
 #include "core/Transaction.h"
@@ -360,7 +361,7 @@ void BackupTest::restoreThatCannotOpenPutsLiveDataBack()
         c.setDatabaseName(file);
         QVERIFY(c.open());
         QSqlQuery(c).exec("create table tceshi(id integer, t text)");
-        QSqlQuery(c).exec(QString("PRAGMA application_id=%1").arg(Database::ApplicationId));
+        QSqlQuery(c).exec(QString("PRAGMA application_id=%1").arg(Schema::ApplicationId));
         QSqlQuery(c).exec("PRAGMA user_version=1");
         c.close();
     }
@@ -389,7 +390,7 @@ void BackupTest::restoreAcceptsOlderSchema()
     addMark(env.data());
     QCOMPARE(Backup::restoreFrom(r.file), QString());
     QCOMPARE(marks(env.data()), 1);
-    QCOMPARE(Database::schemaVersion(env.data().db()), 0);
+    QCOMPARE(Schema::storedVersion(env.data().db()), 0);
 }
 
 void BackupTest::exitBackup_data()
