@@ -512,21 +512,6 @@ Units unitsNamed(const QStringList& serials)
     return out;
 }
 
-// The customer of a sale brings its units back into the sale's warehouse, refunded in full.
-ReturnDraft returnOf(const SaleDraft& sale)
-{
-    ReturnDraft r;
-    r.setWarehouse(sale.warehouseCode(), sale.warehouseCode());
-    r.header = sale.header;
-    r.header.number.clear();
-    r.lines = sale.lines;
-    for (auto it = sale.takenUnits().cbegin(); it != sale.takenUnits().cend(); ++it)
-        r.markTaken(it.key(), it.value());
-    r.recomputeDue();
-    r.header.paid = r.header.due;
-    return r;
-}
-
 QString purchaseOf(ShopRandom& rnd, const QString& warehouse, const QString& product, const QString& serial)
 {
     PurchaseDraft d;
@@ -579,7 +564,7 @@ QList<Posted> historyRound(ShopRandom& rnd)
     case 0: {
         const SaleDraft d = saleOf(rnd, warehouse, some);
         const QString first = SalePosting::post(d);
-        const QString back = ReturnPosting::post(returnOf(d));
+        const QString back = ReturnPosting::post(ShopSamples::returnOf(d));
         return {{first, SalePosting::remove}, {back, ReturnPosting::remove}, {SalePosting::post(d), SalePosting::remove}};
     }
     case 1: {
@@ -595,7 +580,7 @@ QList<Posted> historyRound(ShopRandom& rnd)
         const SaleDraft d = saleOf(rnd, warehouse, unitsNamed({serial}));
         const QString sold = SalePosting::post(d);
         return {{bought, PurchasePosting::remove}, {sold, SalePosting::remove},
-                {ReturnPosting::post(returnOf(d)), ReturnPosting::remove}};
+                {ReturnPosting::post(ShopSamples::returnOf(d)), ReturnPosting::remove}};
     }
     case 3: {
         const QString gone = supplierReturnOf(rnd, warehouse, unit.serial);
@@ -618,7 +603,7 @@ QList<Posted> historyRound(ShopRandom& rnd)
         c.handOver(LoanQueries::handedOver({0, lent}));
         const QString converted = LoanPosting::postConversion(c);
         const SaleDraft d = saleOf(rnd, warehouse, unitsNamed({unit.serial}));
-        const QString back = ReturnPosting::post(returnOf(d));
+        const QString back = ReturnPosting::post(ShopSamples::returnOf(d));
         return {{converted, SalePosting::remove}, {back, ReturnPosting::remove}, {SalePosting::post(d), SalePosting::remove}};
     }
     }

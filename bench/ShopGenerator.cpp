@@ -657,4 +657,18 @@ SaleDraft serialSale(ShopRandom& rnd, int lines, const QDate& date)
     h.paid = h.due;
     return d;
 }
+
+ReturnDraft returnOf(const SaleDraft& sale)
+{
+    ReturnDraft r;
+    r.setWarehouse(sale.warehouseCode(), sale.warehouseName());
+    r.header = sale.header;
+    r.header.number.clear();
+    r.lines = sale.lines;
+    for (auto it = sale.takenUnits().cbegin(); it != sale.takenUnits().cend(); ++it)
+        r.markTaken(it.key(), it.value());
+    r.recomputeDue();
+    r.header.paid = r.header.due;
+    return r;
+}
 }

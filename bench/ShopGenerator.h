@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 
+class ReturnDraft;
 class SaleDraft;
 
 // The sizes of a generated shop. The defaults are a shop after years of trade on one PC.
@@ -64,4 +65,6 @@ namespace ShopSamples {
 // A sale of `lines` lines from one warehouse: serial units in stock there (each its own line
 // of one unit), paid in full. Empty lines when the warehouse has too few units.
 SaleDraft serialSale(ShopRandom& rnd, int lines, const QDate& date);
+// The customer of a sale brings its units back into the sale's warehouse, refunded in full.
+ReturnDraft returnOf(const SaleDraft& sale);
 }

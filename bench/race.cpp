@@ -152,21 +152,6 @@ void saleDesk(Recorder& rec, ShopRandom& rnd, Clock::time_point end)
     }
 }
 
-// The customer of a sale brings its units back into the sale's warehouse, refunded in full.
-ReturnDraft returnOf(const SaleDraft& sale)
-{
-    ReturnDraft r;
-    r.setWarehouse(sale.warehouseCode(), sale.warehouseName());
-    r.header = sale.header;
-    r.header.number.clear();
-    r.lines = sale.lines;
-    for (auto it = sale.takenUnits().cbegin(); it != sale.takenUnits().cend(); ++it)
-        r.markTaken(it.key(), it.value());
-    r.recomputeDue();
-    r.header.paid = r.header.due;
-    return r;
-}
-
 // Old documents whose units moved since: a sale, its unit taken back and sold again, then the
 // first sale's delete, whose right answer is a refusal (one that goes through is a failure). Then
 // the three are deleted last first, each the last to move the unit by then (unless another desk
@@ -180,7 +165,7 @@ void historyDesk(Recorder& rec, ShopRandom& rnd, Clock::time_point end)
         QString first, back, again;
         rec.attempt([&] { first = SalePosting::post(d); });
         if (!first.isEmpty())
-            rec.attempt([&] { back = ReturnPosting::post(returnOf(d)); });
+            rec.attempt([&] { back = ReturnPosting::post(ShopSamples::returnOf(d)); });
         if (!back.isEmpty())
             rec.attempt([&] { again = SalePosting::post(d); });
         if (!again.isEmpty())
