@@ -56,7 +56,7 @@ QString carriedElsewhere(const QString& number, const QList<StockLedger::LineUni
 
     QHash<QString, QString> wanted;   // folded -> as the line writes it
     for (const QString& s : serials)
-        wanted.insert(StockLedger::foldedSerial(s), s);
+        wanted.insert(SerialList::foldedSerial(s), s);
     QSet<QString> carried;
     const QSqlDatabase db = dm().db();
     for (const QString& product : products) {
@@ -67,7 +67,7 @@ QString carriedElsewhere(const QString& number, const QList<StockLedger::LineUni
         QList<std::pair<QString, QString>> found;   // serial, other purchase
         while (q.next())
             for (const QString& s : SerialList::split(q.value(0).toString()))
-                if (const QString f = StockLedger::foldedSerial(s); wanted.contains(f) && !carried.contains(f))
+                if (const QString f = SerialList::foldedSerial(s); wanted.contains(f) && !carried.contains(f))
                     found.append({f, q.value(1).toString()});
         q.finish();
         for (const auto& [f, other] : found)
@@ -75,7 +75,7 @@ QString carriedElsewhere(const QString& number, const QList<StockLedger::LineUni
                 carried.insert(f);
     }
     for (const QString& s : serials)
-        if (carried.contains(StockLedger::foldedSerial(s)))
+        if (carried.contains(SerialList::foldedSerial(s)))
             return s;
     return {};
 }
@@ -91,7 +91,7 @@ QString draftRefusal(const PurchaseDraft& d)
     // The serials written on the lines are the units the posting creates, per product (a serial
     // given twice is the posting's own refusal).
     auto key = [](const QString& product, const QString& serial) {
-        return StockLedger::foldedSerial(product) + QLatin1Char('\n') + StockLedger::foldedSerial(serial);
+        return SerialList::foldedSerial(product) + QLatin1Char('\n') + SerialList::foldedSerial(serial);
     };
     QSet<QString> registered, written;
     for (const PurchaseSerial& s : d.serials())

@@ -91,7 +91,7 @@ QString removeRefusal(const QString& number)
         serials << l.serials;
     const auto units = StockLedger::unitsOf(serials);
     for (const QString& serial : serials)
-        if (units.contains(StockLedger::foldedSerial(serial)))
+        if (units.contains(SerialList::foldedSerial(serial)))
             return serial + QStringLiteral("串号已经重新入库，不能删除此退货单");
     return {};
 }

@@ -33,7 +33,7 @@ QList<StockLedger::SerialUnit> unitsListed(const QStringList& serials)
     const QHash<QString, StockLedger::SerialUnit> units = StockLedger::unitsOf(serials);
     QList<StockLedger::SerialUnit> listed;
     for (const QString& s : serials)
-        if (const auto it = units.constFind(StockLedger::foldedSerial(s)); it != units.cend())
+        if (const auto it = units.constFind(SerialList::foldedSerial(s)); it != units.cend())
             listed << *it;
     return listed;
 }

@@ -141,6 +141,6 @@ void removeLine(qint64 lineId)
 
 bool isLent(const QString& productCode, const QString& serial, bool inStock)
 {
-    return !inStock && lentSerials(productCode).contains(SerialList::foldedSerial(serial.trimmed()));
+    return !inStock && SerialList::lentSerials(productCode).contains(SerialList::foldedSerial(serial.trimmed()));
 }
 }

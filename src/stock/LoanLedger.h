@@ -74,9 +74,6 @@ void reopen(qint64 lendLineId, double quantity, const QStringList& serials);
 // stored quantity.
 void removeLine(qint64 lineId);
 
-// The serials (SerialList::foldedSerial) that lend lines of the product still list as out.
-using SerialList::lentSerials;
-
 // Whether the unit of this serial and product is lent: out of stock (sl = 0) and listed by a
 // lend line of the product as still out. A lent unit is neither in stock nor sold.
 bool isLent(const QString& productCode, const QString& serial, bool inStock);

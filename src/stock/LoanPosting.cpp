@@ -166,9 +166,8 @@ QString postConversion(const LoanDraft& draft)
         // Paid in full: the account with its journal row, written as a sale's (so the sale's delete
         // removes it), and the customer's turnover; no ledger or points row and no netting of the
         // customer's balances.
-        MoneyLedger::addJournalRow({h.accountCode, total, ConversionSaleMode, h.salespersonCode, h.customerName,
-                                    Documents::saleMoney().source, number, h.date});
-        MoneyLedger::addToAccount(h.accountCode, total);
+        MoneyLedger::bookJournalRow({h.accountCode, total, ConversionSaleMode, h.salespersonCode, h.customerName,
+                                     Documents::saleMoney().source, number, h.date});
         MoneyLedger::addToBalances(MoneyLedger::Party::Customer, h.customerCode, {total, Money(), Money()});
     });
 }

@@ -302,7 +302,7 @@ QList<SerialUnit> unitsSold(const QString& productCode)
     // A lent unit is out of stock but not sold.
     const QSet<QString> lent = SerialList::lentSerials(productCode);
     if (!lent.isEmpty())
-        units.removeIf([&lent](const SerialUnit& u) { return lent.contains(foldedSerial(u.serial)); });
+        units.removeIf([&lent](const SerialUnit& u) { return lent.contains(SerialList::foldedSerial(u.serial)); });
     return units;
 }
 
@@ -326,7 +326,7 @@ QHash<QString, SerialUnit> unitsOf(const QStringList& serials)
                                  binds);
         while (q.next()) {
             const SerialUnit u = unitFrom(q);
-            const QString key = foldedSerial(u.serial);
+            const QString key = SerialList::foldedSerial(u.serial);
             if (!units.contains(key))
                 units.insert(key, u);
         }
@@ -357,16 +357,16 @@ QList<SerialUnit> unitsAsLeft(const QList<LineUnits>& lines, bool inStock, const
     // left it.
     QHash<QString, QSet<QString>> lent;   // product -> its lent serials
     auto isLent = [&lent](const SerialUnit& u) {
-        const QString product = foldedSerial(u.productCode);
+        const QString product = SerialList::foldedSerial(u.productCode);
         if (!lent.contains(product))
             lent.insert(product, SerialList::lentSerials(u.productCode));
-        return lent.value(product).contains(foldedSerial(u.serial));
+        return lent.value(product).contains(SerialList::foldedSerial(u.serial));
     };
     QList<SerialUnit> left;
     QSet<qint64> seen;
     for (const LineUnits& l : lines) {
         for (const QString& serial : l.serials) {
-            const auto it = units.constFind(foldedSerial(serial));
+            const auto it = units.constFind(SerialList::foldedSerial(serial));
             if (it == units.cend() || it->inStock != inStock
                 || it->productCode.compare(l.productCode, Qt::CaseInsensitive) != 0
                 || (!l.warehouseCode.isEmpty() && it->warehouseCode.compare(l.warehouseCode, Qt::CaseInsensitive) != 0)

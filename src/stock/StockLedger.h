@@ -131,11 +131,9 @@ bool setSerialText(qint64 rowId, const QString& expected, const QString& serial)
 // stock (sl = 0) and not lent (LoanLedger::isLent).
 QList<SerialUnit> unitsSold(const QString& productCode);
 
-// The units of many serials at once, each as unitOf() picks it, keyed by foldedSerial(). Serials
-// without a unit are missing from the result. A few statements whatever the count.
+// The units of many serials at once, each as unitOf() picks it, keyed by SerialList::foldedSerial().
+// Serials without a unit are missing from the result. A few statements whatever the count.
 QHash<QString, SerialUnit> unitsOf(const QStringList& serials);
-// A serial as the serial columns compare it (ASCII letters regardless of case).
-using SerialList::foldedSerial;
 
 // One document line's units as its delete reads them back from the stored line.
 struct LineUnits {
