@@ -1,7 +1,8 @@
 # Includes follow the allowed arrows of docs/architecture.md ("Allowed arrows"). Included from the
 # top-level CMakeLists it adds the CTest test "layers"; the test runs this file as a script
-# (cmake -DSOURCE_DIR=... -P LayerCheck.cmake), which reads every include under src/: the #include
-# lines of every source and the custom-widget headers of every .ui (uic writes them as includes).
+# (cmake -DSOURCE_DIR=... -P LayerCheck.cmake), which reads every include under src/: the include
+# directives of every source, whatever their spelling, and the <header> and <include> elements of
+# every .ui (uic writes them as includes). A file of an ending it does not know is refused.
 if(NOT CMAKE_SCRIPT_MODE_FILE)
   add_test(NAME layers COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
     -P ${CMAKE_CURRENT_LIST_FILE})
@@ -38,11 +39,33 @@ set(_qt_gui_modules "^Qt(Gui|Widgets|PrintSupport|Charts|OpenGL|OpenGLWidgets|Sv
 # check as well).
 set(_known)
 
-set(_faults)
 set(_used)
-file(GLOB_RECURSE _files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/src/*.h ${SOURCE_DIR}/src/*.hpp
-  ${SOURCE_DIR}/src/*.c ${SOURCE_DIR}/src/*.cc ${SOURCE_DIR}/src/*.cpp ${SOURCE_DIR}/src/*.cxx
-  ${SOURCE_DIR}/src/*.inc ${SOURCE_DIR}/src/*.inl ${SOURCE_DIR}/src/*.ui)
+# Every file under src/, whatever its ending: a source is read for its includes, a .ui for the
+# includes uic writes, and the files the build never compiles (the folders' notes, the build
+# list) are passed over. A file of any other ending is refused until it is named here, so that
+# no header escapes the check by an ending it does not read (.ipp, .tpp ...).
+set(_source_endings h hh hpp hxx h++ c cc cpp cxx c++ inc inl ipp tpp tcc ixx cppm)
+set(_never_compiled "(^|/)CMakeLists\\.txt$|\\.md$")
+file(GLOB_RECURSE _all_files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/src/*)
+set(_files)
+set(_faults)
+set(_ui_files)
+foreach(_file IN LISTS _all_files)
+  set(_ending "")
+  if(_file MATCHES "[^/.]\\.([^./]+)$")
+    string(TOLOWER "${CMAKE_MATCH_1}" _ending)
+  endif()
+  if(_file MATCHES "${_never_compiled}")
+    continue()
+  elseif(_ending STREQUAL "ui")
+    list(APPEND _files "${_file}")
+    list(APPEND _ui_files "${_file}")
+  elseif(NOT _ending STREQUAL "" AND _ending IN_LIST _source_endings)
+    list(APPEND _files "${_file}")
+  else()
+    list(APPEND _faults "${_file}: an ending the layer check does not read: name it in LayerCheck.cmake among the sources it reads or the files never compiled")
+  endif()
+endforeach()
 
 # The part a path under src/ belongs to (a file as "src/...", an include target without "src/").
 function(_txl_part path out)
@@ -80,37 +103,80 @@ endforeach()
 # project include (an include without a folder lies beside the file), "angle" for a Qt GUI module,
 # "dots" for a path with . or .. (which one file it names depends on the compiler's search order, so
 # the check does not guess: a project include is written from src/), "plain" for an include the
-# check cannot read (a macro, a comment or a line break before the name).
+# check cannot read (a macro, a comment or a line break before the name, an XML entity).
+#
+# A source is read as the compiler reads it before the directives: lines joined where they end
+# in a backslash, "#" also written as its digraph "%:", blanks anywhere around it. A directive the
+# plain form does not cover (a comment before or inside it, #import, #include_next) is refused
+# rather than guessed at, and so is a comment that opens right after "#" (it may hide the
+# directive's name on a later line). A line comment is passed over.
 set(_includes)
-set(_directive "^[ \t]*#([ \t]|/\\*[^*]*\\*/)*include")
-set(_readable "^[ \t]*#[ \t]*include[ \t]*[\"<]")
+set(_comment "/\\*([^*]|\\*+[^*/])*\\*+/")
+set(_readable "^[ \t]*(#|%:)[ \t]*include[ \t]*[\"<]")
+set(_hidden "(#|%:)([ \t]|${_comment})*(include|import)|(#|%:)[ \t]*/\\*")
+# The elements of a .ui that uic writes as includes: a custom widget's <header> (beside the form
+# unless its location is "global") and an <include> of <includes> (in angle brackets unless its
+# location is "local"). uic reads element names in any case. An empty element names nothing
+# (a form's resource file is an empty <include location="...qrc"/>).
+set(_ui_tags "[Ii][Nn][Cc][Ll][Uu][Dd][Ee]|[Hh][Ee][Aa][Dd][Ee][Rr]")
 foreach(_file IN LISTS _files)
   get_filename_component(_dir ${_file} DIRECTORY)
   string(REGEX REPLACE "^src/?" "" _dir "${_dir}")
-  if(_file MATCHES "\\.ui$")
-    file(STRINGS ${SOURCE_DIR}/${_file} _lines REGEX "<header[^>]*>[^<]*</header>")
-    set(_names)
-    foreach(_line IN LISTS _lines)
-      string(REGEX REPLACE ".*<header[^>]*>[ \t]*([^< \t]*)[ \t]*</header>.*" "\\1" _inc "${_line}")
-      list(APPEND _names "\"${_inc}\"")
-    endforeach()
-  else()
-    file(STRINGS ${SOURCE_DIR}/${_file} _lines REGEX "${_directive}")
-    set(_names)
-    foreach(_line IN LISTS _lines)
-      # A ";" later on the line splits it into list items: only the item with the directive counts.
-      if(NOT _line MATCHES "${_directive}")
+  file(READ ${SOURCE_DIR}/${_file} _text)
+  # No list separator or bracket in what is read: each found line or element stays one item.
+  string(REPLACE ";" "," _text "${_text}")
+  string(REPLACE "[" "(" _text "${_text}")
+  string(REPLACE "]" ")" _text "${_text}")
+  set(_names)
+  if(_file IN_LIST _ui_files)
+    string(REGEX MATCHALL "<(${_ui_tags})([ \t\r\n][^>]*)?>[^<]*(<[^<>]*)?" _elements "${_text}")
+    foreach(_element IN LISTS _elements)
+      if(_element MATCHES "^<[^>]*/>")
         continue()
-      elseif(NOT _line MATCHES "${_readable}")
-        list(APPEND _includes "${_file}|#include|#include|plain")
+      elseif(NOT _element MATCHES "^<(${_ui_tags})([ \t\r\n][^>]*)?>([^<&]*)</(${_ui_tags})[ \t\r\n]*$")
+        list(APPEND _includes "${_file}|<include>|<include>|plain")
         continue()
       endif()
-      string(REGEX REPLACE "${_readable}" "" _rest "${_line}")
-      string(REGEX MATCH "^[^\">]*" _inc "${_rest}")
-      if(_line MATCHES "include[ \t]*<")
+      string(STRIP "${CMAKE_MATCH_3}" _inc)
+      string(TOLOWER "${CMAKE_MATCH_1}" _tag)
+      set(_attributes "${CMAKE_MATCH_2}")
+      if(_inc STREQUAL "")
+        continue()
+      endif()
+      set(_global FALSE)
+      if(_tag STREQUAL "include")
+        set(_global TRUE)
+      endif()
+      if(_attributes MATCHES "location[ \t\r\n]*=[ \t\r\n]*[\"']([^\"']*)[\"']")
+        if(CMAKE_MATCH_1 STREQUAL "global")
+          set(_global TRUE)
+        elseif(CMAKE_MATCH_1 STREQUAL "local")
+          set(_global FALSE)
+        endif()
+      endif()
+      if(_global)
         list(APPEND _names "<${_inc}>")
       else()
         list(APPEND _names "\"${_inc}\"")
+      endif()
+    endforeach()
+  else()
+    string(REGEX REPLACE "\\\\\r?\n" "" _text "${_text}")
+    string(REGEX MATCHALL "\n[^\n]*(#|%:)[^\n]*" _lines "\n${_text}")
+    foreach(_line IN LISTS _lines)
+      string(SUBSTRING "${_line}" 1 -1 _line)
+      if(_line MATCHES "${_readable}")
+        string(REGEX REPLACE "${_readable}" "" _rest "${_line}")
+        string(REGEX MATCH "^[^\">]*" _inc "${_rest}")
+        if(_line MATCHES "include[ \t]*<")
+          list(APPEND _names "<${_inc}>")
+        else()
+          list(APPEND _names "\"${_inc}\"")
+        endif()
+      elseif(_line MATCHES "^[ \t]*//" AND NOT _line MATCHES "\\*/")
+        continue()
+      elseif(_line MATCHES "${_hidden}")
+        list(APPEND _includes "${_file}|#include|#include|plain")
       endif()
     endforeach()
   endif()
@@ -149,7 +215,7 @@ foreach(_include IN LISTS _includes)
   _txl_part("${_file}" _from)
   set(_why)
   if(_form STREQUAL "plain")
-    set(_why "write an include as #include \"part/File.h\" or #include <...>, with nothing before the name (no macro, comment or line break), so the check can read it")
+    set(_why "write an include plainly, as #include \"part/File.h\" or #include <...> (in a .ui: <include>part/File.h</include>), with no macro, comment, line break, #import or XML entity in or before it, so the check can read it")
   elseif(_form STREQUAL "dots")
     set(_why "an include names its file without . or .. (a project include from src/, as \"part/File.h\")")
   elseif(_form STREQUAL "angle")
@@ -160,7 +226,9 @@ foreach(_include IN LISTS _includes)
     _txl_part("${_target}" _to)
     list(FIND _ranks "${_from}" _from_rank)
     list(FIND _ranks "${_to}" _to_rank)
-    if(_file MATCHES "^src/(platform|report)/" AND (_inc MATCHES "(^|/)forms/" OR _inc MATCHES "^(framework|${_sub_alt})/"))
+    if(_target MATCHES "${_never_compiled}")
+      set(_why "a file the layer check takes as never compiled (it reads no include in it) is included by none")
+    elseif(_file MATCHES "^src/(platform|report)/" AND (_inc MATCHES "(^|/)forms/" OR _inc MATCHES "^(framework|${_sub_alt})/"))
       set(_why "the platform layers and the report engine include no form and no subsystem")
     elseif(_file MATCHES "^src/platform/" AND _inc MATCHES "^(core|report|framework)/")
       set(_why "the platform stand-ins include nothing above them")

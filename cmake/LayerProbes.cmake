@@ -8,6 +8,24 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
 endif()
 cmake_minimum_required(VERSION 3.25)
 
+# Runs the check on the tree WORK_DIR/<name>: "pass", or a refusal whose output matches every
+# expected pattern.
+function(_judge name)
+  execute_process(COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${WORK_DIR}/${name} -P ${CHECK}
+    RESULT_VARIABLE _status OUTPUT_VARIABLE _out ERROR_VARIABLE _out)
+  if(ARGN STREQUAL "pass")
+    if(NOT _status EQUAL 0)
+      message(SEND_ERROR "probe ${name}: refused, but it follows the arrows:\n${_out}")
+    endif()
+    return()
+  endif()
+  foreach(_expected IN LISTS ARGN)
+    if(_status EQUAL 0 OR NOT _out MATCHES "${_expected}")
+      message(SEND_ERROR "probe ${name}: expected a refusal matching \"${_expected}\", got:\n${_out}")
+    endif()
+  endforeach()
+endfunction()
+
 # A tree of "path=include;path=include..." (an empty include: a file that includes nothing). A .ui
 # names the include as a custom widget's header.
 function(_probe name files expected)
@@ -27,15 +45,19 @@ function(_probe name files expected)
       file(WRITE ${_root}/${_path} "${_text}#include ${_inc}\n")
     endif()
   endforeach()
-  execute_process(COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${_root} -P ${CHECK}
-    RESULT_VARIABLE _status OUTPUT_VARIABLE _out ERROR_VARIABLE _out)
-  if(expected STREQUAL "pass")
-    if(NOT _status EQUAL 0)
-      message(SEND_ERROR "probe ${name}: refused, but it follows the arrows:\n${_out}")
-    endif()
-  elseif(_status EQUAL 0 OR NOT _out MATCHES "${expected}")
-    message(SEND_ERROR "probe ${name}: expected a refusal matching \"${expected}\", got:\n${_out}")
-  endif()
+  _judge(${name} "${expected}")
+endfunction()
+
+# A tree written as it stands: _tree(name path text path text ...). A text with ";" or brackets
+# is written apart, with file(WRITE) after the tree.
+function(_tree name)
+  set(_root ${WORK_DIR}/${name})
+  file(REMOVE_RECURSE ${_root})
+  set(_args "${ARGN}")
+  while(_args)
+    list(POP_FRONT _args _path _text)
+    file(WRITE ${_root}/${_path} "${_text}")
+  endwhile()
 endfunction()
 
 # Allowed: downwards (quoted, in angle brackets, beside the file, a form's widget header), the
@@ -76,3 +98,73 @@ _probe(unreadable
 _probe(ui_header
   "src/framework/Grid.ui=sales/forms/SaleForm.h;src/shell/forms/Main.ui=stock/forms/StockForm.h"
   "src/framework/Grid.ui -> sales/forms/SaleForm.h: framework stands below sales.*src/shell/forms/Main.ui -> stock/forms/StockForm.h: the application shell")
+# The <include> elements of a .ui (uic writes them into the form's ui_ header), in either location,
+# any case and over lines; one named through an XML entity or a CDATA section is refused unread.
+# An empty element (a resource file) and a non-GUI Qt header pass.
+_tree(ui_include
+  src/framework/Grid.ui "<ui><includes>\n <include location=\"local\">sales/forms/SaleForm.h</include>\n</includes></ui>\n"
+  src/report/View.ui "<ui><includes><include>sales/SalePosting.h</include></includes></ui>\n"
+  src/shell/forms/Main.ui "<ui><includes><INCLUDE\n   location='global'>\n  stock/forms/StockForm.h\n</INCLUDE></includes></ui>\n"
+  src/masterdata/forms/Plain.ui "<ui><includes><include location=\"local\">core/Money.h</include></includes></ui>\n")
+file(WRITE ${WORK_DIR}/ui_include/src/stock/forms/Entity.ui
+  "<ui><includes><include location=\"local\">s&#97;les/forms/SaleForm.h</include></includes></ui>\n")
+file(WRITE ${WORK_DIR}/ui_include/src/stock/forms/Section.ui
+  "<ui><includes><include location=\"local\"><![CDATA[sales/forms/SaleForm.h]]></include></includes></ui>\n")
+_judge(ui_include
+  "src/framework/Grid.ui -> sales/forms/SaleForm.h: framework stands below sales"
+  "src/report/View.ui -> sales/SalePosting.h: the platform layers and the report engine include no form"
+  "src/shell/forms/Main.ui -> stock/forms/StockForm.h: the application shell's forms"
+  "src/stock/forms/Entity.ui -> <include>: write an include plainly"
+  "src/stock/forms/Section.ui -> <include>: write an include plainly")
+_tree(ui_include_allowed
+  src/sales/forms/SaleForm.ui "<ui><includes><include location=\"local\">framework/DataGrid.h</include><include>QtCore/QDate</include></includes>\n<resources><include location=\"../../res.qrc\"/></resources></ui>\n")
+_judge(ui_include_allowed pass)
+
+# Every file under src/ is read whatever its ending, or refused: a header ending in .ipp (or in
+# capitals) is read, an unknown ending or none is refused, a note (.md) is not read and is included
+# by no source.
+_tree(endings
+  src/sales/SaleRows.ipp "#include \"purchasing/PurchasePosting.h\"\n"
+  src/sales/SaleTotals.HPP "#include \"purchasing/PurchasePosting.h\"\n"
+  src/core/Money.xyz "int money = 0\n"
+  src/core/Oddity ""
+  src/core/README.md "The core: #include \"sales/SalePosting.h\" is refused here.\n"
+  src/core/Money.cpp "#include \"core/README.md\"\n")
+_judge(endings
+  "src/core/Money.cpp -> core/README.md: a file the layer check takes as never compiled"
+  "src/core/Money.xyz: an ending the layer check does not read"
+  "src/core/Oddity: an ending the layer check does not read"
+  "src/sales/SaleRows.ipp -> purchasing/PurchasePosting.h: sales stands below purchasing"
+  "src/sales/SaleTotals.HPP -> purchasing/PurchasePosting.h: sales stands below purchasing")
+
+# Every spelling of the directive the compiler takes: the digraph "%:", blanks around "#", a line
+# broken by a backslash (even inside the word). A directive with a comment before or inside it,
+# #import and #include_next are refused unread.
+_tree(directive_spellings
+  src/core/A.cpp "%:include \"sales/SalePosting.h\"\n"
+  src/core/B.cpp "%: include <sales/SalePosting.h>\n"
+  src/core/C.cpp "  #  include \"sales/SalePosting.h\"\n"
+  src/core/D.cpp "#\tinclude \"sales/SalePosting.h\"\n"
+  src/core/E.cpp "#\\\ninclude \"sales/SalePosting.h\"\n"
+  src/core/F.cpp "#inc\\\r\nlude \"sales/SalePosting.h\"\n"
+  src/core/G.cpp "/**/ #include \"sales/SalePosting.h\"\n"
+  src/core/H.cpp "#/*\n*/include \"sales/SalePosting.h\"\n"
+  src/core/I.cpp "/* a comment\n   over lines */ %:include \"sales/SalePosting.h\"\n"
+  src/core/J.cpp "#import \"sales/SalePosting.h\"\n"
+  src/core/K.cpp "#include_next <sales/SalePosting.h>\n")
+_judge(directive_spellings
+  "src/core/A.cpp -> sales/SalePosting.h: the core knows no subsystem"
+  "src/core/B.cpp -> sales/SalePosting.h: the core knows no subsystem"
+  "src/core/C.cpp -> sales/SalePosting.h: the core knows no subsystem"
+  "src/core/D.cpp -> sales/SalePosting.h: the core knows no subsystem"
+  "src/core/E.cpp -> sales/SalePosting.h: the core knows no subsystem"
+  "src/core/F.cpp -> sales/SalePosting.h: the core knows no subsystem"
+  "src/core/G.cpp -> #include: write an include plainly"
+  "src/core/H.cpp -> #include: write an include plainly"
+  "src/core/I.cpp -> #include: write an include plainly"
+  "src/core/J.cpp -> #include: write an include plainly"
+  "src/core/K.cpp -> #include: write an include plainly")
+# Other directives and a commented-out include pass.
+_tree(directive_spellings_allowed
+  src/core/Money.h "#pragma once\n// #include \"sales/SalePosting.h\" once the sale totals move here\n%:include \"core/Sql.h\"\n#define TXL_MONEY 1\n#if TXL_MONEY\n#endif\n")
+_judge(directive_spellings_allowed pass)
