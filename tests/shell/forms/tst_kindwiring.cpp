@@ -2,11 +2,13 @@
 // are reached from a navigation entry (the main window, the page-switching shell with its
 // pages, the page shell), every entry that opens them is held by a right the shop's rights
 // table has, and each template it prints lies in the default set and in every paper style.
-// The pickers' callers as well: each declared caller is registered, takes the pick through the
-// picker's interface and has the edits its rows name; every order runs 1, 2, 3 ...; a kind's
-// entry form with a party or product edit declares its rows.
+// The pickers' callers as well: each declared caller is registered and takes the pick through the
+// picker's interface; every order runs 1, 2, 3 ...; every registered form (entry form, list,
+// payment form, dialog) declares a row for each party or product edit it shows, and has every
+// edit its rows name.
 // Without this a forgotten rights row, entry, template or caller row shows only when a user meets it.
 #include "FormRegistration.h"
+#include "core/PartyTarget.h"
 #include "core/Sql.h"
 #include "core/TdmLookups.h"
 #include "framework/FormCatalog.h"
@@ -26,9 +28,13 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QLineEdit>
 #include <QSet>
 #include <QtTest>
 
+#include <algorithm>
+#include <functional>
+#include <map>
 #include <memory>
 
 namespace {
@@ -146,27 +152,6 @@ const QList<PartyPickerName>& partyPickers()
     return p;
 }
 
-// The edits of a form a picker reads or writes, by the product picker's rows.
-QStringList productEditsOf(const QString& form)
-{
-    using namespace ProductCallers;
-    QStringList edits;
-    for (const SetRow& r : productSetTable())
-        if (r.form == form && !r.edit.isEmpty())
-            edits << r.edit;
-    for (const ChooseRow& r : chooseTable()) {
-        if (r.form != form)
-            continue;
-        edits << r.stockEdit << r.productEdit;
-        if (r.loanTest)
-            edits << QStringLiteral("ghshang");
-        if (r.splitChecks)
-            edits << QStringLiteral("mxsl");
-    }
-    edits.removeAll(QString());
-    return edits;
-}
-
 QStringList productCallerForms()
 {
     using namespace ProductCallers;
@@ -225,18 +210,182 @@ const QSet<QString>& dialogsNeverOpened()
     return s;
 }
 
-// The conversion takes only the lend rows the loan list hands over: its customer and warehouse
-// are fixed by them (no picker opens), and it never opens the product picker (no scan field, no
-// "增加商品"). Edits and forms that gain picker rows are struck off here.
+// Party edits that no picker writes into, by form. The conversion takes only the lend rows the
+// loan list hands over: its customer and warehouse are fixed by them (no picker opens). An edit
+// that gains a picker row, or leaves its form, is struck off here.
 const QHash<QString, QStringList>& editsWithoutPicker()
 {
     static const QHash<QString, QStringList> m{{QStringLiteral("khjh_xstj_frm"), {QStringLiteral("ck"), QStringLiteral("ghshang")}}};
     return m;
 }
-const QSet<QString>& entryFormsWithoutPicker()
+// Forms that take the product picker's choice through the document base but never open the picker:
+// the conversion (no scan field, no "增加商品") and the till (products come by the scan field; it
+// hides "增加商品" and no key opens the picker). A form that gains product rows is struck off here.
+const QSet<QString>& formsWithoutProductPicker()
 {
-    static const QSet<QString> s{QStringLiteral("khjh_xstj_frm")};
+    static const QSet<QString> s{QStringLiteral("khjh_xstj_frm"), QStringLiteral("xs_xspos_frm")};
     return s;
+}
+
+// What the forms declare for the pickers: the program's set as the catalogue gathered it, or a
+// copy with a row changed, so that a test can show what the check below makes of a lost row.
+struct PickerDeclarations {
+    QList<FormDeclarations::Declared<PartyPick>> party;
+    QList<FormDeclarations::Declared<ProductCallers::ProductPick>> product;
+
+    static PickerDeclarations program()
+    {
+        return {FormDeclarations::program().of<PartyPick>(), FormDeclarations::program().of<ProductCallers::ProductPick>()};
+    }
+};
+
+// Places of every order that are not 1, 2, 3 ... in turn, the orders built from a set of
+// declarations as the pickers build theirs.
+QStringList orderFaults(const PickerDeclarations& d)
+{
+    using namespace ProductCallers;
+    QStringList faults;
+    for (const PartyPickerName& p : partyPickers())
+        faults << placeFault(QString::fromLatin1(p.name) + QStringLiteral(" picker"), PartyCallers::build(p.picker, d.party));
+    QList<LinesCaller> lines;
+    QList<SetRow> set;
+    std::map<ChooseGroup, QList<ChooseRow>> choose{{ChooseGroup::Head, {}}, {ChooseGroup::Tail, {}}, {ChooseGroup::Last, {}}};
+    for (const auto& [form, pick] : d.product) {
+        if (pick.lines) {
+            lines << *pick.lines;
+            lines.last().form = form;
+        }
+        if (pick.set) {
+            set << *pick.set;
+            set.last().form = form;
+        }
+        if (pick.choose) {
+            QList<ChooseRow>& group = choose[pick.choose->group];
+            group << *pick.choose;
+            group.last().form = form;
+        }
+    }
+    const auto byPlace = [](auto rows) {
+        std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.place < b.place; });
+        return rows;
+    };
+    faults << placeFault(QStringLiteral("product picker, lines"), byPlace(lines))
+           << placeFault(QStringLiteral("product picker, product set"), byPlace(set));
+    for (const auto& [group, name] : {std::pair{ChooseGroup::Head, "head"}, {ChooseGroup::Tail, "tail"}, {ChooseGroup::Last, "last"}})
+        faults << placeFault(QStringLiteral("product picker, choosing (%1)").arg(QLatin1String(name)), byPlace(choose[group]));
+    faults.removeAll(QString());
+    return faults;
+}
+
+// The edits of a form that the rows of a set write into (`written`) and all they name, read or
+// written (`named`).
+struct DeclaredEdits {
+    QStringList written;
+    QStringList named;
+};
+DeclaredEdits declaredEdits(const QString& form, const PickerDeclarations& d)
+{
+    DeclaredEdits e;
+    for (const auto& p : d.party) {
+        if (p.form != form)
+            continue;
+        e.written << p.value.edit << p.value.otherEdit;
+        e.named << p.value.edit << p.value.otherEdit << p.value.notSameAs;
+    }
+    for (const auto& p : d.product) {
+        if (p.form != form)
+            continue;
+        if (p.value.set)
+            e.named << p.value.set->edit;
+        if (const auto& c = p.value.choose) {
+            e.written << c->productEdit;
+            e.named << c->productEdit << c->stockEdit;
+            if (c->loanTest)
+                e.named << QStringLiteral("ghshang");
+            if (c->splitChecks)
+                e.named << QStringLiteral("mxsl");
+        }
+    }
+    e.written.removeAll(QString());
+    e.named.removeAll(QString());
+    e.named.removeDuplicates();
+    return e;
+}
+
+// The line edits of a form a picker writes into, as far as the form shows them (one it hides is
+// not its own): every party edit (a customer, supplier, warehouse, salesperson, account or
+// product edit), and each plain line edit the form's picker contract writes a chosen record
+// into (the party dialogs keep their salesperson in one): each is tried with every kind of party
+// and with a product, and counts when its text turns to the record's name.
+QList<QLineEdit*> pickedEdits(QWidget* w)
+{
+    static const QString probe = QStringLiteral("拾取试写");
+    PartyTarget* party = partyTargetOf(w);
+    auto* product = dynamic_cast<ProductPickerCaller*>(w);
+    const auto writes = [&](QLineEdit* e, const std::function<void()>& pick) {
+        const QString before = e->text();
+        e->clear();
+        pick();
+        const bool written = e->text() == probe;
+        e->setText(before);
+        return written;
+    };
+    QList<QLineEdit*> edits;
+    for (QLineEdit* e : w->findChildren<QLineEdit*>()) {
+        if (e->isHidden())
+            continue;
+        if (qobject_cast<PartyEdit*>(e)) {
+            edits << e;
+            continue;
+        }
+        const QString name = e->objectName();
+        if (name.isEmpty())
+            continue;
+        bool written = false;
+        for (int kind = int(PartyKind::Warehouse); party && !written && kind <= int(PartyKind::Branch); ++kind)
+            written = writes(e, [&] { party->setParty(PartyKind(kind), name, QStringLiteral("T0"), probe, {}); });
+        if (product && !written)
+            written = writes(e, [&] { product->setPickedProduct(name, QStringLiteral("T0"), probe); });
+        if (written)
+            edits << e;
+    }
+    return edits;
+}
+
+// A form's faults against a set of declarations: an edit a picker writes into that no row
+// declares, an edit a row names that the form lacks, and the product picker's choice taken
+// without product rows. Each fault leads with the form's key.
+QStringList pickerRowFaults(const QString& form, QWidget* w, const PickerDeclarations& d)
+{
+    const DeclaredEdits edits = declaredEdits(form, d);
+    QSet<QObject*> written;
+    for (const QString& e : edits.written)
+        written << editOf(w, e);
+    QStringList faults;
+    if (const QString missing = missingEdits(w, edits.named); !missing.isEmpty())
+        faults << QStringLiteral("%1: has no edit %2, which its picker rows name").arg(form, missing);
+    QStringList without = editsWithoutPicker().value(form);
+    for (QLineEdit* e : pickedEdits(w)) {
+        if (without.removeAll(e->objectName()) > 0) {
+            if (written.contains(e))
+                faults << QStringLiteral("%1: edit %2 has a picker row now: drop it from editsWithoutPicker")
+                              .arg(form, e->objectName());
+        } else if (!written.contains(e)) {
+            faults << QStringLiteral("%1: edit %2 has no picker row").arg(form, e->objectName());
+        }
+    }
+    for (const QString& e : without)
+        faults << QStringLiteral("%1: shows no edit %2 a picker could write into: drop it from editsWithoutPicker").arg(form, e);
+    const bool declaresProduct = std::any_of(d.product.cbegin(), d.product.cend(), [&](const auto& p) { return p.form == form; });
+    const bool takesProduct = dynamic_cast<ProductPickerCaller*>(w) != nullptr;
+    if (formsWithoutProductPicker().contains(form)) {
+        if (declaresProduct || !takesProduct)
+            faults << QStringLiteral("%1: declares product picker rows now, or takes no product: drop it from "
+                                     "formsWithoutProductPicker").arg(form);
+    } else if (takesProduct && !declaresProduct) {
+        faults << QStringLiteral("%1: takes the product picker's choice but declares no product picker rows").arg(form);
+    }
+    return faults;
 }
 }
 
@@ -255,8 +404,8 @@ private slots:
     void declaredExceptionsStayTrue();
     void pickerCallersTakeThePick();
     void pickerOrdersRunWithoutGap();
-    void entryFormsDeclareTheirPickerRows_data() { kinds_data(); }
-    void entryFormsDeclareTheirPickerRows();
+    void everyFormDeclaresItsPickerRows();
+    void aLostPickerRowIsReported();
 
 private:
     static void kinds_data();   // one row per kind, named by its number prefix
@@ -375,12 +524,12 @@ void KindWiringTest::declaredExceptionsStayTrue()
     }
 }
 
-// Each declared caller is registered, implements the interface the picker writes through and
-// has the edits its rows name; the line dialogs the product picker opens by name are registered.
+// Each declared caller is registered and implements the interface the picker writes through; the
+// line dialogs the product picker opens by name are registered.
 void KindWiringTest::pickerCallersTakeThePick()
 {
     QStringList problems;
-    auto check = [&](const QString& picker, const QString& form, const QStringList& edits, bool product) {
+    auto check = [&](const QString& picker, const QString& form, bool product) {
         if (!FormCatalog::has(form)) {
             problems << QStringLiteral("%1 picker: caller %2 is not registered").arg(picker, form);
             return;
@@ -389,23 +538,20 @@ void KindWiringTest::pickerCallersTakeThePick()
         if (product ? !dynamic_cast<ProductPickerCaller*>(w.get()) : !partyTargetOf(w.get()))
             problems << QStringLiteral("%1 picker: %2 does not implement %3")
                             .arg(picker, form, product ? QStringLiteral("ProductPickerCaller") : QStringLiteral("PartyTarget"));
-        if (const QString missing = missingEdits(w.get(), edits); !missing.isEmpty())
-            problems << QStringLiteral("%1 picker: %2 has no edit %3").arg(picker, form, missing);
     };
     for (const PartyPickerName& p : partyPickers()) {
-        QHash<QString, QStringList> edits;
+        QStringList forms;
         for (const CallerRow& r : PartyCallers::table(p.picker))
-            edits[r.form] << r.edit << r.otherEdit << r.notSameAs;
-        QVERIFY2(!edits.isEmpty(), p.name);
-        for (auto it = edits.begin(); it != edits.end(); ++it) {
-            it->removeAll(QString());
-            check(QString::fromLatin1(p.name), it.key(), *it, false);
-        }
+            forms << r.form;
+        QVERIFY2(!forms.isEmpty(), p.name);
+        forms.removeDuplicates();
+        for (const QString& form : forms)
+            check(QString::fromLatin1(p.name), form, false);
     }
     const QStringList productForms = productCallerForms();
     QVERIFY(!productForms.isEmpty());
     for (const QString& form : productForms)
-        check(QStringLiteral("product"), form, productEditsOf(form), true);
+        check(QStringLiteral("product"), form, true);
     for (const ProductCallers::ChooseRow& r : ProductCallers::chooseTable()) {
         if (r.dialog.isEmpty())
             continue;
@@ -422,62 +568,85 @@ void KindWiringTest::pickerCallersTakeThePick()
 // The order a picker tests its callers is its behaviour: every order is complete and unambiguous.
 void KindWiringTest::pickerOrdersRunWithoutGap()
 {
-    using namespace ProductCallers;
-    QStringList problems;
-    for (const PartyPickerName& p : partyPickers())
-        problems << placeFault(QString::fromLatin1(p.name) + QStringLiteral(" picker"), PartyCallers::table(p.picker));
-    problems << placeFault(QStringLiteral("product picker, lines"), setUpTable())
-             << placeFault(QStringLiteral("product picker, product set"), productSetTable());
-    for (const auto& [group, name] : {std::pair{ChooseGroup::Head, "head"}, {ChooseGroup::Tail, "tail"}, {ChooseGroup::Last, "last"}}) {
-        QList<ChooseRow> rows;
-        for (const ChooseRow& r : chooseTable())
-            if (r.group == group)
-                rows << r;
-        problems << placeFault(QStringLiteral("product picker, choosing (%1)").arg(QLatin1String(name)), rows);
-    }
-    problems.removeAll(QString());
+    const QStringList problems = orderFaults(PickerDeclarations::program());
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("\n"))));
 }
 
-// A kind's entry form declares a party row for every party edit it uses (those it hides are not
-// its own) and product rows when it takes the product picker's choice.
-void KindWiringTest::entryFormsDeclareTheirPickerRows()
+// Every registered form, not only the kinds' entry forms (the lists' filters, the payment forms,
+// the till, the bundle forms, the repair collection, the party dialogs): each party or product
+// edit it shows has a row that writes into it, and each edit its rows name is there.
+void KindWiringTest::everyFormDeclaresItsPickerRows()
 {
-    QFETCH(int, index);
-    const Documents::Kind& k = *Documents::all()[index];
-    std::unique_ptr<QWidget> w(FormCatalog::create(k.entryForm));
-    QVERIFY(w);
-    QSet<QObject*> declared;
-    for (const PartyPickerName& p : partyPickers())
-        for (const CallerRow& r : PartyCallers::table(p.picker))
-            if (r.form == k.entryForm)
-                for (const QString& e : {r.edit, r.otherEdit})
-                    if (!e.isEmpty())
-                        declared << editOf(w.get(), e);
-    for (const ProductCallers::ChooseRow& r : ProductCallers::chooseTable())   // what the product picker writes
-        if (r.form == k.entryForm && !r.productEdit.isEmpty())
-            declared << editOf(w.get(), r.productEdit);
+    const PickerDeclarations declarations = PickerDeclarations::program();
     QStringList problems;
-    const QStringList without = editsWithoutPicker().value(k.entryForm);
-    for (PartyEdit* e : w->findChildren<PartyEdit*>()) {
-        if (e->isHidden())   // not used by this kind
-            continue;
-        if (without.contains(e->objectName())) {
-            if (declared.contains(e))
-                problems << QStringLiteral("party edit %1 has a picker row now: drop it from editsWithoutPicker").arg(e->objectName());
-        } else if (!declared.contains(e)) {
-            problems << QStringLiteral("party edit %1 has no picker row").arg(e->objectName());
-        }
+    for (const QString& form : FormCatalog::forms()) {
+        std::unique_ptr<QWidget> w(FormCatalog::create(form));
+        QVERIFY2(w, qPrintable(form));
+        problems << pickerRowFaults(form, w.get(), declarations);
     }
-    const bool declaresProduct = productCallerForms().contains(k.entryForm);
-    if (entryFormsWithoutPicker().contains(k.entryForm)) {
-        if (declaresProduct)
-            problems << QStringLiteral("declares product picker rows now: drop it from entryFormsWithoutPicker");
-    } else if (dynamic_cast<ProductPickerCaller*>(w.get()) && !declaresProduct) {
-        problems << QStringLiteral("takes the product picker's choice but declares no product picker rows");
+    for (const auto& [form, edits] : editsWithoutPicker().asKeyValueRange())
+        QVERIFY2(FormCatalog::has(form), qPrintable(form + QStringLiteral(" is not registered: drop it from editsWithoutPicker")));
+    for (const QString& form : formsWithoutProductPicker())
+        QVERIFY2(FormCatalog::has(form), qPrintable(form + QStringLiteral(" is not registered: drop it from formsWithoutProductPicker")));
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("\n"))));
+}
+
+// The check above on the program's declarations with one row lost (the last place of its picker
+// or group, so every order still runs without a gap: only this check can see it), or with a row
+// naming an edit the form lacks.
+void KindWiringTest::aLostPickerRowIsReported()
+{
+    using Party = FormDeclarations::Declared<PartyPick>;
+    using Product = FormDeclarations::Declared<ProductCallers::ProductPick>;
+    struct Case {
+        const char* name;
+        QString form;
+        std::function<void(PickerDeclarations&)> lose;
+        QString expected;   // the fault the check reports
+    };
+    auto dropParty = [](const QString& form, PartyPicker picker) {
+        return [=](PickerDeclarations& d) {
+            const auto removed = d.party.removeIf([&](const Party& p) { return p.form == form && p.value.picker == picker; });
+            QVERIFY2(removed == 1, qPrintable(form + QStringLiteral(" declares no such row")));
+        };
+    };
+    const QList<Case> cases{
+        {"the purchase-order list's supplier filter", QStringLiteral("gsyd_ck_frm"),
+         dropParty(QStringLiteral("gsyd_ck_frm"), PartyPicker::Supplier), QStringLiteral("gsyd_ck_frm: edit ghshang has no picker row")},
+        {"the supplier dialog's salesperson", QStringLiteral("ghs_caozuo_frm"),
+         dropParty(QStringLiteral("ghs_caozuo_frm"), PartyPicker::SalespersonList),
+         QStringLiteral("ghs_caozuo_frm: edit ywyxm has no picker row")},
+        {"the split's product", QStringLiteral("cfsp_pt_frm"),
+         [](PickerDeclarations& d) {
+             int changed = 0;
+             for (Product& p : d.product)
+                 if (p.form == QStringLiteral("cfsp_pt_frm") && p.value.choose) {
+                     p.value.choose.reset();
+                     ++changed;
+                 }
+             QCOMPARE(changed, 1);
+         },
+         QStringLiteral("cfsp_pt_frm: edit spbh has no picker row")},
+        {"a row naming an edit the form lacks", QStringLiteral("gsyd_ck_frm"),
+         [](PickerDeclarations& d) {
+             d.party << Party{QStringLiteral("gsyd_ck_frm"), PartyPick{.picker = PartyPicker::Supplier, .place = 7, .edit = "ghs"}};
+         },
+         QStringLiteral("gsyd_ck_frm: has no edit ghs, which its picker rows name")},
+    };
+    const PickerDeclarations program = PickerDeclarations::program();
+    for (const Case& c : cases) {
+        PickerDeclarations lost = program;
+        c.lose(lost);
+        if (QTest::currentTestFailed())
+            return;
+        std::unique_ptr<QWidget> w(FormCatalog::create(c.form));
+        QVERIFY2(w, c.name);
+        QVERIFY2(pickerRowFaults(c.form, w.get(), program).isEmpty(), c.name);
+        const QStringList faults = pickerRowFaults(c.form, w.get(), lost);
+        QVERIFY2(faults == QStringList{c.expected},
+                 qPrintable(QStringLiteral("%1: reported \"%2\"").arg(QLatin1String(c.name), faults.join(QStringLiteral("; ")))));
+        QVERIFY2(orderFaults(lost).isEmpty(), c.name);
     }
-    QVERIFY2(problems.isEmpty(), qPrintable(label(k) + QStringLiteral(" ") + k.entryForm + QStringLiteral(": ")
-                                            + problems.join(QStringLiteral("; "))));
 }
 
 QTEST_MAIN(KindWiringTest)
