@@ -16,8 +16,25 @@
 #include <QGraphicsDropShadowEffect>
 #include <QFocusEvent>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QKeyEvent>
 #include <QPushButton>
+
+#include <algorithm>
+
+namespace {
+// How much of the picture its lettering takes: up to its last light stroke (the letters and the
+// sign are white on the dark band, its ornaments faint), and a little air after it.
+int letteringWidth(const QPixmap& picture)
+{
+    const QImage image = picture.toImage();
+    for (int x = image.width() - 1; x >= 0; --x)
+        for (int y = 0; y < image.height(); ++y)
+            if (image.pixelColor(x, y).lightness() >= 200)
+                return std::min<int>(image.width(), x + 1 + 12);
+    return 0;
+}
+}
 
 Tb_xz_frm::Tb_xz_frm(QWidget* parent) : QDialog(parent), ui(new Ui::b_xz_frm)
 {
@@ -25,6 +42,7 @@ Tb_xz_frm::Tb_xz_frm(QWidget* parent) : QDialog(parent), ui(new Ui::b_xz_frm)
     headerPanel = ui->RzPanel1;
     banner = ui->Image1;
     titleLabel = ui->RzLabel19;
+    banner->hide();   // until there is a picture: the title alone stands centred over the band
     priceEdit = ui->RzEdit1;
     discountEdit = ui->RzEdit3;
     quantityEdit = ui->RzEdit2;
@@ -125,8 +143,14 @@ QPushButton* Tb_xz_frm::addHistoryButton(QBoxLayout* layout)
 void Tb_xz_frm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (!event->spontaneous())
-        guarded([&] { FormShow(); });
+    if (event->spontaneous())
+        return;
+    const QRect placed = geometry();
+    guarded([&] { FormShow(); });
+    // A picture and a title wider than the dialog widen it, about the same centre.
+    layout()->activate();
+    if (width() > placed.width())
+        move(placed.x() - (width() - placed.width()) / 2, y());
 }
 
 bool Tb_xz_frm::eventFilter(QObject* watched, QEvent* event)
@@ -148,11 +172,15 @@ bool Tb_xz_frm::eventFilter(QObject* watched, QEvent* event)
 
 void Tb_xz_frm::FormShow()
 {
-    // the picture keeps its lettering on the left; the dialog's title moves to the right
-    if (FormLook::showBanner(banner)) {
-        titleLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        titleLabel->setContentsMargins(0, 0, 24, 0);
-    }
+    // The picture at the left of the band, as wide as it is up to the title's cell and never
+    // narrower than its lettering; the title, whole, in its own cell beside it.
+    if (!FormLook::showBanner(banner))
+        return;
+    banner->show();
+    banner->setMinimumWidth(letteringWidth(banner->pixmap()));
+    ui->bannerLayout->setColumnStretch(0, 1);
+    ui->bannerLayout->setColumnStretch(1, 0);
+    titleLabel->setContentsMargins(12, 0, 16, 0);
 }
 
 bool Tb_xz_frm::FormKeyDown(QWidget*, QKeyEvent*) { return false; }

@@ -31,7 +31,7 @@ public:
     // Components (object names in comments).
     QFrame* headerPanel;        // RzPanel1
     QLabel* banner;             // Image1, header picture, stretched
-    QLabel* titleLabel;         // RzLabel19, header title over the picture
+    QLabel* titleLabel;         // RzLabel19, header title in its own cell beside the picture
     QLineEdit* priceEdit;       // RzEdit1 "单价："
     QLineEdit* discountEdit;    // RzEdit3 "折扣：" (factor, 1 = none)
     QLineEdit* quantityEdit;    // RzEdit2 "数量："

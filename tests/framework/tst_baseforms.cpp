@@ -25,7 +25,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QToolButton>
 #include <QtTest>
@@ -118,6 +120,8 @@ private slots:
     void reloadKeepsThePosition();
     void recordDialogEnterMovesToNextField();
     void lineDialogRecomputesOnLeavingAField();
+    void lineDialogTitleBesideThePicture_data();
+    void lineDialogTitleBesideThePicture();
     void documentListPeriodAndPrint();
     void documentViewShowsAndPrints();
     void statementGeneratorNeedsAProvider();
@@ -420,6 +424,62 @@ void BaseFormsTest::lineDialogRecomputesOnLeavingAField()
     QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
     QApplication::sendEvent(dlg.quantityEdit, &away);
     QCOMPARE(prompt.calls.size(), 1);
+}
+
+// The header band: the picture at the left with its lettering whole, the title whole in its own
+// cell beside it (never over the lettering), the dialog widened about its centre where both do not
+// fit; without a picture the title stands centred over the whole band.
+void BaseFormsTest::lineDialogTitleBesideThePicture_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("picture");
+    QTest::newRow("short title") << QStringLiteral("----销售选择----") << true;
+    QTest::newRow("long title") << QStringLiteral("-----售后维修单修改-----") << true;
+    QTest::newRow("no picture") << QStringLiteral("-----售后维修单修改-----") << false;
+}
+
+void BaseFormsTest::lineDialogTitleBesideThePicture()
+{
+    QFETCH(QString, title);
+    QFETCH(bool, picture);
+    // a banner of 600 x 60 as the shop's: light lettering from 20 to 270 on the left, a faint
+    // ornament on the right
+    const int letteringEnd = 270;
+    if (picture) {
+        QImage img(600, 60, QImage::Format_RGB32);
+        img.fill(QColor(0x1f, 0x4e, 0x8c));
+        QPainter p(&img);
+        p.fillRect(QRect(20, 20, letteringEnd - 20, 20), Qt::white);
+        p.setPen(QPen(QColor(255, 255, 255, 22), 8));
+        p.drawEllipse(QPointF(540, 30), 80, 80);
+        p.end();
+        QVERIFY(QDir().mkpath(m_env->path(QStringLiteral("data/image"))));
+        QVERIFY(img.save(m_env->path(QStringLiteral("data/image/top.jpg")), "JPG", 95));
+    }
+    Tb_xz_frm dlg;
+    dlg.titleLabel->setText(title);
+    const int laidOut = dlg.width();
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    const QRect band = dlg.headerPanel->rect();
+    const QRect pictureCell = dlg.banner->geometry();
+    const QRect titleCell = dlg.titleLabel->geometry();
+    QVERIFY(titleCell.width() >= dlg.titleLabel->sizeHint().width());
+    QVERIFY(dlg.width() >= laidOut);
+    if (!picture) {
+        QCOMPARE(titleCell.width(), band.width());
+        QVERIFY(dlg.titleLabel->alignment() & Qt::AlignHCenter);
+        return;
+    }
+    QCOMPARE(dlg.banner->pixmap().height(), band.height());
+    QVERIFY2(!pictureCell.intersects(titleCell), qPrintable(title));
+    QCOMPARE(pictureCell.left(), band.left());
+    QVERIFY(titleCell.right() <= band.right());
+    // the lettering, scaled to the band's height, is shown whole
+    QVERIFY(pictureCell.width() >= letteringEnd * band.height() / 60);
+    // widened about the centre the dialog was placed on
+    const QRect area = dlg.screen()->availableGeometry();
+    QVERIFY(std::abs(dlg.geometry().center().x() - area.center().x()) <= 2);
 }
 
 void BaseFormsTest::documentListPeriodAndPrint()

@@ -127,7 +127,11 @@ QString Save::run(QWidget* parent) const
         number = post();
     } catch (const AppError& e) {
         // Nothing was written; the entries stay for a retry.
-        Prompt::current().warning(WriteFailure::text(e, failureWord));
+        const QString text = WriteFailure::text(e, failureWord);
+        if (failureAsInfo)
+            Prompt::show(text);
+        else
+            Prompt::current().warning(text);
         return {};
     }
     markPosted(number);

@@ -84,6 +84,9 @@ struct Save {
     QString failureWord = QStringLiteral("保存失败：");
     // "添加成功" after the print and the reset rather than before them (the repair windows).
     bool messageLast = false;
+    // A refused or failed post in the information box, as the form's other refusals (the repair
+    // windows), rather than in a warning.
+    bool failureAsInfo = false;
 
     // The stored number, or an empty text when nothing was posted.
     QString run(QWidget* parent) const;

@@ -186,11 +186,18 @@ TRepairWindow::TRepairWindow(RepairKind kind, QWidget* parent)
     // a list of units handed in: no total row under it
     pendingGrid->setFooterVisible(false);
     pending->ownPopupOnly();
+    // after-sales: 维修, 查看销售单据, 删除, 保存布局; professional: 保存布局, 维修, 删除
+    const auto saveLayoutEntry = [this] {
+        pending->addPopupAction(QStringLiteral("N3"), QStringLiteral("保存布局"), [this] { pending->saveLayout(); });
+    };
+    if (!afterSales)
+        saveLayoutEntry();
     pending->addPopupAction(QStringLiteral("N1"), QStringLiteral("维修"), [this] { pages->setCurrentIndex(pages->indexOf(partsGrid->parentWidget())); });
     if (afterSales)
         pending->addPopupAction(QStringLiteral("N2"), QStringLiteral("查看销售单据"), [this] { viewSale(); });
     pending->addPopupAction(QStringLiteral("N11"), QStringLiteral("删除"), [this] { removeRegistration(); });
-    pending->addPopupAction(QStringLiteral("N3"), QStringLiteral("保存布局"), [this] { pending->saveLayout(); });
+    if (afterSales)
+        saveLayoutEntry();
 
     // --- record the repair ---
     recordingLabel = ui->recordingLabel;
@@ -253,9 +260,16 @@ TRepairWindow::TRepairWindow(RepairKind kind, QWidget* parent)
     // a list of repairs to hand back: no total row under it
     repairedGrid->setFooterVisible(false);
     repaired->ownPopupOnly();
+    // after-sales: 取走, 删除, 保存布局; professional: 取走, 保存布局, 删除
     repaired->addPopupAction(QStringLiteral("N8"), QStringLiteral("取走"), [this] { collect(); });
-    repaired->addPopupAction(QStringLiteral("N12"), QStringLiteral("删除"), [this] { removeRepaired(); });
+    const auto removeEntry = [this] {
+        repaired->addPopupAction(QStringLiteral("N12"), QStringLiteral("删除"), [this] { removeRepaired(); });
+    };
+    if (afterSales)
+        removeEntry();
     repaired->addPopupAction(QStringLiteral("N9"), QStringLiteral("保存布局"), [this] { repaired->saveLayout(); });
+    if (!afterSales)
+        removeEntry();
     repairedPartsGrid = ui->DBGridEh4;
     repairedPartsGrid->setLayoutSection(m_desc.document().entryForm + repairedPartsGrid->objectName());
     repairedParts = new GridList(repairedPartsGrid, GridList::Rows::InMemory, QStringLiteral("lineid"));
@@ -398,14 +412,25 @@ void TRepairWindow::showDraft()
     } else {
         const DocumentQuery::Select s = RepairQueries::repair(m_kind, m_draft.repairNumber);
         QSqlQuery q = Sql::query(dm().db(), s.sql, s.binds);
-        if (q.next())
-            recordingLabel->setText(QStringLiteral("维修编号：%1    %2：%3    商品：%4    %5：%6    送修日期：%7    %8")
-                                        .arg(q.value(QStringLiteral("bianhao")).toString(), FieldCaptions::serialWord(),
-                                             q.value(QStringLiteral("sjch")).toString(),
-                                             q.value(QStringLiteral("czspmc")).toString(),
-                                             m_kind == RepairKind::AfterSales ? QStringLiteral("销售单号") : QStringLiteral("商品编号"),
-                                             q.value(QStringLiteral("xsbh")).toString(),
-                                             q.value(QStringLiteral("sxrq")).toString(), q.value(QStringLiteral("sfxs")).toString()));
+        if (q.next()) {
+            const auto v = [&q](const char* column) { return q.value(QLatin1String(column)).toString(); };
+            if (m_kind == RepairKind::AfterSales)
+                // the unit, then the sale it came from
+                recordingLabel->setText(
+                    QStringLiteral("维修编号：%1    %2：%3    商品编号：%4    %5：%6    %7：%8    %9：%10    %11：%12\n")
+                        .arg(v("bianhao"), FieldCaptions::serialWord(), v("sjch"), v("sjbh"),
+                             FieldCaptions::caption("sp", "mingcheng", "商品名称"), v("czspmc"),
+                             FieldCaptions::caption("sp", "guige", "商品规格"), v("czspguige"),
+                             FieldCaptions::caption("sp", "yase", "商品颜色"), v("czspyanse"),
+                             FieldCaptions::caption("sp", "xinghao", "商品型号"), v("czspxinghao"))
+                    + QStringLiteral("销售单号：%1    销售价格：%2    送修日期：%3    %4")
+                          .arg(v("xsbh"), NumberText::plainMoney(Money::fromVariant(q.value(QStringLiteral("xsjg")))),
+                               v("sxrq"), v("sfxs")));
+            else
+                recordingLabel->setText(QStringLiteral("维修编号：%1    %2：%3    商品：%4    商品编号：%5    送修日期：%6    %7")
+                                            .arg(v("bianhao"), FieldCaptions::serialWord(), v("sjch"), v("czspmc"),
+                                                 v("xsbh"), v("sxrq"), v("sfxs")));
+        }
     }
     QList<QVariantMap> rows;
     int i = 0;
@@ -626,6 +651,7 @@ void TRepairWindow::recordRepair()
     // is for a write that failed; a refusal shows bare.
     save.failureWord = QStringLiteral("添加失败：");
     save.messageLast = true;
+    save.failureAsInfo = true;
     if (save.run(this).isEmpty())
         return;
     loadRepaired();

@@ -1,10 +1,7 @@
 #include "wlsp_frm.h"
 #include "ui_wlsp_frm.h"
 
-#include "wlspwx_frm.h"
-
 #include "core/AppError.h"
-#include "core/FormRegistry.h"
 #include "core/Prompt.h"
 #include "core/SharedRoutines.h"
 #include "core/SlotGuard.h"
@@ -178,7 +175,7 @@ void Twlsp_frm::confirm()
         return;
     }
     Prompt::show(EditMode == 1 ? QStringLiteral("修改成功") : QStringLiteral("添加成功"));
-    if (auto* window = dynamic_cast<Twlspwx_frm*>(FormRegistry::find(QStringLiteral("wlspwx_frm"))))
-        window->goodSaved(code);
+    if (saved)
+        saved(code);
     accept();
 }

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <memory>
 
 namespace Ui { class wlsp_frm; }
@@ -14,7 +15,7 @@ class QLineEdit;
 
 // The outside good's dialog ("专业维修商品添加", wlsp_frm.ui): EditMode 0 adds, 1 modifies the register's
 // good. The customer picker writes into sxlxr; the stored customer stays unless another one is
-// chosen.
+// chosen. The opener hands over what follows a save (saved), so the dialog knows no window.
 class Twlsp_frm : public QDialog, public PartyTarget {
     Q_OBJECT
 public:
@@ -22,6 +23,8 @@ public:
     ~Twlsp_frm() override;
 
     int EditMode = 0;
+    // Called with the good's code after a save, before the dialog closes (the register shows it).
+    std::function<void(const QString& code)> saved;
     QLineEdit *serialEdit, *ownCodeEdit, *nameEdit, *pinyinEdit, *warrantyEdit, *specEdit, *modelEdit, *unitEdit,
         *colourEdit, *remarkEdit;   // spch zbianhao mingcheng pinyin bxsj guige xinghao danwei yanse bz
     QDateEdit* dateEdit;            // djrq

@@ -95,12 +95,19 @@ QString Twlspwx_frm::currentGood() const
     return goods->isEmpty() ? QString() : goods->currentValue(QStringLiteral("bianhao")).toString();
 }
 
-void Twlspwx_frm::addGood() { ModalRunner::run(new Twlsp_frm(0, {})); }
+void Twlspwx_frm::addGood() { openGood(0, {}); }
 
 void Twlspwx_frm::modifyGood()
 {
     if (!currentGood().isEmpty())
-        ModalRunner::run(new Twlsp_frm(1, currentGood()));
+        openGood(1, currentGood());
+}
+
+void Twlspwx_frm::openGood(int editMode, const QString& code)
+{
+    auto* dialog = new Twlsp_frm(editMode, code);
+    dialog->saved = [this](const QString& saved) { goodSaved(saved); };
+    ModalRunner::run(dialog);
 }
 
 void Twlspwx_frm::removeGood()

@@ -33,5 +33,8 @@ public:
     Q_INVOKABLE void retitleColumns();
 
 private:
+    // The good's dialog, told to show the saved good in the register.
+    void openGood(int editMode, const QString& code);
+
     std::unique_ptr<Ui::wlspwx_frm> registerUi;
 };

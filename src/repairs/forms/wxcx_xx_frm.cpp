@@ -50,6 +50,8 @@ TRepairView::TRepairView(RepairKind kind, QWidget* parent)
         GridColumn("xsbh", a ? "销售编号" : "手机编号", 110),
         GridColumn("qzrq", "取走日期", 90, F::Date),
     });
+    // the repair itself in one row: no popup (only the parts grid saves its layout)
+    header->ownPopupOnly();
     partsGrid = ui->DBGridEh1;
     partsGrid->setLayoutSection(objectName() + QStringLiteral("DBGridEh1"));
     parts = new GridList(partsGrid, GridList::Rows::InMemory, QStringLiteral("lineid"));

@@ -74,9 +74,9 @@ private slots:
     {
         env = std::make_unique<TestEnv>();
         QVERIFY(env->started());
-        exec("INSERT INTO sp (bianhao, mingcheng, xinghao, lsjia, avgPrice, sfjkc, sfkb) VALUES "
-             "('P1', '手机', 'X9', 1999, 1500, '是', '否'), ('P2', '屏幕', 'S1', 40, 20, '是', '否'), "
-             "('SV', '维修服务', '', 30, 0, '否', '否')");
+        exec("INSERT INTO sp (bianhao, mingcheng, guige, xinghao, yanse, lsjia, avgPrice, sfjkc, sfkb) VALUES "
+             "('P1', '手机', '128G', 'X9', '黑', 1999, 1500, '是', '否'), ('P2', '屏幕', '', 'S1', '', 40, 20, '是', '否'), "
+             "('SV', '维修服务', '', '', '', 30, 0, '否', '否')");
         exec("INSERT INTO ck (bianhao, mingcheng, sfmr) VALUES ('CK1', '门店', '是')");
         exec("INSERT INTO yewuyuan (bianhao, mingcheng) VALUES ('Y1', '小王')");
         exec("INSERT INTO khinfo (bianhao, mingcheng) VALUES ('K1', '张三')");
@@ -99,6 +99,8 @@ private slots:
     void afterSalesFromFindToDelete()
     {
         ScriptedPrompt prompt;
+        for (const auto& [key, caption] : {std::pair{"mingcheng", "品名"}, {"guige", "规格型"}, {"yase", "机色"}, {"xinghao", "机型"}})
+            dm().settings().writeString("sp", key, QString::fromUtf8(caption));
         Tspwx_frm w;
         FormRegistration reg(&w);
         w.show();
@@ -113,6 +115,12 @@ private slots:
         QTest::mouseClick(w.registerButton, Qt::LeftButton);
         const QString number = cellText("SELECT bianhao FROM spwx");
         QCOMPARE(w.draftRepairNumber(), number);
+        // the registration on the record page: the unit with its product (under the shop's
+        // caption words), then its sale
+        QCOMPARE(w.recordingLabel->text(),
+                 "维修编号：" + number + "    串号：sn-1    商品编号：P1    品名：手机    规格型：128G    "
+                 "机色：黑    机型：X9\n销售单号：XS2    销售价格：1999    送修日期："
+                     + cellText("SELECT sxrq FROM spwx") + "    是售后维修");
         QTest::mouseClick(w.registerButton, Qt::LeftButton);
         QCOMPARE(prompt.lastText(), QString("维修的此产品尚未取走，不能重新添加"));
 

@@ -1,5 +1,6 @@
 // The repair screens as they are laid out, one table row per form: the caption, the pages, each
-// grid's column titles in order with its total row or none and its popup entries, and the start
+// grid's column titles in order with its total row or none and its popup entries in order (none: no
+// popup at all), and the start
 // values of edits, labels and date pickers. The shop's caption settings are set apart from the
 // built-in titles, so that a title read from them shows as such and a fixed one stays fixed. The
 // collection dialog opens on a repaired repair of its window, the detail views on a collected one
@@ -37,8 +38,7 @@ struct Grid {
     QString name;
     QStringList titles;      // the visible columns, in order
     bool footer = false;     // a "合计：" row under it
-    QStringList popup;       // the entries, whatever their order
-    bool ownPopup = true;    // false: the grid's standard entries, not checked here
+    QStringList popup;       // the entries in their order; none: the grid has no popup
 };
 
 struct Form {
@@ -75,7 +75,6 @@ QStringList popupOf(const DataGrid* g)
     for (const QAction* a : g->contextMenu()->actions())
         if (a->isVisible() && !a->isSeparator())
             out << a->text();
-    out.sort();
     return out;
 }
 
@@ -173,10 +172,7 @@ private slots:
             QCOMPARE(grid->isFooterVisible(), g.footer);
             if (g.footer)
                 QCOMPARE(grid->footerCellText(grid->visibleColumnsInOrder().value(0)), QString("合计："));
-            QStringList popup = g.popup;
-            popup.sort();
-            if (g.ownPopup)
-                QCOMPARE(popupOf(grid), popup);
+            QCOMPARE(popupOf(grid), g.popup);
         }
         for (const QString& start : f.starts) {
             const QString name = start.section('=', 0, 0);
@@ -229,11 +225,11 @@ private:
               "DateTimePicker4={today}", "shSerialBox=按机身号查询", "zySerialBox=按机身号查询", "shFilterBox=过滤",
               "shkh=", "shywy=", "zykh=", "zyywy=", "RzEdit1=", "RzEdit2="}},
             {"after-sales detail view", [] { return new Twxcx_xx_frm; }, "售后维修查询明细", {},
-             {{"DBGridEh2", {"品名", "规格型", "机型", "机色", "机身号", "销售编号", "取走日期"}, false, {}, false},
+             {{"DBGridEh2", {"品名", "规格型", "机型", "机色", "机身号", "销售编号", "取走日期"}, false, {}},
               {"DBGridEh1", kParts, true, {"保存布局"}}},
              {"czkh=张三", "zjje=130", "sfjine=130", "qkjine=0"}},
             {"professional detail view", [] { return new Twlspwx_xx_frm; }, "专业维修单据", {},
-             {{"DBGridEh2", {"专业品名", "专业规格", "专业型号", "专业颜色", "机身号", "手机编号", "取走日期"}, false, {}, false},
+             {{"DBGridEh2", {"专业品名", "专业规格", "专业型号", "专业颜色", "机身号", "手机编号", "取走日期"}, false, {}},
               {"DBGridEh1", kParts, true, {"保存布局"}}},
              {}},
             {"outside good", [] { return new Twlsp_frm; }, "专业维修商品添加", {"主要信息", "其它信息"}, {},

@@ -1,5 +1,6 @@
 // What the repair screens say when they do not write: a refusal (a rule said no) in its own
-// words, a write that failed (a trigger raising on the table) led by its failure word. Each case
+// words, a write that failed (a trigger raising on the table) led by its failure word, both in the
+// information box. Each case
 // goes through the real form: the repair windows' register, record, deletes and collection, the
 // query's delete and the outside goods register.
 #include "FormRegistration.h"
@@ -262,6 +263,7 @@ private slots:
         c.act();
         QVERIFY2(!prompt.texts().isEmpty(), "nothing shown");
         const QString text = prompt.lastText();
+        QCOMPARE(prompt.calls.last().kind, QString("info"));
         if (c.failing.isEmpty()) {
             QCOMPARE(text, c.shown);
         } else {
