@@ -100,10 +100,16 @@ QString removeRefusal(const QString& number)
     const QSqlDatabase db = dm().db();
     if (!Sql::exists(db, QStringLiteral("SELECT 1 FROM gsth WHERE liushuihao = ?"), {number}))
         return QStringLiteral("单据%1不存在").arg(number);
-    // Bringing a unit back that is in the serial table again would make two rows of it.
+    // Bringing a unit back that is in the serial table again would make two rows of it; one of a
+    // product a bundle definition names since would break the bundle's stock by quantities.
     QStringList serials;
-    for (const StockLedger::LineUnits& l : StockLedger::storedLines(tables().lineTable, number))
+    for (const StockLedger::LineUnits& l : StockLedger::storedLines(tables().lineTable, number)) {
+        if (l.serials.isEmpty())
+            continue;
+        if (const QString why = BundleService::serialRefusal(l.productCode); !why.isEmpty())
+            return why;
         serials << l.serials;
+    }
     const auto units = StockLedger::unitsOf(serials);
     for (const QString& serial : serials)
         if (units.contains(SerialList::foldedSerial(serial)))
@@ -126,13 +132,7 @@ void remove(const QString& number)
         const DocumentMoney::Settled settled = DocumentMoney::settledFrom(hq, number);
         hq.finish();
 
-        // A product a bundle definition names since the return takes its units no more.
         const QList<StockLedger::LineUnits> lines = StockLedger::storedLines(tables().lineTable, number);
-        for (const StockLedger::LineUnits& l : lines)
-            if (!l.serials.isEmpty())
-                if (const QString why = BundleService::serialRefusal(l.productCode); !why.isEmpty())
-                    throw AppError(why);
-
         // The delete nets always, also for a return whose difference was written off.
         DocumentMoney::reverse(Settlement, settled);
 
