@@ -89,13 +89,19 @@ Settled settledFrom(const QSqlQuery& q, const QString& number)
             .otherCharges = Money::fromVariant(q.value(4))};
 }
 
-void reverse(const Kind& k, const Settled& s)
+void reverse(const Kind& k, const Settled& s, Netted netted)
 {
     // Arrears, credit and account come back as the document's rows state them; the rule then
     // moves a negative column to the other side.
     MoneyLedger::addToBalances(k.party, s.partyCode, {-settledBy(k.sign, s.paid), Money(), Money()});
     MoneyLedger::takeBackPartyRows(k.party, s.number);
-    MoneyLedger::applyBalanceRule(k.party, s.partyCode);
+    if (netted == Netted::Yes) {
+        MoneyLedger::applyBalanceRule(k.party, s.partyCode);
+    } else {
+        const MoneyLedger::Balances b = MoneyLedger::balances(k.party, s.partyCode);
+        if (b.arrears.isNegative() || b.credit.isNegative())
+            MoneyLedger::applyBalanceRule(k.party, s.partyCode);
+    }
     // A document stored without an account (older data) moved none; its rows only go.
     if (s.account.isEmpty())
         MoneyLedger::removeJournalRows(k.source, s.number);

@@ -122,12 +122,19 @@ struct Settled {
 inline const QString SettledColumns = QStringLiteral("khbianhao, sfjine, qkjine, gscc, qita");
 Settled settledFrom(const QSqlQuery& header, const QString& number);
 
+// Whether the posting netted the party's two balances after booking its own.
+enum class Netted {
+    Yes,   // settle(): the delete nets again
+    No     // the loan conversion, which only adds to jiesuanje: its delete nets nothing it never
+           // netted (a column it would leave negative still moves to the other side)
+};
+
 // The exact inverse of settle(): jiesuanje back by the stored paid amount; arrears, credit and
 // account back by what the document's ledger and journal rows state, those rows removed; then
-// the balance rule. A document stored without an account (older data) moved none: its journal
-// rows are only removed. (The stored arrears and other charges are not read again: the rows hold
-// what moved.)
-void reverse(const Kind& kind, const Settled& s);
+// the balance rule (Netted::No: only where a column went below 0). A document stored without an
+// account (older data) moved none: its journal rows are only removed. (The stored arrears and
+// other charges are not read again: the rows hold what moved.)
+void reverse(const Kind& kind, const Settled& s, Netted netted = Netted::Yes);
 
 // What settling a document did to its account, as the entry form's status bar tells it:
 // "账号<account>加上了<paid - other charges>" where the money flows in, else

@@ -12,6 +12,7 @@
 #include "documents/OrderDelivery.h"
 #include "documents/DocumentMoney.h"
 #include "documents/DocumentTotals.h"
+#include "stock/BundleService.h"
 #include "stock/SerialList.h"
 #include "stock/StockLedger.h"
 
@@ -80,6 +81,20 @@ QString carriedElsewhere(const QString& number, const QList<StockLedger::LineUni
     return {};
 }
 
+// No unit of a product a bundle definition names, read inside the posting's transaction (another
+// desk may have defined the bundle since the draft took the serials).
+void refuseBundleUnits(const PurchaseDraft& d)
+{
+    QSet<QString> asked;
+    for (const PurchaseSerial& s : d.serials()) {
+        if (asked.contains(SerialList::foldedSerial(s.productCode)))
+            continue;
+        asked.insert(SerialList::foldedSerial(s.productCode));
+        if (const QString why = BundleService::serialRefusal(s.productCode); !why.isEmpty())
+            throw AppError(why);
+    }
+}
+
 } // namespace
 
 const DocumentPosting::Tables& tables() { return Documents::postingTables(Documents::KindId::Purchase); }
@@ -116,6 +131,7 @@ QString post(const PurchaseDraft& draft)
     const PurchaseDraft d = draft;   // the snapshot this posting reads
     const auto& h = d.header;
     return DocumentPosting::post(tables(), h.number, draftRefusal(d), [&](const QString& number) {
+        refuseBundleUnits(d);
         DocumentMoney::settle(Settlement, DocumentMoney::documentOf(d, number, h.arrearsAreDiscount));
 
         DocumentPosting::Row header = DocumentMoney::headerColumns(d, number);

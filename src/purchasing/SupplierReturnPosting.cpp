@@ -9,6 +9,7 @@
 #include "documents/DocumentKinds.h"
 #include "documents/DocumentMoney.h"
 #include "documents/DocumentTotals.h"
+#include "stock/BundleService.h"
 #include "stock/StockLedger.h"
 
 #include <QSqlQuery>
@@ -17,6 +18,20 @@ namespace SupplierReturnPosting {
 namespace {
 
 const DocumentMoney::Kind& Settlement = Documents::supplierReturnMoney();
+
+// The day a returned unit came in, which its serial row kept until it left: the date of the
+// purchase that last brought it in, as the unit's history names it. Today when the history names
+// none (a unit moved only before the history was kept).
+QDate receivedDate(const QString& serial)
+{
+    // The history names a document by its header table, the purchase's own table here.
+    const QString& purchase = Documents::postingTables(Documents::KindId::Purchase).headerTable;
+    static const QString sql = QStringLiteral("SELECT j.riqi FROM spchyd h JOIN %1 j ON j.liushuihao = h.lsh "
+                                              "WHERE h.ch1 = ? AND h.gl = ? ORDER BY h.id DESC LIMIT 1")
+                                   .arg(purchase);
+    const QDate date = DateUtil::dateFromDb(Sql::scalar(dm().db(), sql, {serial, purchase}));
+    return date.isValid() ? date : QDate::currentDate();
+}
 
 } // namespace
 
@@ -85,10 +100,16 @@ QString removeRefusal(const QString& number)
     const QSqlDatabase db = dm().db();
     if (!Sql::exists(db, QStringLiteral("SELECT 1 FROM gsth WHERE liushuihao = ?"), {number}))
         return QStringLiteral("单据%1不存在").arg(number);
-    // Bringing a unit back that is in the serial table again would make two rows of it.
+    // Bringing a unit back that is in the serial table again would make two rows of it; one of a
+    // product a bundle definition names since would break the bundle's stock by quantities.
     QStringList serials;
-    for (const StockLedger::LineUnits& l : StockLedger::storedLines(tables().lineTable, number))
+    for (const StockLedger::LineUnits& l : StockLedger::storedLines(tables().lineTable, number)) {
+        if (l.serials.isEmpty())
+            continue;
+        if (const QString why = BundleService::serialRefusal(l.productCode); !why.isEmpty())
+            return why;
         serials << l.serials;
+    }
     const auto units = StockLedger::unitsOf(serials);
     for (const QString& serial : serials)
         if (units.contains(SerialList::foldedSerial(serial)))
@@ -111,16 +132,17 @@ void remove(const QString& number)
         const DocumentMoney::Settled settled = DocumentMoney::settledFrom(hq, number);
         hq.finish();
 
+        const QList<StockLedger::LineUnits> lines = StockLedger::storedLines(tables().lineTable, number);
         // The delete nets always, also for a return whose difference was written off.
         DocumentMoney::reverse(Settlement, settled);
 
-        const QDate today = QDate::currentDate();
+        // Each unit comes back as it left: received on the day it came in, not today.
         const QString again = QStringLiteral("%1串号已经重新入库，不能删除此退货单");
         const StockLedger::Mover by = StockLedger::deletedBy(tables().headerTable, number, again);
-        for (const StockLedger::LineUnits& l : StockLedger::storedLines(tables().lineTable, number)) {
+        for (const StockLedger::LineUnits& l : lines) {
             StockLedger::move(l.productCode, l.warehouseCode, l.quantity);
             for (const QString& serial : l.serials)
-                if (StockLedger::addUnit(by, l.productCode, l.warehouseCode, serial, today) == 0)
+                if (StockLedger::restoreUnit(by, l.productCode, l.warehouseCode, serial, receivedDate(serial)) == 0)
                     throw AppError(again.arg(serial));
         }
     });

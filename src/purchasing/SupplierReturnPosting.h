@@ -31,11 +31,12 @@ QString draftRefusal(const SupplierReturnDraft& draft);
 // stored number (the draft's, or a fresh "GSTH" one when it has none).
 QString post(const SupplierReturnDraft& draft);
 
-// Why the return cannot be deleted (a serial of it is in the serial table again); empty when
-// it can.
+// Why the return cannot be deleted (a serial of it is in the serial table again, or its product
+// is named by a bundle definition now: BundleService::serialRefusal); empty when it can.
 QString removeRefusal(const QString& number);
 
 // The exact inverse of post(): balances (netted), account, stock back, serials back in stock
-// in the line's warehouse dated today, header, lines, ledger and journal rows gone.
+// in the line's warehouse, each dated the day it came in (the date of the purchase its history
+// names; today without one), header, lines, ledger and journal rows gone.
 void remove(const QString& number);
 }

@@ -12,6 +12,7 @@
 #include "documents/SaleRows.h"
 #include "documents/DocumentMoney.h"
 #include "documents/DocumentTotals.h"
+#include "finance/MoneyLedger.h"
 #include "finance/PointsLedger.h"
 #include "finance/PointsRule.h"
 #include "stock/LoanPosting.h"
@@ -135,7 +136,8 @@ void header(const SaleDraft& d, const QString& number)
         .differenceWord = DocumentTotals::differenceWord(h.differenceIsDiscount),
         .saleMode = h.saleMode,
         .points = points.headerPoints,
-        .open = d.arrears(),
+        // In fen, as the ledger row books it: repayments (in fen) then bring it to exactly 0.
+        .open = MoneyLedger::inFen(d.arrears()),
         .orderNumber = h.orderNumber.trimmed(),
     });
 }
@@ -223,7 +225,7 @@ void remove(const QString& number)
         if (conversion) {
             // The conversion moved neither stock nor units: its loan rows are what goes back.
             LoanPosting::reverseConversion(by);
-            DocumentMoney::reverse(Settlement, settled);
+            DocumentMoney::reverse(Settlement, settled, DocumentMoney::Netted::No);
             PointsLedger::removeDocument(number);
             return;
         }

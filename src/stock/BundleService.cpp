@@ -123,6 +123,22 @@ QString componentRefusal(const QString& product)
     return refusalOf(kind, kind == ProductKind::Kind::Stocked && ProductKind::serialised(product));
 }
 
+QString serialRefusal(const QString& product)
+{
+    // Both indexes of dbsp answer it; kept prepared, as a purchase asks it per product.
+    static const QString sql =
+        QStringLiteral("SELECT COALESCE((SELECT NULLIF(mingcheng, '') FROM sp WHERE bianhao = ?), ?), "
+                       "EXISTS (SELECT 1 FROM dbsp WHERE sp = ?), EXISTS (SELECT 1 FROM dbsp WHERE spbianhao = ?)");
+    const QVariantList row = Sql::firstRow(dm().db(), sql, {product, product, product, product});
+    if (row.isEmpty())
+        return {};
+    if (row.at(1).toBool())
+        return row.at(0).toString() + QStringLiteral("：捆绑商品不能录入串号");
+    if (row.at(2).toBool())
+        return row.at(0).toString() + QStringLiteral("：捆绑明细不能录入串号");
+    return {};
+}
+
 NewComponent componentOf(const QString& product, double units)
 {
     if (const QString why = componentRefusal(product); !why.isEmpty())

@@ -15,6 +15,14 @@
 // A product a definition names, as bundle or component, is in use: the product delete refuses it.
 namespace BundleService {
 
+// Why no unit (serial) may be recorded for the product, empty when it may. The stock of a bundle
+// and of its components moves by quantities alone (split, assembly, the bundle's delete), so a
+// product a definition names, as the bundle (dbsp.sp) or as a component (dbsp.spbianhao), takes
+// no serials, led by its name (its code when it has none): "<name>：捆绑商品不能录入串号" or
+// "<name>：捆绑明细不能录入串号". The other side of componentRefusal(); every door that writes a
+// new unit row asks it inside its transaction, before anything is written. Read as stored now.
+QString serialRefusal(const QString& product);
+
 // Why the product may not be a component, empty when it may: the stock of a component moves by a
 // quantity alone, so goods kept by serial ("串号商品不能作为捆绑明细") are refused, and so is a
 // bundle ("不能选择是捆绑商品的类型"); service goods and plain goods are taken. A product that is

@@ -279,6 +279,16 @@ qint64 addUnit(const Mover& by, const QString& productCode, const QString& wareh
     return id.isValid() ? id.toLongLong() : 0;
 }
 
+qint64 restoreUnit(const Mover& by, const QString& productCode, const QString& warehouseCode, const QString& serial,
+                   const QDate& received)
+{
+    if (!by.deleting())
+        throw AppError(QStringLiteral("恢复串号缺少被删除的单据"));
+    if (!received.isValid())
+        throw AppError(QStringLiteral("串号的入库日期无效"));
+    return addUnit(by, productCode, warehouseCode, serial, received);
+}
+
 bool setSerialText(qint64 rowId, const QString& expected, const QString& serial)
 {
     const QSqlDatabase db = dm().db();

@@ -122,6 +122,14 @@ void requireUnits(const Mover& by, const QList<SerialUnit>& units, bool inStock,
 qint64 addUnit(const Mover& by, const QString& productCode, const QString& warehouseCode, const QString& serial,
                const QDate& date);
 
+// Writes back, in stock, a unit that a document's delete returns (a return to the supplier
+// deleted): as addUnit(), received on the day it first came in (`received`, the caller's reading of
+// the unit's history, never the day of the delete), the deleting document's rows of the unit
+// dropped by the delete's rule (its document must hold the unit's last row). A mover that is no
+// delete throws AppError. Returns its rowid, 0 when the serial has a row already.
+qint64 restoreUnit(const Mover& by, const QString& productCode, const QString& warehouseCode, const QString& serial,
+                   const QDate& received);
+
 // Replaces the serial text (ch1) of one row, only while it still carries `expected` (in any case)
 // and is in stock; false otherwise. Only spch is written: document lines keep the text they were
 // saved with.

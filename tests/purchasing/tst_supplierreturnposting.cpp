@@ -5,6 +5,8 @@
 #include "core/AppError.h"
 #include "core/Sql.h"
 #include "core/TdmLookups.h"
+#include "purchasing/PurchaseDraft.h"
+#include "purchasing/PurchasePosting.h"
 #include "purchasing/SupplierReturnDraft.h"
 #include "purchasing/SupplierReturnPosting.h"
 #include "core/Transaction.h"
@@ -275,6 +277,62 @@ private slots:
         QCOMPARE(cell("SELECT group_concat(ch1 || ':' || sl || ':' || ckbianhao || ':' || rq, ',') FROM "
                       "(SELECT * FROM spch WHERE spbianhao = 'P1' AND ch1 LIKE 'SN-_' ORDER BY ch1)").toString(),
                  QString("SN-A:1:CK1:%1,SN-B:1:CK1:%1,SN-C:1:CK1:2024-01-02").arg(today));
+    }
+
+    // A unit a return took comes back with the day it came in, as its history names it (the
+    // purchase that last brought it in), and with its history as before the return.
+    void deleteGivesTheUnitItsReceivedDate_data()
+    {
+        QTest::addColumn<QStringList>("steps");   // b<date>: bought; r: returned; d: the last return deleted
+        QTest::addColumn<QString>("received");
+        QTest::newRow("bought, returned") << QStringList{"b2024-03-01", "r"} << "2024-03-01";
+        QTest::newRow("returned twice, the first deleted")
+            << QStringList{"b2024-03-01", "r", "d", "r"} << "2024-03-01";
+        QTest::newRow("bought again after a return")
+            << QStringList{"b2024-03-01", "r", "b2024-04-10", "r"} << "2024-04-10";
+    }
+    void deleteGivesTheUnitItsReceivedDate()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QString, received);
+        QString last;
+        for (const QString& step : steps) {
+            if (step.startsWith('b')) {
+                PurchaseDraft d;
+                d.setWarehouse("CK1", "一号仓");
+                d.header.date = QDate::fromString(step.mid(1), Qt::ISODate);
+                d.header.supplierCode = "GY1";
+                d.header.salespersonCode = "YWY1";
+                d.header.accountCode = "ZH1";
+                PurchaseLine l;
+                l.productCode = "P1";
+                l.price = l.subtotal = units(400);
+                l.quantity = 1;
+                l.serials = "U-1\r\n";
+                d.appendLine(l.toMap());
+                d.addSerials("P1", {"U-1"});
+                PurchasePosting::post(d);
+            } else if (step == "r") {
+                SupplierReturnDraft d;
+                d.setWarehouse("CK1", "一号仓");
+                d.header.date = QDate(2024, 5, 1);
+                d.header.supplierCode = "GY1";
+                d.header.salespersonCode = "YWY1";
+                d.header.accountCode = "ZH1";
+                QVERIFY(d.scan("U-1").added);
+                last = SupplierReturnPosting::post(d);
+            } else {
+                SupplierReturnPosting::remove(last);
+            }
+        }
+        QCOMPARE(cell("SELECT count(*) FROM spch WHERE ch1 = 'U-1'").toInt(), 0);
+        // The history without the last return's row: what it was before that return.
+        QStringList history = Db::rows("SELECT ch1, gl, lsh FROM spchyd ORDER BY id");
+        QCOMPARE(history.takeLast(), "U-1|gsth|" + last);
+        SupplierReturnPosting::remove(last);
+        QCOMPARE(Db::rows("SELECT spbianhao, rq, sl, ckbianhao, ch1 FROM spch WHERE ch1 = 'U-1'"),
+                 QStringList{"P1|" + received + "|1|CK1|U-1"});
+        QCOMPARE(Db::rows("SELECT ch1, gl, lsh FROM spchyd ORDER BY id"), history);
     }
 
     void deleteRefusedWhenASerialIsBackAndNothingChanges()

@@ -5,6 +5,7 @@
 #include "core/Sql.h"
 #include "core/TdmLookups.h"
 #include "core/Transaction.h"
+#include "finance/PartyMoney.h"
 #include "sales/SaleDraft.h"
 #include "sales/SalePosting.h"
 #include "sales/SaleSubmit.h"
@@ -287,6 +288,53 @@ private slots:
         QCOMPARE(rows("SELECT leixing, jine FROM khhk"), ledger);
         QCOMPARE(rows("SELECT qiankuanje, yucunje FROM khinfo"), QStringList{balances});
         QCOMPARE(harness.removeAndCompare().join("\n"), QString());
+    }
+
+    // The open arrears (djzhuangtai) are booked in fen like the ledger row, so repayments in fen
+    // bring them to exactly 0 (and a sale's credit stays the fen its ledger row states). The
+    // document's own arrears (qkjine) keep the sub-fen figure.
+    void openArrearsInFenRepaidToExactlyZero_data()
+    {
+        QTest::addColumn<double>("paid");
+        QTest::addColumn<double>("open");              // djzhuangtai after the posting
+        QTest::addColumn<QList<double>>("repayments");
+        QTest::newRow("owes 0.5095, one repayment") << 9.0 << 0.51 << QList<double>{0.51};
+        QTest::newRow("owes all, in two parts") << 0.0 << 9.51 << QList<double>{9, 0.51};
+        QTest::newRow("owes all, in three parts") << 0.0 << 9.51 << QList<double>{5, 4.5, 0.01};
+        QTest::newRow("paid but the sub-fen rest") << 9.51 << 0.0 << QList<double>{};
+        QTest::newRow("overpaid") << 10.0 << -0.49 << QList<double>{};
+    }
+    void openArrearsInFenRepaidToExactlyZero()
+    {
+        QFETCH(double, paid);
+        QFETCH(double, open);
+        QFETCH(QList<double>, repayments);
+        // Twenty such sales: the list's footer of 欠款金额 must not drift by their sub-fen rests.
+        QStringList numbers;
+        for (int i = 0; i < 20; ++i) {
+            SaleDraft d = draft(units(0));
+            while (d.lines.size() > 1)
+                QVERIFY(d.removeLine(1));
+            d.lines[0].price = units(10.01);
+            d.lines[0].discount = 0.95;
+            d.lines[0].subtotal = units(10.01) * 0.95;
+            d.recomputeDue();
+            d.header.paid = units(paid);
+            numbers << SalePosting::post(d);
+        }
+        QCOMPARE(Money::fromVariant(cell("SELECT qkjine FROM yewuzhu WHERE liushuihao = ?", {numbers[0]})), units(9.5095) - units(paid));
+        QCOMPARE(Money::fromVariant(cell("SELECT sum(djzhuangtai) FROM yewuzhu")), units(open) * 20);
+        QCOMPARE(Money::fromVariant(cell("SELECT sum(jine) FROM khhk")), units(std::abs(open)) * 20);
+        if (repayments.isEmpty())
+            return;
+        const Money before = Money::fromVariant(cell("SELECT yucunje FROM khinfo"));
+        for (const QString& no : numbers)
+            for (double r : repayments)
+                PartyMoney::repaySale(no, {units(r), "YWY1", "ZH1", {}, QDate(2024, 6, 1)}, QString::number(r));
+        QCOMPARE(cell("SELECT count(*) FROM yewuzhu WHERE djzhuangtai <> 0").toInt(), 0);
+        QCOMPARE(Money::fromVariant(cell("SELECT sum(djzhuangtai) FROM yewuzhu")), Money());
+        // Each repayment credits exactly what it booked: the customer's credit rose by the open sum.
+        QCOMPARE(Money::fromVariant(cell("SELECT yucunje FROM khinfo")) - before, units(open) * 20);
     }
 
     // Header points and the booking by the points rule.

@@ -525,9 +525,24 @@ private slots:
     // The sales list's delete of a conversion is the conversion's exact inverse: the lend rows
     // reopened with their units, the loan balance back, the conversion rows and the sale gone,
     // account and turnover down with the journal row; stock and units untouched (the conversion
-    // never moved them). A whole lend of phones and chargers: every table as before.
+    // never moved them). A whole lend of phones and chargers: every table as before. The
+    // conversion nets nothing, so neither does its delete: a customer who owes and holds credit
+    // at once (a repayment by document does not net them) keeps both.
+    void saleDeleteOfConversionIsItsExactInverse_data()
+    {
+        QTest::addColumn<double>("owing");    // qiankuanje before
+        QTest::addColumn<double>("credit");   // yucunje before
+        QTest::newRow("neither") << 0.0 << 0.0;
+        QTest::newRow("owing and credit") << 100.0 << 40.0;
+        QTest::newRow("credit above owing") << 30.0 << 40.0;
+        QTest::newRow("owing only") << 100.0 << 0.0;
+        QTest::newRow("credit only") << 0.0 << 40.0;
+    }
     void saleDeleteOfConversionIsItsExactInverse()
     {
+        QFETCH(double, owing);
+        QFETCH(double, credit);
+        exec("UPDATE khinfo SET jiesuanje = 7, qiankuanje = ?, yucunje = ? WHERE bianhao = 'KH1'", {owing, credit});
         const QString lend = lendPhonesAndChargers();
         PostingHarness harness({[&] { return LoanPosting::postConversion(handedOver(Kind::Conversion, {0, lend})); },
                                 SalePosting::remove},
@@ -535,6 +550,9 @@ private slots:
         harness.post();
         QCOMPARE(harness.removed("spch"), QStringList());
         QCOMPARE(harness.removed("kc"), QStringList());
+        // Only the turnover moved: 7 before, the conversion's total 330 added.
+        QCOMPARE(rows("SELECT jiesuanje, qiankuanje, yucunje FROM khinfo WHERE bianhao = 'KH1'"),
+                 QStringList{QStringLiteral("337|%1|%2").arg(owing).arg(credit)});
         QCOMPARE(harness.removeAndCompare(), QStringList());
         QCOMPARE(invariantBreaches(), QStringList());
     }
