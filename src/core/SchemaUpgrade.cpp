@@ -283,19 +283,18 @@ public:
         m_rank.resize(events.size());
         for (int i = 0; i < byFile.size(); ++i)
             m_rank[byFile[i]] = i;
-        QHash<QString, int> classOf;
+        // A unit has few documents: its kinds are found by comparing each with the first of each.
+        const auto alike = [](const Event& a, const Event& b) {
+            return a.move == b.move && a.listed == b.listed && a.product == b.product && a.from == b.from
+                   && a.to == b.to && a.lend == b.lend;
+        };
         for (int i : byFile) {
-            const Event& e = events[i];
-            const QString key = QStringList{QString::number(int(e.move)), e.product, e.from, e.to, e.lend,
-                                            e.listed ? QStringLiteral("1") : QString()}
-                                    .join(QLatin1Char('\n'));
-            const auto it = classOf.constFind(key);
-            if (it == classOf.cend()) {
-                classOf.insert(key, int(m_classes.size()));
+            const auto c = std::find_if(m_classes.begin(), m_classes.end(),
+                                        [&](const QList<int>& k) { return alike(events[k.constFirst()], events[i]); });
+            if (c == m_classes.end())
                 m_classes.append(QList<int>{i});
-            } else {
-                m_classes[*it].append(i);
-            }
+            else
+                c->append(i);
         }
         for (QList<int>& c : m_classes)
             std::sort(c.begin(), c.end(), [&](int a, int b) {
@@ -308,8 +307,12 @@ public:
     {
         const bool bought = std::any_of(m_events.cbegin(), m_events.cend(),
                                         [](const Event& e) { return e.move == Move::Purchase; });
-        // A unit the file has no purchase of came in before its documents (or under a document
-        // cleared since): it starts in stock, somewhere.
+        // A unit its purchases do not explain (or that has none) may have come in before the
+        // file's documents, or under a document cleared since: it starts in stock, somewhere.
+        // A serial text on more lines than any unit's life holds (a placeholder typed on every
+        // line) is no unit's.
+        if (m_events.size() > MaxDocuments)
+            return std::nullopt;
         for (const State& start : {State{}, State{State::InStock, {}, {}, {}}}) {
             if (start.where == State::Gone && !bought && !m_events.isEmpty())
                 continue;
@@ -325,7 +328,8 @@ public:
     }
 
 private:
-    static constexpr int NodeBudget = 100000;
+    static constexpr int NodeBudget = 20000;
+    static constexpr int MaxDocuments = 1000;
 
     QByteArray keyOf(const State& s) const
     {
@@ -343,8 +347,7 @@ private:
             return standsAs(s, m_unit, m_listedBy);
         if (++m_nodes > NodeBudget)
             return false;
-        const QByteArray key = keyOf(s);
-        if (m_failed.contains(key))
+        if (!m_failed.isEmpty() && m_failed.contains(keyOf(s)))
             return false;
         QList<int> next;   // classes with a document left, by the file's order of their next one
         for (int c = 0; c < m_classes.size(); ++c)
@@ -367,7 +370,7 @@ private:
             if (m_nodes > NodeBudget)
                 return false;
         }
-        m_failed.insert(key);
+        m_failed.insert(keyOf(s));
         return false;
     }
 
@@ -428,9 +431,44 @@ QHash<qint64, qint64> conversionLends(const QSqlDatabase& db, const QString& mar
     return lends;
 }
 
+// The history rows, written many to a statement: a million units' rows one by one would spend
+// most of the step binding single rows.
+class RowWriter {
+public:
+    explicit RowWriter(const QSqlDatabase& db) : m_db(db) {}
+    void add(const QString& serial, const QString& gl, const QString& number)
+    {
+        m_values << serial << gl << number;
+        if (m_values.size() == Batch * 3)
+            write();
+    }
+    // The rows still held, one at a time.
+    void finish()
+    {
+        static const QString one = QStringLiteral("INSERT INTO spchyd (ch1, gl, lsh) VALUES (?, ?, ?)");
+        for (qsizetype i = 0; i < m_values.size(); i += 3)
+            Sql::exec(m_db, one, m_values.mid(i, 3));
+        m_values.clear();
+    }
+
+private:
+    static constexpr int Batch = 200;
+    void write()
+    {
+        static const QString many = [] {
+            QStringList marks(Batch, QStringLiteral("(?, ?, ?)"));
+            return QStringLiteral("INSERT INTO spchyd (ch1, gl, lsh) VALUES ") + marks.join(QStringLiteral(", "));
+        }();
+        Sql::exec(m_db, many, m_values);
+        m_values.clear();
+    }
+    QSqlDatabase m_db;
+    QVariantList m_values;
+};
+
 // Writes the history of one unit: its documents (one per document, give-backs and conversions
 // with the lend they settled) in an order that explains where it stands. Gives whether it did.
-bool writeUnit(const QSqlDatabase& db, QList<Event>& events, const Unit& unit, const QHash<qint64, LendRow>& lends)
+bool writeUnit(RowWriter& rows, QList<Event>& events, const Unit& unit, const QHash<qint64, LendRow>& lends)
 {
     // The lend behind a give-back or conversion, from its lend row, when the row names it.
     const qsizetype read = events.size();
@@ -476,10 +514,9 @@ bool writeUnit(const QSqlDatabase& db, QList<Event>& events, const Unit& unit, c
     const std::optional<QList<int>> order = ordering.find();
     if (!order)
         return false;
-    static const QString add = QStringLiteral("INSERT INTO spchyd (ch1, gl, lsh) VALUES (?, ?, ?)");
     for (int i : *order) {
         const Event& e = unique[i];
-        Sql::exec(db, add, {unit.exists ? unit.serial : e.serial, e.gl, e.number});
+        rows.add(unit.exists ? unit.serial : e.serial, e.gl, e.number);
     }
     return true;
 }
@@ -518,12 +555,13 @@ void rebuild(const QSqlDatabase& db)
     const QHash<qint64, LendRow> lends = lendRows(db);
     const QHash<qint64, qint64> converted = conversionLends(db, conversionRow);
 
+    RowWriter rows(db);
     QString key;   // the unit being read, folded
     Unit unit;
     QList<Event> events;
     const auto flush = [&] {
         if (!events.isEmpty())
-            writeUnit(db, events, unit, lends);
+            writeUnit(rows, events, unit, lends);
         unit = Unit{};
         events.clear();
     };
@@ -575,6 +613,7 @@ void rebuild(const QSqlDatabase& db)
     }
     q.finish();
     flush();
+    rows.finish();
 }
 }
 
