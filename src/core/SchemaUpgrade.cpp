@@ -9,8 +9,13 @@
 #include "Transaction.h"
 #include "platform/IniFile.h"
 
+#include <QHash>
+#include <QSet>
 #include <QSqlQuery>
+#include <algorithm>
 #include <iterator>
+#include <optional>
+#include <tuple>
 
 namespace {
 
@@ -118,12 +123,500 @@ struct NumberedStep {
     void (*run)(const QSqlDatabase& db);
 };
 // Step 4: the unit history (spchyd) of a file that did not keep it, rebuilt from the documents it
-// holds: each serial every line lists, in the order the documents were posted as far as the file
-// tells it: by date, then by the counter of the number (every number is a prefix and the next value
-// of one shared counter, so of two documents of one day the lower was drawn first), then line by
-// line. Purchases, sales (the loan conversions' among them), customer returns, returns to a
-// supplier, transfers and the loan rows (a lend line lists the units it still has out, a give-back
-// line those it brought back) are the documents that move units.
+// holds. Purchases, sales (the loan conversions' among them), customer returns, returns to a
+// supplier, transfers and the loan rows are the documents that move units; a line lists the
+// serials it moved (a lend row those it still has out, a give-back row those it brought back).
+//
+// A document's date and number do not tell the order it was posted in: a form draws its number
+// when it opens, and a date may be set back. So each unit's documents are put in an order that
+// could have happened and leaves the unit as it stands: a purchase brings it in, a sale takes it
+// out of the warehouse it is in, a return brings a sold unit back, a transfer takes it from where
+// it is, a return to the supplier ends it, a lend takes it out and its give-back or conversion
+// follows. Where several orders fit, documents of one table go in the order their lines were
+// written (posting order), and otherwise by date, then by the counter of the number, as far as
+// the file tells it. A unit no order of its documents explains keeps no history: it is judged by
+// where it stands, as before.
+namespace HistoryRebuild {
+
+// ASCII letters folded, as COLLATE NOCASE compares.
+QString folded(const QString& text)
+{
+    QString f = text;
+    for (QChar& c : f)
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() + 32);
+    return f;
+}
+
+// The counter of a number: its digits after the prefix letters.
+qint64 counterOf(const QString& number)
+{
+    qsizetype i = 0;
+    while (i < number.size() && number.at(i).isLetter() && number.at(i).unicode() < 128)
+        ++i;
+    qint64 n = 0;
+    for (; i < number.size() && number.at(i).isDigit() && number.at(i).unicode() < 128 && n < (qint64(1) << 58); ++i)
+        n = n * 10 + (number.at(i).unicode() - '0');
+    return n;
+}
+
+// The moves as the scan numbers them.
+enum class Move { Purchase, Sale, Conversion, Return, SupplierReturn, Transfer, Lend, GiveBack };
+
+struct Event {
+    Move move = Move::Purchase;
+    QString gl, number, date;   // header table, number and date as stored
+    qint64 counter = 0, row = 0;
+    int piece = 0;
+    QString serial;             // as the line writes it
+    QString product, from, to;  // folded codes; empty: any
+    QString lend;               // the lend (folded number) of a lend, give-back or conversion; empty: unknown
+    qint64 lendRow = 0;         // the lend row a give-back or conversion settled; 0: not named
+    bool listed = false;        // a lend row that still lists the unit
+};
+
+struct State {
+    enum Where { Gone, InStock, Sold, Lent } where = Gone;
+    QString product, warehouse, lend;   // folded; empty: unknown
+};
+
+// The unit as spch holds it (the row unitOf() would pick).
+struct Unit {
+    bool exists = false, inStock = false;
+    QString serial;               // as stored
+    QString product, warehouse;   // folded
+};
+
+bool fits(const QString& a, const QString& b) { return a.isEmpty() || b.isEmpty() || a == b; }
+
+std::optional<State> apply(const Event& e, const State& s)
+{
+    if (e.move == Move::Purchase) {
+        if (s.where != State::Gone)
+            return std::nullopt;
+        return State{State::InStock, e.product, e.to, {}};
+    }
+    if (s.where == State::Gone || !fits(e.product, s.product))
+        return std::nullopt;
+    State n{s.where, s.product.isEmpty() ? e.product : s.product, s.warehouse, {}};
+    const bool inStockFrom = s.where == State::InStock && fits(e.from, s.warehouse);
+    switch (e.move) {
+    case Move::Purchase:
+        break;
+    case Move::Sale:
+        if (!inStockFrom)
+            return std::nullopt;
+        n.where = State::Sold;
+        if (!e.from.isEmpty())
+            n.warehouse = e.from;
+        return n;
+    case Move::Return:
+        if (s.where != State::Sold)
+            return std::nullopt;
+        n.where = State::InStock;
+        n.warehouse = e.to;
+        return n;
+    case Move::SupplierReturn:
+        if (!inStockFrom)
+            return std::nullopt;
+        return State{};
+    case Move::Transfer:
+        if (!inStockFrom)
+            return std::nullopt;
+        n.warehouse = e.to;
+        return n;
+    case Move::Lend:
+        // A lend row of an earlier version may name another warehouse than its unit's.
+        if (s.where != State::InStock)
+            return std::nullopt;
+        n.where = State::Lent;
+        n.warehouse.clear();
+        n.lend = e.lend;
+        return n;
+    case Move::GiveBack:
+    case Move::Conversion: {
+        // Without a known lend row the lend that took the unit out names it no more.
+        const bool onLoan = s.where == State::Lent && (e.lend.isEmpty() || s.lend.isEmpty() || e.lend == s.lend);
+        const bool lendUnknown = e.lend.isEmpty() && s.where == State::InStock;
+        if (!onLoan && !lendUnknown)
+            return std::nullopt;
+        n.where = e.move == Move::GiveBack ? State::InStock : State::Sold;
+        n.warehouse = e.move == Move::GiveBack ? e.to : QString();
+        return n;
+    }
+    }
+    return std::nullopt;
+}
+
+// Whether the state after the last document is where the unit stands. A unit out of stock that a
+// lend row still lists is lent by it; a lend row that lists a unit not on loan is not explained.
+bool standsAs(const State& s, const Unit& u, const QStringList& listedBy)
+{
+    if (!u.exists)
+        return s.where == State::Gone;
+    if (!fits(s.product, u.product))
+        return false;
+    if (u.inStock)
+        return listedBy.isEmpty() && s.where == State::InStock && fits(s.warehouse, u.warehouse);
+    if (!listedBy.isEmpty())
+        return s.where == State::Lent && (s.lend.isEmpty() || listedBy.contains(s.lend));
+    return s.where == State::Sold && fits(s.warehouse, u.warehouse);
+}
+
+// The search for an order: depth first, at each step the documents that can come next in the
+// order of the file (date, counter), documents of one table alike in what they do taken in the
+// order of their lines. A dead end is remembered by where each kind stands and the unit's state.
+class Ordering {
+public:
+    Ordering(const QList<Event>& events, const Unit& unit, const QStringList& listedBy)
+        : m_events(events), m_unit(unit), m_listedBy(listedBy)
+    {
+        QList<int> byFile(events.size());
+        for (int i = 0; i < events.size(); ++i)
+            byFile[i] = i;
+        std::sort(byFile.begin(), byFile.end(), [&](int a, int b) {
+            const Event& x = events[a];
+            const Event& y = events[b];
+            return std::forward_as_tuple(x.date, x.counter, x.number, x.gl, x.row, x.piece)
+                   < std::forward_as_tuple(y.date, y.counter, y.number, y.gl, y.row, y.piece);
+        });
+        m_rank.resize(events.size());
+        for (int i = 0; i < byFile.size(); ++i)
+            m_rank[byFile[i]] = i;
+        // A unit has few documents: its kinds are found by comparing each with the first of each.
+        const auto alike = [](const Event& a, const Event& b) {
+            return a.move == b.move && a.listed == b.listed && a.product == b.product && a.from == b.from
+                   && a.to == b.to && a.lend == b.lend;
+        };
+        for (int i : byFile) {
+            const auto c = std::find_if(m_classes.begin(), m_classes.end(),
+                                        [&](const QList<int>& k) { return alike(events[k.constFirst()], events[i]); });
+            if (c == m_classes.end())
+                m_classes.append(QList<int>{i});
+            else
+                c->append(i);
+        }
+        for (QList<int>& c : m_classes)
+            std::sort(c.begin(), c.end(), [&](int a, int b) {
+                return std::pair(events[a].row, events[a].piece) < std::pair(events[b].row, events[b].piece);
+            });
+    }
+
+    // The events in an order that explains the unit, or nothing.
+    std::optional<QList<int>> find()
+    {
+        const bool bought = std::any_of(m_events.cbegin(), m_events.cend(),
+                                        [](const Event& e) { return e.move == Move::Purchase; });
+        // A unit its purchases do not explain (or that has none) may have come in before the
+        // file's documents, or under a document cleared since: it starts in stock, somewhere.
+        // A serial text on more lines than any unit's life holds (a placeholder typed on every
+        // line) is no unit's.
+        if (m_events.size() > MaxDocuments)
+            return std::nullopt;
+        for (const State& start : {State{}, State{State::InStock, {}, {}, {}}}) {
+            if (start.where == State::Gone && !bought && !m_events.isEmpty())
+                continue;
+            m_pos.fill(0, m_classes.size());
+            m_order.clear();
+            m_failed.clear();
+            if (search(start))
+                return m_order;
+            if (m_nodes > NodeBudget)
+                return std::nullopt;
+        }
+        return std::nullopt;
+    }
+
+private:
+    static constexpr int NodeBudget = 20000;
+    static constexpr int MaxDocuments = 1000;
+
+    QByteArray keyOf(const State& s) const
+    {
+        QByteArray key;
+        for (int p : m_pos)
+            key += QByteArray::number(p) + ',';
+        key += QByteArray::number(int(s.where)) + '\n' + s.product.toUtf8() + '\n' + s.warehouse.toUtf8() + '\n'
+               + s.lend.toUtf8();
+        return key;
+    }
+
+    bool search(const State& s)
+    {
+        if (m_order.size() == m_events.size())
+            return standsAs(s, m_unit, m_listedBy);
+        if (++m_nodes > NodeBudget)
+            return false;
+        if (!m_failed.isEmpty() && m_failed.contains(keyOf(s)))
+            return false;
+        QList<int> next;   // classes with a document left, by the file's order of their next one
+        for (int c = 0; c < m_classes.size(); ++c)
+            if (m_pos[c] < m_classes[c].size())
+                next.append(c);
+        std::sort(next.begin(), next.end(), [&](int a, int b) {
+            return m_rank[m_classes[a][m_pos[a]]] < m_rank[m_classes[b][m_pos[b]]];
+        });
+        for (int c : next) {
+            const int e = m_classes[c][m_pos[c]];
+            const std::optional<State> after = apply(m_events[e], s);
+            if (!after)
+                continue;
+            ++m_pos[c];
+            m_order.append(e);
+            if (search(*after))
+                return true;
+            m_order.removeLast();
+            --m_pos[c];
+            if (m_nodes > NodeBudget)
+                return false;
+        }
+        m_failed.insert(keyOf(s));
+        return false;
+    }
+
+    const QList<Event>& m_events;
+    const Unit& m_unit;
+    const QStringList& m_listedBy;
+    QList<int> m_rank;
+    QList<QList<int>> m_classes;
+    QList<int> m_pos;
+    QList<int> m_order;
+    QSet<QByteArray> m_failed;
+    int m_nodes = 0;
+};
+
+// A lend row: what a give-back or a conversion that settled it says of the lend.
+struct LendRow {
+    QString number, date, product, warehouse;
+};
+
+QHash<qint64, LendRow> lendRows(const QSqlDatabase& db)
+{
+    QHash<qint64, LendRow> rows;
+    QSqlQuery q = Sql::query(db, QStringLiteral("SELECT id, bianhao, riqi, spbianhao, ckbianhao FROM khjiehuo WHERE jh = 'j'"));
+    while (q.next())
+        rows.insert(q.value(0).toLongLong(), {q.value(1).toString(), q.value(2).toString(),
+                                              folded(q.value(3).toString()), folded(q.value(4).toString())});
+    return rows;
+}
+
+// The lend row each line of a conversion's sale settled (by the line's rowid): its conversion rows
+// are written one per line, in line order, naming the lend row (a conversion saved before they
+// named it has none).
+QHash<qint64, qint64> conversionLends(const QSqlDatabase& db, const QString& mark)
+{
+    QHash<QString, QList<std::pair<QString, qint64>>> rows;   // number -> (product, lend row id)
+    QSqlQuery r = Sql::query(db, QStringLiteral("SELECT bianhao, spbianhao, COALESCE(jhid, 0) FROM khjiehuo "
+                                                "WHERE jh = 'h' AND wc = ? ORDER BY id"),
+                             {mark});
+    while (r.next())
+        rows[folded(r.value(0).toString())].append({folded(r.value(1).toString()), r.value(2).toLongLong()});
+    r.finish();
+    QHash<QString, QList<std::pair<QString, qint64>>> lines;   // number -> (product, line rowid)
+    QSqlQuery l = Sql::query(db, QStringLiteral("SELECT liushuihao, spbianhao, rowid FROM yewuc WHERE liushuihao IN "
+                                                "(SELECT bianhao FROM khjiehuo WHERE jh = 'h' AND wc = ?) ORDER BY rowid"),
+                             {mark});
+    while (l.next())
+        lines[folded(l.value(0).toString())].append({folded(l.value(1).toString()), l.value(2).toLongLong()});
+    l.finish();
+    QHash<qint64, qint64> lends;
+    for (auto it = lines.cbegin(); it != lines.cend(); ++it) {
+        const auto& settled = rows.value(it.key());
+        if (settled.size() != it->size())
+            continue;
+        for (qsizetype i = 0; i < settled.size(); ++i)
+            if (settled[i].first == it->at(i).first && settled[i].second > 0)
+                lends.insert(it->at(i).second, settled[i].second);
+    }
+    return lends;
+}
+
+// The history rows, written many to a statement: a million units' rows one by one would spend
+// most of the step binding single rows.
+class RowWriter {
+public:
+    explicit RowWriter(const QSqlDatabase& db) : m_db(db) {}
+    void add(const QString& serial, const QString& gl, const QString& number)
+    {
+        m_values << serial << gl << number;
+        if (m_values.size() == Batch * 3)
+            write();
+    }
+    // The rows still held, one at a time.
+    void finish()
+    {
+        static const QString one = QStringLiteral("INSERT INTO spchyd (ch1, gl, lsh) VALUES (?, ?, ?)");
+        for (qsizetype i = 0; i < m_values.size(); i += 3)
+            Sql::exec(m_db, one, m_values.mid(i, 3));
+        m_values.clear();
+    }
+
+private:
+    static constexpr int Batch = 200;
+    void write()
+    {
+        static const QString many = [] {
+            QStringList marks(Batch, QStringLiteral("(?, ?, ?)"));
+            return QStringLiteral("INSERT INTO spchyd (ch1, gl, lsh) VALUES ") + marks.join(QStringLiteral(", "));
+        }();
+        Sql::exec(m_db, many, m_values);
+        m_values.clear();
+    }
+    QSqlDatabase m_db;
+    QVariantList m_values;
+};
+
+// Writes the history of one unit: its documents (one per document, give-backs and conversions
+// with the lend they settled) in an order that explains where it stands. Gives whether it did.
+bool writeUnit(RowWriter& rows, QList<Event>& events, const Unit& unit, const QHash<qint64, LendRow>& lends)
+{
+    // The lend behind a give-back or conversion, from its lend row, when the row names it.
+    const qsizetype read = events.size();
+    for (qsizetype i = 0; i < read; ++i) {
+        Event& e = events[i];
+        if (e.move != Move::GiveBack && e.move != Move::Conversion)
+            continue;
+        const auto lend = lends.constFind(e.lendRow);
+        if (lend == lends.cend() || !fits(lend->product, e.product))
+            continue;
+        Event l;
+        l.move = Move::Lend;
+        l.gl = QStringLiteral("khjiehuo");
+        l.number = lend->number;
+        l.date = lend->date;
+        l.counter = counterOf(lend->number);
+        l.row = lend.key();
+        l.serial = e.serial;
+        l.product = lend->product;
+        l.from = lend->warehouse;
+        l.lend = folded(lend->number);
+        e.lend = l.lend;
+        events.append(l);
+    }
+    // One event per document: a unit listed twice by one document was moved once.
+    QList<Event> unique;
+    QHash<QString, qsizetype> seen;
+    for (const Event& e : events) {
+        const QString key = e.gl + QLatin1Char('\n') + folded(e.number);
+        const auto it = seen.constFind(key);
+        if (it == seen.cend()) {
+            seen.insert(key, unique.size());
+            unique.append(e);
+        } else if (e.listed) {
+            unique[*it].listed = true;
+        }
+    }
+    QStringList listedBy;
+    for (const Event& e : unique)
+        if (e.listed && fits(e.product, unit.product))
+            listedBy << e.lend;
+    Ordering ordering(unique, unit, listedBy);
+    const std::optional<QList<int>> order = ordering.find();
+    if (!order)
+        return false;
+    for (int i : *order) {
+        const Event& e = unique[i];
+        rows.add(unit.exists ? unit.serial : e.serial, e.gl, e.number);
+    }
+    return true;
+}
+
+// The scan: every serial piece of every moving line and every unit row, ordered by serial
+// (regardless of case) so that each unit comes together: its unit rows first (in stock, then the
+// latest), then its pieces. Columns: serial, 1 for a piece (0 for a unit row), move (the unit
+// row's sl), table, number, date, row, piece, product, from, to, reference (a give-back's lend
+// row; a sale line's rowid).
+const char* const ScanSql =
+    "WITH RECURSIVE "
+    "lines(m, gl, lsh, rq, r, list, p, w0, w1, ref) AS ("
+    "  SELECT 0, 'jh', liushuihao, jhrq, rowid, ch1, spbianhao, '', ckbianhao, 0 FROM jhc"
+    "  UNION ALL SELECT CASE WHEN COALESCE(sfpf, '') = ? THEN 2 ELSE 1 END, 'yewuzhu', liushuihao, xsrq, rowid, ch1,"
+    "    spbianhao, ckbianhao, '', rowid FROM yewuc"
+    "  UNION ALL SELECT 3, 'th', liushuihao, thrq, rowid, ch1, spbianhao, '', ckbianhao, 0 FROM thc"
+    "  UNION ALL SELECT 4, 'gsth', liushuihao, rq, rowid, ch1, spbianhao, ckbianhao, '', 0 FROM gsthc"
+    "  UNION ALL SELECT 5, 'diaoboz', c.liushuihao, z.riqi, c.rowid, c.ch1, c.spbianhao, c.ckbianhao0, c.ckbianhao1, 0"
+    "    FROM diaoboc c LEFT JOIN diaoboz z ON z.liushuihao = c.liushuihao"
+    "  UNION ALL SELECT CASE jh WHEN 'j' THEN 6 ELSE 7 END, 'khjiehuo', bianhao, riqi, id, ch1, spbianhao, ckbianhao,"
+    "    ckbianhao, COALESCE(jhid, 0) FROM khjiehuo WHERE jh = 'j' OR (jh = 'h' AND COALESCE(wc, '') <> ?)), "
+    "pieces(m, gl, lsh, rq, r, p, w0, w1, ref, n, serial, rest) AS ("
+    "  SELECT m, gl, lsh, rq, r, p, w0, w1, ref, 0, '', replace(list, char(10), char(13)) || char(13) FROM lines"
+    "    WHERE COALESCE(list, '') <> ''"
+    "  UNION ALL SELECT m, gl, lsh, rq, r, p, w0, w1, ref, n + 1, trim(substr(rest, 1, instr(rest, char(13)) - 1), ?),"
+    "    substr(rest, instr(rest, char(13)) + 1) FROM pieces WHERE rest <> '') "
+    "SELECT serial, 1, m, gl, lsh, rq, r, n, p, w0, w1, ref FROM pieces WHERE serial <> '' "
+    "UNION ALL SELECT ch1, 0, COALESCE(sl, 0) = 1, '', '', '', rowid, 0, spbianhao, ckbianhao, '', 0 FROM spch "
+    "  WHERE COALESCE(ch1, '') <> '' "
+    "ORDER BY 1 COLLATE NOCASE, 2, 3 DESC, 7 DESC";
+
+void rebuild(const QSqlDatabase& db)
+{
+    const QString conversion = QStringLiteral("借货转销售");
+    const QString conversionRow = QStringLiteral("是借货转销售");
+    const QHash<qint64, LendRow> lends = lendRows(db);
+    const QHash<qint64, qint64> converted = conversionLends(db, conversionRow);
+
+    RowWriter rows(db);
+    QString key;   // the unit being read, folded
+    Unit unit;
+    QList<Event> events;
+    const auto flush = [&] {
+        if (!events.isEmpty())
+            writeUnit(rows, events, unit, lends);
+        unit = Unit{};
+        events.clear();
+    };
+    QSqlQuery q = Sql::query(db, QString::fromUtf8(ScanSql),
+                             {conversion, conversionRow,
+                              QStringLiteral(" \t\v\f") + QChar(0x85) + QChar(0xA0) + QChar(0x3000)});
+    while (q.next()) {
+        const QString serial = q.value(0).toString();
+        const QString k = folded(serial);
+        if (k != key) {
+            flush();
+            key = k;
+        }
+        if (q.value(1).toInt() == 0) {
+            if (!unit.exists)
+                unit = {true, q.value(2).toInt() == 1, serial, folded(q.value(8).toString()), folded(q.value(9).toString())};
+            continue;
+        }
+        Event e;
+        e.move = Move(q.value(2).toInt());
+        e.gl = q.value(3).toString();
+        e.number = q.value(4).toString();
+        e.date = q.value(5).toString();
+        e.counter = counterOf(e.number);
+        e.row = q.value(6).toLongLong();
+        e.piece = q.value(7).toInt();
+        e.serial = serial;
+        e.product = folded(q.value(8).toString());
+        e.from = folded(q.value(9).toString());
+        e.to = folded(q.value(10).toString());
+        switch (e.move) {
+        case Move::Lend:
+            e.lend = folded(e.number);
+            e.listed = true;
+            e.from.clear();
+            break;
+        case Move::GiveBack:
+            e.from.clear();
+            e.lendRow = q.value(11).toLongLong();
+            break;
+        case Move::Conversion:
+            e.from.clear();
+            e.lendRow = converted.value(q.value(11).toLongLong());
+            break;
+        default:
+            break;
+        }
+        events.append(e);
+    }
+    q.finish();
+    flush();
+    rows.finish();
+}
+}
+
 void rebuildUnitHistory(const QSqlDatabase& db)
 {
     const Schema::Table& t = definition(QStringLiteral("spchyd"));
@@ -132,27 +625,7 @@ void rebuildUnitHistory(const QSqlDatabase& db)
     for (const QString& sql : Schema::createIndexSql(t))
         Sql::exec(db, sql);
     Sql::exec(db, QStringLiteral("DELETE FROM spchyd"));
-    // A line's list is split at CR and LF, each piece trimmed of white space, as the postings read it.
-    Sql::exec(db, QStringLiteral(
-        "WITH RECURSIVE "
-        "lines(gl, lsh, rq, r, list) AS ("
-        "  SELECT 'jh', liushuihao, jhrq, rowid, ch1 FROM jhc"
-        "  UNION ALL SELECT 'yewuzhu', liushuihao, xsrq, rowid, ch1 FROM yewuc"
-        "  UNION ALL SELECT 'th', liushuihao, thrq, rowid, ch1 FROM thc"
-        "  UNION ALL SELECT 'gsth', liushuihao, rq, rowid, ch1 FROM gsthc"
-        "  UNION ALL SELECT 'diaoboz', c.liushuihao, z.riqi, c.rowid, c.ch1 FROM diaoboc c"
-        "    LEFT JOIN diaoboz z ON z.liushuihao = c.liushuihao"
-        "  UNION ALL SELECT 'khjiehuo', bianhao, riqi, id, ch1 FROM khjiehuo"
-        "    WHERE jh = 'j' OR (jh = 'h' AND COALESCE(wc, '') <> ?)), "
-        "pieces(gl, lsh, rq, r, n, serial, rest) AS ("
-        "  SELECT gl, lsh, rq, r, 0, '', replace(list, char(10), char(13)) || char(13) FROM lines"
-        "    WHERE COALESCE(list, '') <> ''"
-        "  UNION ALL SELECT gl, lsh, rq, r, n + 1, trim(substr(rest, 1, instr(rest, char(13)) - 1), ?),"
-        "    substr(rest, instr(rest, char(13)) + 1) FROM pieces WHERE rest <> '') "
-        "INSERT INTO spchyd (ch1, gl, lsh) SELECT serial, gl, lsh FROM pieces WHERE serial <> '' "
-        "ORDER BY rq, CAST(ltrim(upper(lsh), 'ABCDEFGHIJKLMNOPQRSTUVWXYZ') AS INTEGER), lsh, gl, r, n"),
-        {QStringLiteral("是借货转销售"),
-         QStringLiteral(" \t\v\f") + QChar(0x85) + QChar(0xA0) + QChar(0x3000)});
+    HistoryRebuild::rebuild(db);
 }
 
 constexpr NumberedStep kNumberedSteps[] = {
@@ -201,6 +674,15 @@ int SchemaUpgrade::runNumberedSteps(const QSqlDatabase& db)
         ++done;
     }
     return done;
+}
+
+void SchemaUpgrade::dropUnitHistory(const QSqlDatabase& db)
+{
+    Transaction t(db);
+    if (Sql::tableExists(db, QStringLiteral("spchyd")))
+        Sql::exec(db, QStringLiteral("DELETE FROM spchyd"));
+    Sql::exec(db, QStringLiteral("PRAGMA user_version=3"));
+    t.commit();
 }
 
 SchemaUpgrade::SchemaUpgrade() : m_db(dm().db()), m_settings(dm().settings()) {}

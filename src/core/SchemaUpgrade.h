@@ -32,6 +32,11 @@ public:
     // its version; inside the caller's transaction. Gives how many ran. (run() calls it.)
     static int runNumberedSteps(const QSqlDatabase& db);
 
+    // Sets a file back to what a shop made before the unit history was kept looks like: its
+    // history rows gone and its schema version 3, so that the next upgrade rebuilds the history
+    // from its documents. For the tests and the bench, which make such files from current shops.
+    static void dropUnitHistory(const QSqlDatabase& db);
+
     static QString startLine() { return QStringLiteral("***********开始升级*************"); }
     static QString endLine() { return QStringLiteral("***********升级完成*************"); }
     static QString conversionOkLine() { return QStringLiteral("商品分类升级成功"); }

@@ -2,6 +2,7 @@
 
 #include "LoanLedger.h"
 #include "StockLedger.h"
+#include "core/AppError.h"
 #include "core/ListQuery.h"
 #include "core/Sql.h"
 #include "core/TdmLookups.h"
@@ -89,7 +90,15 @@ QString rename(qint64 unitRowId, const QString& oldSerial, const QString& newSer
     // ch1 is NOCASE: another unit's serial in another case is a duplicate too
     if (Sql::exists(db, QStringLiteral("SELECT 1 FROM spch WHERE ch1 = ? AND rowid <> ?"), {serial, unitRowId}))
         return QStringLiteral("已经存在所写串号，不能保存");
-    if (!StockLedger::setSerialText(unitRowId, oldSerial.trimmed(), serial)) {
+    bool renamed = false;
+    try {
+        renamed = StockLedger::setSerialText(unitRowId, oldSerial.trimmed(), serial);
+    } catch (const DbError&) {
+        throw;
+    } catch (const AppError& refusal) {
+        return refusal.message();   // the new text has a history of its own
+    }
+    if (!renamed) {
         // Renamed, sold, lent or gone since the edit was opened: the unit is no longer the one shown.
         if (Sql::exists(db, QStringLiteral("SELECT 1 FROM spch WHERE rowid = ? AND ch1 = ?"), {unitRowId, oldSerial.trimmed()}))
             return QStringLiteral("串号%1已不在库存中，不能修改").arg(oldSerial.trimmed());

@@ -295,8 +295,16 @@ bool setSerialText(qint64 rowId, const QString& expected, const QString& serial)
     Transaction t(db);
     const int n = Sql::exec(db, QStringLiteral("UPDATE spch SET ch1 = ? WHERE rowid = ? AND ch1 = ? AND sl = 1"),
                             {serial, rowId, expected});
+    if (n != 1)
+        return false;
+    // The history goes with the unit; a serial with moves of its own (a unit that carried it left
+    // for good) would give this unit a stranger's history. The columns are NOCASE: a change of
+    // case only keeps the unit's own rows.
+    if (Sql::exists(db, QStringLiteral("SELECT 1 FROM spchyd WHERE ch1 = ? AND ch1 <> ?"), {serial, expected}))
+        throw AppError(SerialWithHistoryRefusal);
+    Sql::exec(db, QStringLiteral("UPDATE spchyd SET ch1 = ? WHERE ch1 = ?"), {serial, expected});
     t.commit();
-    return n == 1;
+    return true;
 }
 
 QList<SerialUnit> unitsSold(const QString& productCode)

@@ -131,8 +131,11 @@ qint64 restoreUnit(const Mover& by, const QString& productCode, const QString& w
                    const QDate& received);
 
 // Replaces the serial text (ch1) of one row, only while it still carries `expected` (in any case)
-// and is in stock; false otherwise. Only spch is written: document lines keep the text they were
-// saved with.
+// and is in stock; false otherwise. The unit's history (spchyd rows of `expected`) is renamed with
+// it; a new text that has history rows of its own (another unit carried it once) throws AppError
+// with SerialWithHistoryRefusal, and the caller's transaction must then not commit. Document lines
+// keep the text they were saved with.
+inline const QString SerialWithHistoryRefusal = QStringLiteral("所写串号已有业务记录，不能保存");
 bool setSerialText(qint64 rowId, const QString& expected, const QString& serial);
 
 // The units of a product that are sold, from every warehouse, in the order they came in: out of

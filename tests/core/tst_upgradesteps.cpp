@@ -162,29 +162,39 @@ private slots:
     }
 
     // A file of version 3 (no unit history) gets each unit's history from the documents it holds,
-    // in posting order as far as the file tells it: by date, then by the counter of the number
-    // (XS5 before TH7 before XS10 on one day), then line by line and along each line's list. A
-    // conversion's loan row moves nothing (its sale line does); a lend row lists what is still out.
+    // in an order that leaves the unit where it stands (XS5 before TH7 before XS10 on one day:
+    // one return between two sales), each line's list split at CR and LF and trimmed, regardless
+    // of case. A give-back or conversion brings the lend it settled (its lend row names the unit
+    // no more); a lend row lists what is still out; a conversion's loan row moves nothing (its
+    // sale line does). A second run changes nothing.
     void versionThreeFileGetsItsUnitHistory()
     {
         m_env = std::make_unique<TestEnv>();
-        Db::exec("INSERT INTO jhc (liushuihao, jhrq, spbianhao, ch1) VALUES ('JH2', '2024-05-01', 'P1', 'A-1\r\n A-2 \r\n')");
-        Db::exec("INSERT INTO yewuc (liushuihao, xsrq, spbianhao, ch1) VALUES ('XS10', '2024-05-02', 'P1', 'A-1'), "
-                 "('XS5', '2024-05-02', 'P1', 'A-1'), ('JHXS30', '2024-05-06', 'P1', 'A-2')");
-        Db::exec("INSERT INTO thc (liushuihao, thrq, spbianhao, ch1) VALUES ('TH7', '2024-05-02', 'P1', 'a-1')");
+        Db::exec("INSERT INTO jhc (liushuihao, jhrq, spbianhao, ckbianhao, ch1) VALUES "
+                 "('JH2', '2024-05-01', 'P1', 'CK1', 'A-1\r\n A-2 \r\n'), ('JH2', '2024-05-01', 'P1', 'CK1', 'A-3\r\n')");
+        Db::exec("INSERT INTO yewuc (liushuihao, xsrq, spbianhao, ckbianhao, ch1) VALUES "
+                 "('XS5', '2024-05-02', 'P1', 'CK1', 'A-1'), ('XS10', '2024-05-02', 'P1', 'CK1', 'A-1')");
+        Db::exec("INSERT INTO yewuc (liushuihao, xsrq, spbianhao, ckbianhao, ch1, sfpf) VALUES "
+                 "('JHXS30', '2024-05-06', 'P1', 'CK2', 'A-2', '借货转销售')");
+        Db::exec("INSERT INTO thc (liushuihao, thrq, spbianhao, ckbianhao, ch1) VALUES ('TH7', '2024-05-02', 'P1', 'CK1', 'a-1')");
         Db::exec("INSERT INTO diaoboz (liushuihao, riqi) VALUES ('DB3', '2024-05-03')");
-        Db::exec("INSERT INTO diaoboc (liushuihao, spbianhao, ch1) VALUES ('DB3', 'P1', 'A-2')");
-        Db::exec("INSERT INTO gsthc (liushuihao, rq, spbianhao, ch1) VALUES ('GSTH40', '2024-05-07', 'P1', 'A-1')");
-        Db::exec("INSERT INTO khjiehuo (bianhao, riqi, spbianhao, jh, wc, ch1) VALUES "
-                 "('KHJH20', '2024-05-04', 'P1', 'j', '否', ''), ('KHHH21', '2024-05-05', 'P1', 'h', '否', 'A-2'), "
-                 "('KHJH22', '2024-05-05', 'P1', 'j', '否', 'A-2'), ('JHXS30', '2024-05-06', 'P1', 'h', '是借货转销售', '')");
+        Db::exec("INSERT INTO diaoboc (liushuihao, spbianhao, ckbianhao0, ckbianhao1, ch1) VALUES ('DB3', 'P1', 'CK1', 'CK2', 'A-2')");
+        Db::exec("INSERT INTO gsthc (liushuihao, rq, spbianhao, ckbianhao, ch1) VALUES ('GSTH40', '2024-05-07', 'P1', 'CK1', 'A-3')");
+        Db::exec("INSERT INTO khjiehuo (id, bianhao, riqi, spbianhao, ckbianhao, jh, wc, ch1, jhid) VALUES "
+                 "(1, 'KHJH20', '2024-05-04', 'P1', 'CK2', 'j', '否', '', NULL), "
+                 "(2, 'KHHH21', '2024-05-05', 'P1', 'CK2', 'h', '否', 'A-2', 1), "
+                 "(3, 'KHJH22', '2024-05-05', 'P1', 'CK2', 'j', '否', '', NULL), "
+                 "(4, 'JHXS30', '2024-05-06', 'P1', 'CK2', 'h', '是借货转销售', '', 3)");
+        Db::exec("INSERT INTO spch (spbianhao, rq, sl, ckbianhao, ch1, ch2) VALUES "
+                 "('P1', '2024-05-01', 0, 'CK1', 'A-1', ''), ('P1', '2024-05-01', 0, 'CK2', 'A-2', '')");
         Db::exec("DELETE FROM spchyd");
         Db::exec("PRAGMA user_version = 3");
         SchemaUpgrade().run();
         QCOMPARE(Schema::storedVersion(dm().db()), Schema::CurrentVersion);
-        const QStringList history{"A-1|jh|JH2", "A-2|jh|JH2", "A-1|yewuzhu|XS5", "a-1|th|TH7", "A-1|yewuzhu|XS10",
-                                  "A-2|diaoboz|DB3", "A-2|khjiehuo|KHHH21", "A-2|khjiehuo|KHJH22", "A-2|yewuzhu|JHXS30",
-                                  "A-1|gsth|GSTH40"};
+        const QStringList history{"A-1|jh|JH2",          "A-1|yewuzhu|XS5",       "A-1|th|TH7",
+                                  "A-1|yewuzhu|XS10",    "A-2|jh|JH2",            "A-2|diaoboz|DB3",
+                                  "A-2|khjiehuo|KHJH20", "A-2|khjiehuo|KHHH21",   "A-2|khjiehuo|KHJH22",
+                                  "A-2|yewuzhu|JHXS30",  "A-3|jh|JH2",            "A-3|gsth|GSTH40"};
         QCOMPARE(Db::rows("SELECT ch1, gl, lsh FROM spchyd ORDER BY id"), history);
         QCOMPARE(SchemaUpgrade::runNumberedSteps(dm().db()), 0);
         SchemaUpgrade().run();

@@ -1,7 +1,9 @@
 // The serial trace and the serial edit against a real database: which document lines carry a
 // serial, the unit's status, and the rename with its refusals.
 #include "StockFixture.h"
+#include "core/AppError.h"
 #include "stock/SerialTrace.h"
+#include "stock/StockLedger.h"
 #include "support/DbFixture.h"
 #include "support/TestEnv.h"
 
@@ -143,6 +145,59 @@ private slots:
         // its own serial in another case is no duplicate
         QCOMPARE(SerialTrace::rename(unit, "NEW-2", "new-2"), QString());
         QCOMPARE(spchRows(), QString("SN-1/0 new-2/1"));
+    }
+
+    // The unit's history goes with its serial in the same transaction. A new text with a history
+    // of its own (a unit that carried it went back to the supplier) is refused as an existing
+    // unit's is: nothing written, the unit not given a stranger's history.
+    void renameCarriesTheHistory_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QString>("serials");   // spch after
+        QTest::addColumn<QStringList>("history");
+        const QStringList untouched{"GONE-1|jh|JH0", "GONE-1|gsth|GT0", "SN-1|jh|JH1", "SN-2|jh|JH1", "SN-1|yewuzhu|XS1"};
+        QTest::newRow("ordinary") << "NEW-2" << "" << "SN-1/0 NEW-2/1"
+                                  << QStringList{"GONE-1|jh|JH0", "GONE-1|gsth|GT0", "SN-1|jh|JH1", "NEW-2|jh|JH1",
+                                                 "SN-1|yewuzhu|XS1"};
+        QTest::newRow("its own serial in another case") << "sn-2" << "" << "SN-1/0 sn-2/1"
+                                                        << QStringList{"GONE-1|jh|JH0", "GONE-1|gsth|GT0", "SN-1|jh|JH1",
+                                                                       "sn-2|jh|JH1", "SN-1|yewuzhu|XS1"};
+        QTest::newRow("a serial with a history, another case") << "gone-1" << "所写串号已有业务记录，不能保存"
+                                                               << "SN-1/0 SN-2/1" << untouched;
+        QTest::newRow("an existing unit's serial") << "SN-1" << "已经存在所写串号，不能保存" << "SN-1/0 SN-2/1" << untouched;
+    }
+    void renameCarriesTheHistory()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, refusal);
+        QFETCH(QString, serials);
+        QFETCH(QStringList, history);
+        exec("INSERT INTO spchyd (ch1, gl, lsh) VALUES ('GONE-1', 'jh', 'JH0'), ('GONE-1', 'gsth', 'GT0'), "
+             "('SN-1', 'jh', 'JH1'), ('SN-2', 'jh', 'JH1'), ('SN-1', 'yewuzhu', 'XS1')");
+        QCOMPARE(SerialTrace::rename(SerialTrace::status("SN-2").unitRowId, "SN-2", typed), refusal);
+        QCOMPARE(spchRows(), serials);
+        QCOMPARE(Db::rows("SELECT ch1, gl, lsh FROM spchyd ORDER BY id"), history);
+    }
+
+    // After a rename the unit's moves are decided by its whole history: the purchase before the
+    // rename is refused while a later transfer stands, and goes once the transfer is deleted.
+    void renamedUnitsDeletesAreDecidedByItsHistory()
+    {
+        exec("INSERT INTO spchyd (ch1, gl, lsh) VALUES ('SN-2', 'jh', 'JH1')");
+        QCOMPARE(SerialTrace::rename(SerialTrace::status("SN-2").unitRowId, "SN-2", "NEW-2"), QString());
+        const auto units = StockLedger::unitsInStock("P1", "CK1");
+        QCOMPARE(units.size(), 1);
+        StockLedger::relocate(StockLedger::postedBy("diaoboz", "DB9"), units, "CK2");
+        const auto moved = StockLedger::heldAs(units, "P1", "CK2");
+        const QString later = QStringLiteral("%1串号已有后续业务");
+        QVERIFY_THROWS_EXCEPTION(AppError, StockLedger::removeUnits(StockLedger::deletedBy("jh", "JH1", later), moved));
+        QCOMPARE(spchRows(), QString("SN-1/0 NEW-2/1"));
+        StockLedger::relocate(StockLedger::deletedBy("diaoboz", "DB9", later), moved, "CK1");
+        QCOMPARE(*StockLedger::lastMove("new-2"), std::pair(QString("jh"), QString("JH1")));
+        StockLedger::removeUnits(StockLedger::deletedBy("jh", "JH1", later), units);
+        QCOMPARE(spchRows(), QString("SN-1/0"));
+        QCOMPARE(Db::count("spchyd"), 0);
     }
 };
 

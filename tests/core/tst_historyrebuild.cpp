@@ -1,0 +1,405 @@
+// The unit history an upgrade rebuilds for a file that did not keep it. The documents' numbers and
+// dates do not give the order they were posted in (a form draws its number when it opens; a date
+// may be set back), so each unit's documents are ordered to leave the unit where it stands. A shop
+// made through the postings (keeping its history from the start), set back to the schema before
+// the history and upgraded, gets each unit's history again, and every delete is decided as before.
+#include "core/AppError.h"
+#include "core/Numbers.h"
+#include "core/Schema.h"
+#include "core/SchemaUpgrade.h"
+#include "core/Sql.h"
+#include "core/TdmLookups.h"
+#include "core/Transaction.h"
+#include "purchasing/PurchaseDraft.h"
+#include "purchasing/PurchasePosting.h"
+#include "purchasing/SupplierReturnDraft.h"
+#include "purchasing/SupplierReturnPosting.h"
+#include "sales/ReturnDraft.h"
+#include "sales/ReturnPosting.h"
+#include "sales/SaleDraft.h"
+#include "sales/SalePosting.h"
+#include "stock/LoanDraft.h"
+#include "stock/LoanPosting.h"
+#include "stock/LoanQueries.h"
+#include "stock/StockLedger.h"
+#include "stock/TransferDraft.h"
+#include "stock/TransferPosting.h"
+#include "support/DbFixture.h"
+#include "support/SerialUnits.h"
+
+#include <QTest>
+#include <functional>
+
+namespace {
+
+const QDate Day(2024, 9, 2);
+
+// Phone P1, warehouses CK1 and CK2, customer KH1, supplier GY1, account ZH1, salesperson Y1; no
+// units: each comes in by a purchase (or, for a unit that came before the file's documents, a
+// row of its own).
+void loadShop()
+{
+    Db::exec("INSERT INTO sp (bianhao, mingcheng, lsjia, jinjia, avgPrice, sfjkc, sfkb) "
+             "VALUES ('P1', '手机', 100, 80, 80, '是', '否')");
+    Db::exec("INSERT INTO ck (bianhao, mingcheng) VALUES ('CK1', '一号仓'), ('CK2', '二号仓')");
+    Db::exec("INSERT INTO khinfo (bianhao, mingcheng, jiesuanje, qiankuanje, yucunje, jifen) VALUES "
+             "('KH1', '张三', 0, 0, 0, 0)");
+    Db::exec("INSERT INTO gy (bianhao, mingcheng, jiesuanje, qiankuanje, yucunje) VALUES ('GY1', '供货甲', 0, 0, 0)");
+    Db::exec("INSERT INTO gscc (bianhao, leixing, jine) VALUES ('ZH1', '现金', 100000)");
+    Db::exec("INSERT INTO yewuyuan (bianhao, mingcheng) VALUES ('Y1', '小王')");
+}
+
+// A document posted, and its delete (none for a loan document).
+struct Doc {
+    QString number;
+    std::function<void(const QString&)> remove;
+};
+
+// How a document is posted: its date and the number its form drew ("": one drawn at the post).
+struct When {
+    QDate date = Day;
+    QString number;
+};
+
+template <class Draft> Draft scanned(const QString& warehouse, const QString& serial, const When& when)
+{
+    Draft d;
+    d.setWarehouse(warehouse);
+    auto& h = d.header;
+    h.number = when.number;
+    h.date = when.date;
+    h.customerCode = "KH1";
+    h.customerName = "张三";
+    h.salespersonCode = "Y1";
+    h.accountCode = "ZH1";
+    if (d.scan(serial, true).kind != SaleDraft::ScanResult::Added)
+        qFatal("scan of %s failed", qPrintable(serial));
+    d.recomputeDue();
+    h.paid = h.due;
+    return d;
+}
+
+Doc sell(const QString& serial, const When& when = {}, const QString& warehouse = "CK1")
+{
+    return {SalePosting::post(scanned<SaleDraft>(warehouse, serial, when)), SalePosting::remove};
+}
+Doc takeBack(const QString& serial, const When& when = {}, const QString& into = "CK1")
+{
+    return {ReturnPosting::post(scanned<ReturnDraft>(into, serial, when)), ReturnPosting::remove};
+}
+
+template <class Draft> void supplierHeader(Draft& d, const When& when)
+{
+    d.setWarehouse("CK1");
+    auto& h = d.header;
+    h.number = when.number;
+    h.date = when.date;
+    h.supplierCode = "GY1";
+    h.supplierName = "供货甲";
+    h.salespersonCode = "Y1";
+    h.accountCode = "ZH1";
+}
+
+Doc purchase(const QString& serial, const When& when = {})
+{
+    PurchaseDraft d;
+    supplierHeader(d, when);
+    PurchaseLine l;
+    l.productCode = "P1";
+    l.warehouseCode = "CK1";
+    l.price = Money::fromDouble(80);
+    l.quantity = 1;
+    l.subtotal = l.price;
+    l.serials = serial + "\r\n";
+    d.appendLine(l.toMap());
+    d.addSerials("P1", {serial});
+    d.header.due = d.linesTotal();
+    d.header.paid = d.header.due;
+    return {PurchasePosting::post(d), PurchasePosting::remove};
+}
+
+Doc returnToSupplier(const QString& serial, const When& when = {})
+{
+    SupplierReturnDraft d;
+    supplierHeader(d, when);
+    if (!d.scan(serial).added)
+        qFatal("supplier-return scan failed");
+    d.recomputeDue();
+    d.header.paid = d.header.due;
+    return {SupplierReturnPosting::post(d), SupplierReturnPosting::remove};
+}
+
+Doc transfer(const QString& serial, const QString& from, const QString& to, const QDate& date = Day)
+{
+    TransferDraft d;
+    d.setSource(from);
+    d.setTarget(to);
+    d.header.date = date;
+    d.header.salespersonCode = "Y1";
+    d.addLine("P1", 1, unitsNamed(d.candidates("P1"), {serial}));
+    return {TransferPosting::post(d), TransferPosting::remove};
+}
+
+Doc lend(const QString& serial, const QDate& date = Day)
+{
+    LoanDraft d(LoanDraft::Kind::Lend);
+    d.header.date = date;
+    d.header.customerCode = "KH1";
+    d.header.salespersonCode = "Y1";
+    d.setWarehouse("CK1");
+    d.addLine("P1", 1, unitsNamed(d.candidates("P1"), {serial}));
+    return {LoanPosting::postLend(d), {}};
+}
+
+LoanDraft handedOver(LoanDraft::Kind kind, const QString& lendNumber, const QDate& date)
+{
+    LoanDraft d(kind);
+    d.header.date = date;
+    d.header.salespersonCode = "Y1";
+    d.header.accountCode = "ZH1";
+    d.handOver(LoanQueries::handedOver({0, lendNumber}));
+    return d;
+}
+Doc giveBack(const QString& lendNumber, const QString& into, const QDate& date = Day)
+{
+    LoanDraft d = handedOver(LoanDraft::Kind::GiveBack, lendNumber, date);
+    d.setWarehouse(into);
+    return {LoanPosting::postGiveBack(d), {}};
+}
+Doc convert(const QString& lendNumber, const QDate& date = Day)
+{
+    return {LoanPosting::postConversion(handedOver(LoanDraft::Kind::Conversion, lendNumber, date)), SalePosting::remove};
+}
+
+QString drawn(const char* prefix) { return NextBillNo(QString::fromLatin1(prefix)); }
+
+// Each unit's history in order, unit by unit: "serial|table|number".
+QStringList history()
+{
+    return Db::rows("SELECT upper(ch1), gl, lsh FROM spchyd ORDER BY upper(ch1), id");
+}
+
+// What the delete of each document decides, each tried alone and undone: the refusal, or
+// "deleted". Loan documents have none.
+QStringList decisions(const QList<Doc>& docs)
+{
+    QStringList out;
+    for (const Doc& d : docs) {
+        if (!d.remove)
+            continue;
+        QString decided = QStringLiteral("deleted");
+        Transaction t(dm().db());
+        try {
+            d.remove(d.number);
+        } catch (const AppError& e) {
+            decided = e.message();
+        }
+        t.rollback();
+        out << d.number + QStringLiteral(": ") + decided;
+    }
+    return out;
+}
+
+// The file as one made before the history was kept, upgraded.
+void setBackAndUpgrade()
+{
+    SchemaUpgrade::dropUnitHistory(dm().db());
+    QCOMPARE(Schema::storedVersion(dm().db()), 3);
+    QCOMPARE(Db::count("spchyd"), 0);
+    SchemaUpgrade().run();
+    QCOMPARE(Schema::storedVersion(dm().db()), Schema::CurrentVersion);
+}
+
+using Scenario = std::function<QList<Doc>()>;
+
+const QList<std::pair<const char*, Scenario>>& scenarios()
+{
+    static const QList<std::pair<const char*, Scenario>> all{
+        // The sale form drew its number, then the phone was bought, then the sale was saved.
+        {"number drawn before the purchase posted", [] {
+             const QString sale = drawn("XS");
+             const Doc bought = purchase("U-1");
+             return QList<Doc>{bought, sell("U-1", {Day, sale})};
+         }},
+        {"sale dated before its purchase", [] {
+             const Doc bought = purchase("U-1");
+             return QList<Doc>{bought, sell("U-1", {Day.addDays(-3), {}})};
+         }},
+        // One day: the return's form opened before the first sale's, the second sale's before both.
+        {"one day: sold, returned, sold again under earlier numbers", [] {
+             const QString again = drawn("XS");
+             const QString back = drawn("TH");
+             const Doc bought = purchase("U-1");
+             const Doc first = sell("U-1");
+             return QList<Doc>{bought, first, takeBack("U-1", {Day, back}), sell("U-1", {Day, again})};
+         }},
+        // Two sales of one warehouse: the second dated before the first, and before the return.
+        {"sold, returned, sold again backdated", [] {
+             const Doc bought = purchase("U-1", {Day.addDays(-9), {}});
+             const Doc first = sell("U-1", {Day.addDays(-5), {}});
+             const Doc back = takeBack("U-1", {Day.addDays(-4), {}});
+             return QList<Doc>{bought, first, back, sell("U-1", {Day.addDays(-6), {}})};
+         }},
+        {"transfer, then a sale drawn before it from the target", [] {
+             const Doc bought = purchase("U-1");
+             const QString sale = drawn("XS");
+             const Doc moved = transfer("U-1", "CK1", "CK2");
+             return QList<Doc>{bought, moved, sell("U-1", {Day, sale}, "CK2")};
+         }},
+        {"transfer there and back, the return trip dated first", [] {
+             const Doc bought = purchase("U-1", {Day.addDays(-9), {}});
+             const Doc there = transfer("U-1", "CK1", "CK2");
+             return QList<Doc>{bought, there, transfer("U-1", "CK2", "CK1", Day.addDays(-1))};
+         }},
+        {"lent, given back elsewhere, sold from there", [] {
+             const QString sale = drawn("XS");
+             const Doc bought = purchase("U-1");
+             const Doc lent = lend("U-1");
+             const Doc back = giveBack(lent.number, "CK2", Day.addDays(-1));
+             return QList<Doc>{bought, lent, back, sell("U-1", {Day, sale}, "CK2")};
+         }},
+        {"lent, converted into a sale", [] {
+             const Doc bought = purchase("U-1");
+             const Doc lent = lend("U-1");
+             return QList<Doc>{bought, lent, convert(lent.number, Day.addDays(-2))};
+         }},
+        {"lent and still out", [] {
+             const Doc bought = purchase("U-1", {Day.addDays(1), {}});
+             return QList<Doc>{bought, lend("U-1")};
+         }},
+        // Bought, back to the supplier, bought again under a number drawn before the return.
+        {"returned to the supplier, bought again", [] {
+             const QString again = drawn("JH");
+             const Doc bought = purchase("U-1");
+             const Doc gone = returnToSupplier("U-1");
+             return QList<Doc>{bought, gone, purchase("U-1", {Day, again}), sell("U-1")};
+         }},
+        {"returned to the supplier for good", [] {
+             const QString gone = drawn("GSTH");
+             const Doc bought = purchase("U-1");
+             return QList<Doc>{bought, returnToSupplier("U-1", {Day.addDays(-1), gone})};
+         }},
+        // A unit that came in before the file's documents (no purchase of it): sold and returned.
+        {"unit older than the documents", [] {
+             Db::exec("INSERT INTO spch (spbianhao, rq, sl, ckbianhao, ch1, ch2) VALUES ('P1', '2020-01-01', 1, 'CK1', 'U-1', '')");
+             Db::exec("INSERT INTO kc (spbianhao, kcshuliang, ckbianhao) VALUES ('P1', 1, 'CK1')");
+             const QString back = drawn("TH");
+             const Doc sold = sell("U-1");
+             return QList<Doc>{sold, takeBack("U-1", {Day, back})};
+         }},
+        // Two units on one document each way: both orders hold together.
+        {"two units, one sold before the other came", [] {
+             const QString sale = drawn("XS");
+             const Doc first = purchase("U-1");
+             const Doc second = purchase("U-2");
+             const Doc sold = sell("U-2", {Day, sale});
+             return QList<Doc>{first, second, sold, sell("U-1", {Day.addDays(-1), {}})};
+         }},
+    };
+    return all;
+}
+}
+
+class TestHistoryRebuild : public DbFixture {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        QVERIFY(openShop());
+        loadShop();
+    }
+
+    void upgradeGivesTheHistoryBack_data()
+    {
+        QTest::addColumn<int>("index");
+        for (qsizetype i = 0; i < scenarios().size(); ++i)
+            QTest::newRow(scenarios()[i].first) << int(i);
+    }
+    // The history as the postings kept it comes back unit by unit, and every delete is decided as
+    // before: a later document refuses an earlier one's delete, the last one's goes through.
+    void upgradeGivesTheHistoryBack()
+    {
+        QFETCH(int, index);
+        const QList<Doc> docs = scenarios()[index].second();
+        const QStringList kept = history();
+        const QStringList decided = decisions(docs);
+        QVERIFY(!kept.isEmpty());
+        setBackAndUpgrade();
+        QCOMPARE(history(), kept);
+        QCOMPARE(decisions(docs), decided);
+        // the last document's delete goes through on the upgraded file and takes its rows only
+        const Doc& last = docs.constLast();
+        if (last.remove) {
+            last.remove(last.number);
+            QStringList rest = kept;
+            rest.removeIf([&](const QString& row) { return row.endsWith(QLatin1Char('|') + last.number); });
+            QCOMPARE(history(), rest);
+        }
+    }
+
+    // The symptom the date order gave: a sale saved after the purchase its form's number came
+    // before could not be deleted ("has later business") though nothing came after it.
+    void saleDrawnBeforeItsPurchaseDeletesAfterTheUpgrade()
+    {
+        const QString number = drawn("XS");
+        const Doc bought = purchase("U-1");
+        const Doc sold = sell("U-1", {Day, number});
+        setBackAndUpgrade();
+        QCOMPARE(*StockLedger::lastMove("U-1"), std::pair(QString("yewuzhu"), sold.number));
+        sold.remove(sold.number);
+        QCOMPARE(Db::cell("SELECT sl FROM spch WHERE ch1 = 'U-1'").toInt(), 1);
+        QCOMPARE(*StockLedger::lastMove("U-1"), std::pair(QString("jh"), bought.number));
+        bought.remove(bought.number);
+        QCOMPARE(Db::count("spch"), 0);
+        QCOMPARE(Db::count("spchyd"), 0);
+    }
+
+    // A converted unit's history holds the lend the conversion settled: the conversion's delete
+    // leaves the unit out on that lend, its last move, as on a file that kept the history.
+    void conversionsDeleteLeavesTheUnitOnItsLend()
+    {
+        purchase("U-1");
+        const Doc lent = lend("U-1");
+        const Doc sold = convert(lent.number);
+        setBackAndUpgrade();
+        sold.remove(sold.number);
+        QCOMPARE(*StockLedger::lastMove("U-1"), std::pair(QString("khjiehuo"), lent.number));
+        QCOMPARE(Db::cellText("SELECT ch1 FROM khjiehuo WHERE bianhao = ?", {lent.number}).trimmed(), QString("U-1"));
+    }
+
+    // A unit no order of its documents explains keeps no history and is judged by where it
+    // stands; the other units keep theirs.
+    void unitNoOrderExplainsKeepsNoHistory_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("purchaseDelete");   // of U-1, judged by where it stands
+        QTest::newRow("sold unit back in stock") << "UPDATE spch SET sl = 1 WHERE ch1 = 'U-1'" << "deleted";
+        QTest::newRow("sold unit in another warehouse") << "UPDATE spch SET ckbianhao = 'CK2' WHERE ch1 = 'U-1'"
+                                                        << "U-1串号已有后续业务，不能删除此进货单";
+        QTest::newRow("sold unit gone") << "DELETE FROM spch WHERE ch1 = 'U-1'" << "U-1串号已有后续业务，不能删除此进货单";
+        QTest::newRow("sold unit of another product") << "UPDATE spch SET spbianhao = 'P2' WHERE ch1 = 'U-1'"
+                                                      << "U-1串号已有后续业务，不能删除此进货单";
+        QTest::newRow("sold unit listed on a lend row")
+            << "INSERT INTO khjiehuo (bianhao, riqi, khbianhao, spbianhao, ckbianhao, jh, wc, ch1) "
+               "VALUES ('KHJH99', '2024-09-02', 'KH1', 'P1', 'CK1', 'j', '否', 'U-1')"
+                                                        << "U-1串号已有后续业务，不能删除此进货单";
+    }
+    void unitNoOrderExplainsKeepsNoHistory()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, purchaseDelete);
+        const Doc bought = purchase("U-1");
+        const Doc other = purchase("U-2");
+        sell("U-1");
+        lend("U-2");
+        Db::exec(change);
+        setBackAndUpgrade();
+        QCOMPARE(history(), (QStringList{"U-2|jh|" + other.number,
+                                         "U-2|khjiehuo|" + Db::cellText("SELECT bianhao FROM khjiehuo WHERE ch1 LIKE 'U-2%'")}));
+        QCOMPARE(decisions({bought}), QStringList{bought.number + ": " + purchaseDelete});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHistoryRebuild)
+#include "tst_historyrebuild.moc"
