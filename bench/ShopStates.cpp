@@ -8,6 +8,9 @@
 #include "core/Transaction.h"
 #include "finance/PartyMoney.h"
 #include "purchasing/PurchaseDraft.h"
+#include "repairs/OutsideGoods.h"
+#include "repairs/RepairDraft.h"
+#include "repairs/Repairs.h"
 #include "purchasing/PurchasePosting.h"
 #include "sales/SaleDraft.h"
 #include "sales/SalePosting.h"
@@ -206,6 +209,31 @@ void make(const QDate& lastDay)
     conversion.header.accountCode = first("gscc");
     conversion.handOver(LoanQueries::handedOver({0, lent}));
     SalePosting::remove(LoanPosting::postConversion(conversion));
+
+    // A professional repair collected with nothing paid and no account: its journal row names none.
+    OutsideGoods::Good good;
+    good.serial = QStringLiteral("ZT-WX1");
+    good.name = QStringLiteral("外来手机");
+    good.date = lastDay;
+    good.customerCode = customer;
+    good.customerName = customer;
+    const QString goodCode = OutsideGoods::add(good);
+    const QString repair = Repairs::registerRepair(Repairs::RepairKind::Professional,
+                                                   {good.serial, good.name, goodCode, std::nullopt, customer, lastDay});
+    RepairDraft r;
+    r.repairNumber = repair;
+    r.warehouseCode = w0;
+    r.salespersonCode = first("yewuyuan");
+    r.labourFee = yuan(50);
+    r.date = lastDay;
+    r.fault = QStringLiteral("不开机");
+    r.handling = QStringLiteral("维修");
+    Repairs::record(Repairs::RepairKind::Professional, r);
+    Repairs::Collection c;
+    c.number = repair;
+    c.date = lastDay;
+    c.due = r.labourFee;
+    Repairs::collect(Repairs::RepairKind::Professional, c);
     t.commit();
 }
 }

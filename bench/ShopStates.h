@@ -8,7 +8,8 @@
 // number its form drew before a later purchase of its unit was posted, a sale dated before the
 // transfer that brought its unit, serials renamed in stock (one sold under its new text), a sale
 // of sub-fen total repaid to the fen, a purchase line without a cost, a customer holding arrears
-// and credit at once whose loan conversion is deleted again. Runs after the documents, in a
+// and credit at once whose loan conversion is deleted again, a repair collected with nothing paid
+// and no account. Runs after the documents, in a
 // transaction of its own; nothing it calls may be refused.
 namespace ShopStates {
 void make(const QDate& lastDay);

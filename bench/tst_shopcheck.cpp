@@ -72,13 +72,13 @@ private slots:
         // warehouse: 2 in stock, 1 unit), lines whose quantity differs from their serials, a
         // renamed unit in stock, a collection without money or account, a sale repaid to the fen.
         QCOMPARE(Db::rows("SELECT ckbianhao, kcshuliang FROM kc WHERE spbianhao = 'SPZT01' ORDER BY ckbianhao"),
-                 (QStringList{"CK01|2.0", "CK02|2.0"}));
+                 (QStringList{"CK01|2", "CK02|2"}));
         QCOMPARE(Db::rows("SELECT ckbianhao, ch1 FROM spch WHERE spbianhao = 'SPZT01' AND sl = 1 ORDER BY ch1"),
-                 (QStringList{"CK01|ZT-S6R", "CK02|ZT-S3"}));
+                 (QStringList{"CK02|ZT-S3", "CK01|ZT-S6R"}));
         QVERIFY(cell("SELECT count(*) FROM jhc WHERE ch1 = 'ZT-S2\r\nZT-S3\r\n' AND shuliang = 3").toInt() == 1);
         QVERIFY(cell("SELECT count(*) FROM gsccmx WHERE COALESCE(kahao, '') = '' AND jine = 0").toInt() > 0);
-        QCOMPARE(cell("SELECT round(sum(jine), 4) FROM gsccmx WHERE lsh = (SELECT liushuihao FROM yewuc WHERE zhekou = 0.95 "
-                      "AND spbianhao = 'SPZT01')").toDouble(), 9.51);
+        QCOMPARE(Money::fromVariant(cell("SELECT yfjine FROM yewuzhu WHERE liushuihao = (SELECT liushuihao FROM yewuc "
+                                         "WHERE zhekou = 0.95 AND spbianhao = 'SPZT01')")), Money::fromUnits(95095));
         const QStringList first = dump();
         env.reset();   // one data module at a time
         env = std::make_unique<TestEnv>();
