@@ -22,6 +22,7 @@
 #include "stock/LoanDraft.h"
 #include "stock/LoanPosting.h"
 #include "stock/LoanQueries.h"
+#include "stock/SerialTrace.h"
 #include "stock/StockLedger.h"
 #include "stock/TransferDraft.h"
 #include "stock/TransferPosting.h"
@@ -336,7 +337,8 @@ void recordRepair(ShopRandom& rnd, const RepairRef& r)
     Repairs::record(r.kind, d);
 }
 
-// The collection: exact, in arrears, with credit or all owed, now and then at a discount.
+// The collection: exact, in arrears, with credit or all owed (then and again with no account), now
+// and then at a discount.
 void collectRepair(ShopRandom& rnd, const RepairRef& r)
 {
     const QString table = Repairs::of(r.kind).document().headerTable;
@@ -351,7 +353,11 @@ void collectRepair(ShopRandom& rnd, const RepairRef& r)
     case 0: c.paid = c.due; break;
     case 1: c.paid = (c.due * 0.5).rounded(2); break;
     case 2: c.paid = c.due + Money::fromUnits(10000 * 20); break;
-    default: c.paid = Money(); break;
+    default:   // nothing paid, now and then with no account
+        c.paid = Money();
+        if (rnd.chance(50))
+            c.account.clear();
+        break;
     }
     Repairs::collect(r.kind, c);
 }
@@ -625,6 +631,32 @@ void deletes(ShopRandom& rnd)
     throw DbError(QStringLiteral("%1 deleted although a later document moved its unit").arg(first.number));
 }
 
+// A unit in stock renamed (the serial edit), then now and then sold under its new text on a line
+// whose quantity is one more than its serials (plain stock of the product when there is some).
+void renameUnit(ShopRandom& rnd)
+{
+    const QString warehouse = pick(rnd, masters().warehouses);
+    Units units = unitsIn(warehouse, 1, randomSerialRow(rnd));
+    if (units.isEmpty())
+        throw AppError(QStringLiteral("no unit in stock to rename"));
+    StockLedger::SerialUnit& u = units.first().first();
+    const QString renamed = QStringLiteral("RN%1").arg(rnd.next() % 1000000000000ull, 12, 10, QLatin1Char('0'));
+    const QString refusal = SerialTrace::rename(u.rowId, u.serial, renamed);
+    if (!refusal.isEmpty())
+        throw AppError(refusal);
+    u.serial = renamed;
+    if (rnd.chance(50)) {
+        SaleDraft d = saleOf(rnd, warehouse, units);
+        if (StockLedger::quantity(u.productCode, warehouse) >= 2 && rnd.chance(50)) {
+            d.lines[0].quantity = 2;
+            d.lines[0].subtotal = d.lines[0].price * 2.0;
+            d.recomputeDue();
+            d.header.paid = d.header.due;
+        }
+        SalePosting::post(d);
+    }
+}
+
 using Run = std::function<void(ShopRandom&)>;
 const QList<std::pair<QString, Run>>& operations()
 {
@@ -645,6 +677,7 @@ const QList<std::pair<QString, Run>>& operations()
         {QStringLiteral("income"), [](ShopRandom& rnd) { otherMoney(rnd, OtherMoney::Kind::Income); }},
         {QStringLiteral("expense"), [](ShopRandom& rnd) { otherMoney(rnd, OtherMoney::Kind::Expense); }},
         {QStringLiteral("deletes"), deletes},
+        {QStringLiteral("rename"), renameUnit},
         {QStringLiteral("race-sale"), raceSale},
         {QStringLiteral("race-transfer"), raceTransfer},
     };

@@ -1,5 +1,6 @@
 #include "ShopCheck.h"
 
+#include "core/AppError.h"
 #include "core/SchemaTotals.h"
 #include "core/Sql.h"
 #include "documents/DocumentKinds.h"
@@ -7,6 +8,7 @@
 #include "sales/SaleDraft.h"
 
 #include <QSet>
+#include <QSqlError>
 #include <QSqlQuery>
 
 namespace ShopCheck {
@@ -64,116 +66,236 @@ void salesDayTotals(const QSqlDatabase& db, QStringList& out)
              QStringLiteral("SELECT '+', * FROM (%1 EXCEPT %2) UNION ALL SELECT '-', * FROM (%2 EXCEPT %1)").arg(kept, counted));
 }
 
-// The last recorded move of every serial (upper-cased): the document's table and number.
-using Moves = QHash<QString, std::pair<QString, QString>>;
-Moves lastMoves(const QSqlDatabase& db)
+// How each kind's postings move stock and units, from its descriptor: the tables, number and
+// serial columns are the descriptor's; what it does not say (the direction, which rows of a shared
+// table are the kind's) is given here per kind. The switch has no default, so a new kind does not
+// build until the checker follows it; a kind whose descriptor moves stock or lists units without
+// a flow here is reported.
+struct UnitSource {
+    static constexpr int NoState = -2;
+    QString sql;           // number, product, warehouse, serial list
+    int step = 0;          // each unit's effect on the units in stock of that warehouse
+    int state = NoState;   // where the document leaves it (1 in stock, 0 out, -1 gone); NoState:
+                           // not the document's result (a transfer's or give-back's source side)
+    bool anyWarehouse = false;   // out of stock wherever it stood (a lend, a conversion)
+    int mark = 0;          // sold once more (+1: a sale, a lend) or brought back (-1: a customer return)
+    QString gl;            // the document as the unit history names it (its header table)
+};
+struct Flow {
+    QStringList stock;     // SELECT product, warehouse, signed quantity
+    QList<UnitSource> units;
+};
+
+const QString kConversion = QStringLiteral("'借货转销售'");
+const QString kConversionRow = QStringLiteral("'是借货转销售'");
+
+Flow flowOf(const Documents::Kind& k)
 {
-    Moves last;
-    QSqlQuery q = Sql::query(db, QStringLiteral("SELECT ch1, gl, lsh FROM spchyd ORDER BY id"));
-    while (q.next())
-        last.insert(q.value(0).toString().toUpper(), {q.value(1).toString(), q.value(2).toString().toUpper()});
-    return last;
+    using Documents::KindId;
+    Flow f;
+    const QString& n = k.numberColumn;
+    const QString all = QStringLiteral("1");
+    // Lines of the kind's line table: their quantities, and the units their serial column lists.
+    const auto quantities = [&](const QString& sign, const QString& where) {
+        f.stock << QStringLiteral("SELECT spbianhao, ckbianhao, %1shuliang FROM %2 WHERE %3").arg(sign, k.lineTable, where);
+    };
+    const auto listed = [&](const QString& warehouse, const QString& where) {
+        return QStringLiteral("SELECT %1, spbianhao, %2, %3 FROM %4 WHERE %3 <> '' AND %5")
+            .arg(n, warehouse, k.serialColumn, k.lineTable, where);
+    };
+    // The loans' rows (one table for the three kinds) hold signed quantities: a lend's out, a
+    // give-back's (negative) back. A lend row lists the units it still has out, a give-back row
+    // those it brought back, which had left the warehouse of the lend row it settled (jhid).
+    const QString lendRows = QStringLiteral("jh = 'j'");
+    const auto giveBackRows = [](const QString& t) {
+        return QStringLiteral("%1jh = 'h' AND COALESCE(%1wc, '') <> %2").arg(t, kConversionRow);
+    };
+    switch (k.id) {
+    case KindId::Purchase:
+        quantities({}, all);
+        f.units << UnitSource{listed(QStringLiteral("ckbianhao"), all), 1, 1, false, 0, k.headerTable};
+        break;
+    case KindId::CustomerReturn:
+        quantities({}, all);
+        f.units << UnitSource{listed(QStringLiteral("ckbianhao"), all), 1, 1, false, -1, k.headerTable};
+        break;
+    case KindId::SupplierReturn:
+        quantities(QStringLiteral("-"), all);
+        f.units << UnitSource{listed(QStringLiteral("ckbianhao"), all), -1, -1, false, 0, k.headerTable};
+        break;
+    case KindId::Sale: {
+        // Service goods keep no stock; a conversion's lines are the conversion's.
+        const QString own = QStringLiteral("COALESCE(sfpf, '') <> %1").arg(kConversion);
+        quantities(QStringLiteral("-"),
+                   own + QStringLiteral(" AND spbianhao IN (SELECT bianhao FROM sp WHERE COALESCE(sfjkc, '') <> '否')"));
+        f.units << UnitSource{listed(QStringLiteral("ckbianhao"), own), -1, 0, false, 1, k.headerTable};
+        break;
+    }
+    case KindId::Transfer:
+        f.stock << QStringLiteral("SELECT spbianhao, ckbianhao0, -shuliang FROM %1").arg(k.lineTable)
+                << QStringLiteral("SELECT spbianhao, ckbianhao1, shuliang FROM %1").arg(k.lineTable);
+        f.units << UnitSource{listed(QStringLiteral("ckbianhao0"), all), -1, UnitSource::NoState, false, 0, k.headerTable}
+                << UnitSource{listed(QStringLiteral("ckbianhao1"), all), 1, 1, false, 0, k.headerTable};
+        break;
+    case KindId::AfterSalesRepair:
+    case KindId::ProfessionalRepair:
+        // Parts of goods that keep stock leave it; both kinds share the parts table.
+        f.stock << QStringLiteral("SELECT spbianhao, ckbianhao, -shuliang FROM %1 WHERE COALESCE(sfjkc, '') <> '否' "
+                                  "AND %2 IN (SELECT %2 FROM %3)").arg(k.sharedLineTable, n, k.headerTable);
+        break;
+    case KindId::PurchaseOrder:
+    case KindId::CustomerOrder:
+        break;
+    case KindId::Lend:
+        f.stock << QStringLiteral("SELECT spbianhao, ckbianhao, -shuliang FROM %1 WHERE %2").arg(k.headerTable, lendRows);
+        f.units << UnitSource{QStringLiteral("SELECT %1, spbianhao, ckbianhao, ch1 FROM %2 WHERE %3 AND ch1 <> ''")
+                                  .arg(n, k.headerTable, lendRows), -1, 0, true, 1, k.headerTable};
+        break;
+    case KindId::GiveBack:
+        f.stock << QStringLiteral("SELECT spbianhao, ckbianhao, -shuliang FROM %1 WHERE %2").arg(k.headerTable, giveBackRows({}));
+        f.units << UnitSource{QStringLiteral("SELECT %1, spbianhao, ckbianhao, ch1 FROM %2 WHERE %3 AND ch1 <> ''")
+                                  .arg(n, k.headerTable, giveBackRows({})), 1, 1, false, 0, k.headerTable}
+                << UnitSource{QStringLiteral("SELECT g.%1, g.spbianhao, COALESCE(l.ckbianhao, g.ckbianhao), g.ch1 FROM %2 g "
+                                             "LEFT JOIN %2 l ON l.id = g.jhid WHERE %3 AND g.ch1 <> ''")
+                                  .arg(n, k.headerTable, giveBackRows(QStringLiteral("g."))),
+                              -1, UnitSource::NoState, false, 0, k.headerTable};
+        break;
+    case KindId::LoanConversion: {
+        // It moves no stock: its units, out on loan, become sold where they stood, listed by the
+        // lines of its sale (the sale kind's tables, under its number), no longer by the lend rows.
+        const Documents::Kind& sale = Documents::of(KindId::Sale);
+        f.units << UnitSource{QStringLiteral("SELECT %1, spbianhao, ckbianhao, %2 FROM %3 WHERE %2 <> '' AND sfpf = %4")
+                                  .arg(sale.numberColumn, sale.serialColumn, sale.lineTable, kConversion),
+                              -1, 0, true, 1, sale.headerTable};
+        break;
+    }
+    }
+    return f;
 }
+
+// The serials every document lists, one row each, in a table of the connection's temporary
+// database (on disk, so a shop of millions of units is compared by SQL in bounded memory), and
+// each serial's last recorded move: both dropped again when the check ends.
+class SerialTables {
+public:
+    explicit SerialTables(const QSqlDatabase& db, QStringList& out) : m_db(db)
+    {
+        drop();
+        Sql::exec(db, QStringLiteral("CREATE TEMP TABLE shopcheck_units (serial TEXT COLLATE NOCASE, gl TEXT, "
+                                     "lsh TEXT COLLATE NOCASE, product TEXT COLLATE NOCASE, warehouse TEXT COLLATE NOCASE, "
+                                     "step INTEGER, state INTEGER, anyw INTEGER, mark INTEGER, lend INTEGER)"));
+        Sql::exec(db, QStringLiteral("SAVEPOINT shopcheck"));
+        QSqlQuery insert(db);
+        insert.prepare(QStringLiteral("INSERT INTO temp.shopcheck_units VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        for (const Documents::Kind* k : Documents::all()) {
+            const Flow f = flowOf(*k);
+            if (k->movesStock != !f.stock.isEmpty())
+                out << QStringLiteral("the checker follows the stock of %1 otherwise than its descriptor says").arg(k->name);
+            if (!k->serialColumn.isEmpty() && f.units.isEmpty())
+                out << QStringLiteral("the checker does not follow the units %1 lists").arg(k->name);
+            for (const UnitSource& u : f.units) {
+                QSqlQuery q = Sql::query(db, u.sql);
+                while (q.next())
+                    for (const QString& serial : splitSerials(q.value(3).toString())) {
+                        const QVariantList row{serial, u.gl, q.value(0), q.value(1), q.value(2), u.step,
+                                               u.state == UnitSource::NoState ? QVariant() : QVariant(u.state),
+                                               int(u.anyWarehouse), u.mark, int(k->id == Documents::KindId::Lend)};
+                        for (int i = 0; i < row.size(); ++i)
+                            insert.bindValue(i, row[i]);
+                        if (!insert.exec())
+                            throw DbError(insert.lastError().text());
+                    }
+            }
+        }
+        insert.finish();
+        Sql::exec(db, QStringLiteral("CREATE INDEX temp.shopcheck_units_serial ON shopcheck_units (serial, gl, lsh)"));
+        Sql::exec(db, QStringLiteral("CREATE INDEX temp.shopcheck_units_document ON shopcheck_units (gl, lsh)"));
+        // The row of the highest id of each serial: its last move.
+        Sql::exec(db, QStringLiteral("CREATE TEMP TABLE shopcheck_last (serial TEXT COLLATE NOCASE PRIMARY KEY, gl TEXT, "
+                                     "lsh TEXT COLLATE NOCASE)"));
+        if (Sql::tableExists(db, QStringLiteral("spchyd")))
+            Sql::exec(db, QStringLiteral("INSERT INTO temp.shopcheck_last SELECT ch1, gl, lsh FROM "
+                                         "(SELECT ch1, gl, lsh, max(id) FROM spchyd GROUP BY ch1)"));
+        Sql::exec(db, QStringLiteral("RELEASE shopcheck"));
+    }
+    ~SerialTables() { drop(); }
+    SerialTables(const SerialTables&) = delete;
+    SerialTables& operator=(const SerialTables&) = delete;
+
+private:
+    void drop()
+    {
+        Sql::exec(m_db, QStringLiteral("DROP TABLE IF EXISTS temp.shopcheck_units"));
+        Sql::exec(m_db, QStringLiteral("DROP TABLE IF EXISTS temp.shopcheck_last"));
+    }
+    QSqlDatabase m_db;
+};
 
 // Each unit stands as the last document that moved it left it: a purchase, a customer return, a
 // transfer (its target) or a give-back in stock in the line's warehouse; a sale out of stock from
 // the line's warehouse (a loan conversion's wherever it stood, as it never moved it) and not lent;
 // a lend out of stock and still listed by the lend row; a return to the supplier gone. A unit
-// without any recorded move, or whose last move names a document that does not list it, is wrong
-// too: every posting writes the history with the unit.
-void unitHistory(const QSqlDatabase& db, const Moves& last, QStringList& out)
+// whose last move names a document that does not list it is wrong, unless the unit was renamed
+// since: document lines keep the text they were saved with, so the document then lists, for the
+// unit's product, a text that is no unit's and has no history of its own. A unit without any
+// recorded move is wrong where a document lists it (every posting writes the history with the
+// unit); one no document lists was renamed before the history was kept.
+void unitHistory(const QSqlDatabase& db, QStringList& out)
 {
-    struct Expected {
-        QString product, warehouse;   // warehouse empty: any
-        bool exists = true, inStock = false;
-    };
-    QHash<QString, Expected> expected;   // by serial, for the units whose last mover lists them
-    struct Source {
-        const char* gl;
-        const char* sql;   // number, product, warehouse, ch1, whether in stock (-1: gone), any warehouse
-    };
-    static const Source sources[] = {
-        {"jh", "SELECT liushuihao, spbianhao, ckbianhao, ch1, 1, 0 FROM jhc WHERE ch1 <> ''"},
-        {"yewuzhu", "SELECT liushuihao, spbianhao, ckbianhao, ch1, 0, COALESCE(sfpf, '') = '借货转销售' FROM yewuc "
-                    "WHERE ch1 <> ''"},
-        {"th", "SELECT liushuihao, spbianhao, ckbianhao, ch1, 1, 0 FROM thc WHERE ch1 <> ''"},
-        {"gsth", "SELECT liushuihao, spbianhao, ckbianhao, ch1, -1, 0 FROM gsthc WHERE ch1 <> ''"},
-        {"diaoboz", "SELECT liushuihao, spbianhao, ckbianhao1, ch1, 1, 0 FROM diaoboc WHERE ch1 <> ''"},
-        {"khjiehuo", "SELECT bianhao, spbianhao, ckbianhao, ch1, CASE jh WHEN 'j' THEN 0 ELSE 1 END, jh = 'j' "
-                     "FROM khjiehuo WHERE ch1 <> '' AND (jh = 'j' OR COALESCE(wc, '') <> '是借货转销售')"},
-    };
-    for (const Source& source : sources) {
-        const QString gl = QString::fromLatin1(source.gl);
-        QSqlQuery q = Sql::query(db, QString::fromUtf8(source.sql));
-        while (q.next()) {
-            const QString number = q.value(0).toString().toUpper();
-            for (const QString& serial : splitSerials(q.value(3).toString())) {
-                const QString key = serial.toUpper();
-                const auto it = last.constFind(key);
-                if (it == last.cend() || it->first != gl || it->second != number)
-                    continue;
-                const int state = q.value(4).toInt();
-                expected.insert(key, {q.value(1).toString().toUpper(),
-                                      q.value(5).toBool() ? QString() : q.value(2).toString().toUpper(), state >= 0,
-                                      state == 1});
-            }
-        }
-    }
     int wrong = 0;
     const auto report = [&](const QString& line) {
         if (++wrong <= 5)
             out << line;
     };
-    QSet<QString> seen;
-    QSqlQuery units = Sql::query(db, QStringLiteral("SELECT ch1, spbianhao, ckbianhao, COALESCE(sl, 0) FROM spch"));
-    while (units.next()) {
-        const QString serial = units.value(0).toString().toUpper();
-        seen.insert(serial);
-        const auto move = last.constFind(serial);
-        if (move == last.cend()) {
-            report(QStringLiteral("unit without a recorded move: %1").arg(serial));
+    QSqlQuery q = Sql::query(db, QStringLiteral(
+        "SELECT x.ch1, x.spbianhao, x.ckbianhao, x.sl, x.gl, x.lsh, e.product, e.warehouse, e.state, e.anyw, x.listed FROM ("
+        "  SELECT s.ch1, s.spbianhao, s.ckbianhao, COALESCE(s.sl, 0) sl, l.gl, l.lsh, "
+        "    CASE WHEN l.serial IS NULL THEN NULL ELSE COALESCE("
+        "      (SELECT e.rowid FROM temp.shopcheck_units e WHERE e.serial = s.ch1 AND e.gl = l.gl AND e.lsh = l.lsh "
+        "       AND e.state IS NOT NULL LIMIT 1), "
+        "      (SELECT r.rowid FROM temp.shopcheck_units r WHERE r.gl = l.gl AND r.lsh = l.lsh AND r.state IS NOT NULL "
+        "       AND r.product = s.spbianhao AND NOT EXISTS (SELECT 1 FROM spch o WHERE o.ch1 = r.serial) "
+        "       AND NOT EXISTS (SELECT 1 FROM temp.shopcheck_last h WHERE h.serial = r.serial) LIMIT 1)) END eid, "
+        "    l.serial IS NOT NULL OR EXISTS (SELECT 1 FROM temp.shopcheck_units c WHERE c.serial = s.ch1) listed "
+        "  FROM spch s LEFT JOIN temp.shopcheck_last l ON l.serial = s.ch1) x "
+        "LEFT JOIN temp.shopcheck_units e ON e.rowid = x.eid"));
+    while (q.next() && wrong <= 5) {
+        const QString serial = q.value(0).toString();
+        if (q.value(4).isNull()) {
+            if (q.value(10).toBool())
+                report(QStringLiteral("unit without a recorded move: %1").arg(serial));
             continue;
         }
-        const auto e = expected.constFind(serial);
-        if (e == expected.cend()) {
-            report(QStringLiteral("unit's last move names a document that does not list it: %1 %2 %3")
-                       .arg(serial, move->first, move->second));
+        const QString gl = q.value(4).toString();
+        const QString number = q.value(5).toString();
+        if (q.value(6).isNull()) {
+            report(QStringLiteral("unit's last move names a document that does not list it: %1 %2 %3").arg(serial, gl, number));
             continue;
         }
-        const bool inStock = units.value(3).toInt() == 1;
-        if (!e->exists || e->inStock != inStock || e->product != units.value(1).toString().toUpper()
-            || (!e->warehouse.isEmpty() && e->warehouse != units.value(2).toString().toUpper()))
+        const int state = q.value(8).toInt();
+        const bool inStock = q.value(3).toInt() == 1;
+        const QString product = q.value(1).toString();
+        const QString warehouse = q.value(2).toString();
+        if (state < 0 || (state == 1) != inStock || product.compare(q.value(6).toString(), Qt::CaseInsensitive) != 0
+            || (!q.value(9).toBool() && warehouse.compare(q.value(7).toString(), Qt::CaseInsensitive) != 0))
             report(QStringLiteral("unit differs from its last document (serial, document, product, warehouse, in stock): "
                                   "%1 %2 %3 %4 %5 %6")
-                       .arg(serial, move->second, units.value(1).toString(), units.value(2).toString())
+                       .arg(serial, number, product, warehouse)
                        .arg(inStock)
-                       .arg(e->exists ? QString() : QStringLiteral("(returned to the supplier)")));
+                       .arg(state < 0 ? QStringLiteral("(returned to the supplier)") : QString()));
     }
+    q.finish();
     // A unit whose last move leaves it in the serial table is there.
-    for (auto it = last.cbegin(); it != last.cend(); ++it)
-        if (!seen.contains(it.key()) && it.value().first != QLatin1String("gsth"))
-            report(QStringLiteral("unit of a recorded move missing: %1 %2 %3").arg(it.key(), it.value().first, it.value().second));
-}
-
-// Each unit a lend row lists as still out is on loan: out of stock, the lend its last move.
-void loanUnits(const QSqlDatabase& db, const Moves& last, QStringList& out)
-{
-    int wrong = 0;
-    QSqlQuery q = Sql::query(db, QStringLiteral(
-        "SELECT k.bianhao, k.ch1 FROM khjiehuo k WHERE k.jh = 'j' AND COALESCE(k.ch1, '') <> ''"));
-    while (q.next()) {
-        const QString number = q.value(0).toString();
-        for (const QString& serial : splitSerials(q.value(1).toString())) {
-            const bool isOut = Sql::exists(db, QStringLiteral("SELECT 1 FROM spch WHERE ch1 = ? AND COALESCE(sl, 0) = 0"), {serial});
-            const auto move = last.value(serial.toUpper());
-            if ((!isOut || move.first != QLatin1String("khjiehuo") || move.second != number.toUpper()) && ++wrong <= 5)
-                out << QStringLiteral("lend row lists a unit that is not on loan from it (lend, serial, out of stock, last move): "
-                                      "%1 %2 %3 %4")
-                           .arg(number, serial)
-                           .arg(isOut)
-                           .arg(move.second);
-        }
-    }
+    listRows(db, out, QStringLiteral("unit of a recorded move missing"), QStringLiteral(
+        "SELECT l.serial, l.gl, l.lsh FROM temp.shopcheck_last l WHERE NOT EXISTS (SELECT 1 FROM spch s WHERE s.ch1 = l.serial) "
+        "AND NOT EXISTS (SELECT 1 FROM temp.shopcheck_units e WHERE e.serial = l.serial AND e.gl = l.gl AND e.lsh = l.lsh "
+        "AND e.state = -1)"));
+    // Each unit a lend row lists as still out is on loan: out of stock, the lend its last move.
+    listRows(db, out, QStringLiteral("lend row lists a unit that is not on loan from it (lend, serial, out of stock, last move)"),
+             QStringLiteral(
+        "SELECT c.lsh, c.serial, COALESCE(s.sl, 1) = 0, COALESCE(l.lsh, '') FROM temp.shopcheck_units c "
+        "LEFT JOIN spch s ON s.ch1 = c.serial LEFT JOIN temp.shopcheck_last l ON l.serial = c.serial "
+        "WHERE c.lend = 1 AND NOT (COALESCE(s.sl, 1) = 0 AND l.gl = c.gl AND l.lsh = c.lsh)"));
 }
 }
 
@@ -183,18 +305,6 @@ QStringList problems(const QSqlDatabase& db, const QHash<QString, Money>& openin
     const QString integrity = Sql::scalar(db, QStringLiteral("PRAGMA integrity_check")).toString();
     if (integrity != QStringLiteral("ok"))
         return {QStringLiteral("integrity_check: ") + integrity};
-
-    // Serialised goods: a product with serial rows has stock equal to its units in stock, per
-    // warehouse, missing rows counting as zero on either side.
-    listRows(db, out, QStringLiteral("stock differs from units in stock"), QStringLiteral(
-        "WITH units AS (SELECT spbianhao, ckbianhao, sum(sl) n FROM spch GROUP BY spbianhao, ckbianhao), "
-        "serialised AS (SELECT DISTINCT spbianhao FROM spch) "
-        "SELECT k.spbianhao, k.ckbianhao, k.kcshuliang, COALESCE(u.n, 0) FROM kc k "
-        "JOIN serialised s ON s.spbianhao = k.spbianhao "
-        "LEFT JOIN units u ON u.spbianhao = k.spbianhao AND u.ckbianhao = k.ckbianhao "
-        "WHERE k.kcshuliang <> COALESCE(u.n, 0) "
-        "UNION ALL SELECT u.spbianhao, u.ckbianhao, NULL, u.n FROM units u "
-        "WHERE u.n > 0 AND NOT EXISTS (SELECT 1 FROM kc k WHERE k.spbianhao = u.spbianhao AND k.ckbianhao = u.ckbianhao)"));
 
     // Documents, kind by kind: no line, journal row, ledger row or points row without its header;
     // no header without its lines (unless the kind may be saved without) or its journal row;
@@ -260,60 +370,57 @@ QStringList problems(const QSqlDatabase& db, const QHash<QString, Money>& openin
     listRows(db, out, QStringLiteral("points row without document"), QStringLiteral(
         "SELECT djh FROM jfmx r WHERE COALESCE(djh, '') <> '' AND %1").arg(underNoHeader(pointed, QStringLiteral("djh"))));
 
+    // Every serial the documents list, and each serial's last recorded move, by SQL over tables of
+    // the temporary database.
+    const SerialTables serials(db, out);
+
     // Serial marks: a unit is out of stock exactly when it was sold once more than it was
     // brought back, or is on loan (listed by a lend row as still out). Sales, customer returns and
     // the loans are the only documents that mark units.
-    QHash<QString, int> net;
-    for (const auto& [from, step] : {std::pair{"yewuc WHERE", 1}, std::pair{"thc WHERE", -1},
-                                     std::pair{"khjiehuo WHERE jh = 'j' AND", 1}}) {
-        QSqlQuery q = Sql::query(db, QStringLiteral("SELECT ch1 FROM %1 ch1 <> ''").arg(QString::fromLatin1(from)));
-        while (q.next())
-            for (const QString& serial : splitSerials(q.value(0).toString()))
-                net[serial.toUpper()] += step;
-    }
-    int wrong = 0;
-    QSqlQuery units = Sql::query(db, QStringLiteral("SELECT ch1, sl FROM spch"));
-    while (units.next()) {
-        const QString serial = units.value(0).toString().toUpper();
-        const int expected = units.value(1).toInt() == 0 ? 1 : 0;
-        const auto it = net.find(serial);
-        const int have = it == net.end() ? 0 : *it;
-        if (it != net.end())
-            net.erase(it);
-        if (have != expected && ++wrong <= 5)
-            out << QStringLiteral("serial %1: %2 in stock, sold %3 times more than returned")
-                       .arg(serial, units.value(1).toString()).arg(have);
-    }
-    for (auto it = net.cbegin(); it != net.cend(); ++it)
-        if (it.value() != 0 && ++wrong <= 5)
-            out << QStringLiteral("serial %1 without its unit, sold %2 times more than returned").arg(it.key()).arg(it.value());
+    listRows(db, out, QStringLiteral("serial marks (serial, in stock, sold times more than returned; in stock empty: no unit)"),
+             QStringLiteral(
+        "WITH n AS (SELECT serial, sum(mark) m FROM temp.shopcheck_units GROUP BY serial) "
+        "SELECT s.ch1, COALESCE(s.sl, 0), COALESCE(n.m, 0) FROM spch s LEFT JOIN n ON n.serial = s.ch1 "
+        "WHERE COALESCE(n.m, 0) <> CASE WHEN COALESCE(s.sl, 0) = 0 THEN 1 ELSE 0 END "
+        "UNION ALL SELECT n.serial, '', n.m FROM n WHERE n.m <> 0 AND NOT EXISTS (SELECT 1 FROM spch s WHERE s.ch1 = n.serial)"));
 
-    if (Sql::tableExists(db, QStringLiteral("spchyd"))) {
-        const Moves last = lastMoves(db);
-        unitHistory(db, last, out);
-        loanUnits(db, last, out);
-    }
+    if (Sql::tableExists(db, QStringLiteral("spchyd")))
+        unitHistory(db, out);
 
     // Goods (sfjkc not "否"): the stock of a generated shop comes only from its documents, its
-    // bundles and its ordinary splits. Per warehouse, the stock equals what the stored lines moved
-    // there: purchases, returns both ways, transfers (out of one, into the other), the loan rows
-    // (a lend's quantity out, a give-back's negative quantity back; a conversion moves none) and,
-    // for goods that keep stock, the sale lines (not a conversion's) and the repair parts. A
-    // product split into details is left out (its split writes no row).
-    const QString moves = QStringLiteral(
-        "moves(p, w, q) AS ("
-        "SELECT spbianhao, ckbianhao, shuliang FROM jhc "
-        "UNION ALL SELECT spbianhao, ckbianhao, -shuliang FROM gsthc "
-        "UNION ALL SELECT spbianhao, ckbianhao, shuliang FROM thc "
-        "UNION ALL SELECT spbianhao, ckbianhao0, -shuliang FROM diaoboc "
-        "UNION ALL SELECT spbianhao, ckbianhao1, shuliang FROM diaoboc "
-        "UNION ALL SELECT spbianhao, ckbianhao, -shuliang FROM khjiehuo WHERE COALESCE(wc, '') <> '是借货转销售' "
-        "UNION ALL SELECT c.spbianhao, c.ckbianhao, -c.shuliang FROM yewuc c JOIN sp ON sp.bianhao = c.spbianhao "
-        "  WHERE COALESCE(sp.sfjkc, '') <> '否' AND COALESCE(c.sfpf, '') <> '借货转销售' "
-        "UNION ALL SELECT spbianhao, ckbianhao, -shuliang FROM spwxc WHERE COALESCE(sfjkc, '') <> '否'), "
+    // bundles, its ordinary splits and its stocktakes. Per warehouse, the stock equals what the
+    // stored lines moved there, as each kind's flow reads them (flowOf), and what the counts
+    // moved. A product split into details is left out (its split writes no row).
+    QStringList stockSources;
+    for (const Documents::Kind* k : Documents::all())
+        stockSources += flowOf(*k).stock;
+    stockSources << QStringLiteral("SELECT spbianhao, ckbianhao, slcha FROM kcpd");
+    const QString moves = QStringLiteral("moves(p, w, q) AS (") + stockSources.join(QStringLiteral(" UNION ALL "))
+        + QStringLiteral("), "
         "goods AS (SELECT bianhao p FROM sp WHERE COALESCE(sfjkc, '') <> '否' "
         "  AND bianhao NOT IN (SELECT spbianhao FROM cfptsp UNION SELECT sp FROM cfptsp)), "
         "bundled AS (SELECT sp p FROM dbsp UNION SELECT spbianhao FROM dbsp) ");
+
+    // Goods kept by serial: a line's quantity and its units are not compared, and one product may
+    // hold plain stock beside its units. Per product and warehouse, the stock is its units in
+    // stock plus the plain quantities the documents moved (each line's quantity less its units,
+    // signed as the line moves them); for goods the stock rule above leaves out, the units in
+    // stock are what the documents moved. A unit moved without its stock, or stock without its
+    // unit, shows.
+    listRows(db, out, QStringLiteral("stock differs from units in stock and plain quantities "
+                                     "(product, warehouse, stock, units in stock, plain quantities moved)"),
+             QStringLiteral("WITH ") + moves + QStringLiteral(
+        ", serialised AS (SELECT spbianhao p FROM spch UNION SELECT product FROM temp.shopcheck_units), "
+        "kept AS (SELECT p FROM goods WHERE p NOT IN (SELECT p FROM bundled)), "
+        "rows(p, w, s, q, u, m) AS ("
+        "  SELECT spbianhao, ckbianhao, kcshuliang, 0, 0, 0 FROM kc WHERE spbianhao IN (SELECT p FROM kept) "
+        "  UNION ALL SELECT p, w, 0, q, 0, 0 FROM moves WHERE p IN (SELECT p FROM kept) "
+        "  UNION ALL SELECT spbianhao, ckbianhao, 0, 0, COALESCE(sl, 0), 0 FROM spch "
+        "  UNION ALL SELECT product, warehouse, 0, 0, 0, step FROM temp.shopcheck_units) "
+        "SELECT p, w, round(sum(s), 4), sum(u), round(sum(q) - sum(m), 4) FROM rows "
+        "WHERE p IN (SELECT p FROM serialised) GROUP BY p, w "
+        "HAVING round(sum(s) - sum(u) - (sum(q) - sum(m)), 4) <> 0"));
+
     listRows(db, out, QStringLiteral("stock differs from its documents (product, warehouse, stock, moved)"),
              QStringLiteral("WITH ") + moves + QStringLiteral(
         "SELECT p, w, round(sum(s), 4), round(sum(q), 4) FROM ("
@@ -357,11 +464,20 @@ QStringList problems(const QSqlDatabase& db, const QHash<QString, Money>& openin
     // in fen and its account moves by exactly that); no journal row of an account that is gone.
     QHash<QString, Money> expected = openings;
     QHash<QString, Money> journalled;
-    QSqlQuery journal = Sql::query(db, QStringLiteral("SELECT kahao, jine FROM gsccmx"));
+    int unaccounted = 0;
+    QSqlQuery journal = Sql::query(db, QStringLiteral("SELECT kahao, jine, gl, lsh FROM gsccmx"));
     while (journal.next()) {
-        const QString account = journal.value(0).toString().toUpper();
-        expected[account] += Money::fromVariant(journal.value(1));
-        journalled[account] += Money::fromVariant(journal.value(1));
+        const QString account = journal.value(0).toString().trimmed().toUpper();
+        const Money amount = Money::fromVariant(journal.value(1));
+        // A row that moved no money may name no account (a repair collected with nothing paid).
+        if (account.isEmpty()) {
+            if (amount != Money() && ++unaccounted <= 5)
+                out << QStringLiteral("journal row names no account: %1 %2 %3")
+                           .arg(amount.toString(), journal.value(2).toString(), journal.value(3).toString());
+            continue;
+        }
+        expected[account] += amount;
+        journalled[account] += amount;
     }
     QSqlQuery acc = Sql::query(db, QStringLiteral("SELECT bianhao, jine FROM gscc"));
     while (acc.next()) {

@@ -3,9 +3,14 @@
 #include "ShopCheck.h"
 #include "ShopFolder.h"
 #include "core/AppError.h"
+#include "core/Schema.h"
+#include "core/SchemaUpgrade.h"
+#include "core/Sql.h"
 #include "core/Tdm.h"
 
 #include <QDir>
+#include <QSqlDatabase>
+#include <QSqlError>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTextStream>
@@ -121,5 +126,44 @@ QString ensureShop(const Options& o, bool check)
         return {};
     }
     return folder;
+}
+
+QStringList checkUpgradedCopy(const QString& shop, const QString& to)
+{
+    // The version before the unit history was kept: the upgrade rebuilds it from the documents.
+    constexpr int VersionBeforeHistory = 3;
+    static_assert(VersionBeforeHistory < Schema::CurrentVersion);
+    QDir(to).removeRecursively();
+    if (!ShopFolder::copyTree(shop, to))
+        return {QStringLiteral("cannot copy %1 to %2").arg(shop, to)};
+    const QString name = QStringLiteral("shop-older");
+    QString failure;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(to + QStringLiteral("/txl.db"));
+        if (!db.open()) {
+            failure = db.lastError().text();
+        } else {
+            try {
+                Sql::exec(db, QStringLiteral("DROP TABLE IF EXISTS spchyd"));
+                Sql::exec(db, QStringLiteral("PRAGMA user_version = %1").arg(VersionBeforeHistory));
+            } catch (const AppError& e) {
+                failure = e.message();
+            }
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    if (!failure.isEmpty())
+        return {QStringLiteral("cannot set the copy back: ") + failure};
+    try {
+        auto data = ShopFolder::start(to);
+        SchemaUpgrade().run();
+        if (Schema::storedVersion(data->db()) != Schema::CurrentVersion)
+            return {QStringLiteral("the upgrade left version %1").arg(Schema::storedVersion(data->db()))};
+        return ShopCheck::problems(data->db(), ShopFolder::readOpenings(to));
+    } catch (const AppError& e) {
+        return {QStringLiteral("upgrading the copy failed: ") + e.message()};
+    }
 }
 }

@@ -22,6 +22,7 @@
 #include "ShopBundles.h"
 #include "ShopRepairs.h"
 #include "ShopLoans.h"
+#include "ShopStates.h"
 
 #include <QHash>
 #include <QSqlError>
@@ -51,8 +52,9 @@ ShopSize ShopSize::scaled(double f) const
 namespace {
 // What the generator makes; 2: bundles, assemblies and splits, loans, repairs, payments and
 // other income and expense; 3: the loan conversions' journal rows (a shop kept from before has
-// conversions paid into their accounts without them).
-constexpr int ContentVersion = 3;
+// conversions paid into their accounts without them); 4: the desk's states (bench/ShopStates) and
+// repairs collected with nothing paid and no account.
+constexpr int ContentVersion = 4;
 // The schema version the kept shops are named after: a later version reaches a kept shop through
 // the upgrade's numbered steps, which the benchmark runs on its copy, so the shop is not made again.
 constexpr int GeneratedSchema = 1;
@@ -609,6 +611,7 @@ void generate(const ShopSize& size, const Progress& progress)
     Generator g(size, progress);
     g.run();
     ShopFinance::generate(size);
+    ShopStates::make(size.lastDay);
 }
 }
 

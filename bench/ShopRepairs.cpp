@@ -133,7 +133,11 @@ void ShopRepairs::make(const QDate& day)
     case 0: c.paid = c.due; break;                                          // exact
     case 1: c.paid = (c.due * 0.5).rounded(2); break;                        // arrears
     case 2: c.paid = c.due + Money::fromUnits(10000 * 20); break;            // credit
-    default: c.paid = Money(); break;                                        // all owed
+    default:                                                                 // all owed, now and
+        c.paid = Money();                                                    // then with no account
+        if (m_rnd.chance(50))
+            c.account.clear();
+        break;
     }
     collect(kind, c);
     if (fate < 30)

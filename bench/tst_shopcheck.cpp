@@ -3,6 +3,8 @@
 #include "ShopCheck.h"
 #include "ShopFolder.h"
 #include "ShopGenerator.h"
+#include "core/Schema.h"
+#include "core/SchemaUpgrade.h"
 #include "core/Sql.h"
 #include "core/TdmLookups.h"
 #include "sales/SaleDraft.h"
@@ -48,14 +50,17 @@ private slots:
 
     void generatedShopIsSoundAndRepeatable()
     {
-        QCOMPARE(problems(), QStringList());
+        QCOMPARE(problems().join(QLatin1Char('\n')), QString());
         const auto count = [](const char* table) {
             return Sql::scalar(dm().db(), QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(table))).toInt();
         };
         const ShopSize s = tinyShop();
-        QCOMPARE(count("yewuzhu"), s.sales);
-        QCOMPARE(count("yewuc"), s.saleLines);
-        QCOMPARE(count("jh"), s.purchases);
+        // the generator's own sales, beside the desk's states (bench/ShopStates, products SPZT..)
+        const QString own = QStringLiteral("liushuihao NOT IN (SELECT liushuihao FROM yewuc WHERE spbianhao LIKE 'SPZT%')");
+        QCOMPARE(cell("SELECT count(*) FROM yewuzhu WHERE " + own).toInt(), s.sales);
+        QCOMPARE(cell("SELECT count(*) FROM yewuc WHERE " + own).toInt(), s.saleLines);
+        QCOMPARE(cell("SELECT count(*) FROM jh WHERE liushuihao NOT IN (SELECT liushuihao FROM jhc WHERE spbianhao LIKE 'SPZT%')")
+                     .toInt(), s.purchases);
         QVERIFY(count("th") > 0);
         QVERIFY(count("gsth") > 0);
         QVERIFY(Sql::scalar(dm().db(), QStringLiteral("SELECT count(*) FROM spch WHERE sl = 0")).toInt() > 0);
@@ -63,6 +68,17 @@ private slots:
         for (const char* table : {"gsqtzc", "gsqtsr"})
             QVERIFY(count(table) > 0);
         QVERIFY(Sql::scalar(dm().db(), QStringLiteral("SELECT count(*) FROM khhk WHERE caozuo = ''")).toInt() > 0);
+        // The desk's states the checker must pass: plain stock beside units (SPZT01 in the first
+        // warehouse: 2 in stock, 1 unit), lines whose quantity differs from their serials, a
+        // renamed unit in stock, a collection without money or account, a sale repaid to the fen.
+        QCOMPARE(Db::rows("SELECT ckbianhao, kcshuliang FROM kc WHERE spbianhao = 'SPZT01' ORDER BY ckbianhao"),
+                 (QStringList{"CK01|2", "CK02|2"}));
+        QCOMPARE(Db::rows("SELECT ckbianhao, ch1 FROM spch WHERE spbianhao = 'SPZT01' AND sl = 1 ORDER BY ch1"),
+                 (QStringList{"CK02|ZT-S3", "CK01|ZT-S6R"}));
+        QVERIFY(cell("SELECT count(*) FROM jhc WHERE ch1 = 'ZT-S2\r\nZT-S3\r\n' AND shuliang = 3").toInt() == 1);
+        QVERIFY(cell("SELECT count(*) FROM gsccmx WHERE COALESCE(kahao, '') = '' AND jine = 0").toInt() > 0);
+        QCOMPARE(Money::fromVariant(cell("SELECT yfjine FROM yewuzhu WHERE liushuihao = (SELECT liushuihao FROM yewuc "
+                                         "WHERE zhekou = 0.95 AND spbianhao = 'SPZT01')")), Money::fromUnits(95095));
         const QStringList first = dump();
         env.reset();   // one data module at a time
         env = std::make_unique<TestEnv>();
@@ -82,7 +98,7 @@ private slots:
             << "DELETE FROM gsccmx WHERE gl = 'jh' AND lsh = (SELECT min(liushuihao) FROM jh)" << "jh without journal row";
         QTest::newRow("customer return line lost") << "DELETE FROM thc" << "th without lines";
         QTest::newRow("sold unit back in stock")
-            << "UPDATE spch SET sl = 1 WHERE rowid = (SELECT min(rowid) FROM spch WHERE sl = 0)" << "sold 1 times";
+            << "UPDATE spch SET sl = 1 WHERE rowid = (SELECT min(rowid) FROM spch WHERE sl = 0)" << "serial marks";
         QTest::newRow("stock row off by one")
             << "UPDATE kc SET kcshuliang = kcshuliang + 1 WHERE rowid = (SELECT min(k.rowid) FROM kc k "
                "JOIN spch s ON s.spbianhao = k.spbianhao AND s.ckbianhao = k.ckbianhao)" << "stock differs";
@@ -154,6 +170,23 @@ private slots:
         QTest::newRow("unit without history")
             << "DELETE FROM spchyd WHERE ch1 = (SELECT ch1 FROM spch WHERE rowid = (SELECT min(rowid) FROM spch))"
             << "unit without a recorded move";
+        // Goods kept by serial, plain stock beside units: a unit moved or made without its stock,
+        // stock without its unit.
+        QTest::newRow("unit moved without its stock")
+            << "UPDATE spch SET ckbianhao = 'CK02' WHERE ch1 = 'ZT-S6R'" << "stock differs from units in stock and plain";
+        QTest::newRow("unit made without its stock")
+            << "INSERT INTO spch (spbianhao, ckbianhao, ch1, sl) VALUES ('SPZT01', 'CK01', 'ZT-NEW', 1)"
+            << "stock differs from units in stock and plain";
+        QTest::newRow("plain stock taken without a document")
+            << "UPDATE kc SET kcshuliang = kcshuliang - 1 WHERE spbianhao = 'SPZT01' AND ckbianhao = 'CK01'"
+            << "stock differs from units in stock and plain";
+        QTest::newRow("unit sold without its stock: the stock rule and the marks")
+            << "UPDATE spch SET sl = 0 WHERE ch1 = 'ZT-S6R'" << "stock differs from units in stock and plain";
+        // A rename that left the history behind: the old text's moves name a unit that is gone.
+        QTest::newRow("renamed without its history")
+            << "UPDATE spch SET ch1 = 'ZT-S6X' WHERE ch1 = 'ZT-S6R'" << "unit of a recorded move missing: ZT-S6R";
+        QTest::newRow("journal row of money without an account")
+            << "INSERT INTO gsccmx (kahao, jine, gl, lsh) VALUES ('', 5, 'spwx', 'SHWX-X')" << "journal row names no account: 5.00";
         QTest::newRow("conversion sale without its loan rows")
             << "INSERT INTO yewuzhu (liushuihao, sfpf, zshuliang) VALUES ('JHXS-GONE', '借货转销售', 0)"
             << "conversion sale without its loan rows";
@@ -203,7 +236,7 @@ private slots:
             c.header.accountCode = cell("SELECT bianhao FROM gscc ORDER BY rowid LIMIT 1").toString();
             c.handOver(LoanQueries::handedOver({0, lent}));
             const QString sale = LoanPosting::postConversion(c);
-            QCOMPARE(problems(), QStringList());
+            QCOMPARE(problems().join(QLatin1Char('\n')), QString());
             // the delete as a plain sale's: money back, the sale gone, stock and unit back
             exec("UPDATE gscc SET jine = jine - (SELECT sfjine FROM yewuzhu WHERE liushuihao = ?) WHERE bianhao = ?",
                  {sale, c.header.accountCode});
@@ -215,7 +248,7 @@ private slots:
                  {lend.header.customerCode, u.productCode});
             exec("UPDATE kc SET kcshuliang = kcshuliang + 1 WHERE spbianhao = ? AND ckbianhao = ?", {u.productCode, u.warehouseCode});
         } else {
-            QCOMPARE(problems(), QStringList());
+            QCOMPARE(problems().join(QLatin1Char('\n')), QString());
             exec("UPDATE kc SET kcshuliang = kcshuliang + 1 WHERE spbianhao = ? AND ckbianhao = ?", {u.productCode, u.warehouseCode});
         }
         exec("UPDATE spch SET sl = 1 WHERE rowid = ?", {u.rowId});
@@ -258,11 +291,11 @@ private slots:
     {
         const QString line = QStringLiteral("(SELECT min(rowid) FROM yewuc WHERE avgprice IS NOT NULL AND xsrq IS NOT NULL)");
         exec("UPDATE yewuc SET avgprice = NULL WHERE rowid = " + line);
-        QCOMPARE(problems(), QStringList());
+        QCOMPARE(problems().join(QLatin1Char('\n')), QString());
         exec("UPDATE tjxsri SET nc = nc + 1 WHERE rowid = (SELECT min(rowid) FROM tjxsri WHERE kind = 2)");
         QVERIFY(problems().join('\n').contains("sales day totals differ"));
         exec("UPDATE tjxsri SET nc = nc - 1 WHERE rowid = (SELECT min(rowid) FROM tjxsri WHERE kind = 2)");
-        QCOMPARE(problems(), QStringList());
+        QCOMPARE(problems().join(QLatin1Char('\n')), QString());
         exec("DROP TRIGGER tjxsri_yewuc_u");
         exec("UPDATE yewuc SET avgprice = 1 WHERE rowid = (SELECT min(rowid) FROM yewuc WHERE avgprice IS NULL AND xsrq IS NOT NULL)");
         const QString found = problems().join('\n');
@@ -331,6 +364,19 @@ private slots:
         QCOMPARE(found, wanted);
     }
 
+    // The shop as a file from before the unit history (history dropped, version set back), then
+    // upgraded: the rebuilt history agrees with every unit, those whose sale's number was drawn
+    // before their purchase and those sold in a sale dated before the transfer that brought them
+    // among them; a unit renamed before the history was kept is judged by where it stands.
+    void upgradedShopIsSound()
+    {
+        exec("DROP TABLE spchyd");
+        exec("PRAGMA user_version = 3");
+        SchemaUpgrade().run();
+        QCOMPARE(Schema::storedVersion(dm().db()), Schema::CurrentVersion);
+        QCOMPARE(problems().join(QLatin1Char('\n')), QString());
+    }
+
     // Whole as they are: a points document and a payment on account have no number, an order
     // may be saved before its lines.
     void wholeRowsPass()
@@ -343,7 +389,7 @@ private slots:
         exec("INSERT INTO gsydjh (liushuihao, zshuliang) VALUES ('GSYD1', 3)");
         exec("INSERT INTO gsydc (liushuihao, spbianhao, shuliang) VALUES ('GSYD1', 'P', 1), ('GSYD1', 'Q', 2)");
         exec("INSERT INTO spwx (bianhao, kb, sfqz) VALUES ('SHWX-R', '送修', '否')");   // registered: nothing settled yet
-        QCOMPARE(problems(), QStringList());
+        QCOMPARE(problems().join(QLatin1Char('\n')), QString());
     }
 };
 

@@ -7,11 +7,13 @@
 # give-back, loan conversion, the repairs' registration, record, collection and deletes, payment
 # on account, repayment of a sale, other income and expense, and the deletes of sales, returns,
 # transfers, purchases, returns to the supplier and conversions (each first refused while a later
-# document moved its unit, then deleted last first). "race" runs the sale loop and the
+# document moved its unit, then deleted last first), and a serial's rename (now and then sold under
+# its new text). "race" runs the sale loop and the
 # backup loop at once on one shop, as two desks would; "race2" runs a desk selling and a desk
 # transferring the same units beside the backup loop (a posting refused because the other desk
 # took a unit first is right and goes on; the refusals seen are counted). A posting that fails
-# otherwise ends its loop before the kill and counts as a failure.
+# otherwise ends its loop before the kill and counts as a failure. "upgrade" kills nothing: a copy
+# of the shop set back to a file from before the unit history is upgraded and must pass the checker.
 #   scripts/faults.sh [runs per operation, default 40] [operations ...]
 #   FAULT_SEED=n  the random delays (default 1)      FAULT_MAX_MS=n  longest delay (default 1500)
 set -euo pipefail
@@ -19,8 +21,8 @@ cd "$(dirname "$0")/.."
 RUNS="${1:-40}"
 shift || true
 OPS=("$@")
-[ ${#OPS[@]} -gt 0 ] || OPS=(sale backup restore clearing import race transfer assemble split lend giveback conversion
-                             repair-register repair-record repair-collect repair-delete payment repayment income expense deletes
+[ ${#OPS[@]} -gt 0 ] || OPS=(upgrade sale backup restore clearing import race transfer assemble split lend giveback conversion
+                             repair-register repair-record repair-collect repair-delete payment repayment income expense deletes rename
                              race2)
 BUILD_DIR="${BUILD_DIR:-build}"
 scripts/build.sh txl-shopgen txl-faults txl-bench >/dev/null
@@ -36,6 +38,16 @@ max_ms() { case "$1" in clearing) echo "${FAULT_MAX_MS:-500}" ;; *) echo "${FAUL
 failed=0
 for op in "${OPS[@]}"; do
   started=$SECONDS
+  if [ "$op" = upgrade ]; then
+    if "$BIN/txl-shopgen" --scale 0.005 --base "$BUILD_DIR/shops" --upgraded-copy "$WORK/upgraded" >/dev/null; then
+      echo "faults: upgrade: the checker passes on the upgraded copy, $((SECONDS - started)) s"
+    else
+      echo "faults: upgrade: the checker finds problems on the upgraded copy" >&2
+      failed=$((failed + 1))
+    fi
+    rm -rf "$WORK/upgraded"
+    continue
+  fi
   rm -rf "$WORK/pristine"
   cp -r "$SHOP" "$WORK/pristine"
   # the races are checked as a backup is: the shop sound, every finished copy whole

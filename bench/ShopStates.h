@@ -1,0 +1,16 @@
+#pragma once
+#include <QDate>
+
+// The states a shop reaches by ordinary desk work that the bulk of the generator does not make,
+// each through the posting services as the forms post them, on the shop's last two days:
+// purchase and sale lines whose quantity differs from their serials, plain stock and units of one
+// product (bought plain, then with serials; sold and moved both ways), a sale saved under the
+// number its form drew before a later purchase of its unit was posted, a sale dated before the
+// transfer that brought its unit, serials renamed in stock (one sold under its new text), a sale
+// of sub-fen total repaid to the fen, a purchase line without a cost, a customer holding arrears
+// and credit at once whose loan conversion is deleted again, a repair collected with nothing paid
+// and no account. Runs after the documents, in a
+// transaction of its own; nothing it calls may be refused.
+namespace ShopStates {
+void make(const QDate& lastDay);
+}
