@@ -274,11 +274,9 @@ private slots:
     {
         const ViewOpeners declared = FormDeclarations::program().of<ViewOpener>();
         QVERIFY2(viewOpenerFaults(declared).isEmpty(), qPrintable(viewOpenerFaults(declared).join(QStringLiteral("\n"))));
-        ViewOpeners gap = declared;
-        for (qsizetype i = 0; i < gap.size(); ++i)
-            if (gap[i].value.place == 1 && gap[i].value.view == QLatin1String("xs_ckxx_frm"))
-                gap.removeAt(i--);
-        QCOMPARE(gap.size(), declared.size() - 1);
+        ViewOpeners gap = declared;   // a place skipped
+        gap << FormDeclarations::Declared<ViewOpener>{QStringLiteral("wxcx_ck_frm"),
+                                                      ViewOpener{.view = "xs_ckxx_frm", .place = int(declared.size()) + 2}};
         QVERIFY(!viewOpenerFaults(gap).isEmpty());
     }
 
