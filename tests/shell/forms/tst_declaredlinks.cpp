@@ -7,6 +7,7 @@
 #include "core/DocumentNumberSource.h"
 #include "core/FormDeclarations.h"
 #include "core/FormRegistry.h"
+#include "core/PartyPick.h"
 #include "core/TdmLookups.h"
 #include "documents/DocumentKinds.h"
 #include "finance/FinanceQueries.h"
@@ -26,6 +27,7 @@
 
 #include <QHash>
 #include <QLineEdit>
+#include <QToolButton>
 #include <QSet>
 #include <QTest>
 
@@ -278,6 +280,30 @@ private slots:
         gap << FormDeclarations::Declared<ViewOpener>{QStringLiteral("wxcx_ck_frm"),
                                                       ViewOpener{.view = "xs_ckxx_frm", .place = int(declared.size()) + 2}};
         QVERIFY(!viewOpenerFaults(gap).isEmpty());
+    }
+
+    // Each party picker is one registered form, and the finance forms below the pickers open them
+    // as declared: the journal's salesperson, the repayment's salesperson and account.
+    void partyPickersAreDeclaredOnce()
+    {
+        for (const PartyPicker picker : {PartyPicker::Warehouse, PartyPicker::Supplier, PartyPicker::Customer,
+                                         PartyPicker::SalespersonList, PartyPicker::Salesperson, PartyPicker::Account}) {
+            QStringList forms;
+            for (const auto& d : FormDeclarations::program().of<PickerForm>())
+                if (d.value.picker == picker)
+                    forms << d.form;
+            QCOMPARE(forms.size(), 1);
+            QVERIFY2(FormCatalog::has(forms[0]), qPrintable(forms[0]));
+        }
+        ModalRunner::clearOpened();
+        ModalRunner::setScript([](QWidget*) { return 0; });
+        std::unique_ptr<QWidget> repayment(FormCatalog::create(QStringLiteral("djhk_frm")));
+        Tgsccmx_frm journal;
+        for (QWidget* form : {static_cast<QWidget*>(&journal), repayment.get()})
+            for (QToolButton* b : form->findChildren<QToolButton*>())
+                if (b->text() == QLatin1String("..."))
+                    b->click();
+        QCOMPARE(ModalRunner::opened(), (QStringList{"ywy_jiben_frm1", "ywy_jiben_frm1", "gscc_jiben_frm"}));
     }
 
     // Each of the product list's tasks is taken on by one registered form.
