@@ -41,6 +41,7 @@
 #include "report/TemplateReader.h"
 #include "stock/TransferQueries.h"
 #include "core/Sql.h"
+#include "core/Tdm.h"
 #include "core/TdmLookups.h"
 #include <QSqlQuery>
 #include <QSqlRecord>
