@@ -1,7 +1,7 @@
 // Makes the fresh shop database of a new installation with the program's own schema code.
 // Never replaces an existing file.
 #include "core/AppError.h"
-#include "core/Database.h"
+#include "core/Schema.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -21,7 +21,7 @@ int main(int argc, char* argv[])
         return 0;
     }
     try {
-        Database::createNew(path);
+        Schema::createFile(path);
     } catch (const AppError& e) {
         err << e.message() << "\n";
         return 1;

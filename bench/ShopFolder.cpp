@@ -1,7 +1,7 @@
 #include "ShopFolder.h"
 
 #include "core/AppError.h"
-#include "core/Database.h"
+#include "core/Schema.h"
 #include "core/Tdm.h"
 #include "platform/AppPaths.h"
 
@@ -46,7 +46,7 @@ void prepare(const QString& folder)
         QDir(folder).mkpath(QString::fromLatin1(sub));
     const QString db = folder + QStringLiteral("/txl.db");
     if (!QFileInfo::exists(db))
-        Database::createNew(db);
+        Schema::createFile(db);
 }
 
 void enter(const QString& folder) { AppPaths::setRoot(QDir(folder).absolutePath()); }

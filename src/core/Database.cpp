@@ -3,10 +3,9 @@
 #include "AppError.h"
 #include "DbErrorText.h"
 #include "DeskTurn.h"
-#include "Schema.h"
+#include "SchemaVersion.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
@@ -214,30 +213,6 @@ QSqlDatabase openExisting(const QString& path, const QString& connectionName)
     return db;
 }
 
-void createNew(const QString& path)
-{
-    if (QFileInfo::exists(path))
-        throw AppError(QStringLiteral("数据库文件已存在，不会覆盖：%1").arg(path));
-    const QString name = QStringLiteral("txl_create_") + QUuid::createUuid().toString(QUuid::Id128);
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        if (!db.open())
-            throw AppError(dbErrorText(db.lastError(), QStringLiteral("无法创建数据库")));
-        try {
-            Schema::createCurrent(db);
-        } catch (...) {
-            db.close();
-            db = QSqlDatabase();
-            QSqlDatabase::removeDatabase(name);
-            QFile::remove(path);
-            throw;
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-}
-
 QString checkFile(const QString& path)
 {
     if (!QFileInfo(path).isFile())
@@ -320,7 +295,12 @@ QString writeCheck(const QSqlDatabase& db, const QString& path)
     QSqlError error;
     if (q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
         q.finish();
-        written = q.exec(QStringLiteral("PRAGMA user_version = %1").arg(Schema::storedVersion(db)));
+        // the file's own version written back over itself
+        if (q.exec(QStringLiteral("PRAGMA user_version")) && q.next()) {
+            const int version = q.value(0).toInt();
+            q.finish();
+            written = q.exec(QStringLiteral("PRAGMA user_version = %1").arg(version));
+        }
         error = q.lastError();
         q.finish();
         QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));

@@ -14,9 +14,6 @@ namespace Database {
 // or not this program's; a full disk is named first.
 QSqlDatabase openExisting(const QString& path, const QString& connectionName);
 
-// Creates a new database with the current schema. Refuses to touch an existing file.
-void createNew(const QString& path);
-
 // Checks a file on a separate connection (application id, schema version, integrity) without
 // changing it. Returns an empty string when it is a usable database of this program, else why not.
 QString checkFile(const QString& path);

@@ -8,9 +8,10 @@
 #include <utility>
 #include <vector>
 
-// Facts a form declares about itself where it is registered, for the code that acts on open
-// forms to read: a picker's caller rows, for one. The value types belong to the part that reads
-// them; this only keeps the values by form, in the order they were declared. The form catalogue
+// Facts a form declares about itself where it is registered, for the code of a lower part to
+// read: a picker's caller rows, the money rows that open a view, a view's openers above its part,
+// the product list's tasks a form takes on. The value types belong to the part that reads them;
+// this only keeps the values by form, in the order they were declared. The form catalogue
 // gathers a set while the subsystems register and installs it with itself, so the part that
 // reads needs no list of the forms above it.
 class FormDeclarations {

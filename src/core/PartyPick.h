@@ -27,6 +27,13 @@ struct PartyPick {
     bool showHint = true;
 };
 
+// The form that is a party picker, declared where it is registered, so that a form below the
+// pickers' part opens one without naming it:
+//   catalog.add<Tgscc_jiben_frm>("gscc_jiben_frm").declare(PickerForm{PartyPicker::Account})
+struct PickerForm {
+    PartyPicker picker = PartyPicker::Warehouse;
+};
+
 // A row of a built table: the declaration with the caller's object name.
 struct CallerRow : PartyPick {
     QString form{};          // object name of the caller (class name without the leading T)

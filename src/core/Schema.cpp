@@ -2,11 +2,16 @@
 
 #include "AppError.h"
 #include "DateUtil.h"
+#include "DbErrorText.h"
 #include "SchemaTotals.h"
 #include "Sql.h"
 #include "Transaction.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
 #include <QSqlQuery>
+#include <QUuid>
 
 namespace Schema {
 
@@ -192,5 +197,29 @@ void createCurrent(QSqlDatabase db)
     seed(db);
     t.commit();
     stampVersion(db);
+}
+
+void createFile(const QString& path)
+{
+    if (QFileInfo::exists(path))
+        throw AppError(QStringLiteral("数据库文件已存在，不会覆盖：%1").arg(path));
+    const QString name = QStringLiteral("txl_create_") + QUuid::createUuid().toString(QUuid::Id128);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        if (!db.open())
+            throw AppError(dbErrorText(db.lastError(), QStringLiteral("无法创建数据库")));
+        try {
+            createCurrent(db);
+        } catch (...) {
+            db.close();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(name);
+            QFile::remove(path);
+            throw;
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
 }
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "SchemaVersion.h"
+
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -8,13 +10,6 @@
 // The one schema module: every table is defined once, and the definitions serve both the
 // creation of a new database and the upgrade of an older one.
 namespace Schema {
-// 2: the sales summary's day totals (SchemaTotals), kept by triggers on the line tables.
-// 3: their covering index. 4: the unit history (spchyd) rebuilt from the documents.
-// 5: the day totals count the lines with a cost.
-constexpr int CurrentVersion = 5;
-// Marks a file as this program's database (PRAGMA application_id).
-constexpr int ApplicationId = 0x54584C44; // "TXLD"
-
 // How a column is stored. Codes and serials compare without regard to case.
 enum class Kind {
     Counter,   // INTEGER PRIMARY KEY AUTOINCREMENT: numbers never come back
@@ -86,6 +81,9 @@ QString builtInAccountCode();
 // Creates every table, column, index and seed row of the current schema and stamps the
 // application id and schema version. Runs in one transaction.
 void createCurrent(QSqlDatabase db);
+// A new database file with the current schema, on a connection of its own that is closed again.
+// Refuses to touch an existing file; a file left half made is removed.
+void createFile(const QString& path);
 
 // The five receipt columns a new database starts with (table Pos_Setting).
 void insertReceiptLayout(const QSqlDatabase& db);

@@ -102,29 +102,33 @@ QList<Node> treeNodes(Page page)
     return out;
 }
 
+QString viewOfJournalSource(const QString& gl, const DrillDowns& declared)
+{
+    if (gl.isEmpty())
+        return {};
+    for (const auto& d : declared)
+        if (d.value.journalSource == gl)
+            return d.form;
+    return {};
+}
+
+QString viewOfLedgerRow(const QString& beizhu, const QString& documentNo, const DrillDowns& declared)
+{
+    if (documentNo.isEmpty() || beizhu.isEmpty())
+        return {};
+    for (const auto& d : declared)
+        if (d.value.ledgerWord == beizhu)
+            return d.form;
+    return {};
+}
+
 QString viewOfJournalSource(const QString& gl)
 {
-    static const QList<std::pair<QString, QString>> views{{QStringLiteral("yewuzhu"), QStringLiteral("xs_ckxx_frm")},
-                                                          {QStringLiteral("th"), QStringLiteral("khth_xx_frm")},
-                                                          {QStringLiteral("jh"), QStringLiteral("xiangxijh_frm")},
-                                                          {QStringLiteral("gsth"), QStringLiteral("gsth_xx_frm")}};
-    for (const auto& [source, view] : views)
-        if (gl == source)
-            return view;
-    return {};
+    return viewOfJournalSource(gl, FormDeclarations::program().of<DrillDown>());
 }
 
 QString viewOfLedgerRow(const QString& beizhu, const QString& documentNo)
 {
-    if (documentNo.isEmpty())
-        return {};
-    static const QList<std::pair<QString, QString>> views{{QStringLiteral("销售"), QStringLiteral("xs_ckxx_frm")},
-                                                          {QStringLiteral("客户退货"), QStringLiteral("khth_xx_frm")},
-                                                          {QStringLiteral("进货"), QStringLiteral("xiangxijh_frm")},
-                                                          {QStringLiteral("公司退货"), QStringLiteral("gsth_xx_frm")}};
-    for (const auto& [kind, view] : views)
-        if (beizhu == kind)
-            return view;
-    return {};
+    return viewOfLedgerRow(beizhu, documentNo, FormDeclarations::program().of<DrillDown>());
 }
 }

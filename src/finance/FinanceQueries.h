@@ -1,5 +1,6 @@
 #pragma once
 #include "core/DocumentQuery.h"
+#include "core/FormDeclarations.h"
 #include "finance/MoneyLedger.h"
 
 #include <QDate>
@@ -48,9 +49,23 @@ struct Node {
 // stored order.
 QList<Node> treeNodes(Page page);
 
-// The view a journal row opens by its source word gl (the sale, customer return, purchase and
-// supplier-return views), and the one a ledger row opens by its beizhu when it has a document
-// number; empty: the row opens nothing (payments, repayments, other income and expense).
+// A view that opens the document behind its money rows, declared where the view is registered
+// (the money rows name no form above the ledgers):
+//   catalog.add<Txs_ckxx_frm>("xs_ckxx_frm").declare(FinanceQueries::DrillDown{
+//       .journalSource = "yewuzhu", .ledgerWord = "销售"});
+// The view takes the row's number from the open journal or ledger (DocumentNumberSource).
+struct DrillDown {
+    QString journalSource{};   // gsccmx.gl of the document's journal rows
+    QString ledgerWord{};      // beizhu of its party-ledger rows
+};
+using DrillDowns = QList<FormDeclarations::Declared<DrillDown>>;
+
+// The view a journal row opens by its source word gl, and the one a ledger row opens by its
+// beizhu when it has a document number; empty: the row opens nothing (payments, repayments,
+// other income and expense, repairs). Read from the program's declarations, or from the given
+// ones.
 QString viewOfJournalSource(const QString& gl);
 QString viewOfLedgerRow(const QString& beizhu, const QString& documentNo);
+QString viewOfJournalSource(const QString& gl, const DrillDowns& declared);
+QString viewOfLedgerRow(const QString& beizhu, const QString& documentNo, const DrillDowns& declared);
 }

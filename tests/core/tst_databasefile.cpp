@@ -2,6 +2,7 @@
 // whole, backups beside postings, and the start that trusts a file left unchanged since a clean exit.
 #include "core/AppError.h"
 #include "core/Database.h"
+#include "core/Schema.h"
 #include "core/Sql.h"
 #include "core/Tdm.h"
 #include "core/Transaction.h"
@@ -80,7 +81,7 @@ void DatabaseFileTest::fullDiskAtStartIsNamedAsOne()
     AppPaths::setRoot(root);
     QVERIFY(QDir(root).mkpath(QStringLiteral("data")));
     QVERIFY(QFile::copy(TestEnv::sourceDir() + QStringLiteral("/resources/data/sys.ini"), root + QStringLiteral("/data/sys.ini")));
-    Database::createNew(AppPaths::databaseFile());
+    Schema::createFile(AppPaths::databaseFile());
     if (journal == QLatin1String("wal")) {
         {
             QSqlDatabase db = Database::openExisting(AppPaths::databaseFile(), QStringLiteral("wal"));

@@ -3,6 +3,7 @@
 // a desk that waits for another desk's writes gets its turn.
 #include "core/AppError.h"
 #include "core/Database.h"
+#include "core/Schema.h"
 #include "core/DbErrorText.h"
 #include "core/Sql.h"
 #include "core/Transaction.h"
@@ -168,7 +169,7 @@ void DbErrorTest::busyFileWaitsThenSaysSoAndWritesNothing()
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("txl.db"));
-    Database::createNew(file);
+    Schema::createFile(file);
     {
         QSqlDatabase db = Database::openExisting(file, QStringLiteral("first"));
         QSqlDatabase other = plainConnection(file, QStringLiteral("other"));
@@ -205,7 +206,7 @@ void DbErrorTest::waitingDeskGetsItsTurnBesideBackToBackWrites()
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("txl.db"));
-    Database::createNew(file);
+    Schema::createFile(file);
     std::atomic<bool> stop{false};
     std::atomic<int> written{0};
     std::thread other([&] {
@@ -257,7 +258,7 @@ void DbErrorTest::turnHeldBeyondTheWaitIsToldAsBusy()
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("txl.db"));
-    Database::createNew(file);
+    Schema::createFile(file);
     std::atomic<bool> holding{false};
     std::atomic<bool> release{false};
     std::thread other([&] {
@@ -305,7 +306,7 @@ void DbErrorTest::fullDiskSaysSoAndWritesNothing()
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("txl.db"));
-    Database::createNew(file);
+    Schema::createFile(file);
     {
         QSqlDatabase db = Database::openExisting(file, QStringLiteral("full"));
         // The file may not grow: the engine answers as for a full disk.
@@ -329,7 +330,7 @@ void DbErrorTest::damagedFileIsToldOnceForTheRun()
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("txl.db"));
-    Database::createNew(file);
+    Schema::createFile(file);
     {
         QSqlDatabase db = Database::openExisting(file, QStringLiteral("fill"));
         Transaction t(db);
@@ -370,7 +371,7 @@ void DbErrorTest::readOnlyHotJournalIsNamedNotCalledDamaged()
     const QString from = source.filePath(QStringLiteral("txl.db"));
     const QString file = dir.filePath(QStringLiteral("txl.db"));
     const QString journal = file + QStringLiteral("-journal");
-    Database::createNew(from);
+    Schema::createFile(from);
     {
         QSqlDatabase db = plainConnection(from, QStringLiteral("writer"));
         QSqlQuery q(db);

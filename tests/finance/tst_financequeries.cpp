@@ -148,17 +148,25 @@ private slots:
         QCOMPARE(texts(Page::Salespeople), (QStringList{"Y1:李四", "Y2:王五"}));
     }
 
-    // Only document rows open a view: payment, repayment and other entries open nothing.
-    void paymentRowsOpenNothing()
+    // Only document rows open a view, the one declared for their source or ledger word: payment,
+    // repayment, other entries and undeclared sources open nothing; a ledger row without a
+    // number opens nothing either.
+    void rowsOpenTheDeclaredView()
     {
-        QCOMPARE(FinanceQueries::viewOfJournalSource("yewuzhu"), QStringLiteral("xs_ckxx_frm"));
-        QCOMPARE(FinanceQueries::viewOfJournalSource("gsth"), QStringLiteral("gsth_xx_frm"));
-        QCOMPARE(FinanceQueries::viewOfJournalSource(""), QString());
-        QCOMPARE(FinanceQueries::viewOfJournalSource("spwx"), QString());
-        QCOMPARE(FinanceQueries::viewOfLedgerRow("销售", "XS1"), QStringLiteral("xs_ckxx_frm"));
-        QCOMPARE(FinanceQueries::viewOfLedgerRow("进货", "JH1"), QStringLiteral("xiangxijh_frm"));
-        QCOMPARE(FinanceQueries::viewOfLedgerRow("销售", ""), QString());
-        QCOMPARE(FinanceQueries::viewOfLedgerRow("月结", ""), QString());
+        using FinanceQueries::DrillDown;
+        const FinanceQueries::DrillDowns declared{{"xs_ckxx_frm", DrillDown{.journalSource = "yewuzhu", .ledgerWord = "销售"}},
+                                                  {"xiangxijh_frm", DrillDown{.journalSource = "jh", .ledgerWord = "进货"}}};
+        QCOMPARE(FinanceQueries::viewOfJournalSource("yewuzhu", declared), QStringLiteral("xs_ckxx_frm"));
+        QCOMPARE(FinanceQueries::viewOfJournalSource("jh", declared), QStringLiteral("xiangxijh_frm"));
+        QCOMPARE(FinanceQueries::viewOfJournalSource("", declared), QString());
+        QCOMPARE(FinanceQueries::viewOfJournalSource("spwx", declared), QString());
+        QCOMPARE(FinanceQueries::viewOfLedgerRow("销售", "XS1", declared), QStringLiteral("xs_ckxx_frm"));
+        QCOMPARE(FinanceQueries::viewOfLedgerRow("进货", "JH1", declared), QStringLiteral("xiangxijh_frm"));
+        QCOMPARE(FinanceQueries::viewOfLedgerRow("销售", "", declared), QString());
+        QCOMPARE(FinanceQueries::viewOfLedgerRow("月结", "YJ1", declared), QString());
+        QCOMPARE(FinanceQueries::viewOfLedgerRow("", "XS1", declared), QString());
+        // nothing declared (no catalogue installed): every row opens nothing
+        QCOMPARE(FinanceQueries::viewOfJournalSource("yewuzhu"), QString());
     }
 };
 

@@ -1,6 +1,6 @@
 #include "TestEnv.h"
 
-#include "core/Database.h"
+#include "core/Schema.h"
 #include "core/FormRegistry.h"
 #include "core/PasswordHash.h"
 #include "core/Tdm.h"
@@ -48,7 +48,7 @@ TestEnv::TestEnv(bool withDatabase, bool withIni)
         QFile::copy(sourceDir() + QStringLiteral("/resources/data/sys.ini"), path(QStringLiteral("data/sys.ini")));
     QFile(path(QStringLiteral("data/sys.ini"))).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (withDatabase)
-        Database::createNew(AppPaths::databaseFile());
+        Schema::createFile(AppPaths::databaseFile());
     m_dm = std::make_unique<Tdm>();
     m_started = m_dm->start() == Tdm::StartResult::Ok;
 }

@@ -1,6 +1,8 @@
 #include "FinanceFormParts.h"
 
 #include "core/AppError.h"
+#include "core/FormDeclarations.h"
+#include "core/PartyPick.h"
 #include "core/Sql.h"
 #include "core/SlotGuard.h"
 #include "core/TdmLookups.h"
@@ -44,8 +46,17 @@ private:
 };
 }
 
-void openSalespersonPicker() { openIfRegistered(QStringLiteral("ywy_jiben_frm1")); }
-void openAccountPicker() { openIfRegistered(QStringLiteral("gscc_jiben_frm")); }
+void openPicker(PartyPicker picker)
+{
+    for (const auto& d : FormDeclarations::program().of<PickerForm>())
+        if (d.value.picker == picker) {
+            openIfRegistered(d.form);
+            return;
+        }
+}
+
+void openSalespersonPicker() { openPicker(PartyPicker::Salesperson); }
+void openAccountPicker() { openPicker(PartyPicker::Account); }
 
 PartyEdit* pickerEdit(QWidget* owner, QHBoxLayout* row, const QString& objectName, PartyKind kind)
 {

@@ -16,7 +16,7 @@ class QWidget;
 
 // Small pieces the finance forms share.
 namespace FinanceFormParts {
-// The salesperson and account pickers, opened by key when they are registered.
+// The salesperson and account pickers, the forms declared as such (PickerForm), when registered.
 void openSalespersonPicker();
 void openAccountPicker();
 // A party edit with its button ("..."), read-only, opening the picker on a click and the button.

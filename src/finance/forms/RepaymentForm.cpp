@@ -36,7 +36,7 @@ Tdjhk_frm::Tdjhk_frm(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui:
     FinanceFormParts::presetCurrentSalesperson(salespersonEdit);
     FinanceFormParts::presetDefaultAccount(accountEdit);
     guarded([&] {
-        saleNumber = DocumentNumberSource::numberFor(objectName(), {QStringLiteral("xs_ck_frm")});
+        saleNumber = DocumentNumberSource::numberFor(objectName(), {});
         saleLabel->setText(saleNumber);
         const QVariant arrears =
             Sql::scalar(dm().db(), QStringLiteral("SELECT djzhuangtai FROM yewuzhu WHERE liushuihao = ?"), {saleNumber});

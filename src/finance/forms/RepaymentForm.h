@@ -12,8 +12,8 @@ class QDateEdit;
 class QLabel;
 class QLineEdit;
 
-// The repayment of one sale ("客户还款", djhk_frm), opened from the sales list, which hands over
-// the sale through DocumentNumberSource. "确认打款" books through PartyMoney::repaySale and closes.
+// The repayment of one sale ("客户还款", djhk_frm), opened from the sales list, which declares
+// itself its opener (ViewOpener) and hands over the sale through DocumentNumberSource. "确认打款" books through PartyMoney::repaySale and closes.
 class Tdjhk_frm : public QDialog, public PartyTarget {
     Q_OBJECT
 public:

@@ -30,14 +30,14 @@
 
 void registerMasterdataForms(FormCatalog& catalog)
 {
-    catalog.add<Tck_jiben_frm>(QStringLiteral("ck_jiben_frm"));
-    catalog.add<Tywy_jiben_frm>(QStringLiteral("ywy_jiben_frm"));
-    catalog.add<Tywy_jiben_frm1>(QStringLiteral("ywy_jiben_frm1"));
+    catalog.add<Tck_jiben_frm>(QStringLiteral("ck_jiben_frm")).declare(PickerForm{PartyPicker::Warehouse});
+    catalog.add<Tywy_jiben_frm>(QStringLiteral("ywy_jiben_frm")).declare(PickerForm{PartyPicker::SalespersonList});
+    catalog.add<Tywy_jiben_frm1>(QStringLiteral("ywy_jiben_frm1")).declare(PickerForm{PartyPicker::Salesperson});
     catalog.add<Tsp_jiben_frm1>(QStringLiteral("sp_jiben_frm1"));
-    catalog.add<Tgscc_jiben_frm>(QStringLiteral("gscc_jiben_frm"));
-    catalog.add<Tghs_jiben_frm>(QStringLiteral("ghs_jiben_frm"));
+    catalog.add<Tgscc_jiben_frm>(QStringLiteral("gscc_jiben_frm")).declare(PickerForm{PartyPicker::Account});
+    catalog.add<Tghs_jiben_frm>(QStringLiteral("ghs_jiben_frm")).declare(PickerForm{PartyPicker::Supplier});
     catalog.add<Tsp_jiben_frm>(QStringLiteral("sp_jiben_frm"));
-    catalog.add<Tkh_jiben_frm>(QStringLiteral("kh_jiben_frm"));
+    catalog.add<Tkh_jiben_frm>(QStringLiteral("kh_jiben_frm")).declare(PickerForm{PartyPicker::Customer});
     catalog.add<Tfd_jiben_frm>(QStringLiteral("fd_jiben_frm"));
     catalog.add<Tdb_frm>(QStringLiteral("db_frm"));
     catalog.add<TSMSForm>(QStringLiteral("SMSForm"));

@@ -1,8 +1,8 @@
 #include "ProductDialog.h"
 
 #include "ColourModelForms.h"
+#include "ProductTasks.h"
 #include "h_sp_fenlei.h"
-#include "sp_jiben_frm.h"
 #include "sptp_frm.h"
 
 #include "core/Prompt.h"
@@ -252,7 +252,7 @@ void ProductDialog::wireButtons()
     on("RzRapidFireButton3", &ProductDialog::showBundle);
     on("RzRapidFireButton4", &ProductDialog::showDiscounts);
     if (QPushButton* b = childOf(this, "RzRapidFireButton3"))
-        b->setEnabled(bool(Tsp_jiben_frm::viewBundle()));
+        b->setEnabled(ProductTasks::available(ProductTask::ViewBundle));
 }
 
 // --- buttons ---
@@ -272,8 +272,7 @@ void ProductDialog::showBundle()
         Prompt::show(QStringLiteral("请选择打包商品为是"));
         return;
     }
-    if (Tsp_jiben_frm::viewBundle())
-        Tsp_jiben_frm::viewBundle()(m_source);
+    ProductTasks::run(ProductTask::ViewBundle, m_source);
 }
 
 void ProductDialog::showDiscounts()
@@ -400,7 +399,7 @@ void ProductDialog::confirm()
     }
     m_code = s.code;
     emit saved(s.code);
-    if (s.bundle && Tsp_jiben_frm::handOverBundle())
-        Tsp_jiben_frm::handOverBundle()(*s.bundle);
+    if (s.bundle)
+        ProductTasks::run(ProductTask::DefineBundle, *s.bundle);
     accept();
 }

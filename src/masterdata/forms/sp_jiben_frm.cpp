@@ -1,6 +1,7 @@
 #include "sp_jiben_frm.h"
 
 #include "CataTree.h"
+#include "ProductTasks.h"
 #include "h_sp_fenlei.h"
 #include "sp_dr_frm.h"
 #include "spfl_frm.h"
@@ -80,24 +81,6 @@ GridColumns productColumns()
     }
     return out;
 }
-}
-
-std::function<void(const QString&)>& Tsp_jiben_frm::openOpeningStock()
-{
-    static std::function<void(const QString&)> f;
-    return f;
-}
-
-std::function<void(const QString&)>& Tsp_jiben_frm::viewBundle()
-{
-    static std::function<void(const QString&)> f;
-    return f;
-}
-
-std::function<void(const ProductService::BundleHandOver&)>& Tsp_jiben_frm::handOverBundle()
-{
-    static std::function<void(const ProductService::BundleHandOver&)> f;
-    return f;
 }
 
 Tsp_jiben_frm::Tsp_jiben_frm(QWidget* parent) : TB_jiben_frm(parent)
@@ -420,9 +403,9 @@ void Tsp_jiben_frm::changeCategory()
 void Tsp_jiben_frm::createOpeningStock()
 {
     const QString code = currentCode();
-    if (code.isEmpty() || !openOpeningStock() || !ProductService::canCreateOpeningStock(code))
+    if (code.isEmpty() || !ProductTasks::available(ProductTask::OpeningStock) || !ProductService::canCreateOpeningStock(code))
         return;
-    openOpeningStock()(code);
+    ProductTasks::run(ProductTask::OpeningStock, code);
     productSaved(code);
 }
 
@@ -439,7 +422,8 @@ void Tsp_jiben_frm::popupOpening()
 {
     const QString code = currentCode();
     pictureAction->setEnabled(!code.isEmpty() && ProductService::hasPicture(code));
-    openingStockAction->setEnabled(!code.isEmpty() && openOpeningStock() && ProductService::canCreateOpeningStock(code));
+    openingStockAction->setEnabled(!code.isEmpty() && ProductTasks::available(ProductTask::OpeningStock)
+                                   && ProductService::canCreateOpeningStock(code));
     copyAction->setEnabled(!code.isEmpty());
     changeCategoryAction->setEnabled(!code.isEmpty());
 }

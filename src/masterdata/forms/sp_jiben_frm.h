@@ -3,8 +3,6 @@
 #include "masterdata/ProductQueries.h"
 #include "masterdata/ProductService.h"
 
-#include <functional>
-
 class QLabel;
 class QMenu;
 class TplmDBTreeView;
@@ -55,12 +53,6 @@ public:
     void renameCategory();   // MenuItem2 "   修改分类"
     void deleteCategory();   // MenuItem4 "   删除分类"
     void saveTreeWidth();    // N15 "保存宽度"
-
-    // Forms of the stock subsystem install how they open from here; until then the entries
-    // that need them are off and a new bundle hands nothing over.
-    static std::function<void(const QString& productCode)>& openOpeningStock();   // Tsp_chushikc_frm
-    static std::function<void(const QString& productCode)>& viewBundle();         // Tkbsp_frm as viewer
-    static std::function<void(const ProductService::BundleHandOver&)>& handOverBundle();   // Tkbsp_frm
 
 protected:
     // The products shown for a category (empty key: every product).

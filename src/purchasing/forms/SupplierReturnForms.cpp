@@ -7,6 +7,7 @@
 #include "gsthxg_frm.h"
 #include "framework/FormCatalog.h"
 #include "core/PartyPick.h"
+#include "finance/FinanceQueries.h"
 #include "masterdata/ProductCallers.h"
 
 void registerSupplierReturnForms(FormCatalog& catalog)
@@ -26,5 +27,6 @@ void registerSupplierReturnForms(FormCatalog& catalog)
     catalog.add<Tgsthxg_frm>(QStringLiteral("gsthxg_frm"));
     catalog.add<Tgsth_ck_frm>(QStringLiteral("gsth_ck_frm"))
         .declare(PartyPick{.picker = PartyPicker::Supplier, .place = 4, .edit = "ghshang"});
-    catalog.add<Tgsth_xx_frm>(QStringLiteral("gsth_xx_frm"));
+    catalog.add<Tgsth_xx_frm>(QStringLiteral("gsth_xx_frm"))
+        .declare(FinanceQueries::DrillDown{.journalSource = "gsth", .ledgerWord = "公司退货"});
 }

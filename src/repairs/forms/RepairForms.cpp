@@ -9,6 +9,7 @@
 #include "wxcx_xx_frm.h"
 
 #include "framework/FormCatalog.h"
+#include "core/DocumentNumberSource.h"
 #include "core/PartyPick.h"
 #include "masterdata/ProductCallers.h"
 #include "framework/zd_caozuo_frm.h"
@@ -22,7 +23,8 @@ void registerRepairForms(FormCatalog& catalog)
         .declare(PartyPick{.picker = PartyPicker::Salesperson, .place = 11, .edit = "ywy"})
         .declare(ProductPick{.hidesLowerGrid = true,
                              .set = SetRow{.place = 11, .rule = SetRule::RepairPart, .edit = "ck"},
-                             .choose = ChooseRow{.group = ChooseGroup::Tail, .place = 3, .stockEdit = "ck", .dialog = "spwx_xz_frm"}});
+                             .choose = ChooseRow{.group = ChooseGroup::Tail, .place = 3, .stockEdit = "ck", .dialog = "spwx_xz_frm"}})
+        .declare(ViewOpener{.view = "xs_ckxx_frm", .place = 1});
     catalog.add<Twlspwx_frm>(QStringLiteral("wlspwx_frm"))
         .declare(PartyPick{.picker = PartyPicker::Warehouse, .place = 13, .edit = "ck"})
         .declare(PartyPick{.picker = PartyPicker::Customer, .place = 11, .edit = "kh"})
@@ -44,7 +46,8 @@ void registerRepairForms(FormCatalog& catalog)
     // The query's page (pickerMode) chooses: page 0 after-sales, else professional.
     catalog.add<Twxcx_ck_frm>(QStringLiteral("wxcx_ck_frm"))
         .declare(PartyPick{.picker = PartyPicker::Customer, .place = 8, .edit = "shkh", .otherEdit = "zykh"})
-        .declare(PartyPick{.picker = PartyPicker::Salesperson, .place = 10, .edit = "shywy", .otherEdit = "zyywy"});
+        .declare(PartyPick{.picker = PartyPicker::Salesperson, .place = 10, .edit = "shywy", .otherEdit = "zyywy"})
+        .declare(ViewOpener{.view = "xs_ckxx_frm", .place = 2});
     catalog.add<Twxcx_xx_frm>(QStringLiteral("wxcx_xx_frm"));
     catalog.add<Twlspwx_xx_frm>(QStringLiteral("wlspwx_xx_frm"));
 }

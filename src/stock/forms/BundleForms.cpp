@@ -9,15 +9,13 @@
 #include "kbzengjia_frm.h"
 
 #include "core/FieldCaptions.h"
-#include "core/FormRegistry.h"
 #include "core/Sql.h"
 #include "core/TdmLookups.h"
 #include "framework/FormCatalog.h"
 #include "core/PartyPick.h"
 #include "masterdata/ProductCallers.h"
 #include "framework/GridList.h"
-#include "framework/ModalRunner.h"
-#include "masterdata/forms/sp_jiben_frm.h"
+#include "masterdata/forms/ProductTasks.h"
 #include "stock/BundleService.h"
 
 #include <QSqlQuery>
@@ -57,19 +55,19 @@ QVariantMap row(const QString& bundle, const QString& product, double units)
 }
 }
 
-namespace {
-// After the bundle form the product list is read again on its row.
-void rereadProductList(const QString& code)
-{
-    if (auto* list = FormRegistry::findAs<Tsp_jiben_frm>(QStringLiteral("sp_jiben_frm")))
-        list->productSaved(code);
-}
-}
-
 void registerBundleForms(FormCatalog& catalog)
 {
     using namespace ProductCallers;
     catalog.add<Tkbsp_frm>(QStringLiteral("kbsp_frm"))
+        // The product dialogs hand over a new bundle for its definition and show a stored one.
+        .declare(ProductListTask{.task = ProductTask::DefineBundle, .start = [](QWidget* w, const ProductHandOver& p) {
+            if (auto* f = qobject_cast<Tkbsp_frm*>(w))
+                f->startDefinition(p);
+        }})
+        .declare(ProductListTask{.task = ProductTask::ViewBundle, .start = [](QWidget* w, const ProductHandOver& p) {
+            if (auto* f = qobject_cast<Tkbsp_frm*>(w))
+                f->startView(p.productCode);
+        }})
         .declare(PartyPick{.picker = PartyPicker::Warehouse, .place = 1, .edit = "ck"})
         .declare(ProductPick{.hidesLowerGrid = true,
                              .set = SetRow{.place = 1, .rule = SetRule::StockedNotBundleKind, .edit = "ck", .needsAddingComponents = true},
@@ -93,21 +91,4 @@ void registerBundleForms(FormCatalog& catalog)
                              .set = SetRow{.place = 9, .rule = SetRule::UnsplitInStock, .edit = "ck"},
                              .choose = ChooseRow{.group = ChooseGroup::Last, .place = 3, .splitChecks = true, .productEdit = "spbh"}});
     catalog.add<Tcfsp_tj_frm>(QStringLiteral("cfsp_tj_frm"));
-
-    Tsp_jiben_frm::handOverBundle() = [](const ProductService::BundleHandOver& b) {
-        auto* f = qobject_cast<Tkbsp_frm*>(FormCatalog::create(QStringLiteral("kbsp_frm")));
-        if (!f)
-            return;
-        f->startDefinition(b);
-        ModalRunner::run(f);
-        rereadProductList(b.productCode);
-    };
-    Tsp_jiben_frm::viewBundle() = [](const QString& code) {
-        auto* f = qobject_cast<Tkbsp_frm*>(FormCatalog::create(QStringLiteral("kbsp_frm")));
-        if (!f)
-            return;
-        f->startView(code);
-        ModalRunner::run(f);
-        rereadProductList(code);
-    };
 }

@@ -3,7 +3,6 @@
 #include "framework/FormCatalog.h"
 #include "core/PartyPick.h"
 #include "masterdata/ProductCallers.h"
-#include "framework/ModalRunner.h"
 #include "diaoboxg_frm.h"
 #include "diaoboz_ck_frm.h"
 #include "diaoboz_frm.h"
@@ -13,7 +12,7 @@
 #include "kc_spch_frm.h"
 #include "kcpandian_frm.h"
 #include "kcpd_frm.h"
-#include "masterdata/forms/sp_jiben_frm.h"
+#include "masterdata/forms/ProductTasks.h"
 #include "sp_chushikc_frm.h"
 #include "spch_ck_frm.h"
 #include "spch_xg.h"
@@ -28,7 +27,11 @@ void registerStockForms(FormCatalog& catalog)
     catalog.add<Tspch_ck_frm>(QStringLiteral("spch_ck_frm"));
     catalog.add<Tspch_xg>(QStringLiteral("spch_xg"));
     // Opening stock, stocktake with its detail list, the stock alarm.
-    catalog.add<Tsp_chushikc_frm>(QStringLiteral("sp_chushikc_frm"));
+    catalog.add<Tsp_chushikc_frm>(QStringLiteral("sp_chushikc_frm"))
+        .declare(ProductListTask{.task = ProductTask::OpeningStock, .start = [](QWidget* w, const ProductHandOver& p) {
+            if (auto* f = qobject_cast<Tsp_chushikc_frm*>(w))
+                f->ProductCode = p.productCode;
+        }});
     catalog.add<Tkcpandian_frm>(QStringLiteral("kcpandian_frm"));
     catalog.add<Tkcpd_frm>(QStringLiteral("kcpd_frm"));
     catalog.add<Twarning_frm>(QStringLiteral("warning_frm"));
@@ -58,12 +61,4 @@ void registerStockForms(FormCatalog& catalog)
     catalog.add<Tdiaoboxg_frm>(QStringLiteral("diaoboxg_frm"));
     catalog.add<Tdiaoboz_ck_frm>(QStringLiteral("diaoboz_ck_frm"));
     catalog.add<Tdiaoboz_xx_frm>(QStringLiteral("diaoboz_xx_frm"));
-
-    Tsp_jiben_frm::openOpeningStock() = [](const QString& productCode) {
-        QWidget* w = FormCatalog::create(QStringLiteral("sp_chushikc_frm"));
-        if (auto* f = qobject_cast<Tsp_chushikc_frm*>(w))
-            f->ProductCode = productCode;
-        if (w)
-            ModalRunner::run(w);
-    };
 }

@@ -41,6 +41,7 @@
 #include "report/TemplateReader.h"
 #include "stock/TransferQueries.h"
 #include "core/Sql.h"
+#include "core/Tdm.h"
 #include "core/TdmLookups.h"
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -53,6 +54,7 @@
 #include "stock/forms/kbcaifen_frm.h"
 #include "stock/forms/kbsp_frm.h"
 #include "stock/forms/kbzengjia_frm.h"
+#include "masterdata/forms/ProductTasks.h"
 #include "masterdata/forms/sp_jiben_frm1.h"
 #include "masterdata/forms/kh_jiben_frm.h"
 #include "finance/OtherMoney.h"
@@ -928,13 +930,14 @@ void ShellScreensTest::bundles()
         QVERIFY2(b && b->isEnabled(), id);
         b->click();
     }
-    // The product list's hooks, as the product dialogs call them.
+    // The product list's tasks, as the product dialogs run them.
     Tsp_jiben_frm products;
     products.show();
     QVERIFY(QTest::qWaitForWindowExposed(&products));
     QVERIFY(products.grid->locate(QStringLiteral("bianhao"), QStringLiteral("K1")));
-    Tsp_jiben_frm::viewBundle()(products.currentCode());
-    Tsp_jiben_frm::handOverBundle()({QStringLiteral("K1"), QStringLiteral("星辰X5 配件套装"), 2, QStringLiteral("CK1"), QStringLiteral("门店")});
+    ProductTasks::run(ProductTask::ViewBundle, products.currentCode());
+    ProductTasks::run(ProductTask::DefineBundle,
+                      {QStringLiteral("K1"), QStringLiteral("星辰X5 配件套装"), 2, QStringLiteral("CK1"), QStringLiteral("门店")});
     ModalRunner::clearScript();
     qInfo() << "prompts:" << prompt.texts() << "opened:" << ModalRunner::opened() << "saved:" << saved;
     QCOMPARE(saved.size(), 6);

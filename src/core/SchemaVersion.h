@@ -1,0 +1,14 @@
+#pragma once
+
+// What marks a file as this program's database and how far its schema has come. The database
+// layer checks both when it opens a file and Schema stamps them; apart from Schema.h, so that
+// opening a file needs nothing of the schema (which writes through Sql and Transaction, and they
+// through the database layer).
+namespace Schema {
+// 2: the sales summary's day totals (SchemaTotals), kept by triggers on the line tables.
+// 3: their covering index. 4: the unit history (spchyd) rebuilt from the documents.
+// 5: the day totals count the lines with a cost.
+constexpr int CurrentVersion = 5;
+// Marks a file as this program's database (PRAGMA application_id).
+constexpr int ApplicationId = 0x54584C44; // "TXLD"
+}
