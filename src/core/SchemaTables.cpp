@@ -96,8 +96,9 @@ QList<Table> build()
     // Each unit's history, in posting order (id: a new row goes above every row there): one row
     // per unit a document moved, named by the document's header table and number. A delete may put a unit back only
     // while its document holds the unit's last row (dates cannot order two documents of one day).
+    // chid: the unit's spch rowid when the document moved it (NULL in rows rebuilt by the upgrade).
     t << make("spchyd", "unit moves: the documents that moved each serial, in posting order",
-              "id:P ch1:C gl:T lsh:C", "ch1 lsh");
+              "id:P ch1:C gl:T lsh:C chid:I", "ch1 lsh");
     t << make("ohterhytixing", "member reminders (once, weekly, monthly)",
               "id:A hymc:T hycard:C content:T context:T riqi:D qtriqi:T fs:I");
 

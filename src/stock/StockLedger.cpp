@@ -57,8 +57,10 @@ void writeHistory(const QSqlDatabase& db, const Mover& by, const SerialUnit& u, 
 {
     const QString serial = stored.isEmpty() ? u.serial : stored;
     if (!by.deleting()) {
-        static const QString add = QStringLiteral("INSERT INTO spchyd (ch1, gl, lsh) VALUES (?, ?, ?)");
-        Sql::exec(db, add, {serial, by.table, by.number});
+        // chid: the unit's spch rowid as the document found it, so a delete can give a removed
+        // unit its own row back.
+        static const QString add = QStringLiteral("INSERT INTO spchyd (ch1, gl, lsh, chid) VALUES (?, ?, ?, ?)");
+        Sql::exec(db, add, {serial, by.table, by.number, u.rowId > 0 ? QVariant(u.rowId) : QVariant()});
         return;
     }
     static const QString last = QStringLiteral("SELECT gl, lsh FROM spchyd WHERE ch1 = ? ORDER BY id DESC LIMIT 1");
@@ -89,6 +91,34 @@ void checkEach(const Mover& by, const QString& sql, const QList<SerialUnit>& uni
         writeHistory(db, by, u, stored.toString());
     }
     t.commit();
+}
+
+// A new unit in stock under `rowId` while no row holds it (0: a new rowid), see addUnit().
+qint64 insertUnit(const Mover& by, const QString& productCode, const QString& warehouseCode, const QString& serial,
+                  const QDate& date, qint64 rowId)
+{
+    if (productCode.isEmpty() || warehouseCode.isEmpty() || serial.trimmed().isEmpty())
+        throw AppError(QStringLiteral("商品编号、仓库编号和串号不能为空"));
+    if (by.table.isEmpty() || by.number.isEmpty())
+        throw AppError(QStringLiteral("串号变动缺少单据编号"));
+    const QSqlDatabase db = dm().db();
+    Transaction t(db);
+    // ch1 is NOCASE: a row of the serial in any case keeps the new one out. A NULL rowid (none
+    // asked, or the asked one taken) is a new one.
+    const QVariant asked = rowId > 0 ? QVariant(rowId) : QVariant();
+    const QVariant id = Sql::scalar(db,
+        QStringLiteral("INSERT INTO spch (rowid, spbianhao, rq, sl, ckbianhao, ch1, ch2) "
+                       "SELECT CASE WHEN EXISTS (SELECT 1 FROM spch WHERE rowid = ?) THEN NULL ELSE ? END, "
+                       "?, ?, 1, ?, ?, '' WHERE NOT EXISTS (SELECT 1 FROM spch WHERE ch1 = ?) RETURNING rowid"),
+        {asked, asked, productCode, DateUtil::toDb(date), warehouseCode, serial.trimmed(), serial.trimmed()});
+    if (id.isValid()) {
+        SerialUnit u;
+        u.rowId = id.toLongLong();
+        u.serial = serial.trimmed();
+        writeHistory(db, by, u, u.serial);
+    }
+    t.commit();
+    return id.isValid() ? id.toLongLong() : 0;
 }
 }
 
@@ -259,24 +289,7 @@ std::optional<std::pair<QString, QString>> lastMove(const QString& serial)
 qint64 addUnit(const Mover& by, const QString& productCode, const QString& warehouseCode, const QString& serial,
                const QDate& date)
 {
-    if (productCode.isEmpty() || warehouseCode.isEmpty() || serial.trimmed().isEmpty())
-        throw AppError(QStringLiteral("商品编号、仓库编号和串号不能为空"));
-    if (by.table.isEmpty() || by.number.isEmpty())
-        throw AppError(QStringLiteral("串号变动缺少单据编号"));
-    const QSqlDatabase db = dm().db();
-    Transaction t(db);
-    // ch1 is NOCASE: a row of the serial in any case keeps the new one out.
-    const QVariant id = Sql::scalar(db,
-        QStringLiteral("INSERT INTO spch (spbianhao, rq, sl, ckbianhao, ch1, ch2) SELECT ?, ?, 1, ?, ?, '' "
-                       "WHERE NOT EXISTS (SELECT 1 FROM spch WHERE ch1 = ?) RETURNING rowid"),
-        {productCode, DateUtil::toDb(date), warehouseCode, serial.trimmed(), serial.trimmed()});
-    if (id.isValid()) {
-        SerialUnit u;
-        u.serial = serial.trimmed();
-        writeHistory(db, by, u, u.serial);
-    }
-    t.commit();
-    return id.isValid() ? id.toLongLong() : 0;
+    return insertUnit(by, productCode, warehouseCode, serial, date, 0);
 }
 
 qint64 restoreUnit(const Mover& by, const QString& productCode, const QString& warehouseCode, const QString& serial,
@@ -286,7 +299,12 @@ qint64 restoreUnit(const Mover& by, const QString& productCode, const QString& w
         throw AppError(QStringLiteral("恢复串号缺少被删除的单据"));
     if (!received.isValid())
         throw AppError(QStringLiteral("串号的入库日期无效"));
-    return addUnit(by, productCode, warehouseCode, serial, received);
+    // The row the unit had when the deleted document took it, as the document's own history row
+    // of the unit kept it (none before the history kept rows).
+    static const QString own = QStringLiteral("SELECT chid FROM spchyd WHERE ch1 = ? AND gl = ? AND lsh = ? "
+                                              "ORDER BY id DESC LIMIT 1");
+    const qint64 rowId = Sql::scalar(dm().db(), own, {serial.trimmed(), by.table, by.number}).toLongLong();
+    return insertUnit(by, productCode, warehouseCode, serial, received, rowId);
 }
 
 bool setSerialText(qint64 rowId, const QString& expected, const QString& serial)

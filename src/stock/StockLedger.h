@@ -126,7 +126,9 @@ qint64 addUnit(const Mover& by, const QString& productCode, const QString& wareh
 // deleted): as addUnit(), received on the day it first came in (`received`, the caller's reading of
 // the unit's history, never the day of the delete), the deleting document's rows of the unit
 // dropped by the delete's rule (its document must hold the unit's last row). A mover that is no
-// delete throws AppError. Returns its rowid, 0 when the serial has a row already.
+// delete throws AppError. The unit gets the rowid it had (its place in FIFO order), as the
+// deleting document's history row of it recorded, while no row holds it; else, or with none
+// recorded, a new one. Returns its rowid, 0 when the serial has a row already.
 qint64 restoreUnit(const Mover& by, const QString& productCode, const QString& warehouseCode, const QString& serial,
                    const QDate& received);
 

@@ -266,7 +266,8 @@ private slots:
     {
         PostingHarness harness = harnessOf(draft(units(700)));
         harness.post();
-        // The chargers' row created by the return stays at 0; the units come back as new rows.
+        // The chargers' row created by the return stays at 0; the units come back under their own
+        // rows, dated today (no purchase of theirs in the history).
         const QString today = QDate::currentDate().toString("yyyy-MM-dd");
         QCOMPARE(harness.removeAndCompare().join("\n"),
                  QString("+kc|PC|0|CK1\n-spch|P1|2024-01-02|1|CK1|SN-A|<null>\n-spch|P1|2024-01-02|1|CK1|SN-B|<null>\n"
@@ -277,42 +278,58 @@ private slots:
         QCOMPARE(cell("SELECT group_concat(ch1 || ':' || sl || ':' || ckbianhao || ':' || rq, ',') FROM "
                       "(SELECT * FROM spch WHERE spbianhao = 'P1' AND ch1 LIKE 'SN-_' ORDER BY ch1)").toString(),
                  QString("SN-A:1:CK1:%1,SN-B:1:CK1:%1,SN-C:1:CK1:2024-01-02").arg(today));
+        QCOMPARE(Db::rows("SELECT ch1 FROM spch ORDER BY rowid LIMIT 3"), (QStringList{"SN-A", "SN-B", "SN-C"}));
     }
 
     // A unit a return took comes back with the day it came in, as its history names it (the
-    // purchase that last brought it in), and with its history as before the return.
-    void deleteGivesTheUnitItsReceivedDate_data()
+    // purchase that last brought it in), with its history as before the return, and under the
+    // rowid it had (its place among the units in stock) while that row is free; else a new one.
+    void deleteGivesTheUnitItsReceivedDateAndRow_data()
     {
-        QTest::addColumn<QStringList>("steps");   // b<date>: bought; r: returned; d: the last return deleted
+        // b<date>: U-1 bought; n: another unit bought; r: U-1 returned; d: the last return deleted;
+        // o: the return's history row from before rows kept the unit's rowid.
+        QTest::addColumn<QStringList>("steps");
         QTest::addColumn<QString>("received");
-        QTest::newRow("bought, returned") << QStringList{"b2024-03-01", "r"} << "2024-03-01";
+        QTest::addColumn<bool>("ownRow");
+        QTest::newRow("bought, returned") << QStringList{"b2024-03-01", "n", "r"} << "2024-03-01" << true;
         QTest::newRow("returned twice, the first deleted")
-            << QStringList{"b2024-03-01", "r", "d", "r"} << "2024-03-01";
+            << QStringList{"b2024-03-01", "n", "r", "d", "n", "r"} << "2024-03-01" << true;
         QTest::newRow("bought again after a return")
-            << QStringList{"b2024-03-01", "r", "b2024-04-10", "r"} << "2024-04-10";
+            << QStringList{"b2024-03-01", "r", "b2024-04-10", "n", "r"} << "2024-04-10" << true;
+        QTest::newRow("its row taken by a later unit") << QStringList{"b2024-03-01", "r", "n"} << "2024-03-01" << false;
+        QTest::newRow("history without the row") << QStringList{"b2024-03-01", "n", "r", "o"} << "2024-03-01" << false;
     }
-    void deleteGivesTheUnitItsReceivedDate()
+    void deleteGivesTheUnitItsReceivedDateAndRow()
     {
         QFETCH(QStringList, steps);
         QFETCH(QString, received);
+        QFETCH(bool, ownRow);
         QString last;
+        qint64 own = 0;
+        int others = 0;
+        const auto buy = [](const QString& serial, const QDate& date) {
+            PurchaseDraft d;
+            d.setWarehouse("CK1", "一号仓");
+            d.header.date = date;
+            d.header.supplierCode = "GY1";
+            d.header.salespersonCode = "YWY1";
+            d.header.accountCode = "ZH1";
+            PurchaseLine l;
+            l.productCode = "P1";
+            l.price = l.subtotal = units(400);
+            l.quantity = 1;
+            l.serials = serial + "\r\n";
+            d.appendLine(l.toMap());
+            d.addSerials("P1", {serial});
+            PurchasePosting::post(d);
+        };
         for (const QString& step : steps) {
             if (step.startsWith('b')) {
-                PurchaseDraft d;
-                d.setWarehouse("CK1", "一号仓");
-                d.header.date = QDate::fromString(step.mid(1), Qt::ISODate);
-                d.header.supplierCode = "GY1";
-                d.header.salespersonCode = "YWY1";
-                d.header.accountCode = "ZH1";
-                PurchaseLine l;
-                l.productCode = "P1";
-                l.price = l.subtotal = units(400);
-                l.quantity = 1;
-                l.serials = "U-1\r\n";
-                d.appendLine(l.toMap());
-                d.addSerials("P1", {"U-1"});
-                PurchasePosting::post(d);
+                buy("U-1", QDate::fromString(step.mid(1), Qt::ISODate));
+            } else if (step == "n") {
+                buy(QString("N-%1").arg(++others), QDate(2024, 4, 20));
             } else if (step == "r") {
+                own = cell("SELECT rowid FROM spch WHERE ch1 = 'U-1'").toLongLong();
                 SupplierReturnDraft d;
                 d.setWarehouse("CK1", "一号仓");
                 d.header.date = QDate(2024, 5, 1);
@@ -321,18 +338,29 @@ private slots:
                 d.header.accountCode = "ZH1";
                 QVERIFY(d.scan("U-1").added);
                 last = SupplierReturnPosting::post(d);
+            } else if (step == "o") {
+                exec("UPDATE spchyd SET chid = NULL WHERE lsh = ?", {last});
             } else {
                 SupplierReturnPosting::remove(last);
             }
         }
         QCOMPARE(cell("SELECT count(*) FROM spch WHERE ch1 = 'U-1'").toInt(), 0);
-        // The history without the last return's row: what it was before that return.
+        const qint64 highest = cell("SELECT max(rowid) FROM spch").toLongLong();
+        // The history without the last return's row (U-1's last): what it was before that return.
         QStringList history = Db::rows("SELECT ch1, gl, lsh FROM spchyd ORDER BY id");
-        QCOMPARE(history.takeLast(), "U-1|gsth|" + last);
+        QVERIFY(history.removeOne("U-1|gsth|" + last));
         SupplierReturnPosting::remove(last);
         QCOMPARE(Db::rows("SELECT spbianhao, rq, sl, ckbianhao, ch1 FROM spch WHERE ch1 = 'U-1'"),
                  QStringList{"P1|" + received + "|1|CK1|U-1"});
         QCOMPARE(Db::rows("SELECT ch1, gl, lsh FROM spchyd ORDER BY id"), history);
+        const qint64 row = cell("SELECT rowid FROM spch WHERE ch1 = 'U-1'").toLongLong();
+        if (ownRow) {
+            QCOMPARE(row, own);
+            QVERIFY(own < highest);   // a new row would have come after every other
+        } else {
+            QVERIFY(row != own);
+            QCOMPARE(row, highest + 1);
+        }
     }
 
     void deleteRefusedWhenASerialIsBackAndNothingChanges()
