@@ -1074,6 +1074,9 @@ int crashPostProbe(QApplication& app, const QString& folder, const QDate& day)
         d = ShopSamples::serialSale(rnd, 3, day);
     if (d.lines.isEmpty())
         throw AppError(QStringLiteral("no units in stock to sell"));
+    // the main window drawn, as the clerk sees it before the first posting
+    QCoreApplication::processEvents();
+    session.main->repaint();
     const bool checking = !session.data->fileCheckDone();
     QElapsedTimer sinceTick;
     double stillest = 0;
