@@ -466,7 +466,7 @@ QString writeWaitText()
 
 QString exitWaitText()
 {
-    return QStringLiteral("正在检查数据库文件，请稍候…\n\n检查完成后程序会自动退出。");
+    return QStringLiteral("正在检查数据库文件，请稍候…\n\n检查完成后将继续退出程序。");
 }
 
 void close(const QString& connectionName)
