@@ -460,8 +460,8 @@ QString waitShown(const QString& why, const std::function<QString()>& wait)
 
 QString writeWaitText()
 {
-    return QStringLiteral("程序上次没有正常退出，保存之前要先检查数据库文件是否完好。\n\n"
-                          "正在检查数据库文件，请稍候…检查完成后会自动继续保存。");
+    return QStringLiteral("程序上次没有正常退出，写入数据之前要先检查数据库文件是否完好。\n\n"
+                          "正在检查数据库文件，请稍候…检查完成后会自动继续。");
 }
 
 QString exitWaitText()

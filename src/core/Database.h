@@ -81,7 +81,8 @@ void setVerdictWaiter(VerdictWaiter waiter);
 // Runs wait through the installed waiter. A wait asked while one is shown (work started by the
 // event loop of the first) runs on the calling thread: one dialog at a time.
 QString waitShown(const QString& why, const std::function<QString()>& wait);
-// Why a posting waits and why the program's end waits, as the waiter shows them.
+// Why a write (a posting, a report's work table) waits and why the program's end waits, as the
+// waiter shows them.
 QString writeWaitText();
 QString exitWaitText();
 
