@@ -215,6 +215,27 @@ QString statisticsCaption(const QString& form)
     return c ? c->caption : form;
 }
 
+double statisticsOpenProbe(const QString& form, bool bare)
+{
+    const Case* c = caseOf(form);
+    if (!c || !FormCatalog::has(form))
+        throw AppError(QStringLiteral("no statistics form ") + form);
+    const QDate today = QDate::currentDate();
+    if (bare)
+        return BenchTiming::msOf([&] { c->bare({today, today}); });
+    QElapsedTimer t;
+    t.start();
+    std::unique_ptr<QWidget> w(FormCatalog::create(form));
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    w->show();
+    QCoreApplication::processEvents();
+    w->repaint();
+    QCoreApplication::processEvents();
+    const double ms = t.nsecsElapsed() / 1e6;
+    w->close();
+    return ms;
+}
+
 double statisticsProbe(const QString& form, const QDate& lastDay, bool allDates, bool bare)
 {
     const Case* c = caseOf(form);

@@ -26,3 +26,6 @@ QString statisticsCaption(const QString& form);
 // drawn first screen (or, bare, the statements it needs); ms. allDates: every date (全部),
 // otherwise the shop's last year.
 double statisticsProbe(const QString& form, const QDate& lastDay, bool allDates, bool bare);
+// The form's first open in this process: created and shown with its own first search on its
+// default dates (today), to the drawn first screen (or, bare, the statements of that search); ms.
+double statisticsOpenProbe(const QString& form, bool bare);

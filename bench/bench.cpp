@@ -4,8 +4,10 @@
 //     --only TEXT: measure only the figures whose name contains TEXT
 //   txl-bench --start-probe FOLDER   (the program's start-up, stopping at the login dialog)
 //   txl-bench --usable-probe FOLDER  (the start-up with the login accepted, then a clean exit)
+//   txl-bench --crash-post-probe FOLDER DAY  (after a crash, the login accepted, a sale posted at once)
 //   txl-bench --list-probe FOLDER FORM LASTDAY year|all|bare warm|cold  (a list's first open in this process)
-//   txl-bench --stats-probe FOLDER FORM LASTDAY year|all form|bare warm|cold  (a statistics form's)
+//   txl-bench --stats-probe FOLDER FORM LASTDAY year|all|open form|bare warm|cold  (a statistics form's;
+//     open: its own first search on today's date only)
 //   txl-bench --backup-loop FOLDER   (backups one after another until killed)
 //   txl-bench --long-probe print|export FOLDER LASTDAY   (one long print or export, its own peak)
 #include "BenchStatistics.h"
@@ -15,6 +17,7 @@
 #include "ShopFolder.h"
 #include "ShopGenerator.h"
 #include "core/AppError.h"
+#include "core/Database.h"
 #include "core/Backup.h"
 #include "core/GridModel.h"
 #include "core/ListQuery.h"
@@ -73,6 +76,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
+#include <QTimer>
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -410,14 +414,21 @@ Row postRow(ShopRandom& rnd, int runs, const QDate& day)
     return r;
 }
 
-// Deleting a purchase of 120 serialised units through PurchasePosting::remove, each run on a
-// purchase of new units posted for it (the posting is not timed).
-Row purchaseDeleteRow(int runs, const QDate& day)
+// Deleting a purchase of `count` serialised units through PurchasePosting::remove, each run on a
+// purchase of new units posted for it (the posting is not timed). withBare: beside the rows the
+// delete needs, taken back by statements prepared beforehand in one transaction, each run on a
+// purchase of its own too.
+Row purchaseDeleteRow(int runs, const QDate& day, int count, bool withBare)
 {
-    Row r{QStringLiteral("delete a purchase of 120 serial units"), QStringLiteral("< 100 ms")};
+    Row r{QStringLiteral("delete a purchase of %1 serial units").arg(count), QStringLiteral("< 100 ms")};
     r.goal = Row::Goal::Below;
     r.limit = 100;
-    const QSqlDatabase db = dm().db();
+    if (withBare) {
+        r.target = QStringLiteral("<= 2x bare SQL");
+        r.goal = Row::Goal::Ratio;
+        r.limit = 2;
+    }
+    QSqlDatabase db = dm().db();
     const QString product = Sql::scalar(db, QStringLiteral("SELECT spbianhao FROM spch ORDER BY rowid DESC LIMIT 1")).toString();
     QSqlQuery w = Sql::query(db, QStringLiteral("SELECT bianhao, mingcheng FROM ck ORDER BY bianhao LIMIT 1"));
     if (product.isEmpty() || !w.next()) {
@@ -432,8 +443,8 @@ Row purchaseDeleteRow(int runs, const QDate& day)
     g.finish();
     const QString salesperson = Sql::scalar(db, QStringLiteral("SELECT bianhao FROM yewuyuan ORDER BY bianhao LIMIT 1")).toString();
     const QString account = Sql::scalar(db, QStringLiteral("SELECT bianhao FROM gscc ORDER BY bianhao LIMIT 1")).toString();
-    QList<double> times;
-    for (int i = 0; i < runs; ++i) {
+    int posted = 0;
+    const auto postOne = [&](QStringList& serials) {
         PurchaseDraft d;
         d.setWarehouse(warehouse, warehouseName);
         auto& h = d.header;
@@ -442,9 +453,9 @@ Row purchaseDeleteRow(int runs, const QDate& day)
         h.supplierName = supplierName;
         h.salespersonCode = salesperson;
         h.accountCode = account;
-        QStringList serials;
-        for (int k = 0; k < 120; ++k)
-            serials << QStringLiteral("BENCHDEL%1-%2").arg(i).arg(k, 3, 10, QLatin1Char('0'));
+        const int n = ++posted;
+        for (int k = 0; k < count; ++k)
+            serials << QStringLiteral("BENCHDEL%1-%2-%3").arg(count).arg(n).arg(k, 4, 10, QLatin1Char('0'));
         PurchaseLine line;
         line.productCode = product;
         line.warehouseCode = warehouse;
@@ -456,13 +467,81 @@ Row purchaseDeleteRow(int runs, const QDate& day)
         d.addSerials(product, serials);
         d.recomputeDue();
         h.paid = h.due;
-        const QString number = PurchasePosting::post(d);
+        return PurchasePosting::post(d);
+    };
+    // The delete's rows: the header and lines read, each unit's last move checked, its row and
+    // its history row dropped, stock, cost, balance, account and journal taken back, header and
+    // lines deleted.
+    QSqlQuery header = prepared(db, "SELECT khbianhao, sfjine, gscc, zshuliang FROM jh WHERE liushuihao = ?");
+    QSqlQuery lines = prepared(db, "SELECT spbianhao, ckbianhao, ch1, jinjia, shuliang FROM jhc WHERE liushuihao = ?");
+    QSqlQuery unit = prepared(db, "SELECT rowid FROM spch WHERE ch1 = ? AND sl = 1");
+    QSqlQuery last = prepared(db, "SELECT gl, lsh FROM spchyd WHERE ch1 = ? ORDER BY id DESC LIMIT 1");
+    QSqlQuery dropUnit = prepared(db, "DELETE FROM spch WHERE rowid = ? AND sl = 1");
+    QSqlQuery dropMove = prepared(db, "DELETE FROM spchyd WHERE ch1 = ? AND +lsh = ? AND +gl = ?");
+    QSqlQuery kc = prepared(db, "UPDATE kc SET kcshuliang = round(kcshuliang - ?, 4) WHERE spbianhao = ? AND ckbianhao = ?");
+    QSqlQuery cost = prepared(db, "UPDATE sp SET avgPrice = ? WHERE bianhao = ?");
+    QSqlQuery balance = prepared(db, "UPDATE gy SET yucunje = round(COALESCE(yucunje, 0) + ?, 4) WHERE bianhao = ?");
+    QSqlQuery journal = prepared(db, "INSERT INTO gsccmx (kahao, jine, mx, gl, lsh, rq) VALUES (?, ?, ?, ?, ?, ?)");
+    QSqlQuery money = prepared(db, "UPDATE gscc SET jine = round(COALESCE(jine, 0) + ?, 4) WHERE bianhao = ?");
+    QSqlQuery dropHeader = prepared(db, "DELETE FROM jh WHERE liushuihao = ?");
+    QSqlQuery dropLines = prepared(db, "DELETE FROM jhc WHERE liushuihao = ?");
+    const auto bare = [&](const QString& number) {
+        if (!db.transaction())
+            throw AppError(db.lastError().text());
+        runPrepared(header, {number});
+        header.next();
+        const QString party = header.value(0).toString(), acc = header.value(2).toString();
+        const double paid = header.value(1).toDouble();
+        header.finish();
+        runPrepared(lines, {number});
+        while (lines.next()) {
+            const QString p = lines.value(0).toString(), wh = lines.value(1).toString();
+            for (const QString& serial : lines.value(2).toString().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+                runPrepared(unit, {serial});
+                if (!unit.next())
+                    throw AppError(QStringLiteral("a unit was moved meanwhile"));
+                const qint64 row = unit.value(0).toLongLong();
+                unit.finish();
+                runPrepared(last, {serial});
+                if (!last.next() || last.value(1).toString() != number)
+                    throw AppError(QStringLiteral("a unit was moved meanwhile"));
+                const QString table = last.value(0).toString();
+                last.finish();
+                if (runPrepared(dropUnit, {row}) != 1)
+                    throw AppError(QStringLiteral("a unit was moved meanwhile"));
+                runPrepared(dropMove, {serial, number, table});
+            }
+            runPrepared(kc, {lines.value(4), p, wh});
+            runPrepared(cost, {lines.value(3), p});
+        }
+        lines.finish();
+        runPrepared(balance, {paid, party});
+        runPrepared(journal, {acc, paid, QStringLiteral("删除进货单"), QStringLiteral("jh"), number, day.toString(Qt::ISODate)});
+        runPrepared(money, {paid, acc});
+        runPrepared(dropHeader, {number});
+        runPrepared(dropLines, {number});
+        if (!db.commit())
+            throw AppError(db.lastError().text());
+    };
+    QList<double> times, bareTimes;
+    for (int i = 0; i < runs; ++i) {
+        QStringList serials;
+        const QString number = postOne(serials);
         QElapsedTimer c;
         c.start();
         PurchasePosting::remove(number);
         times << c.nsecsElapsed() / 1e6;
+        if (!withBare)
+            continue;
+        QStringList others;
+        const QString other = postOne(others);
+        c.restart();
+        bare(other);
+        bareTimes << c.nsecsElapsed() / 1e6;
     }
     r.ms = median(times);
+    if (withBare)
+        r.bare = median(bareTimes);
     return r;
 }
 
@@ -823,8 +902,34 @@ int statisticsProbeMain(const QString& folder, const QString& form, const QDate&
     Tdm data;
     ScriptedPrompt prompt;
     probeStart(data, folder, cold);
-    out << statisticsProbe(form, lastDay, period == QLatin1String("all"), how == QLatin1String("bare")) << Qt::endl;
+    if (period == QLatin1String("open"))
+        out << statisticsOpenProbe(form, how == QLatin1String("bare")) << Qt::endl;
+    else
+        out << statisticsProbe(form, lastDay, period == QLatin1String("all"), how == QLatin1String("bare")) << Qt::endl;
     return 0;
+}
+
+// The business report's first open in a fresh process, to the drawn first screen of its own
+// search on today's date, beside that search's statements run first in a fresh process.
+Row openingSearchRow(const QString& folder, const QString& form, const QDate& lastDay, int runs)
+{
+    Row r{statisticsCaption(form) + QStringLiteral(", fresh process: opened, its own search (today) to first screen"),
+          QStringLiteral("< 200 ms")};
+    r.goal = Row::Goal::Below;
+    r.limit = 200;
+    if (!FormCatalog::has(form)) {
+        r.note = QStringLiteral("not measured: the form is not built yet");
+        return r;
+    }
+    const QStringList common{folder, form, lastDay.toString(Qt::ISODate), QStringLiteral("open")};
+    QList<double> open, bare;
+    for (int i = 0; i < runs; ++i) {
+        open << childFigure(QStringList{QStringLiteral("--stats-probe")} + common + QStringList{QStringLiteral("form"), QStringLiteral("warm")});
+        bare << childFigure(QStringList{QStringLiteral("--stats-probe")} + common + QStringList{QStringLiteral("bare"), QStringLiteral("warm")});
+    }
+    r.ms = median(open);
+    r.bare = median(bare);
+    return r;
 }
 
 Row statisticsProbeRow(const QString& folder, const QString& form, const QDate& lastDay, int runs, bool allDates, bool cold)
@@ -939,6 +1044,108 @@ Row usableRow(const QString& folder, int runs, bool afterCrash, bool cold = fals
     }
     r.bare = median(bare);
     return r;
+}
+
+// --- the first posting after a crash ---
+// The program's start after a crash with the login accepted, then at once a 3-line sale posted
+// as the clerk's first: it waits for the whole-file check, behind the program's wait window. Prints
+// the posting's time (what the clerk waits) and the longest the event loop stood still meanwhile
+// (how long the window did not answer), ms.
+int crashPostProbe(QApplication& app, const QString& folder, const QDate& day)
+{
+    ShopFolder::enter(folder);
+    ScriptedPrompt prompt;
+    registerAllForms();
+    ModalRunner::setScript([](QWidget* form) {
+        if (auto* login = qobject_cast<TForm5*>(form)) {
+            login->show();
+            login->RzBitBtn1Click();
+            return login->result();
+        }
+        QTextStream(stderr) << "start opened " << form->objectName() << Qt::endl;
+        return int(QDialog::Rejected);
+    });
+    Startup::Session session;
+    if (Startup::begin(app, session) != Startup::Outcome::Running)
+        throw AppError(QStringLiteral("the program did not become usable"));
+    ShopRandom rnd(quint64(QDateTime::currentMSecsSinceEpoch()));
+    SaleDraft d = ShopSamples::serialSale(rnd, 3, day);
+    for (int tries = 0; d.lines.isEmpty() && tries < 20; ++tries)
+        d = ShopSamples::serialSale(rnd, 3, day);
+    if (d.lines.isEmpty())
+        throw AppError(QStringLiteral("no units in stock to sell"));
+    // the main window drawn, as the clerk sees it before the first posting
+    QCoreApplication::processEvents();
+    session.main->repaint();
+    const bool checking = !session.data->fileCheckDone();
+    QElapsedTimer sinceTick;
+    double stillest = 0;
+    QTimer tick;
+    tick.setInterval(5);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        stillest = std::max(stillest, sinceTick.nsecsElapsed() / 1e6);
+        sinceTick.restart();
+    });
+    tick.start();
+    sinceTick.start();
+    QElapsedTimer c;
+    c.start();
+    SalePosting::post(d);
+    const double ms = c.nsecsElapsed() / 1e6;
+    stillest = std::max(stillest, sinceTick.nsecsElapsed() / 1e6);
+    tick.stop();
+    if (!checking)
+        err << "the file check had ended before the posting" << Qt::endl;
+    out << ms << ' ' << stillest << Qt::endl;
+    session.main.reset();
+    session.data->closeAtCleanExit();
+    return 0;
+}
+
+// The clerk's first posting right after a start after a crash (the mark removed, the whole-file
+// check still running): what it waits, and the longest the window stood still meanwhile; with
+// the file cached and, cold, dropped from the page cache before each start as after a reboot.
+QList<Row> crashPostRows(const QString& folder, const QDate& day, int runs, bool cold)
+{
+    const QString suffix = cold ? QStringLiteral(", file not cached") : QString();
+    Row wait{QStringLiteral("first posting after a crash, right after the login (waits for the check)") + suffix,
+             QStringLiteral("-")};
+    Row still{QStringLiteral("first posting after a crash: longest the window stands still") + suffix,
+              QStringLiteral("< 200 ms")};
+    still.goal = Row::Goal::Below;
+    still.limit = 200;
+    const QString file = folder + QStringLiteral("/txl.db");
+    QList<double> waits, stills;
+    for (int i = 0; i < runs; ++i) {
+        QFile::remove(Tdm::cleanExitMarkFile(file));
+        if (cold && !BenchTiming::evict(file))
+            err << "could not drop the file from the page cache" << Qt::endl;
+        QProcess p;
+        startSelf(p, {QStringLiteral("--crash-post-probe"), folder, day.toString(Qt::ISODate)});
+        if (!p.waitForFinished(600000) || p.exitCode() != 0)
+            throw AppError(QStringLiteral("the probe failed: ") + QString::fromUtf8(p.readAllStandardError()));
+        const QStringList figures =
+            QString::fromUtf8(p.readAllStandardOutput()).trimmed().section(QLatin1Char('\n'), -1).split(QLatin1Char(' '));
+        if (figures.size() != 2)
+            throw AppError(QStringLiteral("the probe printed no figures"));
+        waits << figures[0].toDouble();
+        stills << figures[1].toDouble();
+    }
+    wait.ms = median(waits);
+    still.ms = median(stills);
+    // the check alone, as the start runs it
+    QList<double> checks;
+    for (int i = 0; i < runs; ++i) {
+        if (cold)
+            BenchTiming::evict(file);
+        checks << BenchTiming::msOf([&] {
+            if (!Database::damageCheck(file).isEmpty())
+                throw AppError(QStringLiteral("the shop's file is damaged"));
+        });
+    }
+    wait.bare = median(checks);
+    wait.note = QStringLiteral("bare: the whole-file check alone");
+    return {wait, still};
 }
 
 // --- a posting while another desk backs up ---
@@ -1300,6 +1507,11 @@ int runBench(QApplication&, const ShopCli::Options& o)
         if (wanted(name))
             rows << usableRow(work.path(), runs, afterCrash, cold);
     }
+    for (const bool cold : {false, true}) {
+        const QString name = QStringLiteral("first posting after a crash") + (cold ? QStringLiteral(", file not cached") : QString());
+        if (wanted(name) || wanted(QStringLiteral("first posting after a crash: longest the window stands still")))
+            rows << crashPostRows(work.path(), o.size.lastDay, std::min(runs, 5), cold);
+    }
 
     ShopFolder::enter(work.path());
     Tdm data;
@@ -1324,7 +1536,9 @@ int runBench(QApplication&, const ShopCli::Options& o)
         if (wanted(QStringLiteral("first screen of ") + QString::fromUtf8(caption)))
             rows << listRow(QString::fromUtf8(form), QString::fromUtf8(caption), o.size.lastDay, runs);
     if (wanted(QStringLiteral("delete a purchase of 120 serial units")))
-        rows << purchaseDeleteRow(runs, o.size.lastDay);
+        rows << purchaseDeleteRow(runs, o.size.lastDay, 120, false);
+    if (wanted(QStringLiteral("delete a purchase of 1000 serial units")))
+        rows << purchaseDeleteRow(runs, o.size.lastDay, 1000, true);
     rows << transferRows(rnd, runs, o.size.lastDay, wanted);
     if (wanted(QStringLiteral("assemble 10 bundles of five components")))
         rows << bundleRow(QStringLiteral("assemble 10 bundles of five components"), &BenchBundles::assembleTenBundles, runs);
@@ -1357,6 +1571,8 @@ int runBench(QApplication&, const ShopCli::Options& o)
             if (wanted(name))
                 rows << statisticsProbeRow(work.path(), form, o.size.lastDay, std::min(runs, 3), allDates, cold);
         }
+    if (wanted(QStringLiteral("business report, fresh process: opened, its own search")))
+        rows << openingSearchRow(work.path(), QStringLiteral("tj_yybb_frm"), o.size.lastDay, std::min(runs, 3));
     rusage use{};
     getrusage(RUSAGE_SELF, &use);
     Row mem{QStringLiteral("peak resident memory (MB)"), QStringLiteral("< 200 MB")};
@@ -1404,6 +1620,8 @@ int main(int argc, char* argv[])
             return startProbe(app, args[2]);
         if (args.size() == 3 && args[1] == QLatin1String("--usable-probe"))
             return usableProbe(app, args[2]);
+        if (args.size() == 4 && args[1] == QLatin1String("--crash-post-probe"))
+            return crashPostProbe(app, args[2], QDate::fromString(args[3], Qt::ISODate));
         if (args.size() == 7 && args[1] == QLatin1String("--list-probe"))
             return listProbe(args[2], args[3], QDate::fromString(args[4], Qt::ISODate), args[5], args[6] == QLatin1String("cold"));
         if (args.size() == 8 && args[1] == QLatin1String("--stats-probe"))

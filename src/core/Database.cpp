@@ -135,7 +135,7 @@ Gate* gateOf(const QString& connectionName)
     return gate.get();
 }
 
-QString askGate(const Gate* gate, bool wait)
+std::optional<QString> askGate(const Gate* gate, bool wait)
 {
     WriteGate verdict;
     {
@@ -146,10 +146,11 @@ QString askGate(const Gate* gate, bool wait)
 }
 
 // Every commit of a write, a single statement's included: a refusal turns it into a rollback.
-// The file is locked here, so it must not wait (the check could not read it).
+// The file is locked here, so it must not wait (the check could not read it); a verdict still
+// to come does not stop it.
 int commitIfAllowed(void* gate)
 {
-    return askGate(static_cast<const Gate*>(gate), false).isEmpty() ? 0 : 1;
+    return askGate(static_cast<const Gate*>(gate), false).value_or(QString()).isEmpty() ? 0 : 1;
 }
 
 // A statement that would change the file, asked while it is prepared (no lock held): it waits
@@ -177,7 +178,21 @@ int prepareIfAllowed(void* gate, int action, const char*, const char*, const cha
     }
     if (!database || qstrcmp(database, "main") != 0)
         return SQLITE_OK;
-    return askGate(static_cast<const Gate*>(gate), true).isEmpty() ? SQLITE_OK : SQLITE_DENY;
+    // No event loop may run inside the engine's call: a statement outside a transaction waits
+    // here without the waiter (every posting has waited in its Transaction already).
+    return askGate(static_cast<const Gate*>(gate), true).value_or(QString()).isEmpty() ? SQLITE_OK : SQLITE_DENY;
+}
+
+struct WaiterState {
+    QMutex mutex;
+    VerdictWaiter waiter;
+};
+// A wait shown on this thread (its event loop may start other work that asks again).
+thread_local bool t_showing = false;
+WaiterState& waiterState()
+{
+    static WaiterState s;
+    return s;
 }
 }
 
@@ -391,7 +406,47 @@ QString mayWrite(const QSqlDatabase& db)
         QMutexLocker lock(&g.mutex);
         gate = g.byName.value(db.connectionName()).get();
     }
-    return gate ? askGate(gate, true) : QString();
+    if (!gate)
+        return {};
+    if (const std::optional<QString> known = askGate(gate, false))
+        return *known;
+    // the gate entry stays for the run: the worker may ask it
+    return waitShown(writeWaitText(), [gate] { return askGate(gate, true).value_or(QString()); });
+}
+
+void setVerdictWaiter(VerdictWaiter waiter)
+{
+    WaiterState& s = waiterState();
+    QMutexLocker lock(&s.mutex);
+    s.waiter = std::move(waiter);
+}
+
+QString waitShown(const QString& why, const std::function<QString()>& wait)
+{
+    VerdictWaiter waiter;
+    if (!t_showing) {
+        WaiterState& s = waiterState();
+        QMutexLocker lock(&s.mutex);
+        waiter = s.waiter;
+    }
+    if (!waiter)
+        return wait();
+    t_showing = true;
+    struct Shown {
+        ~Shown() { t_showing = false; }
+    } shown;
+    return waiter(why, wait);
+}
+
+QString writeWaitText()
+{
+    return QStringLiteral("程序上次没有正常退出，写入数据之前要先检查数据库文件是否完好。\n\n"
+                          "正在检查数据库文件，请稍候…检查完成后会自动继续。");
+}
+
+QString exitWaitText()
+{
+    return QStringLiteral("正在检查数据库文件，请稍候…\n\n检查完成后将继续退出程序。");
 }
 
 void close(const QString& connectionName)

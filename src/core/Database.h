@@ -3,6 +3,7 @@
 
 #include <QSqlDatabase>
 #include <functional>
+#include <optional>
 #include <QSqlError>
 #include <QString>
 
@@ -60,11 +61,27 @@ bool useWriteAheadLog(const QSqlDatabase& db);
 // before it begins, a statement that writes to the file when it is prepared (both may wait: no
 // lock is held then), and every commit (which never waits: the file is locked then; a refusal
 // turns the commit into a rollback). A refused statement fails as on a damaged file. An empty
-// gate removes it.
-using WriteGate = std::function<QString(bool wait)>;
+// gate removes it. Asked without wait, a gate answers nothing while its verdict is still to come.
+using WriteGate = std::function<std::optional<QString>(bool wait)>;
 void setWriteGate(const QString& connectionName, WriteGate gate);
-// The gate's answer for the connection, waiting for it; empty when it has none.
+// The gate's answer for the connection before a transaction begins; empty when it has none. A
+// verdict still to come is waited for through waitShown (writeWaitText).
 QString mayWrite(const QSqlDatabase& db);
+
+// How the run waits for the whole-file check where a user would see the wait (a posting, the
+// end of the program): the program installs a waiter that says why it waits and keeps its
+// windows answering while `wait` runs on a worker thread; it returns what `wait` returned.
+// Without a waiter (tools, tests), and on a thread that is not the waiter's, `wait` runs on the
+// calling thread. `wait` may run on any thread; it touches no connection.
+using VerdictWaiter = std::function<QString(const QString& why, const std::function<QString()>& wait)>;
+void setVerdictWaiter(VerdictWaiter waiter);
+// Runs wait through the installed waiter. A wait asked while one is shown (work started by the
+// event loop of the first) runs on the calling thread: one dialog at a time.
+QString waitShown(const QString& why, const std::function<QString()>& wait);
+// Why a write (a posting, a report's work table) waits and why the program's end waits, as the
+// waiter shows them.
+QString writeWaitText();
+QString exitWaitText();
 
 void close(const QString& connectionName);
 }

@@ -21,6 +21,12 @@
 namespace {
 TdmLookups* g_dm = nullptr;
 
+Tdm::FileCheck& plantedCheck()
+{
+    static Tdm::FileCheck check;
+    return check;
+}
+
 // Makes, writes, flushes and removes a file in the folder; 0 when that worked, else the system's
 // reason (a full disk and a folder without rights are told apart by it).
 int probeFolder(const QString& folder)
@@ -121,7 +127,8 @@ Tdm::StartResult Tdm::start()
         closeDatabase();
         return StartResult::CheckFailed;
     }
-    m_fileCheck = std::async(std::launch::async, &Database::damageCheck, m_databasePath).share();
+    const FileCheck check = plantedCheck() ? plantedCheck() : FileCheck(&Database::damageCheck);
+    m_fileCheck = std::async(std::launch::async, check, m_databasePath).share();
     // The login need not wait for the check: the first write does (Transaction and every commit).
     Database::setWriteGate(connectionName(), [this](bool wait) { return writeVerdict(wait); });
     const QString ini = AppPaths::settingsFile();
@@ -161,12 +168,23 @@ QString Tdm::fileCheckResult() const
     return waitForFileCheck();
 }
 
-QString Tdm::writeVerdict(bool wait) const
+std::optional<QString> Tdm::writeVerdict(bool wait) const
 {
     // A trusted start writes beside an unfinished check; a damaged file it finds stops the writes.
-    if (!m_fileCheck.valid() || ((m_trusted || !wait) && !fileCheckDone()))
-        return {};
+    if (!m_fileCheck.valid() || (m_trusted && !fileCheckDone()))
+        return QString();
+    if (!wait && !fileCheckDone())
+        return std::nullopt;
     return m_fileCheck.get();
+}
+
+QString Tdm::awaitFileCheck(const QString& why) const
+{
+    if (!fileCheckDone()) {
+        const std::shared_future<QString> check = m_fileCheck;   // the worker's own copy
+        Database::waitShown(why, [check] { return check.get(); });
+    }
+    return waitForFileCheck();
 }
 
 QString Tdm::waitForFileCheck() const
@@ -182,6 +200,8 @@ bool Tdm::fileCheckDone() const
 {
     return !m_fileCheck.valid() || m_fileCheck.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
+
+void Tdm::setFileCheck(FileCheck check) { plantedCheck() = std::move(check); }
 
 QString Tdm::cleanExitMarkFile(const QString& databaseFile)
 {

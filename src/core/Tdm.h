@@ -2,7 +2,9 @@
 #include "TdmLookups.h"
 
 #include <QString>
+#include <functional>
 #include <future>
+#include <optional>
 
 // The data module with the state of its run: the start-up, the whole-file check beside the login
 // and the mark of a clean exit. What most code needs (connection, settings, lookups, login) is
@@ -33,6 +35,9 @@ public:
     // Waits for the whole-file check whatever the start found. The first answer that the file
     // is whole (here or from fileCheckResult) switches it to write-ahead logging.
     QString waitForFileCheck() const;
+    // As waitForFileCheck, but a check still running is waited for through the installed waiter
+    // (Database::waitShown), which tells the user why: the end of the program waits so.
+    QString awaitFileCheck(const QString& why) const;
     // Whether the check has finished (without waiting).
     bool fileCheckDone() const;
     // The last run ended cleanly (whole file, no fault) and the file is unchanged since: same
@@ -46,14 +51,20 @@ public:
     // The mark's file beside the database.
     static QString cleanExitMarkFile(const QString& databaseFile);
 
+    // The whole-file check each start runs on its thread (path of the file in, verdict out);
+    // empty: Database::damageCheck. Tests plant a slow one.
+    using FileCheck = std::function<QString(const QString& path)>;
+    static void setFileCheck(FileCheck check);
+
 protected:
     void beforeClose() override;
 
 private:
     QString startChecks(int folderFault);
     // The connection's write gate: fileCheckResult without switching the journal (it is asked
-    // while statements are prepared and committed); without wait, an unfinished check answers empty.
-    QString writeVerdict(bool wait) const;
+    // while statements are prepared and committed); without wait, an unfinished check answers
+    // nothing (after a trusted start: empty).
+    std::optional<QString> writeVerdict(bool wait) const;
 
     QString m_startError;
     bool m_trusted = false;

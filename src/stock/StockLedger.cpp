@@ -68,7 +68,9 @@ void writeHistory(const QSqlDatabase& db, const Mover& by, const SerialUnit& u, 
     if (!row.isEmpty()
         && (row.value(0).toString() != by.table || row.value(1).toString().compare(by.number, Qt::CaseInsensitive) != 0))
         throw AppError(by.laterRefusal.arg(u.serial.isEmpty() ? serial : u.serial));
-    static const QString drop = QStringLiteral("DELETE FROM spchyd WHERE ch1 = ? AND lsh = ? AND gl = ?");
+    // Through the serial's index alone (its few rows): the unary + keeps the planner off the
+    // index on the document's number, which would walk all the document's rows for each unit.
+    static const QString drop = QStringLiteral("DELETE FROM spchyd WHERE ch1 = ? AND +lsh = ? AND +gl = ?");
     Sql::exec(db, drop, {serial, by.number, by.table});
 }
 

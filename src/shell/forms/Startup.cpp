@@ -1,6 +1,7 @@
 #include "Startup.h"
 
 #include "mainjc_frm.h"
+#include "framework/FileCheckWait.h"
 #include "framework/QtTexts.h"
 #include "framework/ReportHostInstall.h"
 #include "core/Backup.h"
@@ -129,6 +130,8 @@ Outcome begin(QApplication& app, Session& session)
     showStartNotices();
     applySkin();   // a missing skin file means no skin, silently
     installReportHost();
+    // a posting before the whole-file check's verdict waits behind a window that says why
+    FileCheckWait::install();
 
     session.main = std::make_unique<TMainjc_frm>();
     const TMainjc_frm::FirstShow shown = session.main->firstShow();
@@ -159,6 +162,8 @@ int run(QApplication& app)
     // A run that ended well marks the file for the next start; a refused or failed one does not.
     if (clean && session.data) {
         session.main.reset();   // its lists let go of the connection first
+        // the mark needs the check's verdict: an end that comes first waits for it in view
+        session.data->awaitFileCheck(Database::exitWaitText());
         session.data->closeAtCleanExit();
     }
     return endRequested() ? 0 : code;

@@ -6,6 +6,7 @@
 #include "framework/SkinResources.h"
 #include "Startup.h"
 #include "core/AppError.h"
+#include "core/Database.h"
 #include "core/LoginIdentity.h"
 #include "core/Prompt.h"
 #include "core/ResourceLibrary.h"
@@ -590,6 +591,13 @@ void TMainjc_frm::openAgentDialog()
 
 void TMainjc_frm::closeEvent(QCloseEvent* event)
 {
+    // An end before the whole-file check's verdict waits for it in view (the backup copies a
+    // checked file, and the clean exit's mark needs the verdict). A damaged file keeps the window:
+    // the start's watch ends the run with the check's advice.
+    if (hasDm() && !dmRun().fileCheckDone() && !dmRun().awaitFileCheck(Database::exitWaitText()).isEmpty()) {
+        event->ignore();
+        return;
+    }
     // The exit backup may keep the window open (Cancel).
     if (FormCatalog::hasAction(QStringLiteral("exit_backup"))) {
         bool mayClose = true;  // stays true when the backup itself failed
