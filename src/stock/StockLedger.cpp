@@ -63,15 +63,19 @@ void writeHistory(const QSqlDatabase& db, const Mover& by, const SerialUnit& u, 
         Sql::exec(db, add, {serial, by.table, by.number, u.rowId > 0 ? QVariant(u.rowId) : QVariant()});
         return;
     }
-    static const QString last = QStringLiteral("SELECT gl, lsh FROM spchyd WHERE ch1 = ? ORDER BY id DESC LIMIT 1");
-    const QVariantList row = Sql::firstRow(db, last, {serial});
-    if (!row.isEmpty()
-        && (row.value(0).toString() != by.table || row.value(1).toString().compare(by.number, Qt::CaseInsensitive) != 0))
+    // The document's rows of the unit go in one statement, only while it holds the unit's last
+    // row. They go through the serial's index alone (its few rows): the unary + keeps the planner
+    // off the index on the document's number, which would walk all the document's rows per unit.
+    static const QString drop = QStringLiteral(
+        "DELETE FROM spchyd WHERE ch1 = ? AND +lsh = ? AND +gl = ? "
+        "AND (SELECT l.gl = ? AND l.lsh = ? FROM spchyd l WHERE l.ch1 = ? ORDER BY l.id DESC LIMIT 1)");
+    if (Sql::exec(db, drop, {serial, by.number, by.table, by.table, by.number, serial}) > 0)
+        return;
+    // Nothing went: a unit without any recorded move is judged by where it stands; one whose last
+    // row is another document's has moved since.
+    static const QString recorded = QStringLiteral("SELECT 1 FROM spchyd WHERE ch1 = ? LIMIT 1");
+    if (Sql::exists(db, recorded, {serial}))
         throw AppError(by.laterRefusal.arg(u.serial.isEmpty() ? serial : u.serial));
-    // Through the serial's index alone (its few rows): the unary + keeps the planner off the
-    // index on the document's number, which would walk all the document's rows for each unit.
-    static const QString drop = QStringLiteral("DELETE FROM spchyd WHERE ch1 = ? AND +lsh = ? AND +gl = ?");
-    Sql::exec(db, drop, {serial, by.number, by.table});
 }
 
 // Runs one kept statement per unit, which gives the unit's stored serial back (RETURNING ch1); the
