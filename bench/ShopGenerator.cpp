@@ -53,9 +53,8 @@ namespace {
 // What the generator makes; 2: bundles, assemblies and splits, loans, repairs, payments and
 // other income and expense; 3: the loan conversions' journal rows (a shop kept from before has
 // conversions paid into their accounts without them); 4: the desk's states (bench/ShopStates) and
-// repairs collected with nothing paid and no account; 5: the unit history keeps each unit's row
-// (spchyd.chid), which a kept shop made before lacks.
-constexpr int ContentVersion = 5;
+// repairs collected with nothing paid and no account.
+constexpr int ContentVersion = 4;
 // The schema version the kept shops are named after: a later version reaches a kept shop through
 // the upgrade's numbered steps, which the benchmark runs on its copy, so the shop is not made again.
 constexpr int GeneratedSchema = 1;

@@ -648,6 +648,12 @@ constexpr NumberedStep kNumberedSteps[] = {
              Sql::exec(db, sql);
          SalesTotals::rebuild(db);
      }},
+    // The unit history keeps each unit's spch rowid (chid), so a delete can give a removed unit
+    // its own row back; the rows written before hold none.
+    {6, [](const QSqlDatabase& db) {
+         if (!Sql::columnExists(db, QStringLiteral("spchyd"), QStringLiteral("chid")))
+             Sql::exec(db, QStringLiteral("ALTER TABLE spchyd ADD COLUMN chid INTEGER"));
+     }},
 };
 constexpr bool stepsInOrder()
 {

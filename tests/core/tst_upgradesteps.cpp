@@ -1,7 +1,7 @@
 // The upgrade's numbered steps: each runs once, by the file's user_version. Step 2 makes the sales
 // summary's day totals and fills them from the lines an older file already holds; step 4 rebuilds
 // the unit history from the documents; step 5 makes the day totals again with the count of lines
-// with a cost.
+// with a cost; step 6 gives the unit history the column of each unit's row.
 #include "core/Database.h"
 #include "core/Schema.h"
 #include "core/SchemaTotals.h"
@@ -199,6 +199,25 @@ private slots:
         QCOMPARE(SchemaUpgrade::runNumberedSteps(dm().db()), 0);
         SchemaUpgrade().run();
         QCOMPARE(Db::rows("SELECT ch1, gl, lsh FROM spchyd ORDER BY id"), history);
+    }
+
+    // A file of version 5 (a unit history without the units' rows) gets the column through the
+    // numbered steps alone, as a kept copy is brought up: its rows stay, holding no row, and a
+    // posting that writes the history works on it.
+    void versionFiveFileGetsTheUnitsRows()
+    {
+        m_env = std::make_unique<TestEnv>();
+        Db::exec("INSERT INTO spchyd (ch1, gl, lsh) VALUES ('A-1', 'jh', 'JH1'), ('A-1', 'yewuzhu', 'XS2')");
+        Db::exec("ALTER TABLE spchyd DROP COLUMN chid");
+        Db::exec("PRAGMA user_version = 5");
+        QCOMPARE(SchemaUpgrade::runNumberedSteps(dm().db()), 1);
+        QCOMPARE(Schema::storedVersion(dm().db()), Schema::CurrentVersion);
+        QCOMPARE(Db::rows("SELECT ch1, gl, lsh, COALESCE(chid, 'none') FROM spchyd ORDER BY id"),
+                 (QStringList{"A-1|jh|JH1|none", "A-1|yewuzhu|XS2|none"}));
+        Db::exec("INSERT INTO spchyd (ch1, gl, lsh, chid) VALUES ('A-2', 'jh', 'JH3', 7)");
+        QCOMPARE(SchemaUpgrade::runNumberedSteps(dm().db()), 0);
+        SchemaUpgrade().run();
+        QCOMPARE(Db::rows("SELECT ch1, chid FROM spchyd WHERE chid IS NOT NULL"), QStringList{"A-2|7"});
     }
 };
 
