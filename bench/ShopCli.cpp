@@ -86,12 +86,41 @@ Options parse(const QStringList& args)
     return o;
 }
 
+namespace {
+// A kept shop made under an older schema version is brought up by the upgrade's numbered steps,
+// as the program's upgrade would (once; a shop of the current version is left untouched).
+void bringUp(const QString& file)
+{
+    const QString name = QStringLiteral("shop-bring-up");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(file);
+        if (!db.open())
+            throw AppError(db.lastError().text());
+        if (Schema::storedVersion(db) < Schema::CurrentVersion) {
+            Sql::exec(db, QStringLiteral("BEGIN IMMEDIATE"));
+            SchemaUpgrade::runNumberedSteps(db);
+            Sql::exec(db, QStringLiteral("COMMIT"));
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+}
+
 QString ensureShop(const Options& o, bool check)
 {
     QTextStream err(stderr);
     const QString folder = QDir(o.base).absoluteFilePath(o.size.key());
-    if (QFileInfo(folder + QStringLiteral("/txl.db")).isFile())
+    if (const QString file = folder + QStringLiteral("/txl.db"); QFileInfo(file).isFile()) {
+        try {
+            bringUp(file);
+        } catch (const AppError& e) {
+            err << "bringing the kept shop up failed: " << e.message() << '\n';
+            return {};
+        }
         return folder;
+    }
     const QString partial = folder + QStringLiteral(".partial");
     QDir(partial).removeRecursively();
     try {
