@@ -958,12 +958,10 @@ Row statisticsProbeRow(const QString& folder, const QString& form, const QDate& 
 }
 
 // --- start to usable ---
-// The program's start with the login accepted (the administrator), ended as a clean exit ends.
-int usableProbe(QApplication& app, const QString& folder)
+// The start's dialogs as the probes answer them: the login accepted (the administrator), any
+// other dialog refused and named on stderr.
+void acceptLoginOnly()
 {
-    ShopFolder::enter(folder);
-    ScriptedPrompt prompt;
-    registerAllForms();
     ModalRunner::setScript([](QWidget* form) {
         if (auto* login = qobject_cast<TForm5*>(form)) {
             login->show();
@@ -973,6 +971,15 @@ int usableProbe(QApplication& app, const QString& folder)
         QTextStream(stderr) << "start opened " << form->objectName() << Qt::endl;
         return int(QDialog::Rejected);
     });
+}
+
+// The program's start with the login accepted (the administrator), ended as a clean exit ends.
+int usableProbe(QApplication& app, const QString& folder)
+{
+    ShopFolder::enter(folder);
+    ScriptedPrompt prompt;
+    registerAllForms();
+    acceptLoginOnly();
     Startup::Session session;
     const Startup::Outcome o = Startup::begin(app, session);
     if (o == Startup::Outcome::Running)
@@ -1056,15 +1063,7 @@ int crashPostProbe(QApplication& app, const QString& folder, const QDate& day)
     ShopFolder::enter(folder);
     ScriptedPrompt prompt;
     registerAllForms();
-    ModalRunner::setScript([](QWidget* form) {
-        if (auto* login = qobject_cast<TForm5*>(form)) {
-            login->show();
-            login->RzBitBtn1Click();
-            return login->result();
-        }
-        QTextStream(stderr) << "start opened " << form->objectName() << Qt::endl;
-        return int(QDialog::Rejected);
-    });
+    acceptLoginOnly();
     Startup::Session session;
     if (Startup::begin(app, session) != Startup::Outcome::Running)
         throw AppError(QStringLiteral("the program did not become usable"));
