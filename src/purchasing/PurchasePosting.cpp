@@ -40,7 +40,8 @@ bool boughtBefore(const QString& serial, const QString& other, const QString& nu
 // The first of the serials that a purchase other than `number` carries in one of its lines,
 // unless the unit history has that purchase before this one. Such a purchase bought the unit
 // under its line's product (after it left, or as an older file wrote it): the lines read are those
-// of the products of the document's lines and of the serials' current units, each read once.
+// of the products of the document's lines, each read once. Asked after unitsAsLeft(), which holds
+// every serial's current unit to its line's product, so no unit names another product.
 QString carriedElsewhere(const QString& number, const QList<StockLedger::LineUnits>& lines)
 {
     QStringList serials;
@@ -52,8 +53,6 @@ QString carriedElsewhere(const QString& number, const QList<StockLedger::LineUni
     }
     if (serials.isEmpty())
         return {};
-    for (const StockLedger::SerialUnit& u : StockLedger::unitsOf(serials))
-        products.insert(u.productCode);
 
     QHash<QString, QString> wanted;   // folded -> as the line writes it
     for (const QString& s : serials)
