@@ -87,8 +87,10 @@ Options parse(const QStringList& args)
 }
 
 namespace {
-// A kept shop made under an older schema version is brought up by the upgrade's numbered steps,
-// as the program's upgrade would (once; a shop of the current version is left untouched).
+// A kept shop may be older than the current schema: its version keys it only by the generator, so
+// a later numbered step or an added index reaches it here, as an upgrade would give it, and the
+// figures and checks are those of the program's own database. Nothing is written when it is
+// current.
 void bringUp(const QString& file)
 {
     const QString name = QStringLiteral("shop-bring-up");
@@ -97,11 +99,12 @@ void bringUp(const QString& file)
         db.setDatabaseName(file);
         if (!db.open())
             throw AppError(db.lastError().text());
-        if (Schema::storedVersion(db) < Schema::CurrentVersion) {
-            Sql::exec(db, QStringLiteral("BEGIN IMMEDIATE"));
-            SchemaUpgrade::runNumberedSteps(db);
-            Sql::exec(db, QStringLiteral("COMMIT"));
-        }
+        Sql::exec(db, QStringLiteral("BEGIN IMMEDIATE"));
+        for (const Schema::Table& t : Schema::tables())
+            for (const QString& sql : Schema::createIndexSql(t))
+                Sql::exec(db, sql);
+        SchemaUpgrade::runNumberedSteps(db);
+        Sql::exec(db, QStringLiteral("COMMIT"));
         db.close();
     }
     QSqlDatabase::removeDatabase(name);

@@ -16,7 +16,8 @@ struct Options {
 QString usage();
 Options parse(const QStringList& args);
 // The folder of the shop, generated first when it is not kept yet; empty on a failure (told on
-// stderr). A shop is generated in "<key>.partial" and renamed when whole and checked.
+// stderr). A shop is generated in "<key>.partial" and renamed when whole and checked; a kept one is
+// first brought up to the current schema (missing indexes, numbered steps).
 QString ensureShop(const Options& o, bool check);
 // A copy of the shop in `to` (replaced) as a file from before the unit history: the history table
 // dropped and the schema version set back, then brought up by the program's own upgrade and

@@ -23,7 +23,6 @@
 #include "core/ListQuery.h"
 #include "core/Prompt.h"
 #include "core/Schema.h"
-#include "core/SchemaUpgrade.h"
 #include "core/Sql.h"
 #include "core/Tdm.h"
 #include "framework/B_ck_frm.h"
@@ -1407,28 +1406,6 @@ QList<Row> longFigure(const QString& name, const QString& kind, const QString& f
     return longRows(name, done, bare, note);
 }
 
-// A kept shop may be older than an index of the current schema (the schema version, which keys
-// the shop, stays when only an index is added): the copy gets every missing one, as an upgrade
-// would give it, so the figures are those of the program's own database.
-void upgradeCopy(const QString& folder)
-{
-    const QString name = QStringLiteral("bench-indexes");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(folder + QStringLiteral("/txl.db"));
-        if (!db.open())
-            throw AppError(db.lastError().text());
-        Sql::exec(db, QStringLiteral("BEGIN IMMEDIATE"));
-        for (const Schema::Table& t : Schema::tables())
-            for (const QString& sql : Schema::createIndexSql(t))
-                Sql::exec(db, sql);
-        SchemaUpgrade::runNumberedSteps(db);
-        Sql::exec(db, QStringLiteral("COMMIT"));
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-}
-
 // What users wait for with the lists: the sales list with "全部" (every document) and every
 // list's first open in a fresh process.
 QList<Row> listFigures(const QString& folder, const QDate& lastDay, int runs, const std::function<bool(const QString&)>& wanted)
@@ -1495,7 +1472,6 @@ int runBench(QApplication&, const ShopCli::Options& o)
     QTemporaryDir work(QDir(o.base).absoluteFilePath(QStringLiteral("run-XXXXXX")));
     if (!ShopFolder::copyTree(shop, work.path()))
         throw AppError(QStringLiteral("cannot copy the shop"));
-    upgradeCopy(work.path());
     ShopRandom rnd(o.size.seed + 99);
     QList<Row> rows;
     if (wanted(QStringLiteral("start to login dialog")))
