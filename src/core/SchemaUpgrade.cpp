@@ -1,6 +1,7 @@
 #include "SchemaUpgrade.h"
 
 #include "AppError.h"
+#include "NoCase.h"
 #include "Numbers.h"
 #include "Schema.h"
 #include "SchemaTotals.h"
@@ -138,15 +139,8 @@ struct NumberedStep {
 // where it stands, as before.
 namespace HistoryRebuild {
 
-// ASCII letters folded, as COLLATE NOCASE compares.
-QString folded(const QString& text)
-{
-    QString f = text;
-    for (QChar& c : f)
-        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-            c = QChar(c.unicode() + 32);
-    return f;
-}
+// As COLLATE NOCASE compares.
+QString folded(const QString& text) { return noCaseFolded(text); }
 
 // The counter of a number: its digits after the prefix letters.
 qint64 counterOf(const QString& number)

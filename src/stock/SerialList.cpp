@@ -1,5 +1,6 @@
 #include "SerialList.h"
 
+#include "core/NoCase.h"
 #include "core/Sql.h"
 #include "core/TdmLookups.h"
 
@@ -22,15 +23,7 @@ QStringList split(const QString& ch1)
 
 bool contains(const QStringList& serials, const QString& serial) { return serials.contains(serial, Qt::CaseInsensitive); }
 
-QString foldedSerial(const QString& serial)
-{
-    // NOCASE folds only the ASCII letters.
-    QString folded = serial;
-    for (QChar& c : folded)
-        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-            c = QChar(c.unicode() + 32);
-    return folded;
-}
+QString foldedSerial(const QString& serial) { return noCaseFolded(serial); }
 
 QSet<QString> lentSerials(const QString& productCode)
 {
