@@ -148,8 +148,13 @@ void PictureButton::paintEvent(QPaintEvent*)
         p.setOpacity(0.45);
     const QPixmap& pic = active ? m_down : m_normal;
     if (!pic.isNull()) {
-        const QSize shown = pic.size().scaled(size(), Qt::KeepAspectRatio);
-        p.drawPixmap(QRect(QPoint((width() - shown.width()) / 2, (height() - shown.height()) / 2), shown), pic);
+        QRect target = rect();
+        if (m_narrowable) {
+            // a narrowed button shows its picture in proportion, not squeezed
+            const QSize shown = pic.size().scaled(size(), Qt::KeepAspectRatio);
+            target = QRect(QPoint((width() - shown.width()) / 2, (height() - shown.height()) / 2), shown);
+        }
+        p.drawPixmap(target, pic);
     } else {
         // Without its pictures the button still shows what it is.
         QPainterPath path;
