@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -30,6 +31,8 @@
 #include <QTextBrowser>
 #include <QUrl>
 #include <QtTest>
+
+#include <algorithm>
 
 namespace {
 template <class T = QLineEdit>
@@ -143,6 +146,8 @@ private slots:
     void helpOpensTheShippedFileOrSaysItIsMissing();
     void helpWithoutAProgramShowsInTheOwnViewer();
     void leftBarSwitchesPages();
+    void topBandShowsTheLetteringWhole_data();
+    void topBandShowsTheLetteringWhole();
     void agentDialogByF7AndStatusPane();
     void serialButtonTakesTheSettingsWord();
     void exitBackupMayKeepTheWindowOpen();
@@ -599,6 +604,68 @@ void ShellTest::leftBarSwitchesPages()
         QCOMPARE(w.currentPage(), i);
         QCOMPARE(w.pageButton(i)->tag(), 200 + i);
         QVERIFY(w.pageButton(i)->isChecked());
+    }
+}
+
+// The product's lettering in the band's picture stays whole and clear of the top buttons on a
+// small screen as on a large one; where the width allows, the buttons keep their pictures' size
+// and the end picture stands whole at the right.
+void ShellTest::topBandShowsTheLetteringWhole_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<bool>("roomy");
+    QTest::newRow("1024x768") << QSize(1024, 768) << false;
+    QTest::newRow("1280x800") << QSize(1280, 800) << true;
+    QTest::newRow("1920x1080") << QSize(1920, 1080) << true;
+}
+
+void ShellTest::topBandShowsTheLetteringWhole()
+{
+    QFETCH(QSize, screen);
+    QFETCH(bool, roomy);
+    ShellEnv env;
+    dm().CurrentUserId = 2;
+    TMainjc_frm w;
+    w.resize(screen);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(w.width(), screen.width());
+    auto* band = child<QWidget>(&w, "TopPanel");
+    auto* logo = child<QLabel>(&w, "ImageTop1");
+    // the lettering: white strokes on the dark picture, drawn from the label's left edge
+    const QImage picture = logo->pixmap().toImage();
+    QVERIFY(!picture.isNull());
+    int letteringEnd = 0;
+    for (int x = 0; x < picture.width(); ++x)
+        for (int y = 0; y < picture.height(); ++y)
+            if (picture.pixelColor(x, y).lightness() >= 200)
+                letteringEnd = x + 1;
+    QVERIFY(letteringEnd > picture.width() / 2);
+    QVERIFY2(logo->width() >= letteringEnd, qPrintable(QStringLiteral("%1 < %2").arg(logo->width()).arg(letteringEnd)));
+    const QRect lettering(logo->mapTo(band, QPoint(0, 0)), QSize(letteringEnd, logo->height()));
+
+    QList<PictureButton*> buttons;
+    for (PictureButton* b : band->findChildren<PictureButton*>())
+        if (b->isVisible())
+            buttons << b;
+    QCOMPARE(buttons.size(), 11);
+    std::sort(buttons.begin(), buttons.end(), [](auto* a, auto* b) { return a->tag() < b->tag(); });
+    QRect previous;
+    for (PictureButton* b : std::as_const(buttons)) {
+        const QRect g(b->mapTo(band, QPoint(0, 0)), b->size());
+        QVERIFY2(!g.intersects(lettering), qPrintable(b->objectName()));
+        QVERIFY2(band->rect().contains(g), qPrintable(b->objectName()));
+        QVERIFY2(!g.intersects(previous), qPrintable(b->objectName()));
+        QVERIFY(g.left() > previous.left());   // in the order of their tags
+        previous = g;
+        if (roomy)
+            QCOMPARE(b->size(), b->normalPicture().size());
+    }
+    if (roomy) {
+        auto* end = child<QLabel>(&w, "ImageTop3");
+        QCOMPARE(end->geometry().right(), band->rect().right());
+        QVERIFY(end->width() >= end->pixmap().width());
+        QVERIFY(end->geometry().left() > previous.right());
     }
 }
 
