@@ -72,7 +72,9 @@ QString mayWrite(const QSqlDatabase& db);
 // met before the verdict is not held inside the engine's call, where no event loop may run: it is
 // turned back there, waits through mayWrite (in view, like a transaction) and is prepared again,
 // then answered by the verdict. Every statement the program runs is prepared this way (Sql), so
-// no write outside a transaction waits on the program's thread without the waiter either.
+// no write outside a transaction waits on the program's thread without the waiter either. No kind
+// of write is let through before the verdict: a number drawn or a setting saved changes pages a
+// damaged file may share with the documents.
 bool prepareStatement(const QSqlDatabase& db, const std::function<bool()>& prepare);
 
 // How the run waits for the whole-file check where a user would see the wait (a posting, the
