@@ -50,6 +50,19 @@ file(GLOB_RECURSE _all_files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/src/*)
 set(_files)
 set(_faults)
 set(_ui_files)
+# A symbolic link under src/ would let a file of one part be read, and included, as another
+# part's (src/core/Posting.h naming sales/SalePosting.h): the check refuses every link, to a file
+# or to a folder, rather than follow it.
+file(GLOB_RECURSE _all_entries LIST_DIRECTORIES true RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/src/*)
+if(IS_SYMLINK ${SOURCE_DIR}/src)
+  list(APPEND _faults "src: a symbolic link: the sources lie in the tree itself")
+endif()
+foreach(_entry IN LISTS _all_entries)
+  if(IS_SYMLINK ${SOURCE_DIR}/${_entry})
+    list(APPEND _faults "${_entry}: a symbolic link: a file under src/ lies in its own folder, it names no other")
+    list(REMOVE_ITEM _all_files "${_entry}")
+  endif()
+endforeach()
 foreach(_file IN LISTS _all_files)
   set(_ending "")
   if(_file MATCHES "[^/.]\\.([^./]+)$")
@@ -109,11 +122,16 @@ endforeach()
 # in a backslash, "#" also written as its digraph "%:", blanks anywhere around it. A directive the
 # plain form does not cover (a comment before or inside it, #import, #include_next) is refused
 # rather than guessed at, and so is a comment that opens right after "#" (it may hide the
-# directive's name on a later line). A line comment is passed over.
+# directive's name on a later line). A line comment is passed over. A line ends where the compiler
+# ends it: at a line feed, a carriage return with or without one, or a lone carriage return; a
+# blank is any the compiler skips there (space, tab, form feed, vertical tab).
 set(_includes)
+string(ASCII 12 _ff)
+string(ASCII 11 _vt)
+set(_blank "[ \t${_ff}${_vt}]")
 set(_comment "/\\*([^*]|\\*+[^*/])*\\*+/")
-set(_readable "^[ \t]*(#|%:)[ \t]*include[ \t]*[\"<]")
-set(_hidden "(#|%:)([ \t]|${_comment})*(include|import)|(#|%:)[ \t]*/\\*")
+set(_readable "^${_blank}*(#|%:)${_blank}*include${_blank}*[\"<]")
+set(_hidden "(#|%:)(${_blank}|${_comment})*(include|import)|(#|%:)${_blank}*/\\*")
 # The elements of a .ui that uic writes as includes: a custom widget's <header> (beside the form
 # unless its location is "global") and an <include> of <includes> (in angle brackets unless its
 # location is "local"). uic reads element names in any case. An empty element names nothing
@@ -161,19 +179,22 @@ foreach(_file IN LISTS _files)
       endif()
     endforeach()
   else()
-    string(REGEX REPLACE "\\\\\r?\n" "" _text "${_text}")
+    string(REPLACE "\r\n" "\n" _text "${_text}")
+    string(REPLACE "\r" "\n" _text "${_text}")
+    # A backslash ends in a splice even with blanks before the line end (the compiler warns).
+    string(REGEX REPLACE "\\\\${_blank}*\n" "" _text "${_text}")
     string(REGEX MATCHALL "\n[^\n]*(#|%:)[^\n]*" _lines "\n${_text}")
     foreach(_line IN LISTS _lines)
       string(SUBSTRING "${_line}" 1 -1 _line)
       if(_line MATCHES "${_readable}")
         string(REGEX REPLACE "${_readable}" "" _rest "${_line}")
         string(REGEX MATCH "^[^\">]*" _inc "${_rest}")
-        if(_line MATCHES "include[ \t]*<")
+        if(_line MATCHES "include${_blank}*<")
           list(APPEND _names "<${_inc}>")
         else()
           list(APPEND _names "\"${_inc}\"")
         endif()
-      elseif(_line MATCHES "^[ \t]*//" AND NOT _line MATCHES "\\*/")
+      elseif(_line MATCHES "^${_blank}*//" AND NOT _line MATCHES "\\*/")
         continue()
       elseif(_line MATCHES "${_hidden}")
         list(APPEND _includes "${_file}|#include|#include|plain")

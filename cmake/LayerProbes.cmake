@@ -137,9 +137,13 @@ _judge(endings
   "src/sales/SaleRows.ipp -> purchasing/PurchasePosting.h: sales stands below purchasing"
   "src/sales/SaleTotals.HPP -> purchasing/PurchasePosting.h: sales stands below purchasing")
 
-# Every spelling of the directive the compiler takes: the digraph "%:", blanks around "#", a line
-# broken by a backslash (even inside the word). A directive with a comment before or inside it,
-# #import and #include_next are refused unread.
+# Every spelling of the directive the compiler takes: the digraph "%:", blanks around "#" (a form
+# feed or a vertical tab as well as a space or a tab), a line broken by a backslash (even inside
+# the word, with blanks after it), a line ended by a lone carriage return (so that an include
+# follows a line comment on what an editor shows as one line). A directive with a comment before
+# or inside it, #import and #include_next are refused unread.
+string(ASCII 12 _ff)
+string(ASCII 11 _vt)
 _tree(directive_spellings
   src/core/A.cpp "%:include \"sales/SalePosting.h\"\n"
   src/core/B.cpp "%: include <sales/SalePosting.h>\n"
@@ -151,7 +155,12 @@ _tree(directive_spellings
   src/core/H.cpp "#/*\n*/include \"sales/SalePosting.h\"\n"
   src/core/I.cpp "/* a comment\n   over lines */ %:include \"sales/SalePosting.h\"\n"
   src/core/J.cpp "#import \"sales/SalePosting.h\"\n"
-  src/core/K.cpp "#include_next <sales/SalePosting.h>\n")
+  src/core/K.cpp "#include_next <sales/SalePosting.h>\n"
+  src/core/L.cpp "// the old total\r#include \"sales/SalePosting.h\"\n"
+  src/core/M.cpp "#${_ff}include \"sales/SalePosting.h\"\n"
+  src/core/N.cpp "${_vt}#include${_vt}<sales/SalePosting.h>\r\n"
+  src/core/O.cpp "#\\ \t\ninclude \"sales/SalePosting.h\"\n"
+  src/core/P.cpp "#${_ff}/* a comment */ include \"sales/SalePosting.h\"\n")
 _judge(directive_spellings
   "src/core/A.cpp -> sales/SalePosting.h: the core knows no subsystem"
   "src/core/B.cpp -> sales/SalePosting.h: the core knows no subsystem"
@@ -163,8 +172,24 @@ _judge(directive_spellings
   "src/core/H.cpp -> #include: write an include plainly"
   "src/core/I.cpp -> #include: write an include plainly"
   "src/core/J.cpp -> #include: write an include plainly"
-  "src/core/K.cpp -> #include: write an include plainly")
+  "src/core/K.cpp -> #include: write an include plainly"
+  "src/core/L.cpp -> sales/SalePosting.h: the core knows no subsystem"
+  "src/core/M.cpp -> sales/SalePosting.h: the core knows no subsystem"
+  "src/core/N.cpp -> sales/SalePosting.h: the core knows no subsystem"
+  "src/core/O.cpp -> sales/SalePosting.h: the core knows no subsystem"
+  "src/core/P.cpp -> #include: write an include plainly")
 # Other directives and a commented-out include pass.
 _tree(directive_spellings_allowed
   src/core/Money.h "#pragma once\n// #include \"sales/SalePosting.h\" once the sale totals move here\n%:include \"core/Sql.h\"\n#define TXL_MONEY 1\n#if TXL_MONEY\n#endif\n")
 _judge(directive_spellings_allowed pass)
+
+# A file under src/ that is a symbolic link, to a header of another part or to a folder, is
+# refused: through it a lower part would include an upper part's header by a name of its own.
+_tree(symlinks
+  src/sales/SalePosting.h "#pragma once\n"
+  src/core/Money.cpp "#include \"core/Posting.h\"\n#include \"core/sales/SalePosting.h\"\n")
+file(CREATE_LINK ../sales/SalePosting.h ${WORK_DIR}/symlinks/src/core/Posting.h SYMBOLIC)
+file(CREATE_LINK ../sales ${WORK_DIR}/symlinks/src/core/sales SYMBOLIC)
+_judge(symlinks
+  "src/core/Posting.h: a symbolic link"
+  "src/core/sales: a symbolic link")
