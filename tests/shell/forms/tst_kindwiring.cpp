@@ -38,6 +38,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 
@@ -231,8 +232,8 @@ const QSet<QString>& formsWithoutProductPicker()
     return s;
 }
 
-// Edits a form builds hidden and never shows, and whether a picker writes into one. Most are edits
-// of a shared base that the form has no use for: they take no picker row. The order lists'
+// Edits a form hides and never shows, and whether a picker writes into one. Most are edits of the
+// document base that the form has no use for: they take no picker row. The order lists'
 // warehouse is hidden on purpose: the warehouse picker writes the one chosen for a conversion
 // into it, and the conversion copies it into the new purchase or sale (it keeps its row). An edit
 // shown later is not one of these: it is probed as any other. A listed edit that is gone, is
@@ -244,11 +245,29 @@ struct HiddenEdit {
 };
 const QList<HiddenEdit>& hiddenForGood()
 {
-    static const QList<HiddenEdit> l{
-        {QStringLiteral("gsyd_ck_frm"), QStringLiteral("ck"), true},
-        {QStringLiteral("khyd_ck_frm"), QStringLiteral("ck"), true},
-    };
-    return l;
+    static const QList<HiddenEdit> list = [] {
+        QList<HiddenEdit> l;
+        const auto unused = [&l](const char* form, std::initializer_list<const char*> edits) {
+            for (const char* e : edits)
+                l << HiddenEdit{QString::fromLatin1(form), QString::fromLatin1(e), false};
+        };
+        // The base's second warehouse: only the transfer has one.
+        for (const char* f : {"gsth_xs_frm", "jinhuo_xs_frm", "khhh_xs_frm", "khjh_xs_frm", "khjh_xstj_frm", "khth_xs_frm",
+                              "xs_xs_frm", "xs_xspos_frm", "gs_yuding_frm", "kh_yuding_frm"})
+            unused(f, {"ck1"});
+        // A transfer has no party and moves no money.
+        unused("diaoboz_frm", {"ghshang", "gscc"});
+        // An order has no warehouse, salesperson or account until it is turned into a document.
+        unused("gs_yuding_frm", {"ck", "ywy", "gscc"});
+        unused("kh_yuding_frm", {"ck", "ywy", "gscc"});
+        // A loan and its give-back move no money.
+        unused("khjh_xs_frm", {"gscc"});
+        unused("khhh_xs_frm", {"gscc"});
+        l << HiddenEdit{QStringLiteral("gsyd_ck_frm"), QStringLiteral("ck"), true}
+          << HiddenEdit{QStringLiteral("khyd_ck_frm"), QStringLiteral("ck"), true};
+        return l;
+    }();
+    return list;
 }
 
 const HiddenEdit* hiddenForGood(const QString& form, const QString& edit)
@@ -382,12 +401,13 @@ QList<QLineEdit*> pickedEdits(QWidget* w)
     return edits;
 }
 
-// Of the edits, those still hidden once the form is shown (its set-up done, as a user meets it).
+// Of the edits, those the form hides and still hides once it is shown (its set-up done, as a user
+// meets it). An edit on a page not shown yet is not hidden: the user turns to it.
 QSet<QLineEdit*> neverShown(QWidget* w, const QList<QLineEdit*>& edits)
 {
     QList<QLineEdit*> hidden;
     for (QLineEdit* e : edits)
-        if (!e->isVisibleTo(w))
+        if (e->isHidden())
             hidden << e;
     if (hidden.isEmpty())
         return {};
@@ -397,7 +417,7 @@ QSet<QLineEdit*> neverShown(QWidget* w, const QList<QLineEdit*>& edits)
     QCoreApplication::processEvents();
     QSet<QLineEdit*> still;
     for (QLineEdit* e : hidden)
-        if (!e->isVisible())
+        if (e->isHidden())
             still << e;
     w->hide();
     ModalRunner::clearScript();
