@@ -491,44 +491,62 @@ void ShellTest::entriesWithoutRightOpenForEveryone()
     QVERIFY(!g_states.last().testFlag(Qt::WindowMaximized));
 }
 
+// A program built without one form and one flow (the catalogue's entries taken out for the
+// test): their entries are disabled and a click opens nothing, every other entry is enabled
+// exactly when its form or flow is registered, and the entries come back with the registrations.
 void ShellTest::entriesWithoutTheirFormStayDisabled()
 {
     ShellEnv env;
     setShopName(QStringLiteral("老店"));
     dm().CurrentUserId = 2;
-    // The first page entry whose form is not part of the program yet.
-    QString form, id;
-    for (const NavEntry& e : Navigation::entries())
-        if (e.kind == NavEntry::Kind::Form && e.place == NavEntry::Place::Page && !e.hidden && !FormCatalog::has(e.form)) {
-            form = e.form;
-            id = e.id;
-            break;
+    const NavEntry* page = nullptr;
+    const NavEntry* flow = nullptr;
+    for (const NavEntry& e : Navigation::entries()) {
+        if (!page && e.kind == NavEntry::Kind::Form && e.place == NavEntry::Place::Page && !e.hidden)
+            page = &e;
+        if (!flow && e.kind == NavEntry::Kind::Action && !e.hidden)
+            flow = &e;
+    }
+    QVERIFY(page && flow);
+    QVERIFY(FormCatalog::has(page->form) && FormCatalog::hasAction(flow->form));
+    const auto registered = [](const NavEntry& e) {
+        switch (e.kind) {
+        case NavEntry::Kind::Form: return FormCatalog::has(e.form);
+        case NavEntry::Kind::Action: return FormCatalog::hasAction(e.form);
+        default: return true;
         }
-    if (form.isEmpty())
-        QSKIP("every entry of the main window has its form");
+    };
+    const auto enabled = [](const TMainjc_frm& w, const NavEntry& e) {
+        return w.buttonOf(e.id) ? w.buttonOf(e.id)->isEnabled() : w.actionOf(e.id)->isEnabled();
+    };
     ScriptedPrompt prompt;
     acceptEveryForm();
+    ModalRunner::clearOpened();
     {
+        const FormCatalog::Override withoutForm = FormCatalog::Override::form(page->form, {});
+        const FormCatalog::Override withoutFlow = FormCatalog::Override::action(flow->form, {});
+        QVERIFY(!FormCatalog::has(page->form) && !FormCatalog::hasAction(flow->form));
         TMainjc_frm w;
-        QAbstractButton* b = w.buttonOf(id);
-        QVERIFY(!b->isEnabled());
+        QAbstractButton* b = w.buttonOf(page->id);
+        QVERIFY(b && !b->isEnabled());
         QTest::mouseClick(b, Qt::LeftButton);
         QVERIFY(ModalRunner::opened().isEmpty());
+        QVERIFY(!enabled(w, *flow));
         // The shell's own dialogs are always there.
         QVERIFY(w.actionOf(QStringLiteral("N_company"))->isEnabled());
         QVERIFY(w.actionOf(QStringLiteral("N_login"))->isEnabled());
-        // Every entry is enabled exactly when its form or flow exists (a hidden action is
-        // never enabled).
+        // A hidden menu action is never enabled.
+        int disabled = 0;
         for (const NavEntry& e : Navigation::entries()) {
             if (e.hidden && e.place == NavEntry::Place::Menu)
                 continue;
-            const bool enabled = w.buttonOf(e.id) ? w.buttonOf(e.id)->isEnabled() : w.actionOf(e.id)->isEnabled();
-            QVERIFY2(enabled == Navigation::isAvailable(e), qPrintable(e.id));
+            QVERIFY2(enabled(w, e) == registered(e), qPrintable(e.id));
+            disabled += enabled(w, e) ? 0 : 1;
         }
+        QVERIFY(disabled >= 2);
     }
-    addFakeForm(form);
     TMainjc_frm w;
-    QVERIFY(w.buttonOf(id)->isEnabled());
+    QVERIFY(enabled(w, *page) && enabled(w, *flow));
 }
 
 void ShellTest::hiddenEntriesStayHidden()
