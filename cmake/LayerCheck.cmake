@@ -49,8 +49,6 @@ set(_known)
 set(_known_names
   # the rights tree: each right's key is spelled like the form it guards
   "src/core/SchemaSeeds.cpp"
-  # the rights an older file gains, by their keys
-  "src/core/SchemaUpgrade.cpp"
   # the caption areas name the master list whose column titles they keep
   "src/core/FieldCaptions.cpp"
   # each kind's descriptor names its entry, list and view forms (the wiring test holds them
