@@ -5,6 +5,7 @@
 //   txl-bench --start-probe FOLDER   (the program's start-up, stopping at the login dialog)
 //   txl-bench --usable-probe FOLDER  (the start-up with the login accepted, then a clean exit)
 //   txl-bench --crash-post-probe FOLDER DAY  (after a crash, the login accepted, a sale posted at once)
+//   txl-bench --crash-open-probe FOLDER DAY  (after a crash, the login accepted, the sale's entry form opened)
 //   txl-bench --list-probe FOLDER FORM LASTDAY year|all|bare warm|cold  (a list's first open in this process)
 //   txl-bench --stats-probe FOLDER FORM LASTDAY year|all|open form|bare warm|cold  (a statistics form's;
 //     open: its own first search on today's date only)
@@ -1108,12 +1109,16 @@ Row usableRow(const QString& folder, int runs, bool afterCrash, bool cold = fals
     return r;
 }
 
-// --- the first posting after a crash ---
-// The program's start after a crash with the login accepted, then at once a 3-line sale posted
-// as the clerk's first: it waits for the whole-file check, behind the program's wait window. Prints
-// the posting's time (what the clerk waits) and the longest the event loop stood still meanwhile
-// (how long the window did not answer), ms.
-int crashPostProbe(QApplication& app, const QString& folder, const QDate& day)
+// --- the first posting, and the first entry form opened, after a crash ---
+// What the clerk does first after a start after a crash, with the login accepted.
+enum class CrashAct { Post, Open };
+
+// The program's start after a crash with the login accepted, then at once the clerk's first act:
+// a 3-line sale posted, or the sale's entry form opened (its show draws a number). Either waits
+// for the whole-file check behind the program's wait window. Prints the act's time (what the
+// clerk waits) and the longest the event loop stood still meanwhile (how long the window did not
+// answer), ms, and 1 when the check still ran as the act began (a small file's may have ended).
+int crashProbe(QApplication& app, CrashAct act, const QString& folder, const QDate& day)
 {
     ShopFolder::enter(folder);
     ScriptedPrompt prompt;
@@ -1122,13 +1127,32 @@ int crashPostProbe(QApplication& app, const QString& folder, const QDate& day)
     Startup::Session session;
     if (Startup::begin(app, session) != Startup::Outcome::Running)
         throw AppError(QStringLiteral("the program did not become usable"));
-    ShopRandom rnd(quint64(QDateTime::currentMSecsSinceEpoch()));
-    SaleDraft d = ShopSamples::serialSale(rnd, 3, day);
-    for (int tries = 0; d.lines.isEmpty() && tries < 20; ++tries)
+    std::function<void()> run;
+    SaleDraft d;
+    QString number;
+    QElapsedTimer c;
+    if (act == CrashAct::Post) {
+        ShopRandom rnd(quint64(QDateTime::currentMSecsSinceEpoch()));
         d = ShopSamples::serialSale(rnd, 3, day);
-    if (d.lines.isEmpty())
-        throw AppError(QStringLiteral("no units in stock to sell"));
-    // the main window drawn, as the clerk sees it before the first posting
+        for (int tries = 0; d.lines.isEmpty() && tries < 20; ++tries)
+            d = ShopSamples::serialSale(rnd, 3, day);
+        if (d.lines.isEmpty())
+            throw AppError(QStringLiteral("no units in stock to sell"));
+        run = [&] { SalePosting::post(d); };
+    } else {
+        ModalRunner::setScript([&](QWidget* form) {
+            form->show();   // as the clerk sees it: shown, its number drawn
+            if (auto* edit = form->findChild<QLineEdit*>(QStringLiteral("bianhao")))
+                number = edit->text();
+            return int(QDialog::Rejected);
+        });
+        run = [&] {
+            FormCatalog::open(QStringLiteral("xs_xs_frm"));
+            if (number.isEmpty())
+                throw AppError(QStringLiteral("the form drew no number"));
+        };
+    }
+    // the main window drawn, as the clerk sees it before the first act
     QCoreApplication::processEvents();
     session.main->repaint();
     const bool checking = !session.data->fileCheckDone();
@@ -1142,48 +1166,59 @@ int crashPostProbe(QApplication& app, const QString& folder, const QDate& day)
     });
     tick.start();
     sinceTick.start();
-    QElapsedTimer c;
     c.start();
-    SalePosting::post(d);
+    run();
     const double ms = c.nsecsElapsed() / 1e6;
     stillest = std::max(stillest, sinceTick.nsecsElapsed() / 1e6);
     tick.stop();
-    if (!checking)
-        err << "the file check had ended before the posting" << Qt::endl;
-    out << ms << ' ' << stillest << Qt::endl;
+    for (const auto& call : prompt.calls)
+        err << call.kind << ": " << call.text << '\n';
+    out << ms << ' ' << stillest << ' ' << (checking ? 1 : 0) << Qt::endl;
+    ModalRunner::clearScript();
     session.main.reset();
     session.data->closeAtCleanExit();
     return 0;
 }
 
-// The clerk's first posting right after a start after a crash (the mark removed, the whole-file
-// check still running): what it waits, and the longest the window stood still meanwhile; with
-// the file cached and, cold, dropped from the page cache before each start as after a reboot.
-QList<Row> crashPostRows(const QString& folder, const QDate& day, int runs, bool cold)
+QString crashActName(CrashAct act)
+{
+    return act == CrashAct::Post ? QStringLiteral("first posting after a crash")
+                                 : QStringLiteral("opening 销售单 after a crash");
+}
+
+// The clerk's first act right after a start after a crash (the mark removed, the whole-file
+// check still running): what it waits beside the check alone, and the longest the window stood
+// still meanwhile; with the file cached and, cold, dropped from the page cache before each
+// start as after a reboot. The wait has no goal of its own (it is the check's); the window's
+// stand-still has.
+QList<Row> crashRows(CrashAct act, const QString& folder, const QDate& day, int runs, bool cold)
 {
     const QString suffix = cold ? QStringLiteral(", file not cached") : QString();
-    Row wait{QStringLiteral("first posting after a crash, right after the login (waits for the check)") + suffix,
+    Row wait{crashActName(act) + QStringLiteral(", right after the login (waits for the check)") + suffix,
              QStringLiteral("-")};
-    Row still{QStringLiteral("first posting after a crash: longest the window stands still") + suffix,
+    Row still{crashActName(act) + QStringLiteral(": longest the window stands still") + suffix,
               QStringLiteral("< 200 ms")};
     still.goal = Row::Goal::Below;
     still.limit = 200;
     const QString file = folder + QStringLiteral("/txl.db");
     QList<double> waits, stills;
+    int waited = 0;
     for (int i = 0; i < runs; ++i) {
         QFile::remove(Tdm::cleanExitMarkFile(file));
         if (cold && !BenchTiming::evict(file))
             err << "could not drop the file from the page cache" << Qt::endl;
         QProcess p;
-        startSelf(p, {QStringLiteral("--crash-post-probe"), folder, day.toString(Qt::ISODate)});
+        startSelf(p, {act == CrashAct::Post ? QStringLiteral("--crash-post-probe") : QStringLiteral("--crash-open-probe"),
+                      folder, day.toString(Qt::ISODate)});
         if (!p.waitForFinished(600000) || p.exitCode() != 0)
             throw AppError(QStringLiteral("the probe failed: ") + QString::fromUtf8(p.readAllStandardError()));
         const QStringList figures =
             QString::fromUtf8(p.readAllStandardOutput()).trimmed().section(QLatin1Char('\n'), -1).split(QLatin1Char(' '));
-        if (figures.size() != 2)
+        if (figures.size() != 3)
             throw AppError(QStringLiteral("the probe printed no figures"));
         waits << figures[0].toDouble();
         stills << figures[1].toDouble();
+        waited += figures[2].toInt();
     }
     wait.ms = median(waits);
     still.ms = median(stills);
@@ -1198,7 +1233,8 @@ QList<Row> crashPostRows(const QString& folder, const QDate& day, int runs, bool
         });
     }
     wait.bare = median(checks);
-    wait.note = QStringLiteral("bare: the whole-file check alone");
+    wait.note = QStringLiteral("bare: the whole-file check alone; it still ran at the act in %1 of %2 runs").arg(waited).arg(runs);
+    still.note = QStringLiteral("longest of the runs %1 ms").arg(fmt(*std::max_element(stills.begin(), stills.end())));
     return {wait, still};
 }
 
@@ -1538,11 +1574,12 @@ int runBench(QApplication&, const ShopCli::Options& o)
         if (wanted(name))
             rows << usableRow(work.path(), runs, afterCrash, cold);
     }
-    for (const bool cold : {false, true}) {
-        const QString name = QStringLiteral("first posting after a crash") + (cold ? QStringLiteral(", file not cached") : QString());
-        if (wanted(name) || wanted(QStringLiteral("first posting after a crash: longest the window stands still")))
-            rows << crashPostRows(work.path(), o.size.lastDay, std::min(runs, 5), cold);
-    }
+    for (const bool cold : {false, true})
+        for (const CrashAct act : {CrashAct::Post, CrashAct::Open}) {
+            const QString name = crashActName(act) + (cold ? QStringLiteral(", file not cached") : QString());
+            if (wanted(name) || wanted(crashActName(act) + QStringLiteral(": longest the window stands still")))
+                rows << crashRows(act, work.path(), o.size.lastDay, std::min(runs, 5), cold);
+        }
 
     ShopFolder::enter(work.path());
     Tdm data;
@@ -1652,7 +1689,9 @@ int main(int argc, char* argv[])
         if (args.size() == 3 && args[1] == QLatin1String("--usable-probe"))
             return usableProbe(app, args[2]);
         if (args.size() == 4 && args[1] == QLatin1String("--crash-post-probe"))
-            return crashPostProbe(app, args[2], QDate::fromString(args[3], Qt::ISODate));
+            return crashProbe(app, CrashAct::Post, args[2], QDate::fromString(args[3], Qt::ISODate));
+        if (args.size() == 4 && args[1] == QLatin1String("--crash-open-probe"))
+            return crashProbe(app, CrashAct::Open, args[2], QDate::fromString(args[3], Qt::ISODate));
         if (args.size() == 7 && args[1] == QLatin1String("--list-probe"))
             return listProbe(args[2], args[3], QDate::fromString(args[4], Qt::ISODate), args[5], args[6] == QLatin1String("cold"));
         if (args.size() == 8 && args[1] == QLatin1String("--stats-probe"))

@@ -39,6 +39,32 @@ set(_qt_gui_modules "^Qt(Gui|Widgets|PrintSupport|Charts|OpenGL|OpenGLWidgets|Sv
 # check as well).
 set(_known)
 
+# A lower part names no form or flow of an upper part by its catalogue key either: what it opens,
+# finds open or tests of an upper form is declared on that form's registration (docs/architecture.md,
+# "How a lower part reaches up"). The check reads every registration (catalog.add... with the key
+# as a string literal) and refuses a string literal of a lower part that spells an upper part's key
+# (in any case, as the catalogue ignores case); comments are not read. Known spellings that name
+# no form, each a file (every such literal in it) or "file -> key", with the reason; a line that
+# no longer matches fails the check as well.
+set(_known_names
+  # the rights tree: each right's key is spelled like the form it guards
+  "src/core/SchemaSeeds.cpp"
+  # the caption areas name the master list whose column titles they keep
+  "src/core/FieldCaptions.cpp"
+  # each kind's descriptor names its entry, list and view forms (the wiring test holds them
+  # registered and reached)
+  "src/documents/DocumentKinds.cpp"
+  # the sale's line dialog checks the right to see past prices, whose key is the price history's
+  "src/sales/forms/xs_xz_frm.cpp -> lsjj_frm"
+  # settings sections named after a form: the hidden clearing's code, the feedback addresses
+  "src/core/DataClearing.h -> MainForm_frm"
+  "src/core/Feedback.h -> zx_frm"
+)
+# The probes (LayerProbes.cmake) judge small trees of their own against a list of their own.
+if(DEFINED KNOWN_NAMES)
+  set(_known_names ${KNOWN_NAMES})
+endif()
+
 set(_used)
 # Every file under src/, whatever its ending: a source is read for its includes, a .ui for the
 # includes uic writes, and the files the build never compiles (the folders' notes, the build
@@ -50,6 +76,19 @@ file(GLOB_RECURSE _all_files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/src/*)
 set(_files)
 set(_faults)
 set(_ui_files)
+# A symbolic link under src/ would let a file of one part be read, and included, as another
+# part's (src/core/Posting.h naming sales/SalePosting.h): the check refuses every link, to a file
+# or to a folder, rather than follow it.
+file(GLOB_RECURSE _all_entries LIST_DIRECTORIES true RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/src/*)
+if(IS_SYMLINK ${SOURCE_DIR}/src)
+  list(APPEND _faults "src: a symbolic link: the sources lie in the tree itself")
+endif()
+foreach(_entry IN LISTS _all_entries)
+  if(IS_SYMLINK ${SOURCE_DIR}/${_entry})
+    list(APPEND _faults "${_entry}: a symbolic link: a file under src/ lies in its own folder, it names no other")
+    list(REMOVE_ITEM _all_files "${_entry}")
+  endif()
+endforeach()
 foreach(_file IN LISTS _all_files)
   set(_ending "")
   if(_file MATCHES "[^/.]\\.([^./]+)$")
@@ -109,11 +148,22 @@ endforeach()
 # in a backslash, "#" also written as its digraph "%:", blanks anywhere around it. A directive the
 # plain form does not cover (a comment before or inside it, #import, #include_next) is refused
 # rather than guessed at, and so is a comment that opens right after "#" (it may hide the
-# directive's name on a later line). A line comment is passed over.
+# directive's name on a later line). A line comment is passed over. A line ends where the compiler
+# ends it: at a line feed, a carriage return with or without one, or a lone carriage return; a
+# blank is any the compiler skips there (space, tab, form feed, vertical tab).
 set(_includes)
+string(ASCII 12 _ff)
+string(ASCII 11 _vt)
+set(_blank "[ \t${_ff}${_vt}]")
 set(_comment "/\\*([^*]|\\*+[^*/])*\\*+/")
-set(_readable "^[ \t]*(#|%:)[ \t]*include[ \t]*[\"<]")
-set(_hidden "(#|%:)([ \t]|${_comment})*(include|import)|(#|%:)[ \t]*/\\*")
+# What the form names below read of a source, left to right: a string or character literal, a
+# comment (passed over), a registration with its key, or one whose key is not a literal.
+set(_registration "catalog\\.add(Action)?(<[^>]*>)?\\([ \t\n]*(QStringLiteral\\([ \t\n]*)?\"[^\"\n]*\"")
+set(_token "\"([^\"\\\\\n]|\\\\.)*\"|'([^'\\\\\n]|\\\\.)*'|//[^\n]*|${_comment}|${_registration}|catalog\\.add(Action)?[<(]")
+set(_registered)
+set(_literals)
+set(_readable "^${_blank}*(#|%:)${_blank}*include${_blank}*[\"<]")
+set(_hidden "(#|%:)(${_blank}|${_comment})*(include|import)|(#|%:)${_blank}*/\\*")
 # The elements of a .ui that uic writes as includes: a custom widget's <header> (beside the form
 # unless its location is "global") and an <include> of <includes> (in angle brackets unless its
 # location is "local"). uic reads element names in any case. An empty element names nothing
@@ -161,19 +211,44 @@ foreach(_file IN LISTS _files)
       endif()
     endforeach()
   else()
-    string(REGEX REPLACE "\\\\\r?\n" "" _text "${_text}")
+    string(REPLACE "\r\n" "\n" _text "${_text}")
+    string(REPLACE "\r" "\n" _text "${_text}")
+    # A backslash ends in a splice even with blanks before the line end (the compiler warns).
+    string(REGEX REPLACE "\\\\${_blank}*\n" "" _text "${_text}")
+    # The string literals and the registrations, read past comments and character literals.
+    string(REGEX MATCHALL "${_token}" _tokens "${_text}")
+    set(_file_literals)
+    foreach(_tok IN LISTS _tokens)
+      if(_tok MATCHES "^catalog")
+        if(_tok MATCHES "\"([^\"]*)\"$")
+          string(TOLOWER "${CMAKE_MATCH_1}" _key)
+          _txl_part("${_file}" _part)
+          list(APPEND _registered "${_key}|${_part}")
+        else()
+          list(APPEND _faults "${_file}: a registration of the form catalogue whose key is not written as a string literal (catalog.add<T>(QStringLiteral(\"key\"))), so the check cannot read it")
+        endif()
+      elseif(_tok MATCHES "^\"([A-Za-z_][A-Za-z0-9_]*)\"$")
+        list(APPEND _file_literals "${CMAKE_MATCH_1}")
+      endif()
+    endforeach()
+    if(_file_literals)
+      list(REMOVE_DUPLICATES _file_literals)
+      foreach(_literal IN LISTS _file_literals)
+        list(APPEND _literals "${_file}|${_literal}")
+      endforeach()
+    endif()
     string(REGEX MATCHALL "\n[^\n]*(#|%:)[^\n]*" _lines "\n${_text}")
     foreach(_line IN LISTS _lines)
       string(SUBSTRING "${_line}" 1 -1 _line)
       if(_line MATCHES "${_readable}")
         string(REGEX REPLACE "${_readable}" "" _rest "${_line}")
         string(REGEX MATCH "^[^\">]*" _inc "${_rest}")
-        if(_line MATCHES "include[ \t]*<")
+        if(_line MATCHES "include${_blank}*<")
           list(APPEND _names "<${_inc}>")
         else()
           list(APPEND _names "\"${_inc}\"")
         endif()
-      elseif(_line MATCHES "^[ \t]*//" AND NOT _line MATCHES "\\*/")
+      elseif(_line MATCHES "^${_blank}*//" AND NOT _line MATCHES "\\*/")
         continue()
       elseif(_line MATCHES "${_hidden}")
         list(APPEND _includes "${_file}|#include|#include|plain")
@@ -258,6 +333,44 @@ foreach(_include IN LISTS _includes)
   endif()
 endforeach()
 
+# The form names: each registered key by the part that registers it, then every literal of a
+# lower part that spells one.
+foreach(_entry IN LISTS _registered)
+  string(REPLACE "|" ";" _parts "${_entry}")
+  list(GET _parts 0 _key)
+  list(GET _parts 1 _part)
+  set(_key_part_${_key} "${_part}")
+endforeach()
+set(_used_names)
+foreach(_entry IN LISTS _literals)
+  string(REPLACE "|" ";" _parts "${_entry}")
+  list(GET _parts 0 _file)
+  list(GET _parts 1 _literal)
+  string(TOLOWER "${_literal}" _key)
+  if(NOT DEFINED _key_part_${_key})
+    continue()
+  endif()
+  set(_to "${_key_part_${_key}}")
+  _txl_part("${_file}" _from)
+  list(FIND _ranks "${_from}" _from_rank)
+  list(FIND _ranks "${_to}" _to_rank)
+  if(_from_rank LESS 0 OR NOT _to_rank GREATER _from_rank)
+    continue()
+  endif()
+  if("${_file} -> ${_literal}" IN_LIST _known_names)
+    list(APPEND _used_names "${_file} -> ${_literal}")
+  elseif(_file IN_LIST _known_names)
+    list(APPEND _used_names "${_file}")
+  else()
+    list(APPEND _faults "${_file} -> \"${_literal}\": a form or flow key of ${_to}, which stands above ${_from}: a lower part names no upper form by key, it reads what that form declares on its registration")
+  endif()
+endforeach()
+foreach(_entry IN LISTS _known_names)
+  if(NOT _entry IN_LIST _used_names)
+    list(APPEND _faults "${_entry}: names no upper form now, remove it from the known names in LayerCheck.cmake")
+  endif()
+endforeach()
+
 foreach(_entry IN LISTS _known)
   if(NOT _entry IN_LIST _used)
     list(APPEND _faults "${_entry}: gone or no longer against a rule, remove it from the known includes in LayerCheck.cmake")
@@ -269,4 +382,5 @@ if(_faults)
   message(FATAL_ERROR "Includes against the allowed arrows:\n  ${_text}")
 endif()
 list(LENGTH _files _count)
-message(STATUS "${_count} files follow the allowed arrows")
+list(LENGTH _registered _keys)
+message(STATUS "${_count} files follow the allowed arrows, and no lower part names one of the ${_keys} keys of the form catalogue")

@@ -9,9 +9,9 @@ endif()
 cmake_minimum_required(VERSION 3.25)
 
 # Runs the check on the tree WORK_DIR/<name>: "pass", or a refusal whose output matches every
-# expected pattern.
+# expected pattern. The check's known form names are the probe's own (_probe_known, none unless set).
 function(_judge name)
-  execute_process(COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${WORK_DIR}/${name} -P ${CHECK}
+  execute_process(COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${WORK_DIR}/${name} "-DKNOWN_NAMES=${_probe_known}" -P ${CHECK}
     RESULT_VARIABLE _status OUTPUT_VARIABLE _out ERROR_VARIABLE _out)
   if(ARGN STREQUAL "pass")
     if(NOT _status EQUAL 0)
@@ -137,9 +137,13 @@ _judge(endings
   "src/sales/SaleRows.ipp -> purchasing/PurchasePosting.h: sales stands below purchasing"
   "src/sales/SaleTotals.HPP -> purchasing/PurchasePosting.h: sales stands below purchasing")
 
-# Every spelling of the directive the compiler takes: the digraph "%:", blanks around "#", a line
-# broken by a backslash (even inside the word). A directive with a comment before or inside it,
-# #import and #include_next are refused unread.
+# Every spelling of the directive the compiler takes: the digraph "%:", blanks around "#" (a form
+# feed or a vertical tab as well as a space or a tab), a line broken by a backslash (even inside
+# the word, with blanks after it), a line ended by a lone carriage return (so that an include
+# follows a line comment on what an editor shows as one line). A directive with a comment before
+# or inside it, #import and #include_next are refused unread.
+string(ASCII 12 _ff)
+string(ASCII 11 _vt)
 _tree(directive_spellings
   src/core/A.cpp "%:include \"sales/SalePosting.h\"\n"
   src/core/B.cpp "%: include <sales/SalePosting.h>\n"
@@ -151,7 +155,12 @@ _tree(directive_spellings
   src/core/H.cpp "#/*\n*/include \"sales/SalePosting.h\"\n"
   src/core/I.cpp "/* a comment\n   over lines */ %:include \"sales/SalePosting.h\"\n"
   src/core/J.cpp "#import \"sales/SalePosting.h\"\n"
-  src/core/K.cpp "#include_next <sales/SalePosting.h>\n")
+  src/core/K.cpp "#include_next <sales/SalePosting.h>\n"
+  src/core/L.cpp "// the old total\r#include \"sales/SalePosting.h\"\n"
+  src/core/M.cpp "#${_ff}include \"sales/SalePosting.h\"\n"
+  src/core/N.cpp "${_vt}#include${_vt}<sales/SalePosting.h>\r\n"
+  src/core/O.cpp "#\\ \t\ninclude \"sales/SalePosting.h\"\n"
+  src/core/P.cpp "#${_ff}/* a comment */ include \"sales/SalePosting.h\"\n")
 _judge(directive_spellings
   "src/core/A.cpp -> sales/SalePosting.h: the core knows no subsystem"
   "src/core/B.cpp -> sales/SalePosting.h: the core knows no subsystem"
@@ -163,8 +172,52 @@ _judge(directive_spellings
   "src/core/H.cpp -> #include: write an include plainly"
   "src/core/I.cpp -> #include: write an include plainly"
   "src/core/J.cpp -> #include: write an include plainly"
-  "src/core/K.cpp -> #include: write an include plainly")
+  "src/core/K.cpp -> #include: write an include plainly"
+  "src/core/L.cpp -> sales/SalePosting.h: the core knows no subsystem"
+  "src/core/M.cpp -> sales/SalePosting.h: the core knows no subsystem"
+  "src/core/N.cpp -> sales/SalePosting.h: the core knows no subsystem"
+  "src/core/O.cpp -> sales/SalePosting.h: the core knows no subsystem"
+  "src/core/P.cpp -> #include: write an include plainly")
 # Other directives and a commented-out include pass.
 _tree(directive_spellings_allowed
   src/core/Money.h "#pragma once\n// #include \"sales/SalePosting.h\" once the sale totals move here\n%:include \"core/Sql.h\"\n#define TXL_MONEY 1\n#if TXL_MONEY\n#endif\n")
 _judge(directive_spellings_allowed pass)
+
+# A file under src/ that is a symbolic link, to a header of another part or to a folder, is
+# refused: through it a lower part would include an upper part's header by a name of its own.
+_tree(symlinks
+  src/sales/SalePosting.h "#pragma once\n"
+  src/core/Money.cpp "#include \"core/Posting.h\"\n#include \"core/sales/SalePosting.h\"\n")
+file(CREATE_LINK ../sales/SalePosting.h ${WORK_DIR}/symlinks/src/core/Posting.h SYMBOLIC)
+file(CREATE_LINK ../sales ${WORK_DIR}/symlinks/src/core/sales SYMBOLIC)
+_judge(symlinks
+  "src/core/Posting.h: a symbolic link"
+  "src/core/sales: a symbolic link")
+
+# A form's key in a string literal of a part below the one that registers it is refused, in any
+# case, whatever literal holds it, after a character literal holding a quote or a literal holding
+# "//"; a registration whose key is not a literal is refused unread. A known spelling passes; a
+# known one that matches nothing fails.
+_tree(form_names
+  src/sales/forms/SalesForms.cpp "void registerSalesForms(FormCatalog& catalog)\n{\n    catalog.add<Txs_xs_frm>(QStringLiteral(\"xs_xs_frm\"))\n        .declare(PartyPick{})\n    catalog.addAction(QStringLiteral(\"clear_sales\"), run)\n    catalog.add(key, make)\n}\n"
+  src/masterdata/forms/gscc_jiben_frm.cpp "if (FormRegistry::isOpen(QStringLiteral(\"xs_xs_frm\")))\n"
+  src/framework/PartyDocList.cpp "const char* c = \"http://x\", *d = \"XS_XS_FRM\"\n"
+  src/core/Quote.cpp "if (c == '\"') FormCatalog::open(u\"xs_xs_frm\")\n"
+  src/core/Clearing.cpp "run(QLatin1String(\"clear_sales\"))\n"
+  src/core/Rights.cpp "{1, QStringLiteral(\"xs_xs_frm\")}\n")
+set(_probe_known "src/core/Rights.cpp" "src/core/Gone.cpp -> xs_xs_frm")
+_judge(form_names
+  "src/core/Clearing.cpp -> \"clear_sales\": a form or flow key of sales, which stands above core"
+  "src/core/Gone.cpp -> xs_xs_frm: names no upper form now"
+  "src/core/Quote.cpp -> \"xs_xs_frm\": a form or flow key of sales"
+  "src/framework/PartyDocList.cpp -> \"XS_XS_FRM\": a form or flow key of sales"
+  "src/masterdata/forms/gscc_jiben_frm.cpp -> \"xs_xs_frm\": a form or flow key of sales, which stands above masterdata"
+  "src/sales/forms/SalesForms.cpp: a registration of the form catalogue whose key is not written as a string literal")
+set(_probe_known)
+# The key in its own part and above it, in a comment below it, or inside a longer literal passes.
+_tree(form_names_allowed
+  src/sales/forms/SalesForms.cpp "void registerSalesForms(FormCatalog& catalog)\n{\n    catalog.add<Txs_xs_frm>(\n        QStringLiteral(\"xs_xs_frm\"))\n}\n"
+  src/sales/forms/xs_ck_frm.cpp "FormCatalog::open(QStringLiteral(\"xs_xs_frm\"))\n"
+  src/purchasing/Order.cpp "return QStringLiteral(\"xs_xs_frm\")\n"
+  src/masterdata/forms/gscc_jiben_frm.cpp "// once opened \"xs_xs_frm\"\n/* nor \"xs_xs_frm\" */ layout(QStringLiteral(\"xs_xs_frm_sp\"))\n")
+_judge(form_names_allowed pass)

@@ -9,25 +9,19 @@
 
 namespace DataClearing {
 namespace {
-// Everything, master data included.
-const char* const kAll =
-    "cfptsp@cfsp@chengjiaojl@ck@company@dbsp@diaoboc@diaoboz@djjf@djjf1@fd@floor@gscc@gsccmx@gsth@gsthc@"
-    "gsydc@gsydjh@gy@gyhk@jh@jhc@kc@khcanpin@khhk@khinfo@khyd@khydc@lianxiren@log@logpass@shhuifang@"
-    "shiwutixing@sp@spbaojia@spch@spchyd@spdz@spwx@spwxc@spxh@spys@temp@tempjh@th@thc@thc1@toushufankui@warning@"
-    "wlspwx@wxsp@yewuc@yewulianxi@yewuyuan@yewuzhu@kcpd@gsqtsr@gsqtzc@spfl@myole@jfmx@khjiehuo@jiehuo";
+// Master data and settings: emptied by the clearing of everything only.
+const char* const kMasterData =
+    "cfptsp@ck@company@dbsp@djjf@fd@floor@gscc@gy@kc@khinfo@log@logpass@sp@spdz@wxsp@yewuyuan@spfl@myole";
 
-// The business data: every kind of document with the rows kept under its numbers (the document
-// tests hold this list to the kinds), the serials, the CRM records and the work tables. The grants stay as the login users do: emptying them would give every
-// restricted user every right.
-const char* const kBusiness =
-    "cfsp@chengjiaojl@diaoboc@diaoboz@djjf1@gsccmx@gsth@gsthc@gsydc@gsydjh@gyhk@jh@jhc@khcanpin@khhk@"
-    "khyd@khydc@lianxiren@shhuifang@shiwutixing@spbaojia@spch@spchyd@spwx@spwxc@spxh@spys@temp@tempjh@th@thc@"
-    "thc1@toushufankui@warning@wlspwx@yewuc@yewulianxi@yewuzhu@kcpd@gsqtsr@gsqtzc@jfmx@khjiehuo@jiehuo";
+// The business data beside the documents (documentTables()): the serials, the CRM records, the
+// stocktake, other income and expense, the loan quantities, the work tables and the reserved
+// ones. The grants stay as the login users do: emptying them would give every restricted user
+// every right.
+const char* const kOtherBusiness =
+    "cfsp@chengjiaojl@djjf1@khcanpin@lianxiren@shhuifang@shiwutixing@spbaojia@spch@spxh@spys@thc1@"
+    "toushufankui@warning@yewulianxi@kcpd@gsqtsr@gsqtzc@jiehuo";
 
 QStringList split(const char* list) { return QString::fromLatin1(list).split(QLatin1Char('@')); }
-
-// Only names of these lists ever reach a statement.
-bool known(const QString& table) { return allTables().contains(table, Qt::CaseInsensitive); }
 
 void markModified()
 {
@@ -35,8 +29,32 @@ void markModified()
 }
 }
 
-QStringList allTables() { return split(kAll); }
-QStringList businessTables() { return split(kBusiness); }
+QStringList& documentTables()
+{
+    static QStringList installed;
+    return installed;
+}
+
+QStringList businessTables()
+{
+    // Without the kinds' tables a clearing would leave every document behind.
+    if (documentTables().isEmpty())
+        throw AppError(QStringLiteral("无法确定单据的数据表，不能清除数据"));
+    QStringList t = documentTables();
+    for (const QString& table : split(kOtherBusiness))
+        if (!t.contains(table))
+            t << table;
+    return t;
+}
+
+QStringList allTables()
+{
+    QStringList t = split(kMasterData);
+    for (const QString& table : businessTables())
+        if (!t.contains(table))
+            t << table;
+    return t;
+}
 
 QStringList hiddenTables()
 {
@@ -59,11 +77,13 @@ void clearTables(const QStringList& tables)
     // on a large shop); the day totals are then counted again from what stays.
     bool linesCleared = false;
     const bool totals = SalesTotals::kept(db);
+    // Only names of the lists ever reach a statement.
+    const QStringList known = allTables();
     for (const QString& raw : tables) {
         const QString table = raw.trimmed().toLower();
         if (table.isEmpty())
             continue;
-        if (!known(table))
+        if (!known.contains(table, Qt::CaseInsensitive))
             throw AppError(QStringLiteral("未知的数据表：%1").arg(table));
         if (!Sql::tableExists(db, table))
             continue;

@@ -5,7 +5,14 @@
 // Emptying parts of the database: everything, the business data, or the business data
 // behind the access code. Each clearing runs in one transaction: all or nothing.
 namespace DataClearing {
-// Table lists in the order of deletion.
+// The tables of the documents: every kind's header, lines and shared lines and the tables kept
+// under their numbers (ledgers, journal, points, unit history, summaries' work tables). The
+// document layer installs them at the start (installLayerHooks), from its kinds.
+QStringList& documentTables();
+
+// Table lists in the order of deletion: the documents' tables, then the other business data (and
+// for everything the master data first). Each throws AppError while the documents' tables are
+// not installed: no clearing runs without them.
 QStringList allTables();        // "清除数据"
 QStringList businessTables();   // "保留基本数据"
 QStringList hiddenTables();     // the hidden clearing

@@ -153,8 +153,14 @@ int commitIfAllowed(void* gate)
     return askGate(static_cast<const Gate*>(gate), false).value_or(QString()).isEmpty() ? 0 : 1;
 }
 
+// Set while prepareStatement prepares: a write held back for the verdict may wait outside the
+// engine's call and be prepared again; the authorizer notes that it held one back.
+thread_local bool t_canWaitOutside = false;
+thread_local bool t_heldBack = false;
+
 // A statement that would change the file, asked while it is prepared (no lock held): it waits
-// for the verdict, and a refused one is not prepared at all. Temporary tables are not the file.
+// for the verdict (outside the call where it can), and a refused one is not prepared at all.
+// Temporary tables are not the file.
 int prepareIfAllowed(void* gate, int action, const char*, const char*, const char* database, const char*)
 {
     switch (action) {
@@ -178,9 +184,19 @@ int prepareIfAllowed(void* gate, int action, const char*, const char*, const cha
     }
     if (!database || qstrcmp(database, "main") != 0)
         return SQLITE_OK;
-    // No event loop may run inside the engine's call: a statement outside a transaction waits
-    // here without the waiter (every posting has waited in its Transaction already).
-    return askGate(static_cast<const Gate*>(gate), true).value_or(QString()).isEmpty() ? SQLITE_OK : SQLITE_DENY;
+    const Gate* g = static_cast<const Gate*>(gate);
+    // No event loop may run inside the engine's call: a statement prepared through
+    // prepareStatement is turned back while the verdict is to come and waits outside the call.
+    // Any other (a tool's own query) waits here, as no window is to be kept answering.
+    if (t_canWaitOutside) {
+        const std::optional<QString> known = askGate(g, false);
+        if (!known) {
+            t_heldBack = true;
+            return SQLITE_DENY;
+        }
+        return known->isEmpty() ? SQLITE_OK : SQLITE_DENY;
+    }
+    return askGate(g, true).value_or(QString()).isEmpty() ? SQLITE_OK : SQLITE_DENY;
 }
 
 struct WaiterState {
@@ -412,6 +428,28 @@ QString mayWrite(const QSqlDatabase& db)
         return *known;
     // the gate entry stays for the run: the worker may ask it
     return waitShown(writeWaitText(), [gate] { return askGate(gate, true).value_or(QString()); });
+}
+
+bool prepareStatement(const QSqlDatabase& db, const std::function<bool()>& prepare)
+{
+    {
+        struct Outside {
+            Outside()
+            {
+                t_canWaitOutside = true;
+                t_heldBack = false;
+            }
+            ~Outside() { t_canWaitOutside = false; }
+        } outside;
+        if (prepare())
+            return true;
+        if (!t_heldBack)
+            return false;
+    }
+    // Nothing of the statement ran: it waits for the verdict in view, then the authorizer answers
+    // it from the verdict (a damaged file turns it back as before).
+    mayWrite(db);
+    return prepare();
 }
 
 void setVerdictWaiter(VerdictWaiter waiter)

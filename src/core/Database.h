@@ -59,14 +59,23 @@ bool useWriteAheadLog(const QSqlDatabase& db);
 // not; asked with wait, it waits for a verdict still to come, else it answers from what is known.
 // A connection opened by openExisting asks it before each write: the outermost Transaction
 // before it begins, a statement that writes to the file when it is prepared (both may wait: no
-// lock is held then), and every commit (which never waits: the file is locked then; a refusal
-// turns the commit into a rollback). A refused statement fails as on a damaged file. An empty
+// lock is held then; the statement waits outside the engine's call, see prepareStatement), and
+// every commit (which never waits: the file is locked then; a refusal turns the commit into a
+// rollback). A refused statement fails as on a damaged file. An empty
 // gate removes it. Asked without wait, a gate answers nothing while its verdict is still to come.
 using WriteGate = std::function<std::optional<QString>(bool wait)>;
 void setWriteGate(const QString& connectionName, WriteGate gate);
 // The gate's answer for the connection before a transaction begins; empty when it has none. A
 // verdict still to come is waited for through waitShown (writeWaitText).
 QString mayWrite(const QSqlDatabase& db);
+// Prepares a statement of the connection through `prepare` (true when it was prepared). A write
+// met before the verdict is not held inside the engine's call, where no event loop may run: it is
+// turned back there, waits through mayWrite (in view, like a transaction) and is prepared again,
+// then answered by the verdict. Every statement the program runs is prepared this way (Sql), so
+// no write outside a transaction waits on the program's thread without the waiter either. No kind
+// of write is let through before the verdict: a number drawn or a setting saved changes pages a
+// damaged file may share with the documents.
+bool prepareStatement(const QSqlDatabase& db, const std::function<bool()>& prepare);
 
 // How the run waits for the whole-file check where a user would see the wait (a posting, the
 // end of the program): the program installs a waiter that says why it waits and keeps its

@@ -7,7 +7,8 @@
 
 // The longest text each text column takes, in characters, and the one check every service runs
 // on what a user typed before it writes. A column without a size (memo, plain text, numbers,
-// dates) takes any length.
+// dates) takes any length. The sizes stand with their columns in the table definitions
+// (core/SchemaTables.cpp).
 namespace FieldSizes {
 // The size of table.column (names in any case); 0 when the column has none.
 int maxLength(const QString& table, const QString& column);

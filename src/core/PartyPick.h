@@ -24,6 +24,7 @@ struct PartyPick {
     bool priceTier = false;  // also the customer's price tier
     bool member = false;     // also the member details
     bool pointsLabel = false;// also the points label of the points document
+    bool builtInAccount = false; // the account picker also lists the built-in account while this caller is open
     bool showHint = true;
 };
 

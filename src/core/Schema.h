@@ -30,6 +30,7 @@ struct Column {
     QString name;
     Kind kind = Kind::Text;
     QVariant defaultValue;   // invalid: no default
+    int size = 0;            // the longest text a user may write into it, in characters; 0: any
 };
 
 struct Index {
@@ -64,12 +65,17 @@ QString quoted(const QString& identifier);
 QStringList existingTables(const QSqlDatabase& db);
 QStringList existingColumns(const QSqlDatabase& db, const QString& table);
 
-// One node of the rights tree that a new database carries (table pass).
+// One node of the rights tree that a new database carries (table pass), and the one place a
+// right is written: the upgrade adds the ones an older file may lack from here.
 struct Right {
     int id;
     int pid;        // 0 = folder
     QString name;   // caption in the rights tree
     QString key;    // compass (and beizhu); empty for a folder
+    // 0: every older file holds it. n > 0: the upgrade adds it below its folder when missing, as
+    // its n-th right, looking for its key, or for its name where earlier versions did (byName).
+    int added = 0;
+    bool byName = false;
 };
 const QList<Right>& rightsTree();
 

@@ -4,7 +4,8 @@
 
 namespace Schema {
 
-// Folder ids 1 and 35 are fixed: the upgrade hangs rights below them.
+// Folder ids 1 and 35 are fixed: the upgrade hangs rights below them. A right an older file may
+// lack carries the place the upgrade adds it in (Right::added); a new one takes the next number.
 const QList<Right>& rightsTree()
 {
     static const QList<Right> tree = {
@@ -12,7 +13,7 @@ const QList<Right>& rightsTree()
         {2, 1, QStringLiteral("进货报表"), QStringLiteral("tj_jh_frm")},
         {3, 1, QStringLiteral("进货明细"), QStringLiteral("tj_jhmx_frm")},
         {4, 1, QStringLiteral("进货统计"), QStringLiteral("tj_jhfl_frm")},
-        {5, 1, QStringLiteral("营业报表"), QStringLiteral("tj_yybb_frm")},
+        {5, 1, QStringLiteral("营业报表"), QStringLiteral("tj_yybb_frm"), 3},
         {6, 1, QStringLiteral("财务查询"), QStringLiteral("tj_cwtj_frm")},
         {7, 1, QStringLiteral("销售报表"), QStringLiteral("tj_frm")},
         {8, 1, QStringLiteral("销售明细"), QStringLiteral("tj_mx_frm")},
@@ -47,11 +48,11 @@ const QList<Right>& rightsTree()
         {34, 27, QStringLiteral("显示进价"), QStringLiteral("xs_xs_frm_price")},
 
         {35, 0, QStringLiteral("其它权限"), {}},
-        {36, 35, QStringLiteral("积分单据"), QStringLiteral("jf_xs_frm")},
-        {37, 35, QStringLiteral("积分查看"), QStringLiteral("jf_ck_frm")},
-        {38, 35, QStringLiteral("不显示库存金额"), QStringLiteral("kcjine")},
-        {39, 35, QStringLiteral("删除销售单"), QStringLiteral("xs_xsckdelete_frm")},
-        {40, 35, QStringLiteral("历史价格查看"), QStringLiteral("lsjj_frm")},
+        {36, 35, QStringLiteral("积分单据"), QStringLiteral("jf_xs_frm"), 1},
+        {37, 35, QStringLiteral("积分查看"), QStringLiteral("jf_ck_frm"), 2},
+        {38, 35, QStringLiteral("不显示库存金额"), QStringLiteral("kcjine"), 4, true},
+        {39, 35, QStringLiteral("删除销售单"), QStringLiteral("xs_xsckdelete_frm"), 5, true},
+        {40, 35, QStringLiteral("历史价格查看"), QStringLiteral("lsjj_frm"), 6, true},
 
         {41, 0, QStringLiteral("库存管理"), {}},
         {42, 41, QStringLiteral("库存"), QStringLiteral("kc_frm")},

@@ -89,23 +89,6 @@ bool isAddedColumn(const QString& table, const QString& column)
     return false;
 }
 
-// Rights rows added when missing, below the folders 35 and 1 of the rights tree.
-struct AddedRight {
-    int pid;
-    const char* name;
-    const char* key;
-};
-const AddedRight kRightsByKey[] = {
-    {35, "积分单据", "jf_xs_frm"},
-    {35, "积分查看", "jf_ck_frm"},
-    {1, "营业报表", "tj_yybb_frm"},
-};
-const AddedRight kRightsByName[] = {
-    {35, "不显示库存金额", "kcjine"},
-    {35, "删除销售单", "xs_xsckdelete_frm"},
-    {35, "历史价格查看", "lsjj_frm"},
-};
-
 const Schema::Table& definition(const QString& name)
 {
     const Schema::Table* t = Schema::table(name);
@@ -792,22 +775,20 @@ void SchemaUpgrade::addOtherColumns()
 
 void SchemaUpgrade::addRights(bool byKey)
 {
-    const auto add = [&](const AddedRight& r) {
-        const QString name = QString::fromUtf8(r.name);
-        const QString key = QString::fromUtf8(r.key);
+    // The rights tree's rows an older file may lack (Right::added), in the order they are added.
+    QList<const Schema::Right*> rights;
+    for (const Schema::Right& r : Schema::rightsTree())
+        if (r.added > 0 && r.byName != byKey)
+            rights << &r;
+    std::sort(rights.begin(), rights.end(), [](const Schema::Right* a, const Schema::Right* b) { return a->added < b->added; });
+    for (const Schema::Right* r : rights) {
         const bool present =
-            byKey ? Sql::exists(m_db, QStringLiteral("SELECT 1 FROM pass WHERE compass = ?"), {key})
-                  : Sql::exists(m_db, QStringLiteral("SELECT 1 FROM pass WHERE name = ?"), {name});
+            byKey ? Sql::exists(m_db, QStringLiteral("SELECT 1 FROM pass WHERE compass = ?"), {r->key})
+                  : Sql::exists(m_db, QStringLiteral("SELECT 1 FROM pass WHERE name = ?"), {r->name});
         if (!present)
             Sql::exec(m_db, QStringLiteral("INSERT INTO pass (pid, name, compass, beizhu) VALUES (?, ?, ?, ?)"),
-                      {r.pid, name, key, key});
-    };
-    if (byKey)
-        for (const AddedRight& r : kRightsByKey)
-            add(r);
-    else
-        for (const AddedRight& r : kRightsByName)
-            add(r);
+                      {r->pid, r->name, r->key, r->key});
+    }
 }
 
 void SchemaUpgrade::convertCategories()

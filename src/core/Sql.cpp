@@ -43,6 +43,13 @@ void bindAndRun(const QSqlDatabase& db, QSqlQuery& q, const QVariantList& binds)
         fail(db, q.lastError());
 }
 
+// A write met before the whole-file check's verdict waits for it outside the engine's call, in
+// view (Database::prepareStatement), and is prepared again.
+bool prepared(const QSqlDatabase& db, QSqlQuery& q, const QString& sql)
+{
+    return Database::prepareStatement(db, [&] { return q.prepare(sql); });
+}
+
 // Statements that run to the end in one call (exec, scalar, firstRow, rows, exists, insert,
 // tryExec) keep their prepared form per thread and connection, so a posting that writes the same
 // statement for every line, or every posting of a day, compiles it once. A statement is prepared again when
@@ -76,7 +83,7 @@ QSqlQuery* keptStatement(const QSqlDatabase& db, const QString& sql, QSqlError& 
         cache.clear();
     CachedStatement c{db.driver(), QSqlQuery(db)};
     c.query.setForwardOnly(true);
-    if (!c.query.prepare(sql)) {
+    if (!prepared(db, c.query, sql)) {
         error = c.query.lastError();
         return nullptr;
     }
@@ -108,7 +115,7 @@ QSqlQuery query(const QSqlDatabase& db, const QString& sql, const QVariantList& 
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.prepare(sql))
+    if (!prepared(db, q, sql))
         fail(db, q.lastError());
     bindAndRun(db, q, binds);
     return q;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "core/DataClearing.h"
 #include "core/Sql.h"
 #include "core/TdmLookups.h"
 
@@ -369,6 +370,25 @@ const QList<OwnedElsewhere>& tablesOwnedElsewhere()
     };
     return list;
 }
+
+QStringList documentTables()
+{
+    QStringList t;
+    const auto add = [&](const QString& table) {
+        if (!table.isEmpty() && !t.contains(table))
+            t << table;
+    };
+    for (const Kind* k : all()) {
+        add(k->headerTable);
+        add(k->lineTable);
+        add(k->sharedLineTable);
+    }
+    for (const OwnedElsewhere& o : tablesOwnedElsewhere())
+        add(o.table);
+    return t;
+}
+
+void installClearingTables() { DataClearing::documentTables() = documentTables(); }
 
 Stored load(const Kind& kind, const QString& number)
 {

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 // Every kind of document the shop posts, defined once: its tables, number prefix, money, journal
@@ -97,6 +98,12 @@ struct OwnedElsewhere {
     QString reason;
 };
 const QList<OwnedElsewhere>& tablesOwnedElsewhere();
+
+// Every table of documents or of rows under their numbers: the kinds' headers, lines and shared
+// lines, then the tables owned elsewhere. What the clearings of business data empty.
+QStringList documentTables();
+// Hands them to the data clearing (installLayerHooks, at start).
+void installClearingTables();
 
 // A stored document read through its kind: the header row and its lines in stored order, each as
 // column -> value. An unknown number gives an empty header.

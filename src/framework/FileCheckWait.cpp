@@ -12,9 +12,13 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <limits>
+
 namespace {
-// A check that answers within this time shows no window.
+// A check that answers within this time shows no window; until then the event loop runs too.
 constexpr int ShowAfterMs = 100;
+// How often the waiting loop looks whether the verdict has come.
+constexpr int PollMs = 5;
 
 QString waitedText(int seconds) { return QStringLiteral("已等待 %1 秒").arg(seconds); }
 }
@@ -60,29 +64,36 @@ QString waitBehindDialog(const QString& why, const std::function<QString()>& wai
                       [&](const WorkerThread::Done& done) {
                           QElapsedTimer waited;
                           waited.start();
-                          while (!done() && waited.elapsed() < ShowAfterMs)
-                              QThread::msleep(2);
-                          if (done())
-                              return;
-                          // Modal from its first show: nothing the user clicks behind it can start a
-                          // second posting while the first waits.
-                          FileCheckWaitDialog dialog(why, QApplication::activeWindow());
+                          bool shown = false;
                           QEventLoop loop;
                           QTimer poll;
-                          poll.setInterval(20);
+                          poll.setInterval(PollMs);
                           QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-                              if (done())
+                              if (done() || (!shown && waited.elapsed() >= ShowAfterMs))
                                   loop.quit();
                           });
                           poll.start();
+                          // Runs the loop until the verdict (or the window's time). Once the program
+                          // is told to end a loop returns at once: the events are then handled here,
+                          // as the write behind it goes on only with the verdict.
+                          const auto runUntil = [&](QEventLoop::ProcessEventsFlags flags, qint64 untilMs) {
+                              while (!done() && waited.elapsed() < untilMs) {
+                                  if (loop.exec(flags) < 0) {
+                                      QCoreApplication::processEvents(flags);
+                                      QThread::msleep(PollMs);
+                                  }
+                              }
+                          };
+                          // The first moments paint and tick but take no input: nothing the user
+                          // clicks before the window shows can start a second write.
+                          runUntil(QEventLoop::ExcludeUserInputEvents, ShowAfterMs);
+                          if (done())
+                              return;
+                          // Modal from its first show, for the same reason.
+                          FileCheckWaitDialog dialog(why, QApplication::activeWindow());
                           dialog.show();
-                          // An event loop left from outside (the program told to end) is entered again:
-                          // the write behind it goes on only with the verdict.
-                          while (!done()) {
-                              loop.exec();
-                              if (!done())
-                                  QThread::msleep(20);
-                          }
+                          shown = true;
+                          runUntil(QEventLoop::AllEvents, std::numeric_limits<qint64>::max());
                           dialog.hide();
                       });
     return verdict;

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 
 namespace FormLook {
@@ -75,6 +76,16 @@ bool showBanner(QLabel* label)
         band->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; }").arg(band->objectName(), edge.name()));
     }
     return true;
+}
+
+int letteringWidth(const QPixmap& picture)
+{
+    const QImage image = picture.toImage();
+    for (int x = image.width() - 1; x >= 0; --x)
+        for (int y = 0; y < image.height(); ++y)
+            if (image.pixelColor(x, y).lightness() >= 200)
+                return std::min<int>(image.width(), x + 1 + 12);
+    return 0;
 }
 
 QString bannerBackground(const QString& selector, const QString& gradient, bool rightAligned, const QString& file)

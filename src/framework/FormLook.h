@@ -17,6 +17,10 @@ QPixmap bannerPicture();
 // overlap; on a window narrower than both the picture is cut at its right end. False when there
 // is no picture.
 bool showBanner(QLabel* label);
+// How much of a band's picture its lettering takes: up to its last light stroke (the letters and
+// the sign are white on the dark band, its ornaments faint), and a little air after it; 0 for a
+// picture without lettering. A picture narrowed by its layout is never narrower than this.
+int letteringWidth(const QPixmap& picture);
 // A style sheet rule that puts the banner behind a bar (left or right end, unscaled) over
 // the bar's gradient; empty when there is no picture.
 QString bannerBackground(const QString& selector, const QString& gradient, bool rightAligned,

@@ -2,8 +2,8 @@
 #include "ui_PartyDocList.h"
 
 #include "ComboFillers.h"
-#include "FormCatalog.h"
 #include "PartyEdit.h"
+#include "PickerForms.h"
 #include "WriteFailure.h"
 #include "core/AppError.h"
 #include "core/Prompt.h"
@@ -22,12 +22,12 @@ struct PartyLook {
     PartyKind kind;
     const char* caption;       // beside the edit
     const char* columnTitle;   // the czkh column
-    const char* picker;        // the picker's form in the catalogue
+    PartyPicker picker;        // the picker, the form declared as such
 };
 
 constexpr PartyLook kLooks[] = {
-    {PartyKind::Customer, "客户：", "客户名称", "kh_jiben_frm"},
-    {PartyKind::Supplier, "供货商：", "供货商名称", "ghs_jiben_frm"},
+    {PartyKind::Customer, "客户：", "客户名称", PartyPicker::Customer},
+    {PartyKind::Supplier, "供货商：", "供货商名称", PartyPicker::Supplier},
 };
 
 const PartyLook& lookOf(PartyKind kind)
@@ -53,8 +53,8 @@ TPartyDocList::TPartyDocList(PartyKind kind, QWidget* parent) : TB_ck_frm(parent
     warehouse = ui->RzComboBox1;
     partyLabel->setText(QString::fromUtf8(look.caption));
 
-    const QString picker = QString::fromUtf8(look.picker);
-    connect(pickPartyButton, &QToolButton::clicked, this, [this, picker] { guarded([&] { FormCatalog::open(picker); }); });
+    const PartyPicker picker = look.picker;
+    connect(pickPartyButton, &QToolButton::clicked, this, [this, picker] { guarded([&] { PickerForms::open(picker); }); });
     connect(clearPartyButton, &QToolButton::clicked, this, [this] { ghshang->clearParty(); });
 }
 

@@ -16,25 +16,8 @@
 #include <QGraphicsDropShadowEffect>
 #include <QFocusEvent>
 #include <QHBoxLayout>
-#include <QImage>
 #include <QKeyEvent>
 #include <QPushButton>
-
-#include <algorithm>
-
-namespace {
-// How much of the picture its lettering takes: up to its last light stroke (the letters and the
-// sign are white on the dark band, its ornaments faint), and a little air after it.
-int letteringWidth(const QPixmap& picture)
-{
-    const QImage image = picture.toImage();
-    for (int x = image.width() - 1; x >= 0; --x)
-        for (int y = 0; y < image.height(); ++y)
-            if (image.pixelColor(x, y).lightness() >= 200)
-                return std::min<int>(image.width(), x + 1 + 12);
-    return 0;
-}
-}
 
 Tb_xz_frm::Tb_xz_frm(QWidget* parent) : QDialog(parent), ui(new Ui::b_xz_frm)
 {
@@ -177,7 +160,7 @@ void Tb_xz_frm::FormShow()
     if (!FormLook::showBanner(banner))
         return;
     banner->show();
-    banner->setMinimumWidth(letteringWidth(banner->pixmap()));
+    banner->setMinimumWidth(FormLook::letteringWidth(banner->pixmap()));
     ui->bannerLayout->setColumnStretch(0, 1);
     ui->bannerLayout->setColumnStretch(1, 0);
     titleLabel->setContentsMargins(12, 0, 16, 0);

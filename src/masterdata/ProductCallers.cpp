@@ -83,6 +83,7 @@ struct Tables {
     QStringList noLowerGrid;
     QStringList addDelete;
     QStringList drawsOwnLines;
+    QStringList gridHiddenOnShow;
     QList<SetRow> set;
     QList<ChooseRow> choose;
 };
@@ -102,6 +103,8 @@ Tables build(const QList<FormDeclarations::Declared<ProductPick>>& declared)
             t.addDelete << d.form;
         if (p.drawsOwnLines)
             t.drawsOwnLines << d.form;
+        if (p.hidesGridOnShow)
+            t.gridHiddenOnShow << d.form;
         if (p.set) {
             t.set << *p.set;
             t.set.last().form = d.form;
@@ -259,6 +262,14 @@ const QStringList& noLowerGridCallers() { return tables().noLowerGrid; }
 bool hidesLowerGrid(const QSet<QString>& open)
 {
     for (const QString& f : noLowerGridCallers())
+        if (open.contains(f))
+            return true;
+    return false;
+}
+
+bool hidesGridOnShow(const QSet<QString>& open)
+{
+    for (const QString& f : tables().gridHiddenOnShow)
         if (open.contains(f))
             return true;
     return false;

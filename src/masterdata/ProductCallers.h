@@ -109,6 +109,8 @@ GridColumns lowerGridColumns(const LinesCaller& caller);
 // Callers that get no lower grid and no take-back (the grid and "确定"/"取消" are hidden).
 const QStringList& noLowerGridCallers();
 bool hidesLowerGrid(const QSet<QString>& open);
+// The lower grid itself is hidden again each time the picker shows (the bundle definition).
+bool hidesGridOnShow(const QSet<QString>& open);
 // The product list's 添加 and 删除 are shown for the purchase caller.
 bool showsAddDelete(const QSet<QString>& open);
 
@@ -193,6 +195,7 @@ struct ProductPick {
     bool hidesLowerGrid = false;        // no lower grid, no take-back
     bool showsAddDelete = false;        // the product list's 添加 and 删除
     bool drawsOwnLines = false;         // the picker's rows of products on its lines are drawn so
+    bool hidesGridOnShow = false;       // the lower grid hidden again as the picker shows
     std::optional<SetRow> set{};
     std::optional<ChooseRow> choose{};
 };

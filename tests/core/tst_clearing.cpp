@@ -25,6 +25,7 @@ private slots:
     void failureRollsEverythingBack_data();
     void failureRollsEverythingBack();
     void missingTablesAreSkippedUnknownNamesRefused();
+    void withoutTheDocumentTablesNothingIsCleared();
     void accessCodeIsKeptAsHash();
 };
 
@@ -33,6 +34,7 @@ private slots:
 // tables each kind needs cleared is held to the kinds by the document tests.
 void ClearingTest::listsAreThoseOfTheShop()
 {
+    TestEnv env;   // installs the documents' tables
     const QStringList schema = Schema::tableNames();
     const QStringList all = DataClearing::allTables();
     QVERIFY(!all.isEmpty());
@@ -170,6 +172,26 @@ void ClearingTest::missingTablesAreSkippedUnknownNamesRefused()
     QVERIFY_THROWS_EXCEPTION(AppError, DataClearing::clearTables({"sp; drop table log"}));
     QVERIFY_THROWS_EXCEPTION(AppError, DataClearing::clearTables({"pass"}));
     QVERIFY(shop.rows("pass") > 0);
+}
+
+// The document tables come from the kinds at the start; a run without them clears nothing
+// rather than everything but the documents.
+void ClearingTest::withoutTheDocumentTablesNothingIsCleared()
+{
+    TestEnv env;
+    Shop shop(env);
+    const auto before = shop.counts();
+    const QStringList installed = DataClearing::documentTables();
+    QVERIFY(installed.contains("yewuzhu") && installed.contains("gsccmx"));
+    DataClearing::documentTables().clear();
+    DataClearing::Options o;
+    o.clearStock = true;
+    QVERIFY_THROWS_EXCEPTION(AppError, DataClearing::clearAll());
+    QVERIFY_THROWS_EXCEPTION(AppError, DataClearing::clearBusiness(o));
+    QVERIFY_THROWS_EXCEPTION(AppError, DataClearing::clearHidden());
+    DataClearing::documentTables() = installed;
+    QCOMPARE(shop.counts(), before);
+    QCOMPARE(shop.modify(), 1);
 }
 
 void ClearingTest::accessCodeIsKeptAsHash()

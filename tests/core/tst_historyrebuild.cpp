@@ -25,6 +25,7 @@
 #include "stock/TransferDraft.h"
 #include "stock/TransferPosting.h"
 #include "support/DbFixture.h"
+#include "support/SampleShop.h"
 #include "support/SerialUnits.h"
 
 #include <QTest>
@@ -34,20 +35,9 @@ namespace {
 
 const QDate Day(2024, 9, 2);
 
-// Phone P1, warehouses CK1 and CK2, customer KH1, supplier GY1, account ZH1, salesperson Y1; no
-// units: each comes in by a purchase (or, for a unit that came before the file's documents, a
-// row of its own).
-void loadShop()
-{
-    Db::exec("INSERT INTO sp (bianhao, mingcheng, lsjia, jinjia, avgPrice, sfjkc, sfkb) "
-             "VALUES ('P1', '手机', 100, 80, 80, '是', '否')");
-    Db::exec("INSERT INTO ck (bianhao, mingcheng) VALUES ('CK1', '一号仓'), ('CK2', '二号仓')");
-    Db::exec("INSERT INTO khinfo (bianhao, mingcheng, jiesuanje, qiankuanje, yucunje, jifen) VALUES "
-             "('KH1', '张三', 0, 0, 0, 0)");
-    Db::exec("INSERT INTO gy (bianhao, mingcheng, jiesuanje, qiankuanje, yucunje) VALUES ('GY1', '供货甲', 0, 0, 0)");
-    Db::exec("INSERT INTO gscc (bianhao, leixing, jine) VALUES ('ZH1', '现金', 100000)");
-    Db::exec("INSERT INTO yewuyuan (bianhao, mingcheng) VALUES ('Y1', '小王')");
-}
+// The sample shop without units: each comes in by a purchase (or, for a unit that came before
+// the file's documents, a row of its own).
+void loadShop() { SampleShop::load({.cash = 100000, .units = {}}); }
 
 // A document posted, and its delete (none for a loan document).
 struct Doc {

@@ -22,6 +22,7 @@
 #include "stock/TransferPosting.h"
 #include "support/DbFixture.h"
 #include "support/PostingHarness.h"
+#include "support/SampleShop.h"
 #include "support/SerialUnits.h"
 
 #include <QTest>
@@ -33,21 +34,7 @@ const QDate Day(2024, 9, 2);
 
 // Phone P1 with the units U-1..U-4 in stock in CK1 (stock 4), CK2 empty; customers KH1 and KH2,
 // supplier GY1, account ZH1, salesperson Y1.
-void loadShop()
-{
-    Db::exec("INSERT INTO sp (bianhao, mingcheng, lsjia, jinjia, avgPrice, sfjkc, sfkb) "
-             "VALUES ('P1', '手机', 100, 80, 80, '是', '否')");
-    Db::exec("INSERT INTO ck (bianhao, mingcheng) VALUES ('CK1', '一号仓'), ('CK2', '二号仓')");
-    Db::exec("INSERT INTO khinfo (bianhao, mingcheng, jiesuanje, qiankuanje, yucunje, jifen) VALUES "
-             "('KH1', '张三', 0, 0, 0, 0), ('KH2', '李四', 0, 0, 0, 0)");
-    Db::exec("INSERT INTO gy (bianhao, mingcheng, jiesuanje, qiankuanje, yucunje) VALUES ('GY1', '供货甲', 0, 0, 0)");
-    Db::exec("INSERT INTO gscc (bianhao, leixing, jine) VALUES ('ZH1', '现金', 1000)");
-    Db::exec("INSERT INTO yewuyuan (bianhao, mingcheng) VALUES ('Y1', '小王')");
-    Db::exec("INSERT INTO kc (spbianhao, kcshuliang, ckbianhao) VALUES ('P1', 4, 'CK1')");
-    for (const char* s : {"U-1", "U-2", "U-3", "U-4"})
-        Db::exec("INSERT INTO spch (spbianhao, rq, sl, ckbianhao, ch1, ch2) VALUES ('P1', '2024-09-01', 1, 'CK1', ?, '')",
-                 {QString::fromLatin1(s)});
-}
+void loadShop() { SampleShop::load(); }
 
 template <class Draft> void fillHeader(Draft& d, const QString& customer)
 {

@@ -22,10 +22,6 @@ const QSet<QString> kLaterColumns = {
     QStringLiteral("sp.spfl"),    QStringLiteral("thc.sfpf"),   QStringLiteral("yewuc.jifen"),
     QStringLiteral("thc.jifen"),  QStringLiteral("thc.tcds"),   QStringLiteral("yewuc.tcds"),
 };
-const QSet<QString> kLaterRights = {
-    QStringLiteral("jf_xs_frm"), QStringLiteral("jf_ck_frm"),         QStringLiteral("tj_yybb_frm"),
-    QStringLiteral("kcjine"),    QStringLiteral("xs_xsckdelete_frm"), QStringLiteral("lsjj_frm"),
-};
 }
 
 QSqlDatabase open(const QString& path, const QString& connectionName)
@@ -53,7 +49,7 @@ void create(const QString& path)
             Sql::exec(db, Schema::createTableSql(t));
         }
         for (const Schema::Right& r : Schema::rightsTree()) {
-            if (kLaterRights.contains(r.key))
+            if (r.added > 0)   // the rights later versions brought
                 continue;
             const QVariant key = r.key.isEmpty() ? QVariant() : QVariant(r.key);
             Sql::exec(db, QStringLiteral("INSERT INTO pass (id, pid, name, compass, beizhu) VALUES (?, ?, ?, ?, ?)"),

@@ -1,8 +1,6 @@
 #include "FinanceFormParts.h"
 
 #include "core/AppError.h"
-#include "core/FormDeclarations.h"
-#include "core/PartyPick.h"
 #include "core/Sql.h"
 #include "core/SlotGuard.h"
 #include "core/TdmLookups.h"
@@ -12,6 +10,7 @@
 #include "core/SqlListModel.h"
 #include "framework/GridList.h"
 #include "framework/PartyEdit.h"
+#include "framework/PickerForms.h"
 
 #include <QDateEdit>
 #include <QEvent>
@@ -24,12 +23,6 @@
 
 namespace FinanceFormParts {
 namespace {
-void openIfRegistered(const QString& form)
-{
-    if (FormCatalog::isInstalled() && FormCatalog::has(form))
-        FormCatalog::open(form);
-}
-
 // A click on a read-only picker edit opens its picker.
 class ClickOpens : public QObject {
 public:
@@ -46,17 +39,8 @@ private:
 };
 }
 
-void openPicker(PartyPicker picker)
-{
-    for (const auto& d : FormDeclarations::program().of<PickerForm>())
-        if (d.value.picker == picker) {
-            openIfRegistered(d.form);
-            return;
-        }
-}
-
-void openSalespersonPicker() { openPicker(PartyPicker::Salesperson); }
-void openAccountPicker() { openPicker(PartyPicker::Account); }
+void openSalespersonPicker() { PickerForms::open(PartyPicker::Salesperson); }
+void openAccountPicker() { PickerForms::open(PartyPicker::Account); }
 
 PartyEdit* pickerEdit(QWidget* owner, QHBoxLayout* row, const QString& objectName, PartyKind kind)
 {

@@ -15,9 +15,20 @@ Tgscc_jiben_frm::Tgscc_jiben_frm(QWidget* parent)
     openList();
 }
 
+namespace {
+// The built-in account is offered while a caller that declares it is open (the sales desk).
+bool offersBuiltInAccount()
+{
+    for (const CallerRow& row : PartyCallers::account())
+        if (row.builtInAccount && FormRegistry::isOpen(row.form))
+            return true;
+    return false;
+}
+}
+
 void Tgscc_jiben_frm::openList()
 {
-    if (FormRegistry::isOpen(QStringLiteral("xs_xs_frm")))
+    if (offersBuiltInAccount())
         list->setQuery(QStringLiteral("SELECT * FROM gscc"));
     else
         list->setQuery(QStringLiteral("SELECT * FROM gscc WHERE bianhao <> ?"), {Schema::builtInAccountCode()});

@@ -174,7 +174,7 @@ void Tsp_jiben_frm1::FormShow()
     grid->setColumnVisible(QStringLiteral("jinjia"), false);
     costBox->setChecked(false);
     applyQuery(productSet(QString()));
-    if (open.contains(QStringLiteral("kbsp_frm")))
+    if (ProductCallers::hidesGridOnShow(open))
         lowerGrid->hide();
 }
 

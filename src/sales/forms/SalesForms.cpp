@@ -14,7 +14,7 @@ void registerSalesForms(FormCatalog& catalog)
         .declare(PartyPick{.picker = PartyPicker::Warehouse, .place = 6, .edit = "ck"})
         .declare(PartyPick{.picker = PartyPicker::Customer, .place = 1, .edit = "ghshang", .priceTier = true, .member = true})
         .declare(PartyPick{.picker = PartyPicker::Salesperson, .place = 2, .edit = "ywy"})
-        .declare(PartyPick{.picker = PartyPicker::Account, .place = 2, .edit = "gscc"})
+        .declare(PartyPick{.picker = PartyPicker::Account, .place = 2, .edit = "gscc", .builtInAccount = true})
         .declare(ProductPick{
             .lines = LinesCaller{.place = 1,
                                  .columns = documentColumns() << captionColumn("sfpf", "xs", "name", "销售方式")

@@ -132,13 +132,6 @@ void paintPage(QWidget* page)
     page->setAutoFillBackground(true);
 }
 
-QString pageId(int page, const char* key) { return QStringLiteral("p%1_%2").arg(page).arg(QLatin1String(key)); }
-NavEntry onPage(int page, const char* caption, const char* key, const char* right, bool youNoRight = false)
-{
-    NavEntry e = form(pageId(page, key), caption, key, right, youNoRight);
-    e.page = page;
-    return e;
-}
 NavEntry onTop(const char* caption, const char* key)
 {
     NavEntry e = form(QStringLiteral("t_%1").arg(QLatin1String(key)), caption, key, "");
@@ -173,28 +166,7 @@ const QList<NavEntry>& TMain_frm::entries()
         video.place = NavEntry::Place::Top;
         t << onTop("系统设置", "dt_peizhi_frm") << onTop("基本信息", "dt_jiben_frm") << onTop("积分", "jf_peizhi_frm")
           << video;
-        t << onPage(1, "进货单", "jinhuo_xs_frm", "jinhuo_xs_frm") << onPage(1, "退货单", "gsth_xs_frm", "gsth_xs_frm")
-          << onPage(1, "供货商信息", "ghs_jiben_frm", "ghs_jiben_frm")
-          << onPage(1, "退货列表", "gsth_ck_frm", "gsth_ck_frm") << onPage(1, "进货列表", "jinhuo_ck_frm", "jinhuo_ck_frm");
-        t << onPage(2, "销售单", "xs_xs_frm", "xs_xs_frm") << onPage(2, "客户退货单", "khth_xs_frm", "khth_xs_frm")
-          << onPage(2, "客户信息", "kh_jiben_frm", "kh_jiben_frm", true)
-          << onPage(2, "销售列表", "xs_ck_frm", "xs_ck_frm") << onPage(2, "客户退货列表", "khth_ck_frm", "khth_ck_frm")
-          << onPage(2, "打包商品", "kbzengjia_frm", "kbzengjia_frm") << onPage(2, "拆分打包", "kbcaifen_frm", "kbcaifen_frm")
-          << onPage(2, "普通商品拆分", "cfsp_pt_frm", "cfsp_pt_frm");
-        t << onPage(3, "调拨单", "diaoboz_frm", "diaoboz_frm") << onPage(3, "仓库信息", "ck_jiben_frm", "ck_jiben_frm")
-          << onPage(3, "库存", "kc_frm", "kc_frm") << onPage(3, "调拨列表", "diaoboz_ck_frm", "diaoboz_ck_frm")
-          << onPage(3, "库存报警", "warning_frm", "warning_frm", true);
-        t << onPage(4, "销售报表", "tj_frm", "tj_frm") << onPage(4, "销售明细", "tj_mx_frm", "tj_mx_frm")
-          << onPage(4, "销售统计", "tj_fl_frm", "tj_fl_frm") << onPage(4, "进货报表", "tj_jh_frm", "tj_jh_frm", true)
-          << onPage(4, "进货明细", "tj_jhmx_frm", "tj_jhmx_frm", true)
-          << onPage(4, "进货统计", "tj_jhfl_frm", "tj_jhfl_frm", true) << onPage(4, "营业报表", "tj_yybb_frm", "tj_yybb_frm")
-          << onPage(4, "往来明细", "gsccmx_frm", "");
-        t << onPage(5, "客户往来打款", "khwldk_frm", "khwldk_frm") << onPage(5, "其它收入", "gsqtsr_frm", "gsqtsr_frm")
-          << onPage(5, "财务查询", "tj_cwtj_frm", "tj_cwtj_frm") << onPage(5, "供应商往来打款", "ghswldk_frm", "ghswldk_frm")
-          << onPage(5, "其它支出", "gsqtzc_frm", "gsqtzc_frm") << onPage(5, "其它收入列表", "gsqtsrlb_frm", "gsqtsrlb_frm")
-          << onPage(5, "其它支出列表", "gsqtzclb_frm", "gsqtzclb_frm");
-        t << onPage(6, "维修查询", "wxcx_ck_frm", "wxcx_ck_frm") << onPage(6, "专业维修", "wlspwx_frm", "wlspwx_frm")
-          << onPage(6, "售后维修", "spwx_frm", "spwx_frm") << onPage(6, "串号查询", "spch_ck_frm", "spch_ck_frm");
+        t << Navigation::pageShellEntries();
         return t;
     }();
     return table;

@@ -166,12 +166,117 @@ QList<NavEntry> buildTable()
       << menu("N_consult", "在线咨询购买", "zx_frm", "", {});
     return t;
 }
+
+// The same forms in the other shells, each named by its catalogue key and opened with the right
+// and refusal of the main window's entry above; the shells place and name them their own way.
+// `right` given: the shell's own (empty: none), for a form the main window does not check so or
+// does not show.
+struct Repeat {
+    int page;              // the page-switching shell's page (1-6); 0 for a link of the page shell
+    const char* caption;   // a link's name is also its id
+    const char* form;
+    const char* right = nullptr;
+    bool youNoRight = false;
+};
+
+// TMain_frm's pages, each in its order.
+const Repeat kPageShell[] = {
+    {1, "进货单", "jinhuo_xs_frm"}, {1, "退货单", "gsth_xs_frm"}, {1, "供货商信息", "ghs_jiben_frm"},
+    {1, "退货列表", "gsth_ck_frm"}, {1, "进货列表", "jinhuo_ck_frm"},
+    {2, "销售单", "xs_xs_frm"}, {2, "客户退货单", "khth_xs_frm"}, {2, "客户信息", "kh_jiben_frm"},
+    {2, "销售列表", "xs_ck_frm"}, {2, "客户退货列表", "khth_ck_frm"},
+    {2, "打包商品", "kbzengjia_frm"}, {2, "拆分打包", "kbcaifen_frm"}, {2, "普通商品拆分", "cfsp_pt_frm"},
+    {3, "调拨单", "diaoboz_frm"}, {3, "仓库信息", "ck_jiben_frm"}, {3, "库存", "kc_frm"},
+    {3, "调拨列表", "diaoboz_ck_frm"}, {3, "库存报警", "warning_frm"},
+    {4, "销售报表", "tj_frm"}, {4, "销售明细", "tj_mx_frm"}, {4, "销售统计", "tj_fl_frm"},
+    {4, "进货报表", "tj_jh_frm"}, {4, "进货明细", "tj_jhmx_frm"}, {4, "进货统计", "tj_jhfl_frm"},
+    {4, "营业报表", "tj_yybb_frm"}, {4, "往来明细", "gsccmx_frm", ""},   // this shell checks no right for it
+    {5, "客户往来打款", "khwldk_frm"}, {5, "其它收入", "gsqtsr_frm"}, {5, "财务查询", "tj_cwtj_frm"},
+    {5, "供应商往来打款", "ghswldk_frm"}, {5, "其它支出", "gsqtzc_frm"}, {5, "其它收入列表", "gsqtsrlb_frm"},
+    {5, "其它支出列表", "gsqtzclb_frm"},
+    {6, "维修查询", "wxcx_ck_frm"}, {6, "专业维修", "wlspwx_frm"}, {6, "售后维修", "spwx_frm"},
+    {6, "串号查询", "spch_ck_frm"},
+};
+
+// TMainForm_frm's links, by the names picture/index.html uses ("$客户$"); the page itself holds
+// one link per name (tst_navshells holds the two equal).
+const Repeat kLinks[] = {
+    {0, "客户", "kh_jiben_frm"}, {0, "职员", "ywy_jiben_frm"}, {0, "供货商", "ghs_jiben_frm"},
+    {0, "仓库", "ck_jiben_frm"}, {0, "帐户", "gscc_jiben_frm"}, {0, "商品", "sp_jiben_frm"},
+    {0, "入库单", "jinhuo_xs_frm"}, {0, "入库列表", "jinhuo_ck_frm"}, {0, "退货单", "gsth_xs_frm"},
+    {0, "退货列表", "gsth_ck_frm"}, {0, "销售单", "xs_xs_frm"}, {0, "销售列表", "xs_ck_frm"},
+    {0, "顾客退货单", "khth_xs_frm"}, {0, "顾客退货列表", "khth_ck_frm"}, {0, "客户收付", "khwldk_frm"},
+    {0, "供货商收付", "ghswldk_frm"}, {0, "库存", "kc_frm"}, {0, "打包商品", "kbzengjia_frm"},
+    {0, "拆分商品", "kbcaifen_frm"}, {0, "调拨商品", "diaoboz_frm"}, {0, "调拨列表", "diaoboz_ck_frm"},
+    {0, "客户预定", "kh_yuding_frm"}, {0, "积分", "jf_frm"},
+    {0, "换算", "floor_set_frm", "floor_set_frm"},   // the main window has no entry for it
+    {0, "往来明细", "gsccmx_frm"}, {0, "客户预定列表", "khyd_ck_frm"}, {0, "公司预定列表", "gsyd_ck_frm"},
+    {0, "串号查询", "spch_ck_frm"}, {0, "会员等级", "djjf_frm"}, {0, "商品折扣", "spzk_frm"},
+    {0, "财务查询", "tj_cwtj_frm"}, {0, "查询查询（天月）", "tj_frm"}, {0, "销售查询（汇总）", "tj_fl_frm"},
+    {0, "销售查询（明细）", "tj_mx_frm"}, {0, "专业维修", "wlspwx_frm"}, {0, "售后维修", "spwx_frm"},
+    {0, "维修查询", "wxcx_ck_frm"}, {0, "库存报警", "warning_frm"}, {0, "汇总进货查询", "tj_jhfl_frm"},
+    {0, "明细进货查询", "tj_jhmx_frm"}, {0, "天月进货查询", "tj_jh_frm"}, {0, "店面", "fd_jiben_frm"},
+    {0, "设置本店", "db_frm"}, {0, "预定进货", "gs_yuding_frm"},
+};
+
+NavEntry repeated(const Repeat& r, const QList<NavEntry>& table)
+{
+    NavEntry e;
+    e.caption = QString::fromUtf8(r.caption);
+    e.place = P::Page;
+    e.form = QString::fromLatin1(r.form);
+    if (r.right) {
+        e.right = QString::fromLatin1(r.right);
+        e.refusal = e.right.isEmpty() ? QString() : r.youNoRight ? kYouNoRight : kNoRight;
+        return e;
+    }
+    for (const NavEntry& main : table)
+        if (main.kind == K::Form && main.form == e.form) {
+            e.right = main.right;
+            e.refusal = main.refusal;
+            return e;
+        }
+    // Not in the main window: checked under its own key, which a missing right refuses.
+    Q_ASSERT_X(false, "Navigation", r.form);
+    e.right = e.form;
+    e.refusal = kNoRight;
+    return e;
+}
 }
 
 const QList<NavEntry>& entries()
 {
     static const QList<NavEntry> table = buildTable();
     return table;
+}
+
+const QList<NavEntry>& pageShellEntries()
+{
+    static const QList<NavEntry> t = [] {
+        QList<NavEntry> out;
+        for (const Repeat& r : kPageShell) {
+            NavEntry e = repeated(r, entries());
+            e.id = QStringLiteral("p%1_%2").arg(r.page).arg(e.form);
+            e.page = r.page;
+            out << e;
+        }
+        return out;
+    }();
+    return t;
+}
+
+const QList<NavEntry>& linkEntries()
+{
+    static const QList<NavEntry> t = [] {
+        QList<NavEntry> out;
+        for (const Repeat& r : kLinks) {
+            NavEntry e = repeated(r, entries());
+            e.id = e.caption;
+            out << e;
+        }
+        return out;
+    }();
+    return t;
 }
 
 const NavEntry* find(const QString& id)

@@ -34,6 +34,11 @@ namespace Navigation {
 // Every entry of the main window, top buttons first, then the pages in order, then the menu.
 const QList<NavEntry>& entries();
 const NavEntry* find(const QString& id);
+// The other navigation shells' entries for the forms of this table, with its rights and refusals:
+// the page-switching shell's pages 1-6 (TMain_frm) and the page shell's links (TMainForm_frm; an
+// entry's id is its link name). A form of the main window that another shell shows is added there.
+const QList<NavEntry>& pageShellEntries();
+const QList<NavEntry>& linkEntries();
 // The entry's form is in the catalog (only form entries depend on it).
 bool isAvailable(const NavEntry& entry);
 // Rights check and pre-conditions, then the form. True when the form was opened.

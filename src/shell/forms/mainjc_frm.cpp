@@ -2,6 +2,7 @@
 #include "ui_mainjc_frm.h"
 
 #include "Form5.h"
+#include "framework/FormLook.h"
 #include "framework/ModalRunner.h"
 #include "framework/SkinResources.h"
 #include "Startup.h"
@@ -101,8 +102,19 @@ void PictureButton::setPictures(const QPixmap& normal, const QPixmap& down)
     m_down = down.isNull() ? normal : down;
     if (!m_normal.isNull())
         setFixedSize(m_normal.size());
+    if (m_narrowable)
+        setNarrowable(true);   // from the new picture's width
     updateGeometry();
     update();
+}
+
+void PictureButton::setNarrowable(bool on)
+{
+    m_narrowable = on;
+    if (on) {
+        setMinimumWidth(maximumWidth() * 2 / 3);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
 }
 
 QSize PictureButton::sizeHint() const
@@ -136,7 +148,13 @@ void PictureButton::paintEvent(QPaintEvent*)
         p.setOpacity(0.45);
     const QPixmap& pic = active ? m_down : m_normal;
     if (!pic.isNull()) {
-        p.drawPixmap(rect(), pic);
+        QRect target = rect();
+        if (m_narrowable) {
+            // a narrowed button shows its picture in proportion, not squeezed
+            const QSize shown = pic.size().scaled(size(), Qt::KeepAspectRatio);
+            target = QRect(QPoint((width() - shown.width()) / 2, (height() - shown.height()) / 2), shown);
+        }
+        p.drawPixmap(target, pic);
     } else {
         // Without its pictures the button still shows what it is.
         QPainterPath path;
@@ -211,11 +229,6 @@ TMainjc_frm::TMainjc_frm(QWidget* parent) : QMainWindow(parent), m_ui(std::make_
     buildTopButtons();
     buildPages();
     buildMenu();
-    // The end pictures of the top bar give way first on a narrow screen.
-    m_ui->ImageTop1->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
-    m_ui->ImageTop1->setMinimumWidth(100);
-    m_ui->ImageTop3->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
-    m_ui->ImageTop3->setMinimumWidth(1);
 
     // Status bar: two progress panes and the agent text.
     for (int i = 0; i < 3; ++i) {
@@ -273,6 +286,7 @@ void TMainjc_frm::buildTopButtons()
         b->setToolTip(e.caption);
         b->setAccessibleName(e.caption);
         b->setFixedSize(72, 84);
+        b->setNarrowable(true);
         b->setFocusPolicy(Qt::NoFocus);   // only hovering lights a top button
         b->setEnabled(Navigation::isAvailable(e));
         const QString id = e.id;
@@ -417,7 +431,10 @@ void TMainjc_frm::loadPictures()
             pb->setText(QString());
             pb->setPictures(bitmap(QStringLiteral("LEFT_%1").arg(n)), bitmap(QStringLiteral("LEFT_DOWN_%1").arg(n)));
         }
+        // A band short of width takes it from the end picture first (its left part gives way),
+        // then from the buttons, which narrow; the product's lettering always stays whole.
         m_ui->ImageTop1->setPixmap(file(QStringLiteral("BACK_TOP1")));
+        m_ui->ImageTop1->setMinimumWidth(FormLook::letteringWidth(m_ui->ImageTop1->pixmap()));
         m_ui->TopPanel->setPicture(file(QStringLiteral("BACK_TOP2")));
         m_ui->ImageTop3->setPixmap(file(QStringLiteral("BACK_TOP3")));
         m_ui->Panel1->setPicture(file(QStringLiteral("BACK_left1")));

@@ -49,6 +49,9 @@ class PictureButton : public QAbstractButton {
 public:
     explicit PictureButton(QWidget* parent = nullptr);
     void setPictures(const QPixmap& normal, const QPixmap& down);
+    // A button of a row short of width may narrow, to two thirds of its fixed width at the least
+    // (set after its size; its pictures keep it); the picture keeps its proportions, centred.
+    void setNarrowable(bool on);
     const QPixmap& normalPicture() const { return m_normal; }
     const QPixmap& downPicture() const { return m_down; }
     void setTag(int tag) { m_tag = tag; }
@@ -65,6 +68,7 @@ private:
     QPixmap m_down;
     int m_tag = 0;
     bool m_hover = false;
+    bool m_narrowable = false;
 };
 
 // A status pane or spot that answers a click.

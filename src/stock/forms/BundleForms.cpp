@@ -70,6 +70,7 @@ void registerBundleForms(FormCatalog& catalog)
         }})
         .declare(PartyPick{.picker = PartyPicker::Warehouse, .place = 1, .edit = "ck"})
         .declare(ProductPick{.hidesLowerGrid = true,
+                             .hidesGridOnShow = true,
                              .set = SetRow{.place = 1, .rule = SetRule::StockedNotBundleKind, .edit = "ck", .needsAddingComponents = true},
                              .choose = ChooseRow{.group = ChooseGroup::Head, .place = 1, .needsAddingComponents = true,
                                                  .refuseBundle = true, .dialog = "kbsp_xz_frm"}});

@@ -4,9 +4,11 @@
 #include "FormRegistration.h"
 #include "core/FormRegistry.h"
 #include "core/Prompt.h"
+#include "core/Schema.h"
 #include "core/Sql.h"
 #include "core/TdmLookups.h"
 #include "framework/DataGrid.h"
+#include "framework/FormCatalog.h"
 #include "framework/ModalRunner.h"
 #include "framework/PartyEdit.h"
 #include "masterdata/MasterRecords.h"
@@ -26,6 +28,8 @@
 #include <QtTest>
 
 #include <functional>
+#include <memory>
+#include <optional>
 
 namespace {
 using Db::exec;
@@ -198,6 +202,33 @@ private slots:
         QCOMPARE(opened, QStringList{list});
         QCOMPARE(form.partyCode(edit), code);
         QVERIFY(form.partyEdit(edit)->text().contains(text));
+    }
+
+    // The account list offers the built-in account while the sales desk is open, and only then:
+    // not on its own, not for another form that takes an account.
+    void builtInAccountOnlyBesideTheSalesDesk_data()
+    {
+        QTest::addColumn<QString>("open");
+        QTest::addColumn<bool>("listed");
+        QTest::newRow("no caller") << QString() << false;
+        QTest::newRow("sales desk") << "xs_xs_frm" << true;
+        QTest::newRow("purchase") << "jinhuo_xs_frm" << false;
+        QTest::newRow("customer return") << "khth_xs_frm" << false;
+    }
+    void builtInAccountOnlyBesideTheSalesDesk()
+    {
+        QFETCH(QString, open);
+        QFETCH(bool, listed);
+        QObject caller;
+        caller.setObjectName(open);
+        std::optional<FormRegistration> registration;
+        if (!open.isEmpty())
+            registration.emplace(&caller);
+        std::unique_ptr<QWidget> w(FormCatalog::create(QStringLiteral("gscc_jiben_frm")));
+        auto* accounts = qobject_cast<PartyList*>(w.get());
+        QVERIFY(accounts);
+        QVERIFY(accounts->grid->locate("bianhao", QStringLiteral("ZH1")));
+        QCOMPARE(accounts->grid->locate("bianhao", Schema::builtInAccountCode()), listed);
     }
 };
 

@@ -130,15 +130,21 @@ private slots:
         QTest::addColumn<QString>("section");
         QTest::addColumn<bool>("hides");
         QTest::addColumn<bool>("addDelete");
-        QTest::newRow("no caller") << QStringList{} << "" << 0 << "" << false << false;
-        QTest::newRow("sale") << QStringList{"xs_xs_frm"} << "xs_xs_frm" << 12 << "xs_xs_frm_sp" << false << false;
-        QTest::newRow("customer return") << QStringList{"khth_xs_frm"} << "khth_xs_frm" << 11 << "khth_xs_frm_sp" << false << false;
-        QTest::newRow("purchase") << QStringList{"jinhuo_xs_frm"} << "jinhuo_xs_frm" << 9 << "jinhuo_xs_frm_sp" << false << true;
-        QTest::newRow("transfer") << QStringList{"diaoboz_frm"} << "diaoboz_frm" << 8 << "diaoboz_xs_frm_sp" << false << false;
-        QTest::newRow("lend") << QStringList{"khjh_xs_frm"} << "khjh_xs_frm" << 5 << "khjh_xs_frm_sp" << false << false;
-        QTest::newRow("last wins") << QStringList{"khhh_xs_frm", "xs_xs_frm"} << "khhh_xs_frm" << 5 << "khhh_xs_frm_sp" << false << false;
-        QTest::newRow("bundle definition") << QStringList{"kbsp_frm"} << "" << 0 << "" << true << false;
-        QTest::newRow("repair") << QStringList{"spwx_frm"} << "" << 0 << "" << true << false;
+        QTest::addColumn<bool>("gridHiddenOnShow");   // the lower grid itself, again at each show
+        QTest::newRow("no caller") << QStringList{} << "" << 0 << "" << false << false << false;
+        QTest::newRow("sale") << QStringList{"xs_xs_frm"} << "xs_xs_frm" << 12 << "xs_xs_frm_sp" << false << false << false;
+        QTest::newRow("customer return") << QStringList{"khth_xs_frm"} << "khth_xs_frm" << 11 << "khth_xs_frm_sp" << false << false
+                                         << false;
+        QTest::newRow("purchase") << QStringList{"jinhuo_xs_frm"} << "jinhuo_xs_frm" << 9 << "jinhuo_xs_frm_sp" << false << true
+                                  << false;
+        QTest::newRow("transfer") << QStringList{"diaoboz_frm"} << "diaoboz_frm" << 8 << "diaoboz_xs_frm_sp" << false << false << false;
+        QTest::newRow("lend") << QStringList{"khjh_xs_frm"} << "khjh_xs_frm" << 5 << "khjh_xs_frm_sp" << false << false << false;
+        QTest::newRow("last wins") << QStringList{"khhh_xs_frm", "xs_xs_frm"} << "khhh_xs_frm" << 5 << "khhh_xs_frm_sp" << false
+                                   << false << false;
+        QTest::newRow("bundle definition") << QStringList{"kbsp_frm"} << "" << 0 << "" << true << false << true;
+        QTest::newRow("bundle definition beside a sale") << QStringList{"xs_xs_frm", "kbsp_frm"} << "xs_xs_frm" << 12 << "xs_xs_frm_sp"
+                                                         << true << false << true;
+        QTest::newRow("repair") << QStringList{"spwx_frm"} << "" << 0 << "" << true << false << false;
     }
     void setUp()
     {
@@ -148,11 +154,13 @@ private slots:
         QFETCH(QString, section);
         QFETCH(bool, hides);
         QFETCH(bool, addDelete);
+        QFETCH(bool, gridHiddenOnShow);
         const QSet<QString> names(open.cbegin(), open.cend());
         const LinesCaller* c = ProductCallers::setUp(names);
         QCOMPARE(c ? c->form : QString(), caller);
         QCOMPARE(hidesLowerGrid(names), hides);
         QCOMPARE(showsAddDelete(names), addDelete);
+        QCOMPARE(hidesGridOnShow(names), gridHiddenOnShow);
         if (!c)
             return;
         QCOMPARE(c->layoutSection, section);

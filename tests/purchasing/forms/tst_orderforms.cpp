@@ -12,6 +12,7 @@
 #include "framework/GridList.h"
 #include "framework/ModalRunner.h"
 #include "framework/PartyEdit.h"
+#include "masterdata/forms/PartyList.h"
 #include "core/RowsModel.h"
 #include "framework/RecordingReportHost.h"
 #include "report/ReportTestData.h"
@@ -40,6 +41,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTest>
@@ -55,6 +57,23 @@ std::unique_ptr<TOrderForm> newForm(OrderKind kind)
     if (kind == OrderKind::Purchase)
         return std::make_unique<Tgs_yuding_frm>();
     return std::make_unique<Tkh_yuding_frm>();
+}
+
+// The warehouse list a conversion opens: the row of the code is double-clicked, as a user chooses
+// it, so that the picker writes into the order list through the list's declared row.
+void chooseInList(QWidget* w, const QString& code)
+{
+    auto* list = qobject_cast<PartyList*>(w);
+    if (!list)
+        return;
+    list->show();
+    if (!QTest::qWaitForWindowExposed(list) || !list->grid->locate("bianhao", code))
+        return;
+    QTableView* view = list->grid->view();
+    const QRect cell = view->visualRect(view->currentIndex());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+    list->hide();
 }
 
 // Adds a line through the order's line dialog for a product.
@@ -476,7 +495,7 @@ private slots:
         const auto script = [&](bool pay) {
             ModalRunner::setScript([&, pay](QWidget* w) {
                 if (w->objectName() == "ck_jiben_frm") {
-                    list.setParty(PartyKind::Warehouse, "ck", "CK2", "门店", {});
+                    chooseInList(w, "CK2");
                     return 0;
                 }
                 auto* sale = dynamic_cast<Txs_xs_frm*>(w);
@@ -568,7 +587,7 @@ private slots:
             ModalRunner::setScript([&, pay](QWidget* w) {
                 if (w->objectName() == "ck_jiben_frm") {
                     if (pay)   // closed without a choice the first time: the warehouse stays empty
-                        list.setParty(PartyKind::Warehouse, "ck", "CK2", "门店", {});
+                        chooseInList(w, "CK2");
                     return 0;
                 }
                 auto* purchase = dynamic_cast<Tjinhuo_xs_frm*>(w);

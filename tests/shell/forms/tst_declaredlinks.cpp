@@ -282,8 +282,9 @@ private slots:
         QVERIFY(!viewOpenerFaults(gap).isEmpty());
     }
 
-    // Each party picker is one registered form, and the finance forms below the pickers open them
-    // as declared: the journal's salesperson, the repayment's salesperson and account.
+    // Each party picker is one registered form, and the forms below the pickers open them as
+    // declared: the journal's salesperson, the repayment's salesperson and account, and the
+    // document lists' customer and supplier.
     void partyPickersAreDeclaredOnce()
     {
         for (const PartyPicker picker : {PartyPicker::Warehouse, PartyPicker::Supplier, PartyPicker::Customer,
@@ -304,6 +305,14 @@ private slots:
                 if (b->text() == QLatin1String("..."))
                     b->click();
         QCOMPARE(ModalRunner::opened(), (QStringList{"ywy_jiben_frm1", "ywy_jiben_frm1", "gscc_jiben_frm"}));
+        ModalRunner::clearOpened();
+        for (const char* list : {"xs_ck_frm", "khth_ck_frm", "jinhuo_ck_frm", "gsth_ck_frm"}) {
+            std::unique_ptr<QWidget> w(FormCatalog::create(QString::fromLatin1(list)));
+            auto* pick = w ? w->findChild<QToolButton*>(QStringLiteral("SpeedButton1")) : nullptr;
+            QVERIFY2(pick, list);
+            pick->click();
+        }
+        QCOMPARE(ModalRunner::opened(), (QStringList{"kh_jiben_frm", "kh_jiben_frm", "ghs_jiben_frm", "ghs_jiben_frm"}));
     }
 
     // Each of the product list's tasks is taken on by one registered form.

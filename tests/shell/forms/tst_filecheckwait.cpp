@@ -11,13 +11,18 @@
 #include "FormRegistration.h"
 #include "tst_shell_fixture.h"
 
+#include "core/Prompt.h"
+
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTimer>
 #include <QtTest>
 
 #include <chrono>
 #include <future>
+#include <optional>
 
 namespace {
 // The start's check, planted: it answers when released (or after ten seconds).
@@ -60,7 +65,8 @@ FileCheckWaitDialog* shownWaitDialog()
     return nullptr;
 }
 
-// Watches the event loop while the code under test waits: counts its ticks, notes the wait
+// Watches the event loop while the code under test waits: counts its ticks (those before the
+// window too: the wait's first moments must answer), the longest time between two, notes the wait
 // window and what `probe` finds while it is shown, and releases the check once the window has
 // been up for a few ticks.
 struct Watch {
@@ -68,16 +74,24 @@ struct Watch {
     QString verdict;
     std::function<void()> probe;
     int ticks = 0;
+    int ticksBeforeWindow = 0;
     int ticksWithWindow = 0;
+    qint64 longestStillMs = 0;
     QString shownText;
     QTimer timer;
+    QElapsedTimer sinceTick;
 
     Watch(SlowCheck& c, QString v, std::function<void()> p = {}) : check(c), verdict(std::move(v)), probe(std::move(p))
     {
         timer.setInterval(10);
         QObject::connect(&timer, &QTimer::timeout, [this] {
-            ++ticks;
-            if (FileCheckWaitDialog* d = shownWaitDialog()) {
+            if (ticks++ > 0)
+                longestStillMs = std::max(longestStillMs, sinceTick.elapsed());
+            sinceTick.start();
+            FileCheckWaitDialog* d = shownWaitDialog();
+            if (!d && ticksWithWindow == 0)
+                ++ticksBeforeWindow;
+            if (d) {
                 shownText = d->textLabel->text();
                 if (++ticksWithWindow == 5) {
                     if (probe)
@@ -92,7 +106,20 @@ struct Watch {
     }
 };
 
+// The wait was seen and the event loop answered throughout: from its first moments (no tick
+// can come but from the waiter's loop) and never standing still for long.
+void verifyAnsweredInView(const Watch& watch, const QString& why)
+{
+    QVERIFY2(watch.ticksWithWindow >= 5, "the wait window kept the event loop running");
+    QCOMPARE(watch.shownText, why);
+    QVERIFY2(watch.ticksBeforeWindow >= 1, "the wait's first moments answered events");
+    QVERIFY2(watch.longestStillMs < 200, qPrintable(QStringLiteral("stood still %1 ms").arg(watch.longestStillMs)));
+    QVERIFY(!shownWaitDialog());
+}
+
 int marks() { return dm().scalar(QStringLiteral("SELECT count(*) FROM tceshi WHERE t = 'wait-test'")).toInt(); }
+int numbersDrawn() { return dm().scalar(QStringLiteral("SELECT count(*) FROM tceshi")).toInt(); }
+const QString damaged = QStringLiteral("数据库文件 txl.db 已损坏，程序不能启动。");
 }
 
 class FileCheckWaitTest : public QObject {
@@ -103,6 +130,8 @@ private slots:
     void cleanup() { Database::setVerdictWaiter({}); }
     void postingWaitsInViewThenWritesOnce_data();
     void postingWaitsInViewThenWritesOnce();
+    void formOpenedWaitsInViewThenDrawsItsNumber_data();
+    void formOpenedWaitsInViewThenDrawsItsNumber();
     void closingWaitsInViewThenAsksOnce_data();
     void closingWaitsInViewThenAsksOnce();
 };
@@ -110,13 +139,18 @@ private slots:
 void FileCheckWaitTest::postingWaitsInViewThenWritesOnce_data()
 {
     QTest::addColumn<QString>("verdict");
-    QTest::newRow("file whole: written once") << QString();
-    QTest::newRow("file damaged: refused, nothing written") << QStringLiteral("数据库文件 txl.db 已损坏，程序不能启动。");
+    QTest::addColumn<bool>("inTransaction");
+    QTest::newRow("file whole: written once") << QString() << true;
+    QTest::newRow("file damaged: refused, nothing written") << damaged << true;
+    // a statement of its own (a number drawn, a setting saved) waits as a posting does
+    QTest::newRow("statement alone, file whole: written once") << QString() << false;
+    QTest::newRow("statement alone, file damaged: refused, nothing written") << damaged << false;
 }
 
 void FileCheckWaitTest::postingWaitsInViewThenWritesOnce()
 {
     QFETCH(QString, verdict);
+    QFETCH(bool, inTransaction);
     ShellEnv env;
     SlowCheck check;
     QCOMPARE(env.restart(), Tdm::StartResult::Ok);   // after a crash: no mark of a clean exit
@@ -125,18 +159,64 @@ void FileCheckWaitTest::postingWaitsInViewThenWritesOnce()
     Watch watch(check, verdict, [&] { whileWaiting = marks(); });
     QString refused;
     try {
-        Transaction t(env.data().db());
+        std::optional<Transaction> t;
+        if (inTransaction)
+            t.emplace(env.data().db());
         env.data().ExecTempSQL(QStringLiteral("INSERT INTO tceshi (t) VALUES ('wait-test')"));
-        t.commit();
+        if (t)
+            t->commit();
     } catch (const AppError& e) {
         refused = e.message();
     }
-    QVERIFY2(watch.ticksWithWindow >= 5, "the wait window kept the event loop running");
-    QCOMPARE(watch.shownText, Database::writeWaitText());
+    verifyAnsweredInView(watch, Database::writeWaitText());
     QCOMPARE(whileWaiting, 0);   // nothing written before the verdict
-    QCOMPARE(refused, verdict);
+    if (inTransaction)
+        QCOMPARE(refused, verdict);
+    else   // turned back by the engine as on a damaged file met during the run
+        QVERIFY2(verdict.isEmpty() ? refused.isEmpty() : refused.contains(QStringLiteral("已损坏")), qPrintable(refused));
     QCOMPARE(marks(), verdict.isEmpty() ? 1 : 0);
-    QVERIFY(!shownWaitDialog());
+    Database::clearLastingFault();
+}
+
+// Opening an entry form draws its number, a write of its own: it waits behind the window too,
+// then the form opens with its number (or, on a damaged file, without one drawn).
+void FileCheckWaitTest::formOpenedWaitsInViewThenDrawsItsNumber_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("verdict");
+    QTest::newRow("销售单, file whole") << QStringLiteral("xs_xs_frm") << QString();
+    QTest::newRow("入库单, file whole") << QStringLiteral("jinhuo_xs_frm") << QString();
+    QTest::newRow("销售单, file damaged") << QStringLiteral("xs_xs_frm") << damaged;
+}
+
+void FileCheckWaitTest::formOpenedWaitsInViewThenDrawsItsNumber()
+{
+    QFETCH(QString, form);
+    QFETCH(QString, verdict);
+    ShellEnv env;
+    ScriptedPrompt prompt;
+    SlowCheck check;
+    QCOMPARE(env.restart(), Tdm::StartResult::Ok);
+    dm().CurrentUserId = 2;
+    QVERIFY(!env.data().fileCheckDone());
+    const int before = numbersDrawn();
+    int whileWaiting = -1;
+    Watch watch(check, verdict, [&] { whileWaiting = numbersDrawn(); });
+    QString number;
+    ModalRunner::setScript([&](QWidget* w) {
+        w->show();   // its show draws the number
+        if (auto* edit = w->findChild<QLineEdit*>(QStringLiteral("bianhao")))
+            number = edit->text();
+        return int(QDialog::Rejected);
+    });
+    FormCatalog::open(form);
+    verifyAnsweredInView(watch, Database::writeWaitText());
+    QCOMPARE(whileWaiting, before);
+    QCOMPARE(numbersDrawn(), before + (verdict.isEmpty() ? 1 : 0));
+    QCOMPARE(number.isEmpty(), !verdict.isEmpty());
+    if (!verdict.isEmpty())   // the form's own guard tells the refusal
+        QVERIFY(!prompt.calls.isEmpty() && prompt.calls.last().text.contains(QStringLiteral("已损坏")));
+    Database::clearLastingFault();
 }
 
 void FileCheckWaitTest::closingWaitsInViewThenAsksOnce_data()
@@ -144,8 +224,7 @@ void FileCheckWaitTest::closingWaitsInViewThenAsksOnce_data()
     QTest::addColumn<QString>("verdict");
     QTest::addColumn<bool>("closes");
     QTest::newRow("file whole: the exit backup is asked, the window closes") << QString() << true;
-    QTest::newRow("file damaged: no backup, the run ends on the check's advice")
-        << QStringLiteral("数据库文件 txl.db 已损坏，程序不能启动。") << false;
+    QTest::newRow("file damaged: no backup, the run ends on the check's advice") << damaged << false;
 }
 
 void FileCheckWaitTest::closingWaitsInViewThenAsksOnce()
@@ -168,11 +247,9 @@ void FileCheckWaitTest::closingWaitsInViewThenAsksOnce()
     w.show();
     Watch watch(check, verdict);
     QCOMPARE(w.close(), closes);
-    QVERIFY2(watch.ticksWithWindow >= 5, "the wait window kept the event loop running");
-    QCOMPARE(watch.shownText, Database::exitWaitText());
+    verifyAnsweredInView(watch, Database::exitWaitText());
     QCOMPARE(asked, closes ? 1 : 0);
     QVERIFY(!askedBeforeVerdict);
-    QVERIFY(!shownWaitDialog());
 }
 
 QTEST_MAIN(FileCheckWaitTest)

@@ -11,7 +11,9 @@
 #include "core/PartyTarget.h"
 #include "core/Sql.h"
 #include "core/TdmLookups.h"
+#include "core/Prompt.h"
 #include "framework/FormCatalog.h"
+#include "framework/ModalRunner.h"
 #include "framework/PartyEdit.h"
 #include "documents/DocumentKinds.h"
 #include "documents/forms/B_xs_frm.h"
@@ -26,6 +28,8 @@
 #include "shell/forms/jf_peizhi_frm.h"
 #include "support/TestEnv.h"
 
+#include <QCoreApplication>
+#include <QDialog>
 #include <QFileInfo>
 #include <QHash>
 #include <QLineEdit>
@@ -34,6 +38,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 
@@ -227,6 +232,52 @@ const QSet<QString>& formsWithoutProductPicker()
     return s;
 }
 
+// Edits a form hides and never shows, and whether a picker writes into one. Most are edits of the
+// document base that the form has no use for: they take no picker row. The order lists'
+// warehouse is hidden on purpose: the warehouse picker writes the one chosen for a conversion
+// into it, and the conversion copies it into the new purchase or sale (it keeps its row). An edit
+// shown later is not one of these: it is probed as any other. A listed edit that is gone, is
+// shown, or gains or loses its row against what is said here is struck off or corrected here.
+struct HiddenEdit {
+    QString form;
+    QString edit;
+    bool written;   // a picker row writes into it
+};
+const QList<HiddenEdit>& hiddenForGood()
+{
+    static const QList<HiddenEdit> list = [] {
+        QList<HiddenEdit> l;
+        const auto unused = [&l](const char* form, std::initializer_list<const char*> edits) {
+            for (const char* e : edits)
+                l << HiddenEdit{QString::fromLatin1(form), QString::fromLatin1(e), false};
+        };
+        // The base's second warehouse: only the transfer has one.
+        for (const char* f : {"gsth_xs_frm", "jinhuo_xs_frm", "khhh_xs_frm", "khjh_xs_frm", "khjh_xstj_frm", "khth_xs_frm",
+                              "xs_xs_frm", "xs_xspos_frm", "gs_yuding_frm", "kh_yuding_frm"})
+            unused(f, {"ck1"});
+        // A transfer has no party and moves no money.
+        unused("diaoboz_frm", {"ghshang", "gscc"});
+        // An order has no warehouse, salesperson or account until it is turned into a document.
+        unused("gs_yuding_frm", {"ck", "ywy", "gscc"});
+        unused("kh_yuding_frm", {"ck", "ywy", "gscc"});
+        // A loan and its give-back move no money.
+        unused("khjh_xs_frm", {"gscc"});
+        unused("khhh_xs_frm", {"gscc"});
+        l << HiddenEdit{QStringLiteral("gsyd_ck_frm"), QStringLiteral("ck"), true}
+          << HiddenEdit{QStringLiteral("khyd_ck_frm"), QStringLiteral("ck"), true};
+        return l;
+    }();
+    return list;
+}
+
+const HiddenEdit* hiddenForGood(const QString& form, const QString& edit)
+{
+    for (const HiddenEdit& h : hiddenForGood())
+        if (h.form == form && h.edit == edit)
+            return &h;
+    return nullptr;
+}
+
 // What the forms declare for the pickers: the program's set as the catalogue gathered it, or a
 // copy with a row changed, so that a test can show what the check below makes of a lost row.
 struct PickerDeclarations {
@@ -312,11 +363,11 @@ DeclaredEdits declaredEdits(const QString& form, const PickerDeclarations& d)
     return e;
 }
 
-// The line edits of a form a picker writes into, as far as the form shows them (one it hides is
-// not its own): every party edit (a customer, supplier, warehouse, salesperson, account or
-// product edit), and each plain line edit the form's picker contract writes a chosen record
-// into (the party dialogs keep their salesperson in one): each is tried with every kind of party
-// and with a product, and counts when its text turns to the record's name.
+// The line edits of a form a picker writes into, shown or hidden: every party edit (a customer,
+// supplier, warehouse, salesperson, account or product edit), and each plain line edit the form's
+// picker contract writes a chosen record into (the party dialogs keep their salesperson in one):
+// each is tried with every kind of party and with a product, and counts when its text turns to
+// the record's name.
 QList<QLineEdit*> pickedEdits(QWidget* w)
 {
     static const QString probe = QStringLiteral("拾取试写");
@@ -332,8 +383,6 @@ QList<QLineEdit*> pickedEdits(QWidget* w)
     };
     QList<QLineEdit*> edits;
     for (QLineEdit* e : w->findChildren<QLineEdit*>()) {
-        if (e->isHidden())
-            continue;
         if (qobject_cast<PartyEdit*>(e)) {
             edits << e;
             continue;
@@ -352,9 +401,33 @@ QList<QLineEdit*> pickedEdits(QWidget* w)
     return edits;
 }
 
+// Of the edits, those the form hides and still hides once it is shown (its set-up done, as a user
+// meets it). An edit on a page not shown yet is not hidden: the user turns to it.
+QSet<QLineEdit*> neverShown(QWidget* w, const QList<QLineEdit*>& edits)
+{
+    QList<QLineEdit*> hidden;
+    for (QLineEdit* e : edits)
+        if (e->isHidden())
+            hidden << e;
+    if (hidden.isEmpty())
+        return {};
+    ScriptedPrompt prompt;
+    ModalRunner::setScript([](QWidget*) { return int(QDialog::Rejected); });
+    w->show();
+    QCoreApplication::processEvents();
+    QSet<QLineEdit*> still;
+    for (QLineEdit* e : hidden)
+        if (e->isHidden())
+            still << e;
+    w->hide();
+    ModalRunner::clearScript();
+    return still;
+}
+
 // A form's faults against a set of declarations: an edit a picker writes into that no row
-// declares, an edit a row names that the form lacks, and the product picker's choice taken
-// without product rows. Each fault leads with the form's key.
+// declares, an edit a row names that the form lacks, an edit never shown that is not listed as
+// such (or listed against what its rows say), and the product picker's choice taken without
+// product rows. Each fault leads with the form's key.
 QStringList pickerRowFaults(const QString& form, QWidget* w, const PickerDeclarations& d)
 {
     const DeclaredEdits edits = declaredEdits(form, d);
@@ -365,7 +438,28 @@ QStringList pickerRowFaults(const QString& form, QWidget* w, const PickerDeclara
     if (const QString missing = missingEdits(w, edits.named); !missing.isEmpty())
         faults << QStringLiteral("%1: has no edit %2, which its picker rows name").arg(form, missing);
     QStringList without = editsWithoutPicker().value(form);
-    for (QLineEdit* e : pickedEdits(w)) {
+    const QList<QLineEdit*> picked = pickedEdits(w);
+    const QSet<QLineEdit*> hidden = neverShown(w, picked);
+    QStringList listedHidden;
+    for (const HiddenEdit& h : hiddenForGood())
+        if (h.form == form)
+            listedHidden << h.edit;
+    for (QLineEdit* e : picked) {
+        const HiddenEdit* listed = hiddenForGood(form, e->objectName());
+        listedHidden.removeAll(e->objectName());
+        if (!hidden.contains(e)) {
+            if (listed)
+                faults << QStringLiteral("%1: edit %2 is shown: drop it from hiddenForGood").arg(form, e->objectName());
+        } else if (!listed) {
+            faults << QStringLiteral("%1: edit %2 is never shown: show it, or list it in hiddenForGood with whether a "
+                                     "picker writes into it").arg(form, e->objectName());
+            continue;
+        } else if (!listed->written) {
+            if (written.contains(e))
+                faults << QStringLiteral("%1: edit %2 is never shown and listed without a picker row, but has one: "
+                                         "drop the row, or list the edit as written").arg(form, e->objectName());
+            continue;
+        }
         if (without.removeAll(e->objectName()) > 0) {
             if (written.contains(e))
                 faults << QStringLiteral("%1: edit %2 has a picker row now: drop it from editsWithoutPicker")
@@ -376,6 +470,8 @@ QStringList pickerRowFaults(const QString& form, QWidget* w, const PickerDeclara
     }
     for (const QString& e : without)
         faults << QStringLiteral("%1: shows no edit %2 a picker could write into: drop it from editsWithoutPicker").arg(form, e);
+    for (const QString& e : listedHidden)
+        faults << QStringLiteral("%1: has no edit %2 a picker could write into: drop it from hiddenForGood").arg(form, e);
     const bool declaresProduct = std::any_of(d.product.cbegin(), d.product.cend(), [&](const auto& p) { return p.form == form; });
     const bool takesProduct = dynamic_cast<ProductPickerCaller*>(w) != nullptr;
     if (formsWithoutProductPicker().contains(form)) {
@@ -588,12 +684,15 @@ void KindWiringTest::everyFormDeclaresItsPickerRows()
         QVERIFY2(FormCatalog::has(form), qPrintable(form + QStringLiteral(" is not registered: drop it from editsWithoutPicker")));
     for (const QString& form : formsWithoutProductPicker())
         QVERIFY2(FormCatalog::has(form), qPrintable(form + QStringLiteral(" is not registered: drop it from formsWithoutProductPicker")));
+    for (const HiddenEdit& h : hiddenForGood())
+        QVERIFY2(FormCatalog::has(h.form), qPrintable(h.form + QStringLiteral(" is not registered: drop it from hiddenForGood")));
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("\n"))));
 }
 
 // The check above on the program's declarations with one row lost (the last place of its picker
-// or group, so every order still runs without a gap: only this check can see it), or with a row
-// naming an edit the form lacks.
+// or group, or the places after it closed up, so every order still runs without a gap: only this
+// check can see it), with a row naming an edit the form lacks, or on a form with a new edit
+// hidden when it is built, shown with the form or never.
 void KindWiringTest::aLostPickerRowIsReported()
 {
     using Party = FormDeclarations::Declared<PartyPick>;
@@ -603,7 +702,30 @@ void KindWiringTest::aLostPickerRowIsReported()
         QString form;
         std::function<void(PickerDeclarations&)> lose;
         QString expected;   // the fault the check reports
+        std::function<void(QWidget*)> alter{};   // a change to the built form
     };
+    // A new customer edit on the form, hidden when the form is built; shown with the form when
+    // `later`, as a form shows an edit its settings call for.
+    struct ShowWithForm : QObject {
+        QWidget* edit;
+        explicit ShowWithForm(QWidget* e) : QObject(e), edit(e) {}
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Show)
+                edit->show();
+            return false;
+        }
+    };
+    auto newHiddenEdit = [](bool later) {
+        return [later](QWidget* w) {
+            auto* e = new PartyEdit(w);
+            e->setObjectName(QStringLiteral("kh2"));
+            e->hide();
+            if (later)
+                w->installEventFilter(new ShowWithForm(e));
+        };
+    };
+    auto keep = [](PickerDeclarations&) {};
     auto dropParty = [](const QString& form, PartyPicker picker) {
         return [=](PickerDeclarations& d) {
             const auto removed = d.party.removeIf([&](const Party& p) { return p.form == form && p.value.picker == picker; });
@@ -632,6 +754,27 @@ void KindWiringTest::aLostPickerRowIsReported()
              d.party << Party{QStringLiteral("gsyd_ck_frm"), PartyPick{.picker = PartyPicker::Supplier, .place = 7, .edit = "ghs"}};
          },
          QStringLiteral("gsyd_ck_frm: has no edit ghs, which its picker rows name")},
+        {"the purchase-order list's hidden warehouse", QStringLiteral("gsyd_ck_frm"),
+         [](PickerDeclarations& d) {
+             int place = 0;
+             for (const Party& p : d.party)
+                 if (p.form == QStringLiteral("gsyd_ck_frm") && p.value.picker == PartyPicker::Warehouse)
+                     place = p.value.place;
+             QVERIFY2(place > 0, "gsyd_ck_frm declares no warehouse row");
+             d.party.removeIf([](const Party& p) {
+                 return p.form == QStringLiteral("gsyd_ck_frm") && p.value.picker == PartyPicker::Warehouse;
+             });
+             for (Party& p : d.party)
+                 if (p.value.picker == PartyPicker::Warehouse && p.value.place > place)
+                     --p.value.place;
+         },
+         QStringLiteral("gsyd_ck_frm: edit ck has no picker row")},
+        {"a new edit hidden when built and shown with the form", QStringLiteral("gsyd_ck_frm"), keep,
+         QStringLiteral("gsyd_ck_frm: edit kh2 has no picker row"), newHiddenEdit(true)},
+        {"a new edit hidden for good", QStringLiteral("gsyd_ck_frm"), keep,
+         QStringLiteral("gsyd_ck_frm: edit kh2 is never shown: show it, or list it in hiddenForGood with whether a picker "
+                        "writes into it"),
+         newHiddenEdit(false)},
     };
     const PickerDeclarations program = PickerDeclarations::program();
     for (const Case& c : cases) {
@@ -642,6 +785,8 @@ void KindWiringTest::aLostPickerRowIsReported()
         std::unique_ptr<QWidget> w(FormCatalog::create(c.form));
         QVERIFY2(w, c.name);
         QVERIFY2(pickerRowFaults(c.form, w.get(), program).isEmpty(), c.name);
+        if (c.alter)
+            c.alter(w.get());
         const QStringList faults = pickerRowFaults(c.form, w.get(), lost);
         QVERIFY2(faults == QStringList{c.expected},
                  qPrintable(QStringLiteral("%1: reported \"%2\"").arg(QLatin1String(c.name), faults.join(QStringLiteral("; ")))));

@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -30,6 +31,8 @@
 #include <QTextBrowser>
 #include <QUrl>
 #include <QtTest>
+
+#include <algorithm>
 
 namespace {
 template <class T = QLineEdit>
@@ -143,6 +146,8 @@ private slots:
     void helpOpensTheShippedFileOrSaysItIsMissing();
     void helpWithoutAProgramShowsInTheOwnViewer();
     void leftBarSwitchesPages();
+    void topBandShowsTheLetteringWhole_data();
+    void topBandShowsTheLetteringWhole();
     void agentDialogByF7AndStatusPane();
     void serialButtonTakesTheSettingsWord();
     void exitBackupMayKeepTheWindowOpen();
@@ -486,44 +491,62 @@ void ShellTest::entriesWithoutRightOpenForEveryone()
     QVERIFY(!g_states.last().testFlag(Qt::WindowMaximized));
 }
 
+// A program built without one form and one flow (the catalogue's entries taken out for the
+// test): their entries are disabled and a click opens nothing, every other entry is enabled
+// exactly when its form or flow is registered, and the entries come back with the registrations.
 void ShellTest::entriesWithoutTheirFormStayDisabled()
 {
     ShellEnv env;
     setShopName(QStringLiteral("老店"));
     dm().CurrentUserId = 2;
-    // The first page entry whose form is not part of the program yet.
-    QString form, id;
-    for (const NavEntry& e : Navigation::entries())
-        if (e.kind == NavEntry::Kind::Form && e.place == NavEntry::Place::Page && !e.hidden && !FormCatalog::has(e.form)) {
-            form = e.form;
-            id = e.id;
-            break;
+    const NavEntry* page = nullptr;
+    const NavEntry* flow = nullptr;
+    for (const NavEntry& e : Navigation::entries()) {
+        if (!page && e.kind == NavEntry::Kind::Form && e.place == NavEntry::Place::Page && !e.hidden)
+            page = &e;
+        if (!flow && e.kind == NavEntry::Kind::Action && !e.hidden)
+            flow = &e;
+    }
+    QVERIFY(page && flow);
+    QVERIFY(FormCatalog::has(page->form) && FormCatalog::hasAction(flow->form));
+    const auto registered = [](const NavEntry& e) {
+        switch (e.kind) {
+        case NavEntry::Kind::Form: return FormCatalog::has(e.form);
+        case NavEntry::Kind::Action: return FormCatalog::hasAction(e.form);
+        default: return true;
         }
-    if (form.isEmpty())
-        QSKIP("every entry of the main window has its form");
+    };
+    const auto enabled = [](const TMainjc_frm& w, const NavEntry& e) {
+        return w.buttonOf(e.id) ? w.buttonOf(e.id)->isEnabled() : w.actionOf(e.id)->isEnabled();
+    };
     ScriptedPrompt prompt;
     acceptEveryForm();
+    ModalRunner::clearOpened();
     {
+        const FormCatalog::Override withoutForm = FormCatalog::Override::form(page->form, {});
+        const FormCatalog::Override withoutFlow = FormCatalog::Override::action(flow->form, {});
+        QVERIFY(!FormCatalog::has(page->form) && !FormCatalog::hasAction(flow->form));
         TMainjc_frm w;
-        QAbstractButton* b = w.buttonOf(id);
-        QVERIFY(!b->isEnabled());
+        QAbstractButton* b = w.buttonOf(page->id);
+        QVERIFY(b && !b->isEnabled());
         QTest::mouseClick(b, Qt::LeftButton);
         QVERIFY(ModalRunner::opened().isEmpty());
+        QVERIFY(!enabled(w, *flow));
         // The shell's own dialogs are always there.
         QVERIFY(w.actionOf(QStringLiteral("N_company"))->isEnabled());
         QVERIFY(w.actionOf(QStringLiteral("N_login"))->isEnabled());
-        // Every entry is enabled exactly when its form or flow exists (a hidden action is
-        // never enabled).
+        // A hidden menu action is never enabled.
+        int disabled = 0;
         for (const NavEntry& e : Navigation::entries()) {
             if (e.hidden && e.place == NavEntry::Place::Menu)
                 continue;
-            const bool enabled = w.buttonOf(e.id) ? w.buttonOf(e.id)->isEnabled() : w.actionOf(e.id)->isEnabled();
-            QVERIFY2(enabled == Navigation::isAvailable(e), qPrintable(e.id));
+            QVERIFY2(enabled(w, e) == registered(e), qPrintable(e.id));
+            disabled += enabled(w, e) ? 0 : 1;
         }
+        QVERIFY(disabled >= 2);
     }
-    addFakeForm(form);
     TMainjc_frm w;
-    QVERIFY(w.buttonOf(id)->isEnabled());
+    QVERIFY(enabled(w, *page) && enabled(w, *flow));
 }
 
 void ShellTest::hiddenEntriesStayHidden()
@@ -599,6 +622,68 @@ void ShellTest::leftBarSwitchesPages()
         QCOMPARE(w.currentPage(), i);
         QCOMPARE(w.pageButton(i)->tag(), 200 + i);
         QVERIFY(w.pageButton(i)->isChecked());
+    }
+}
+
+// The product's lettering in the band's picture stays whole and clear of the top buttons on a
+// small screen as on a large one; where the width allows, the buttons keep their pictures' size
+// and the end picture stands whole at the right.
+void ShellTest::topBandShowsTheLetteringWhole_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<bool>("roomy");
+    QTest::newRow("1024x768") << QSize(1024, 768) << false;
+    QTest::newRow("1280x800") << QSize(1280, 800) << true;
+    QTest::newRow("1920x1080") << QSize(1920, 1080) << true;
+}
+
+void ShellTest::topBandShowsTheLetteringWhole()
+{
+    QFETCH(QSize, screen);
+    QFETCH(bool, roomy);
+    ShellEnv env;
+    dm().CurrentUserId = 2;
+    TMainjc_frm w;
+    w.resize(screen);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(w.width(), screen.width());
+    auto* band = child<QWidget>(&w, "TopPanel");
+    auto* logo = child<QLabel>(&w, "ImageTop1");
+    // the lettering: white strokes on the dark picture, drawn from the label's left edge
+    const QImage picture = logo->pixmap().toImage();
+    QVERIFY(!picture.isNull());
+    int letteringEnd = 0;
+    for (int x = 0; x < picture.width(); ++x)
+        for (int y = 0; y < picture.height(); ++y)
+            if (picture.pixelColor(x, y).lightness() >= 200)
+                letteringEnd = x + 1;
+    QVERIFY(letteringEnd > picture.width() / 2);
+    QVERIFY2(logo->width() >= letteringEnd, qPrintable(QStringLiteral("%1 < %2").arg(logo->width()).arg(letteringEnd)));
+    const QRect lettering(logo->mapTo(band, QPoint(0, 0)), QSize(letteringEnd, logo->height()));
+
+    QList<PictureButton*> buttons;
+    for (PictureButton* b : band->findChildren<PictureButton*>())
+        if (b->isVisible())
+            buttons << b;
+    QCOMPARE(buttons.size(), 11);
+    std::sort(buttons.begin(), buttons.end(), [](auto* a, auto* b) { return a->tag() < b->tag(); });
+    QRect previous;
+    for (PictureButton* b : std::as_const(buttons)) {
+        const QRect g(b->mapTo(band, QPoint(0, 0)), b->size());
+        QVERIFY2(!g.intersects(lettering), qPrintable(b->objectName()));
+        QVERIFY2(band->rect().contains(g), qPrintable(b->objectName()));
+        QVERIFY2(!g.intersects(previous), qPrintable(b->objectName()));
+        QVERIFY(g.left() > previous.left());   // in the order of their tags
+        previous = g;
+        if (roomy)
+            QCOMPARE(b->size(), b->normalPicture().size());
+    }
+    if (roomy) {
+        auto* end = child<QLabel>(&w, "ImageTop3");
+        QCOMPARE(end->geometry().right(), band->rect().right());
+        QVERIFY(end->width() >= end->pixmap().width());
+        QVERIFY(end->geometry().left() > previous.right());
     }
 }
 
