@@ -49,6 +49,7 @@
 #include "purchasing/PurchaseDraft.h"
 #include "purchasing/PurchasePosting.h"
 #include "sales/SalePosting.h"
+#include "stock/SerialList.h"
 #include "stock/TransferDraft.h"
 #include "stock/TransferPosting.h"
 #include "BenchBundles.h"
@@ -96,12 +97,13 @@ struct Row {
     enum class Goal { Below, Ratio, None } goal = Goal::None;
     double limit = 0;
     QString note;
+    // A row without a goal only reports its figure: it has nothing to meet or miss.
     QString verdict() const
     {
+        if (goal == Goal::None)
+            return {};
         if (ms < 0)
             return QStringLiteral("-");
-        if (goal == Goal::None)
-            return {};   // nothing to meet
         const bool met = goal == Goal::Below ? ms < limit : bare > 0 && ms <= limit * bare;
         return met ? QStringLiteral("met") : QStringLiteral("missed");
     }
@@ -471,55 +473,107 @@ Row purchaseDeleteRow(int runs, const QDate& day, int count, bool withBare)
         h.paid = h.due;
         return PurchasePosting::post(d);
     };
-    // The delete's rows: the header and lines read, each unit's last move checked, its row and
-    // its history row dropped, stock, cost, balance, account and journal taken back, header and
-    // lines deleted.
-    QSqlQuery header = prepared(db, "SELECT khbianhao, sfjine, gscc, zshuliang FROM jh WHERE liushuihao = ?");
-    QSqlQuery lines = prepared(db, "SELECT spbianhao, ckbianhao, ch1, jinjia, shuliang FROM jhc WHERE liushuihao = ?");
+    // The delete's statements, read and write alike: the header found and read, the lines read,
+    // each unit found in stock and its last move checked, the other purchase lines of the lines'
+    // products read for a serial another purchase carries (their serials split), the party's
+    // balance, ledger rows and journal taken back, per line the cost from the stock and the old
+    // cost, the stock, each unit's row and history row dropped, header and lines deleted.
+    QSqlQuery stored = prepared(db, "SELECT 1 FROM jh WHERE liushuihao = ?");
+    QSqlQuery header = prepared(db, "SELECT khbianhao, sfjine, qkjine, gscc, qita, zshuliang FROM jh WHERE liushuihao = ?");
+    QSqlQuery lines = prepared(db, "SELECT spbianhao, ckbianhao, ch1, jinjia, zhekou, shuliang FROM jhc WHERE liushuihao = ? ORDER BY rowid");
     QSqlQuery unit = prepared(db, "SELECT rowid FROM spch WHERE ch1 = ? AND sl = 1");
     QSqlQuery last = prepared(db, "SELECT gl, lsh FROM spchyd WHERE ch1 = ? ORDER BY id DESC LIMIT 1");
+    QSqlQuery others = prepared(db, "SELECT ch1, liushuihao FROM jhc WHERE spbianhao = ? AND liushuihao <> ? AND ch1 <> ''");
+    QSqlQuery balance = prepared(db, "UPDATE gy SET jiesuanje = round(COALESCE(jiesuanje, 0) + ?, 4) WHERE bianhao = ?");
+    QSqlQuery partyRows = prepared(db, "SELECT khbianhao, leixing, sum(jine) FROM gyhk WHERE caozuo = ? GROUP BY 1, 2");
+    QSqlQuery dropPartyRows = prepared(db, "DELETE FROM gyhk WHERE caozuo = ?");
+    QSqlQuery balances = prepared(db, "SELECT jiesuanje, qiankuanje, yucunje FROM gy WHERE bianhao = ?");
+    QSqlQuery journalRows = prepared(db, "SELECT kahao, sum(jine) FROM gsccmx WHERE gl = ? AND lsh = ? GROUP BY kahao");
+    QSqlQuery money = prepared(db, "UPDATE gscc SET jine = round(COALESCE(jine, 0) + ?, 4) WHERE bianhao = ?");
+    QSqlQuery dropJournal = prepared(db, "DELETE FROM gsccmx WHERE gl = ? AND lsh = ?");
+    QSqlQuery stockOf = prepared(db, "SELECT sum(kcshuliang) FROM kc WHERE spbianhao = ?");
+    QSqlQuery oldCost = prepared(db, "SELECT avgPrice FROM sp WHERE bianhao = ?");
+    QSqlQuery cost = prepared(db, "UPDATE sp SET avgPrice = ? WHERE bianhao = ?");
+    QSqlQuery kc = prepared(db, "UPDATE kc SET kcshuliang = round(kcshuliang - ?, 4) WHERE spbianhao = ? AND ckbianhao = ?");
     QSqlQuery dropUnit = prepared(db, "DELETE FROM spch WHERE rowid = ? AND sl = 1");
     QSqlQuery dropMove = prepared(db, "DELETE FROM spchyd WHERE ch1 = ? AND +lsh = ? AND +gl = ?");
-    QSqlQuery kc = prepared(db, "UPDATE kc SET kcshuliang = round(kcshuliang - ?, 4) WHERE spbianhao = ? AND ckbianhao = ?");
-    QSqlQuery cost = prepared(db, "UPDATE sp SET avgPrice = ? WHERE bianhao = ?");
-    QSqlQuery balance = prepared(db, "UPDATE gy SET yucunje = round(COALESCE(yucunje, 0) + ?, 4) WHERE bianhao = ?");
-    QSqlQuery journal = prepared(db, "INSERT INTO gsccmx (kahao, jine, mx, gl, lsh, rq) VALUES (?, ?, ?, ?, ?, ?)");
-    QSqlQuery money = prepared(db, "UPDATE gscc SET jine = round(COALESCE(jine, 0) + ?, 4) WHERE bianhao = ?");
     QSqlQuery dropHeader = prepared(db, "DELETE FROM jh WHERE liushuihao = ?");
     QSqlQuery dropLines = prepared(db, "DELETE FROM jhc WHERE liushuihao = ?");
+    const auto readAll = [](QSqlQuery& q) {
+        while (q.next()) {
+        }
+        q.finish();
+    };
     const auto bare = [&](const QString& number) {
         if (!db.transaction())
             throw AppError(db.lastError().text());
+        runPrepared(stored, {number});
+        readAll(stored);
         runPrepared(header, {number});
         header.next();
-        const QString party = header.value(0).toString(), acc = header.value(2).toString();
+        const QString party = header.value(0).toString(), acc = header.value(3).toString();
         const double paid = header.value(1).toDouble();
         header.finish();
+        struct Line {
+            QString product, warehouse;
+            QVariant price, quantity;
+            QStringList serials;
+        };
+        QList<Line> read;
         runPrepared(lines, {number});
-        while (lines.next()) {
-            const QString p = lines.value(0).toString(), wh = lines.value(1).toString();
-            for (const QString& serial : lines.value(2).toString().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+        while (lines.next())
+            read.append({lines.value(0).toString(), lines.value(1).toString(), lines.value(3), lines.value(5),
+                         SerialList::split(lines.value(2).toString())});
+        lines.finish();
+        QList<std::pair<qint64, QString>> units;   // row, serial
+        QSet<QString> wanted, products;
+        for (const Line& l : read) {
+            for (const QString& serial : l.serials) {
                 runPrepared(unit, {serial});
                 if (!unit.next())
                     throw AppError(QStringLiteral("a unit was moved meanwhile"));
-                const qint64 row = unit.value(0).toLongLong();
+                units.append({unit.value(0).toLongLong(), serial});
                 unit.finish();
                 runPrepared(last, {serial});
                 if (!last.next() || last.value(1).toString() != number)
                     throw AppError(QStringLiteral("a unit was moved meanwhile"));
-                const QString table = last.value(0).toString();
                 last.finish();
-                if (runPrepared(dropUnit, {row}) != 1)
-                    throw AppError(QStringLiteral("a unit was moved meanwhile"));
-                runPrepared(dropMove, {serial, number, table});
+                wanted.insert(SerialList::foldedSerial(serial));
             }
-            runPrepared(kc, {lines.value(4), p, wh});
-            runPrepared(cost, {lines.value(3), p});
+            if (!l.serials.isEmpty())
+                products.insert(l.product);
         }
-        lines.finish();
-        runPrepared(balance, {paid, party});
-        runPrepared(journal, {acc, paid, QStringLiteral("删除进货单"), QStringLiteral("jh"), number, day.toString(Qt::ISODate)});
+        for (const QString& p : products) {
+            runPrepared(others, {p, number});
+            while (others.next())
+                for (const QString& s : SerialList::split(others.value(0).toString()))
+                    if (wanted.contains(SerialList::foldedSerial(s)))
+                        throw AppError(QStringLiteral("another purchase carries a unit"));
+            others.finish();
+        }
+        runPrepared(balance, {-paid, party});
+        runPrepared(partyRows, {number});
+        readAll(partyRows);
+        runPrepared(dropPartyRows, {number});
+        runPrepared(balances, {party});
+        readAll(balances);
+        runPrepared(journalRows, {QStringLiteral("jh"), number});
+        readAll(journalRows);
         runPrepared(money, {paid, acc});
+        runPrepared(dropJournal, {QStringLiteral("jh"), number});
+        for (auto it = read.crbegin(); it != read.crend(); ++it) {
+            runPrepared(stockOf, {it->product});
+            readAll(stockOf);
+            runPrepared(oldCost, {it->product});
+            readAll(oldCost);
+            runPrepared(cost, {it->price, it->product});
+            runPrepared(kc, {it->quantity, it->product, it->warehouse});
+        }
+        for (const auto& [row, serial] : units) {
+            if (runPrepared(dropUnit, {row}) != 1)
+                throw AppError(QStringLiteral("a unit was moved meanwhile"));
+            runPrepared(dropMove, {serial, number, QStringLiteral("jh")});
+        }
         runPrepared(dropHeader, {number});
         runPrepared(dropLines, {number});
         if (!db.commit())

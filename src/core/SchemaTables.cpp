@@ -184,8 +184,11 @@ QList<Table> build()
               "khbianhao+riqi caozuo riqi");
 
     // --- stock and serials ---
+    // The product's quantities beside its code: the business report's stock per product (every
+    // product, each report) and a product's total stock read the index alone, not a row per
+    // warehouse through the pair's index.
     t << make("kc", "stock per product and warehouse (a missing row means zero)",
-              "spbianhao:C50 kcshuliang:R ckbianhao:C50", "!spbianhao+ckbianhao ckbianhao");
+              "spbianhao:C50 kcshuliang:R ckbianhao:C50", "!spbianhao+ckbianhao ckbianhao spbianhao+kcshuliang");
     // A scan looks a serial up in one warehouse: without the pair the planner may walk the
     // warehouse's index (a quarter of a million rows) instead of the serial's.
     t << make("spch", "serial numbers, one row per unit (sl 1 in stock, 0 out)",

@@ -26,6 +26,7 @@ private slots:
     void codesAreUniqueRegardlessOfCase_data();
     void codesAreUniqueRegardlessOfCase();
     void oneStockRowPerProductAndWarehouse();
+    void stockPerProductReadsOnlyAnIndex();
     void countersNeverGiveANumberTwice();
     void seedRightsTree();
     void seedUsersAccountAndReceipt();
@@ -211,6 +212,18 @@ void SchemaTest::oneStockRowPerProductAndWarehouse()
                                             "WHERE spbianhao = 'Sp1' AND ckbianhao = 'Ck1'")),
              1);
     QCOMPARE(Sql::scalar(db(), QStringLiteral("SELECT sum(kcshuliang) FROM kc WHERE spbianhao = 'SP1'")).toDouble(), 6.0);
+}
+
+// The business report sums every product's stock on each query: from an index in the product's
+// order, not a row per warehouse looked up through the pair's index, and without a sort.
+void SchemaTest::stockPerProductReadsOnlyAnIndex()
+{
+    QSqlQuery q = Sql::query(db(), QStringLiteral("EXPLAIN QUERY PLAN SELECT spbianhao, SUM(kcshuliang) FROM kc "
+                                                  "WHERE spbianhao IS NOT NULL GROUP BY spbianhao"));
+    QString plan;
+    while (q.next())
+        plan += q.value(3).toString() + QLatin1Char('\n');
+    QVERIFY2(plan.contains(QLatin1String("COVERING INDEX")) && !plan.contains(QLatin1String("TEMP B-TREE")), qPrintable(plan));
 }
 
 void SchemaTest::countersNeverGiveANumberTwice()
