@@ -179,6 +179,7 @@ struct Unit {
     bool exists = false, inStock = false;
     QString serial;               // as stored
     QString product, warehouse;   // folded
+    qint64 row = 0;               // its rowid
 };
 
 bool fits(const QString& a, const QString& b) { return a.isEmpty() || b.isEmpty() || a == b; }
@@ -426,37 +427,41 @@ QHash<qint64, qint64> conversionLends(const QSqlDatabase& db, const QString& mar
 }
 
 // The history rows, written many to a statement: a million units' rows one by one would spend
-// most of the step binding single rows.
+// most of the step binding single rows. Each names its unit: its row, or for a unit gone (returned
+// to the supplier) a row above every unit's, its own while it is gone.
 class RowWriter {
 public:
-    explicit RowWriter(const QSqlDatabase& db) : m_db(db) {}
-    void add(const QString& serial, const QString& gl, const QString& number)
+    RowWriter(const QSqlDatabase& db, qint64 lastRow) : m_db(db), m_lastRow(lastRow) {}
+    qint64 freshRow() { return ++m_lastRow; }
+    void add(const QString& serial, const QString& gl, const QString& number, qint64 unitRow)
     {
-        m_values << serial << gl << number;
-        if (m_values.size() == Batch * 3)
+        m_values << serial << gl << number << unitRow;
+        if (m_values.size() == Batch * Columns)
             write();
     }
     // The rows still held, one at a time.
     void finish()
     {
-        static const QString one = QStringLiteral("INSERT INTO spchyd (ch1, gl, lsh) VALUES (?, ?, ?)");
-        for (qsizetype i = 0; i < m_values.size(); i += 3)
-            Sql::exec(m_db, one, m_values.mid(i, 3));
+        static const QString one = QStringLiteral("INSERT INTO spchyd (ch1, gl, lsh, chid) VALUES (?, ?, ?, ?)");
+        for (qsizetype i = 0; i < m_values.size(); i += Columns)
+            Sql::exec(m_db, one, m_values.mid(i, Columns));
         m_values.clear();
     }
 
 private:
     static constexpr int Batch = 200;
+    static constexpr int Columns = 4;
     void write()
     {
         static const QString many = [] {
-            QStringList marks(Batch, QStringLiteral("(?, ?, ?)"));
-            return QStringLiteral("INSERT INTO spchyd (ch1, gl, lsh) VALUES ") + marks.join(QStringLiteral(", "));
+            QStringList marks(Batch, QStringLiteral("(?, ?, ?, ?)"));
+            return QStringLiteral("INSERT INTO spchyd (ch1, gl, lsh, chid) VALUES ") + marks.join(QStringLiteral(", "));
         }();
         Sql::exec(m_db, many, m_values);
         m_values.clear();
     }
     QSqlDatabase m_db;
+    qint64 m_lastRow = 0;
     QVariantList m_values;
 };
 
@@ -508,9 +513,10 @@ bool writeUnit(RowWriter& rows, QList<Event>& events, const Unit& unit, const QH
     const std::optional<QList<int>> order = ordering.find();
     if (!order)
         return false;
+    const qint64 unitRow = unit.exists ? unit.row : rows.freshRow();
     for (int i : *order) {
         const Event& e = unique[i];
-        rows.add(unit.exists ? unit.serial : e.serial, e.gl, e.number);
+        rows.add(unit.exists ? unit.serial : e.serial, e.gl, e.number, unitRow);
     }
     return true;
 }
@@ -549,7 +555,7 @@ void rebuild(const QSqlDatabase& db)
     const QHash<qint64, LendRow> lends = lendRows(db);
     const QHash<qint64, qint64> converted = conversionLends(db, conversionRow);
 
-    RowWriter rows(db);
+    RowWriter rows(db, Sql::scalar(db, QStringLiteral("SELECT COALESCE(max(rowid), 0) FROM spch")).toLongLong());
     QString key;   // the unit being read, folded
     Unit unit;
     QList<Event> events;
@@ -571,7 +577,8 @@ void rebuild(const QSqlDatabase& db)
         }
         if (q.value(1).toInt() == 0) {
             if (!unit.exists)
-                unit = {true, q.value(2).toInt() == 1, serial, folded(q.value(8).toString()), folded(q.value(9).toString())};
+                unit = {true, q.value(2).toInt() == 1, serial, folded(q.value(8).toString()), folded(q.value(9).toString()),
+                        q.value(6).toLongLong()};
             continue;
         }
         Event e;
@@ -622,6 +629,157 @@ void rebuildUnitHistory(const QSqlDatabase& db)
     HistoryRebuild::rebuild(db);
 }
 
+// Step 7: every history row names its unit (chid) and keeps what the unit was before the move.
+// Until then a rename renamed the unit's rows, so the rows of one text (regardless of case) are one
+// phone's, bought again after a return to the supplier included: they name the unit carrying the
+// text (the row unitOf() picks), else, for a phone gone, the row its last move kept while no unit
+// holds it and no other phone took it, else a row above every unit's. What the unit was before each
+// move follows from the moves before it in posting order, each document's line giving the
+// warehouse; before the first, from what the move takes (a sale a unit in stock where it sold it).
+namespace HistoryFill {
+
+enum State { Unknown = -3, Gone = -2, Created = -1, Sold = 0, InStock = 1, Lent = 2 };
+
+void nameUnits(const QSqlDatabase& db)
+{
+    Sql::exec(db, QStringLiteral(
+        "UPDATE spchyd SET chid = (SELECT s.rowid FROM spch s WHERE s.ch1 = spchyd.ch1 "
+        "ORDER BY (s.sl = 1) DESC, s.rowid DESC LIMIT 1) WHERE EXISTS (SELECT 1 FROM spch s WHERE s.ch1 = spchyd.ch1)"));
+    qint64 fresh = Sql::scalar(db, QStringLiteral("SELECT max(COALESCE((SELECT max(rowid) FROM spch), 0), "
+                                                  "COALESCE((SELECT max(chid) FROM spchyd), 0))")).toLongLong();
+    // The phones gone, each by its last row: the last taken first keeps its row.
+    QSqlQuery q = Sql::query(db, QStringLiteral(
+        "SELECT h.ch1, h.chid FROM spchyd h WHERE NOT EXISTS (SELECT 1 FROM spch s WHERE s.ch1 = h.ch1) "
+        "AND h.id = (SELECT max(m.id) FROM spchyd m WHERE m.ch1 = h.ch1) ORDER BY h.id DESC"));
+    QList<std::pair<QString, qint64>> gone;
+    QSet<qint64> taken;
+    while (q.next()) {
+        const qint64 kept = q.value(1).isNull() ? 0 : q.value(1).toLongLong();
+        const bool free = kept > 0 && !taken.contains(kept)
+                          && !Sql::exists(db, QStringLiteral("SELECT 1 FROM spch WHERE rowid = ?"), {kept});
+        const qint64 row = free ? kept : ++fresh;
+        taken.insert(row);
+        gone.append({q.value(0).toString(), row});
+    }
+    q.finish();
+    for (const auto& [text, row] : gone)
+        Sql::exec(db, QStringLiteral("UPDATE spchyd SET chid = ? WHERE ch1 = ?"), {row, text});
+}
+
+// Each row with its document's warehouse (the line that lists the text first), the source of a
+// transfer, whether a sale is a conversion, a loan row a lend, a purchase's day, the unit's day.
+const char* const RowsSql =
+    "SELECT h.id, h.chid, h.gl, "
+    "  CASE h.gl"
+    "    WHEN 'jh' THEN (SELECT c.ckbianhao FROM jhc c WHERE c.liushuihao = h.lsh ORDER BY instr(upper(c.ch1), upper(h.ch1)) = 0 LIMIT 1)"
+    "    WHEN 'yewuzhu' THEN (SELECT c.ckbianhao FROM yewuc c WHERE c.liushuihao = h.lsh ORDER BY instr(upper(c.ch1), upper(h.ch1)) = 0 LIMIT 1)"
+    "    WHEN 'th' THEN (SELECT c.ckbianhao FROM thc c WHERE c.liushuihao = h.lsh ORDER BY instr(upper(c.ch1), upper(h.ch1)) = 0 LIMIT 1)"
+    "    WHEN 'gsth' THEN (SELECT c.ckbianhao FROM gsthc c WHERE c.liushuihao = h.lsh ORDER BY instr(upper(c.ch1), upper(h.ch1)) = 0 LIMIT 1)"
+    "    WHEN 'diaoboz' THEN (SELECT c.ckbianhao1 FROM diaoboc c WHERE c.liushuihao = h.lsh ORDER BY instr(upper(c.ch1), upper(h.ch1)) = 0 LIMIT 1)"
+    "    WHEN 'khjiehuo' THEN (SELECT c.ckbianhao FROM khjiehuo c WHERE c.bianhao = h.lsh ORDER BY instr(upper(c.ch1), upper(h.ch1)) = 0 LIMIT 1)"
+    "  END, "
+    "  CASE h.gl WHEN 'diaoboz' THEN (SELECT c.ckbianhao0 FROM diaoboc c WHERE c.liushuihao = h.lsh "
+    "    ORDER BY instr(upper(c.ch1), upper(h.ch1)) = 0 LIMIT 1) END, "
+    "  h.gl = 'yewuzhu' AND EXISTS (SELECT 1 FROM yewuzhu z WHERE z.liushuihao = h.lsh AND z.sfpf = ?), "
+    "  h.gl = 'khjiehuo' AND EXISTS (SELECT 1 FROM khjiehuo c WHERE c.bianhao = h.lsh AND c.jh = 'j'), "
+    "  CASE h.gl WHEN 'jh' THEN (SELECT j.riqi FROM jh j WHERE j.liushuihao = h.lsh) END, "
+    "  (SELECT s.rq FROM spch s WHERE s.rowid = h.chid) "
+    "FROM spchyd h WHERE h.chid IS NOT NULL ORDER BY h.chid, h.id";
+
+struct Row {
+    qint64 id = 0;
+    QString gl, warehouse, source;
+    bool conversion = false, lend = false;
+    QVariant bought, unitDay;
+};
+
+// What the unit was before each of its moves, in order.
+void replay(const QSqlDatabase& db, const QList<Row>& rows)
+{
+    static const QString write = QStringLiteral("UPDATE spchyd SET qck = ?, qzt = ?, qrq = ? WHERE id = ?");
+    const bool bought = std::any_of(rows.cbegin(), rows.cend(), [](const Row& r) { return r.gl == QLatin1String("jh"); });
+    int state = Unknown;
+    QString warehouse;
+    // A unit older than its documents: the day its row keeps, unless a purchase later wrote it.
+    QVariant received = bought || rows.isEmpty() ? QVariant() : rows.constFirst().unitDay;
+    for (const Row& r : rows) {
+        const bool purchase = r.gl == QLatin1String("jh");
+        const bool sale = r.gl == QLatin1String("yewuzhu");
+        const bool back = r.gl == QLatin1String("th");
+        const bool loan = r.gl == QLatin1String("khjiehuo");
+        if (purchase) {
+            state = Created;
+        } else if (state == Unknown || state == Gone) {
+            // Before the first move kept: what the move takes.
+            if ((sale && r.conversion) || (loan && !r.lend))
+                state = Lent;
+            else if (back)
+                state = Sold;
+            else
+                state = InStock;
+            warehouse = back || (loan && !r.lend) ? QString() : (r.gl == QLatin1String("diaoboz") ? r.source : r.warehouse);
+        }
+        const bool created = state == Created;
+        Sql::exec(db, write, {created || warehouse.isEmpty() ? QVariant() : QVariant(warehouse),
+                              created ? QVariant() : QVariant(state), created ? QVariant() : received, r.id});
+        // After the move.
+        if (purchase) {
+            state = InStock;
+            warehouse = r.warehouse;
+            received = r.bought;
+        } else if (sale) {
+            state = Sold;
+            if (!r.conversion && !r.warehouse.isEmpty())
+                warehouse = r.warehouse;
+        } else if (back) {
+            state = InStock;
+            warehouse = r.warehouse;
+        } else if (r.gl == QLatin1String("gsth")) {
+            state = Gone;
+        } else if (r.gl == QLatin1String("diaoboz")) {
+            warehouse = r.warehouse;
+        } else if (loan && r.lend) {
+            state = Lent;
+        } else if (loan) {
+            state = InStock;
+            warehouse = r.warehouse;
+        }
+    }
+}
+
+void fill(const QSqlDatabase& db)
+{
+    nameUnits(db);
+    QSqlQuery q = Sql::query(db, QString::fromUtf8(RowsSql), {QStringLiteral("借货转销售")});
+    QList<Row> unit;
+    qint64 current = 0;
+    while (q.next()) {
+        const qint64 chid = q.value(1).toLongLong();
+        if (chid != current) {
+            replay(db, unit);
+            unit.clear();
+            current = chid;
+        }
+        unit.append({q.value(0).toLongLong(), q.value(2).toString(), q.value(3).toString(), q.value(4).toString(),
+                     q.value(5).toBool(), q.value(6).toBool(), q.value(7), q.value(8)});
+    }
+    q.finish();
+    replay(db, unit);
+}
+}
+
+void fillUnitHistory(const QSqlDatabase& db)
+{
+    // A kept copy brought up by the numbered steps alone may lack the columns.
+    const Schema::Table& t = definition(QStringLiteral("spchyd"));
+    for (const QString& column : {QStringLiteral("chid"), QStringLiteral("qck"), QStringLiteral("qzt"), QStringLiteral("qrq")})
+        if (!Sql::columnExists(db, t.name, column))
+            Sql::exec(db, Schema::addColumnSql(t, *t.column(column)));
+    for (const QString& sql : Schema::createIndexSql(t))
+        Sql::exec(db, sql);
+    HistoryFill::fill(db);
+}
+
 constexpr NumberedStep kNumberedSteps[] = {
     {2, [](const QSqlDatabase& db) {
          for (const QString& sql : SalesTotals::createSql())
@@ -648,6 +806,7 @@ constexpr NumberedStep kNumberedSteps[] = {
          if (!Sql::columnExists(db, QStringLiteral("spchyd"), QStringLiteral("chid")))
              Sql::exec(db, QStringLiteral("ALTER TABLE spchyd ADD COLUMN chid INTEGER"));
      }},
+    {7, fillUnitHistory},
 };
 constexpr bool stepsInOrder()
 {

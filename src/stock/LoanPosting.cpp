@@ -207,7 +207,8 @@ void reverseConversion(const StockLedger::Mover& by)
 
     // Each unit still as the conversion left it (sold), and the conversion its last move.
     const QString unitRefusal = QStringLiteral("串号%1的商品已经不是此单据售出的状态，不能删除");
-    StockLedger::requireUnits(by, StockLedger::unitsAsLeft(lines, false, unitRefusal), false, unitRefusal);
+    StockLedger::putBackAsFound(by, StockLedger::unitsAsLeft(by, lines, false, StockLedger::UnitState::Lent, unitRefusal),
+                                unitRefusal);
 
     for (qsizetype i = 0; i < rows.size(); ++i) {
         LoanLedger::reopen(rows[i].lendLineId, -rows[i].quantity, lines[i].serials);
