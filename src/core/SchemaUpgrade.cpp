@@ -526,7 +526,9 @@ bool writeUnit(RowWriter& rows, QList<Event>& events, const Unit& unit, const QH
 // latest), then its pieces. Columns: serial, 1 for a piece (0 for a unit row), move (the unit
 // row's sl), table, number, date, row, piece, product, from, to, reference (a give-back's lend
 // row; a sale line's rowid).
-const char* const ScanSql =
+// Every serial piece of every moving line (the three binds: the conversion's sale mode, the
+// conversion's loan-row mark, the blanks a piece is trimmed of).
+const char* const PiecesCte =
     "WITH RECURSIVE "
     "lines(m, gl, lsh, rq, r, list, p, w0, w1, ref) AS ("
     "  SELECT 0, 'jh', liushuihao, jhrq, rowid, ch1, spbianhao, '', ckbianhao, 0 FROM jhc"
@@ -542,7 +544,13 @@ const char* const ScanSql =
     "  SELECT m, gl, lsh, rq, r, p, w0, w1, ref, 0, '', replace(list, char(10), char(13)) || char(13) FROM lines"
     "    WHERE COALESCE(list, '') <> ''"
     "  UNION ALL SELECT m, gl, lsh, rq, r, p, w0, w1, ref, n + 1, trim(substr(rest, 1, instr(rest, char(13)) - 1), ?),"
-    "    substr(rest, instr(rest, char(13)) + 1) FROM pieces WHERE rest <> '') "
+    "    substr(rest, instr(rest, char(13)) + 1) FROM pieces WHERE rest <> '') ";
+QVariantList piecesBinds()
+{
+    return {QStringLiteral("借货转销售"), QStringLiteral("是借货转销售"),
+            QStringLiteral(" \t\v\f") + QChar(0x85) + QChar(0xA0) + QChar(0x3000)};
+}
+const char* const ScanSelect =
     "SELECT serial, 1, m, gl, lsh, rq, r, n, p, w0, w1, ref FROM pieces WHERE serial <> '' "
     "UNION ALL SELECT ch1, 0, COALESCE(sl, 0) = 1, '', '', '', rowid, 0, spbianhao, ckbianhao, '', 0 FROM spch "
     "  WHERE COALESCE(ch1, '') <> '' "
@@ -550,7 +558,6 @@ const char* const ScanSql =
 
 void rebuild(const QSqlDatabase& db)
 {
-    const QString conversion = QStringLiteral("借货转销售");
     const QString conversionRow = QStringLiteral("是借货转销售");
     const QHash<qint64, LendRow> lends = lendRows(db);
     const QHash<qint64, qint64> converted = conversionLends(db, conversionRow);
@@ -565,9 +572,7 @@ void rebuild(const QSqlDatabase& db)
         unit = Unit{};
         events.clear();
     };
-    QSqlQuery q = Sql::query(db, QString::fromUtf8(ScanSql),
-                             {conversion, conversionRow,
-                              QStringLiteral(" \t\v\f") + QChar(0x85) + QChar(0xA0) + QChar(0x3000)});
+    QSqlQuery q = Sql::query(db, QString::fromUtf8(PiecesCte) + QString::fromUtf8(ScanSelect), piecesBinds());
     while (q.next()) {
         const QString serial = q.value(0).toString();
         const QString k = folded(serial);
@@ -636,6 +641,7 @@ void rebuildUnitHistory(const QSqlDatabase& db)
 // holds it and no other phone took it, else a row above every unit's. What the unit was before each
 // move follows from the moves before it in posting order, each document's line giving the
 // warehouse; before the first, from what the move takes (a sale a unit in stock where it sold it).
+// The texts the documents wrote come back to the rows a rename renamed.
 namespace HistoryFill {
 
 enum State { Unknown = -3, Gone = -2, Created = -1, Sold = 0, InStock = 1, Lent = 2 };
@@ -664,6 +670,40 @@ void nameUnits(const QSqlDatabase& db)
     q.finish();
     for (const auto& [text, row] : gone)
         Sql::exec(db, QStringLiteral("UPDATE spchyd SET chid = ? WHERE ch1 = ?"), {row, text});
+}
+
+// A rename renamed the unit's rows too: a row whose document does not list its text gets back the
+// text the document's line wrote, the first of the document's serials of the unit's product that
+// none of the document's rows keeps. A lend row lists only the units it still has out: its rows
+// keep their text.
+void restoreTexts(const QSqlDatabase& db)
+{
+    Sql::exec(db, QStringLiteral("DROP TABLE IF EXISTS temp.fill_pieces"));
+    Sql::exec(db, QStringLiteral("CREATE TEMP TABLE fill_pieces (gl TEXT, lsh TEXT COLLATE NOCASE, "
+                                 "product TEXT COLLATE NOCASE, serial TEXT COLLATE NOCASE, r INTEGER, n INTEGER)"));
+    Sql::exec(db, QString::fromUtf8(HistoryRebuild::PiecesCte)
+                      + QStringLiteral("INSERT INTO temp.fill_pieces SELECT gl, lsh, p, serial, r, n FROM pieces "
+                                       "WHERE serial <> ''"),
+              HistoryRebuild::piecesBinds());
+    Sql::exec(db, QStringLiteral("CREATE INDEX temp.fill_pieces_document ON fill_pieces (lsh, gl, serial)"));
+    QSqlQuery q = Sql::query(db, QStringLiteral(
+        "SELECT h.id, h.gl, h.lsh, s.spbianhao FROM spchyd h LEFT JOIN spch s ON s.rowid = h.chid "
+        "WHERE h.gl <> 'khjiehuo' AND NOT EXISTS (SELECT 1 FROM temp.fill_pieces p "
+        "WHERE p.lsh = h.lsh AND p.gl = h.gl AND p.serial = h.ch1) ORDER BY h.id"));
+    QList<QVariantList> unlisted;
+    while (q.next())
+        unlisted.append({q.value(0), q.value(1), q.value(2), q.value(3)});
+    q.finish();
+    static const QString candidate = QStringLiteral(
+        "SELECT p.serial FROM temp.fill_pieces p WHERE p.lsh = ? AND p.gl = ? AND (? IS NULL OR p.product = ?) "
+        "AND NOT EXISTS (SELECT 1 FROM spchyd o WHERE o.lsh = p.lsh AND o.gl = p.gl AND o.ch1 = p.serial) "
+        "ORDER BY p.r, p.n LIMIT 1");
+    for (const QVariantList& row : unlisted) {
+        const QVariant text = Sql::scalar(db, candidate, {row[2], row[1], row[3], row[3]});
+        if (text.isValid())
+            Sql::exec(db, QStringLiteral("UPDATE spchyd SET ch1 = ? WHERE id = ?"), {text, row[0]});
+    }
+    Sql::exec(db, QStringLiteral("DROP TABLE temp.fill_pieces"));
 }
 
 // Each row with its document's warehouse (the line that lists the text first), the source of a
@@ -750,6 +790,7 @@ void replay(const QSqlDatabase& db, const QList<Row>& rows)
 void fill(const QSqlDatabase& db)
 {
     nameUnits(db);
+    restoreTexts(db);
     QSqlQuery q = Sql::query(db, QString::fromUtf8(RowsSql), {QStringLiteral("借货转销售")});
     QList<Row> unit;
     qint64 current = 0;
