@@ -706,25 +706,30 @@ void restoreTexts(const QSqlDatabase& db)
     Sql::exec(db, QStringLiteral("DROP TABLE temp.fill_pieces"));
 }
 
-// Each row with its document's warehouse (the line that lists the text first), the source of a
+// Each row with its document's warehouse (the line that lists the text, else any), the source of a
 // transfer, whether a sale is a conversion, a loan row a lend, a purchase's day, the unit's day.
-const char* const RowsSql =
-    "SELECT h.id, h.chid, h.gl, "
-    "  CASE h.gl"
-    "    WHEN 'jh' THEN (SELECT c.ckbianhao FROM jhc c WHERE c.liushuihao = h.lsh ORDER BY instr(upper(c.ch1), upper(h.ch1)) = 0 LIMIT 1)"
-    "    WHEN 'yewuzhu' THEN (SELECT c.ckbianhao FROM yewuc c WHERE c.liushuihao = h.lsh ORDER BY instr(upper(c.ch1), upper(h.ch1)) = 0 LIMIT 1)"
-    "    WHEN 'th' THEN (SELECT c.ckbianhao FROM thc c WHERE c.liushuihao = h.lsh ORDER BY instr(upper(c.ch1), upper(h.ch1)) = 0 LIMIT 1)"
-    "    WHEN 'gsth' THEN (SELECT c.ckbianhao FROM gsthc c WHERE c.liushuihao = h.lsh ORDER BY instr(upper(c.ch1), upper(h.ch1)) = 0 LIMIT 1)"
-    "    WHEN 'diaoboz' THEN (SELECT c.ckbianhao1 FROM diaoboc c WHERE c.liushuihao = h.lsh ORDER BY instr(upper(c.ch1), upper(h.ch1)) = 0 LIMIT 1)"
-    "    WHEN 'khjiehuo' THEN (SELECT c.ckbianhao FROM khjiehuo c WHERE c.bianhao = h.lsh ORDER BY instr(upper(c.ch1), upper(h.ch1)) = 0 LIMIT 1)"
-    "  END, "
-    "  CASE h.gl WHEN 'diaoboz' THEN (SELECT c.ckbianhao0 FROM diaoboc c WHERE c.liushuihao = h.lsh "
-    "    ORDER BY instr(upper(c.ch1), upper(h.ch1)) = 0 LIMIT 1) END, "
-    "  h.gl = 'yewuzhu' AND EXISTS (SELECT 1 FROM yewuzhu z WHERE z.liushuihao = h.lsh AND z.sfpf = ?), "
-    "  h.gl = 'khjiehuo' AND EXISTS (SELECT 1 FROM khjiehuo c WHERE c.bianhao = h.lsh AND c.jh = 'j'), "
-    "  CASE h.gl WHEN 'jh' THEN (SELECT j.riqi FROM jh j WHERE j.liushuihao = h.lsh) END, "
-    "  (SELECT s.rq FROM spch s WHERE s.rowid = h.chid) "
-    "FROM spchyd h WHERE h.chid IS NOT NULL ORDER BY h.chid, h.id";
+QString lineColumn(const char* column, const char* table, const char* number)
+{
+    const QString own = QStringLiteral("SELECT c.%1 FROM %2 c WHERE c.%3 = h.lsh")
+                            .arg(QLatin1String(column), QLatin1String(table), QLatin1String(number));
+    return QStringLiteral("COALESCE((%1 AND instr(upper(c.ch1), upper(h.ch1)) > 0 LIMIT 1), (%1 LIMIT 1))").arg(own);
+}
+QString rowsSql()
+{
+    return QStringLiteral(
+        "SELECT h.id, h.chid, h.gl, CASE h.gl WHEN 'jh' THEN %1 WHEN 'yewuzhu' THEN %2 WHEN 'th' THEN %3 "
+        "  WHEN 'gsth' THEN %4 WHEN 'diaoboz' THEN %5 WHEN 'khjiehuo' THEN %6 END, "
+        "  CASE h.gl WHEN 'diaoboz' THEN %7 END, "
+        "  h.gl = 'yewuzhu' AND EXISTS (SELECT 1 FROM yewuzhu z WHERE z.liushuihao = h.lsh AND z.sfpf = ?), "
+        "  h.gl = 'khjiehuo' AND EXISTS (SELECT 1 FROM khjiehuo c WHERE c.bianhao = h.lsh AND c.jh = 'j'), "
+        "  CASE h.gl WHEN 'jh' THEN (SELECT j.riqi FROM jh j WHERE j.liushuihao = h.lsh) END, "
+        "  (SELECT s.rq FROM spch s WHERE s.rowid = h.chid) "
+        "FROM spchyd h WHERE h.chid IS NOT NULL ORDER BY h.chid, h.id")
+        .arg(lineColumn("ckbianhao", "jhc", "liushuihao"), lineColumn("ckbianhao", "yewuc", "liushuihao"),
+             lineColumn("ckbianhao", "thc", "liushuihao"), lineColumn("ckbianhao", "gsthc", "liushuihao"),
+             lineColumn("ckbianhao1", "diaoboc", "liushuihao"), lineColumn("ckbianhao", "khjiehuo", "bianhao"),
+             lineColumn("ckbianhao0", "diaoboc", "liushuihao"));
+}
 
 struct Row {
     qint64 id = 0;
@@ -791,7 +796,7 @@ void fill(const QSqlDatabase& db)
 {
     nameUnits(db);
     restoreTexts(db);
-    QSqlQuery q = Sql::query(db, QString::fromUtf8(RowsSql), {QStringLiteral("借货转销售")});
+    QSqlQuery q = Sql::query(db, rowsSql(), {QStringLiteral("借货转销售")});
     QList<Row> unit;
     qint64 current = 0;
     while (q.next()) {

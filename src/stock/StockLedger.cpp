@@ -568,6 +568,7 @@ QList<MovedUnit> unitsAsLeft(const Mover& by, const QList<LineUnits>& lines, boo
         seen.insert(now->rowId);
         MovedUnit m;
         m.unit = *now;
+        m.currentSerial = now->serial;
         m.unit.serial = f.serial;   // the refusal of the change names it as the line does
         m.recorded = f.row != nullptr;
         m.before = {otherwise, {}, {}};

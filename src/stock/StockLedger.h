@@ -142,6 +142,7 @@ qint64 addUnit(const Mover& by, const QString& productCode, const QString& wareh
 // the history was kept) by the line's text.
 struct MovedUnit {
     SerialUnit unit;         // as it stands (rowId: its row); serial as the line writes it
+    QString currentSerial;   // the text the unit carries now
     UnitBefore before;       // what the document found
     bool recorded = false;   // read through the document's history row
 };

@@ -220,9 +220,9 @@ private slots:
     {
         m_env = std::make_unique<TestEnv>();
         Db::exec("INSERT INTO spchyd (ch1, gl, lsh) VALUES ('A-1', 'jh', 'JH1'), ('A-1', 'yewuzhu', 'XS2')");
+        Db::exec("DROP INDEX ix_spchyd_chid");
         for (const char* column : {"chid", "qck", "qzt", "qrq"})
             Db::exec(QStringLiteral("ALTER TABLE spchyd DROP COLUMN %1").arg(QLatin1String(column)));
-        Db::exec("DROP INDEX IF EXISTS ix_spchyd_chid");
         Db::exec("PRAGMA user_version = 5");
         QCOMPARE(SchemaUpgrade::runNumberedSteps(dm().db()), 2);
         QCOMPARE(Schema::storedVersion(dm().db()), Schema::CurrentVersion);

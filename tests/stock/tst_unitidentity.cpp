@@ -193,6 +193,10 @@ private slots:
         const QList<Stored> documents = s.documents();
         applyRenames(s.serial, Renames(renames));
         QCOMPARE(outcomes(s, Renames(renames), documents), plain);
+        // A lend row reopened by a conversion's delete lists the unit as it is called now.
+        QCOMPARE(Db::rows("SELECT ch1 FROM khjiehuo k WHERE jh = 'j' AND ch1 <> '' AND NOT EXISTS (SELECT 1 FROM spch s "
+                          "WHERE s.ch1 = trim(replace(replace(k.ch1, char(13), ''), char(10), '')))"),
+                 QStringList());
     }
 
     // A phone bought under the text a renamed unit's earlier documents list is a unit of its own:
