@@ -188,9 +188,10 @@ private slots:
         // keep a text their document never wrote.
         QTest::newRow("unit's row changed without its history")
             << "UPDATE spch SET rowid = (SELECT max(rowid) + 1000 FROM spch) WHERE ch1 = 'ZT-S6R'"
-            << "unit of a recorded move missing: ZT-S6R";
+            << "unit of a recorded move missing";
         QTest::newRow("history renamed with its unit")
-            << "UPDATE spchyd SET ch1 = 'ZT-S6X' WHERE ch1 = 'ZT-S6R'" << "names a document that does not list it";
+            << "UPDATE spchyd SET ch1 = 'ZT-S6X' WHERE chid = (SELECT rowid FROM spch WHERE ch1 = 'ZT-S6R')"
+            << "names a document that does not list it";
         QTest::newRow("journal row of money without an account")
             << "INSERT INTO gsccmx (kahao, jine, gl, lsh) VALUES ('', 5, 'spwx', 'SHWX-X')" << "journal row names no account: 5.00";
         QTest::newRow("conversion sale without its loan rows")
@@ -276,9 +277,10 @@ private slots:
             << "UPDATE spchyd SET ch1 = 'X-9' WHERE id = (SELECT max(id) FROM spchyd WHERE ch1 = 'X-1')"
             << "unit's last move names a document that does not list it: X-1 jh";
         QTest::newRow("a phone gone stands again under another row")
-            << "INSERT INTO spch (spbianhao, rq, sl, ckbianhao, ch1, ch2) VALUES ('P1', '2024-09-02', 1, 'CK1', 'G-1', '');"
+            << "INSERT INTO spch (rowid, spbianhao, rq, sl, ckbianhao, ch1, ch2) VALUES ((SELECT max(chid) + 100 FROM spchyd), "
+               "'P1', '2024-09-02', 1, 'CK1', 'G-1', '');"
                "UPDATE kc SET kcshuliang = kcshuliang + 1 WHERE spbianhao = 'P1' AND ckbianhao = 'CK1'"
-            << "unit returned to the supplier stands again under another row: G-1";
+            << "unit returned to the supplier stands again under another row (serial, return, row): G-1";
     }
     void unitRulesFollowTheUnit()
     {

@@ -131,7 +131,7 @@ const QString FreshRow = QStringLiteral("max(COALESCE((SELECT max(rowid) FROM sp
                                         "COALESCE((SELECT max(chid) FROM spchyd), 0)) + 1");
 
 // A unit in stock under `rowId` while no row holds it (0: the row of the phone that left under
-// this text, else a fresh one), see addUnit() and restoreUnit().
+// this text, else a fresh one; below 0: a fresh one), see addUnit() and restoreUnit().
 qint64 insertUnit(const Mover& by, const QString& productCode, const QString& warehouseCode, const QString& serial,
                   const QDate& date, qint64 rowId)
 {
@@ -147,7 +147,7 @@ qint64 insertUnit(const Mover& by, const QString& productCode, const QString& wa
         "SELECT h.chid FROM spchyd h WHERE h.ch1 = ? AND h.chid IS NOT NULL "
         "AND h.id = (SELECT max(m.id) FROM spchyd m WHERE m.chid = h.chid) "
         "AND NOT EXISTS (SELECT 1 FROM spch s WHERE s.rowid = h.chid) ORDER BY h.id DESC LIMIT 1");
-    const qint64 asked = rowId > 0 ? rowId : Sql::scalar(db, left, {text}).toLongLong();
+    const qint64 asked = rowId != 0 ? rowId : Sql::scalar(db, left, {text}).toLongLong();
     // ch1 is NOCASE: a row of the serial in any case keeps the new one out.
     static const QString insert = QStringLiteral(
         "INSERT INTO spch (rowid, spbianhao, rq, sl, ckbianhao, ch1, ch2) "
@@ -439,8 +439,9 @@ qint64 restoreUnit(const Mover& by, const MovedUnit& unit, const QString& produc
         throw AppError(QStringLiteral("恢复串号缺少被删除的单据"));
     if (!unit.before.received.isValid())
         throw AppError(QStringLiteral("串号的入库日期无效"));
+    // A unit its document's rows do not name (an earlier version's) gets a fresh row.
     return insertUnit(by, productCode, warehouseCode, unit.unit.serial, unit.before.received,
-                      unit.recorded ? unit.unit.rowId : 0);
+                      unit.recorded ? unit.unit.rowId : -1);
 }
 
 bool setSerialText(qint64 rowId, const QString& expected, const QString& serial)
@@ -627,8 +628,9 @@ QList<MovedUnit> unitsRemovedBy(const Mover& by, const QList<LineUnits>& lines)
             m.unit.productCode = l.productCode;
             m.unit.warehouseCode = l.warehouseCode;
             if (const OwnRow* r = rowOf(rows, serial)) {
-                // Back (bought again, its row its own again) or moved since by another document.
-                if (r->now || !r->last)
+                // Back (bought again: the purchase its last move) or moved since by another
+                // document. A row another unit holds (written by an earlier version) is no sign.
+                if (!r->last)
                     throw AppError(by.laterRefusal.arg(serial));
                 m.recorded = true;
                 m.unit.rowId = r->unitRow;
