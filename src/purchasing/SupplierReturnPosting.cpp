@@ -96,20 +96,22 @@ QString post(const SupplierReturnDraft& draft)
 }
 
 
-QString removeRefusal(const QString& number)
+namespace {
+// Why the return's lines cannot come back (empty: they can), and its units as its delete brings
+// them back. Bringing a unit back that is in the serial table again would make two units of one
+// phone; one of a product a bundle definition names since would break the bundle's stock by
+// quantities.
+QString linesRefusal(const QString& number, QList<StockLedger::LineUnits>& lines, QList<StockLedger::MovedUnit>& units)
 {
-    const QSqlDatabase db = dm().db();
-    if (!Sql::exists(db, QStringLiteral("SELECT 1 FROM gsth WHERE liushuihao = ?"), {number}))
+    if (!Sql::exists(dm().db(), QStringLiteral("SELECT 1 FROM gsth WHERE liushuihao = ?"), {number}))
         return QStringLiteral("单据%1不存在").arg(number);
-    // Bringing a unit back that is in the serial table again would make two units of one phone;
-    // one of a product a bundle definition names since would break the bundle's stock by quantities.
-    const QList<StockLedger::LineUnits> lines = StockLedger::storedLines(tables().lineTable, number);
+    lines = StockLedger::storedLines(tables().lineTable, number);
     for (const StockLedger::LineUnits& l : lines)
         if (!l.serials.isEmpty())
             if (const QString why = BundleService::serialRefusal(l.productCode); !why.isEmpty())
                 return why;
     try {
-        StockLedger::unitsRemovedBy(StockLedger::deletedBy(tables().headerTable, number, AgainRefusal), lines);
+        units = StockLedger::unitsRemovedBy(StockLedger::deletedBy(tables().headerTable, number, AgainRefusal), lines);
     } catch (const DbError&) {
         throw;
     } catch (const AppError& refusal) {
@@ -117,13 +119,22 @@ QString removeRefusal(const QString& number)
     }
     return {};
 }
+} // namespace
+
+QString removeRefusal(const QString& number)
+{
+    QList<StockLedger::LineUnits> lines;
+    QList<StockLedger::MovedUnit> units;
+    return linesRefusal(number, lines, units);
+}
 
 void remove(const QString& number)
 {
     const QSqlDatabase db = dm().db();
     DocumentPosting::remove(tables(), number, [&] {
-        const QString refusal = removeRefusal(number);
-        if (!refusal.isEmpty())
+        QList<StockLedger::LineUnits> lines;
+        QList<StockLedger::MovedUnit> units;
+        if (const QString refusal = linesRefusal(number, lines, units); !refusal.isEmpty())
             throw AppError(refusal);
 
         QSqlQuery hq = Sql::query(db,
@@ -133,13 +144,11 @@ void remove(const QString& number)
         const DocumentMoney::Settled settled = DocumentMoney::settledFrom(hq, number);
         hq.finish();
 
-        const QList<StockLedger::LineUnits> lines = StockLedger::storedLines(tables().lineTable, number);
         // The delete nets always, also for a return whose difference was written off.
         DocumentMoney::reverse(Settlement, settled);
 
         // Each unit comes back as it left: its own row, received on its own day, not today.
         const StockLedger::Mover by = StockLedger::deletedBy(tables().headerTable, number, AgainRefusal);
-        QList<StockLedger::MovedUnit> units = StockLedger::unitsRemovedBy(by, lines);
         qsizetype next = 0;
         for (const StockLedger::LineUnits& l : lines) {
             StockLedger::move(l.productCode, l.warehouseCode, l.quantity);
