@@ -175,7 +175,8 @@ Flow flowOf(const Documents::Kind& k)
 
 // The serials every document lists, one row each, in a table of the connection's temporary
 // database (on disk, so a shop of millions of units is compared by SQL in bounded memory), and
-// each serial's last recorded move: both dropped again when the check ends.
+// each unit's last recorded move (by the unit's row, with the text the document wrote): both
+// dropped again when the check ends.
 class SerialTables {
 public:
     explicit SerialTables(const QSqlDatabase& db, QStringList& out) : m_db(db)
@@ -210,12 +211,12 @@ public:
         insert.finish();
         Sql::exec(db, QStringLiteral("CREATE INDEX temp.shopcheck_units_serial ON shopcheck_units (serial, gl, lsh)"));
         Sql::exec(db, QStringLiteral("CREATE INDEX temp.shopcheck_units_document ON shopcheck_units (gl, lsh)"));
-        // The row of the highest id of each serial: its last move.
-        Sql::exec(db, QStringLiteral("CREATE TEMP TABLE shopcheck_last (serial TEXT COLLATE NOCASE PRIMARY KEY, gl TEXT, "
-                                     "lsh TEXT COLLATE NOCASE)"));
+        // The row of the highest id of each unit: its last move.
+        Sql::exec(db, QStringLiteral("CREATE TEMP TABLE shopcheck_last (chid INTEGER PRIMARY KEY, serial TEXT COLLATE NOCASE, "
+                                     "gl TEXT, lsh TEXT COLLATE NOCASE)"));
         if (Sql::tableExists(db, QStringLiteral("spchyd")))
-            Sql::exec(db, QStringLiteral("INSERT INTO temp.shopcheck_last SELECT ch1, gl, lsh FROM "
-                                         "(SELECT ch1, gl, lsh, max(id) FROM spchyd GROUP BY ch1)"));
+            Sql::exec(db, QStringLiteral("INSERT INTO temp.shopcheck_last SELECT chid, ch1, gl, lsh FROM "
+                                         "(SELECT chid, ch1, gl, lsh, max(id) FROM spchyd WHERE chid IS NOT NULL GROUP BY chid)"));
         Sql::exec(db, QStringLiteral("RELEASE shopcheck"));
     }
     ~SerialTables() { drop(); }
@@ -234,10 +235,9 @@ private:
 // Each unit stands as the last document that moved it left it: a purchase, a customer return, a
 // transfer (its target) or a give-back in stock in the line's warehouse; a sale out of stock from
 // the line's warehouse (a loan conversion's wherever it stood, as it never moved it) and not lent;
-// a lend out of stock and still listed by the lend row; a return to the supplier gone. A unit
-// whose last move names a document that does not list it is wrong, unless the unit was renamed
-// since: document lines keep the text they were saved with, so the document then lists, for the
-// unit's product, a text that is no unit's and has no history of its own. A unit without any
+// a lend out of stock and still listed by the lend row; a return to the supplier gone. The history
+// names the unit by its row, whatever its text is now, and keeps the text the document wrote: a
+// unit whose last move names a document that does not list that text is wrong. A unit without any
 // recorded move is wrong where a document lists it (every posting writes the history with the
 // unit); one no document lists was renamed before the history was kept.
 void unitHistory(const QSqlDatabase& db, QStringList& out)
@@ -248,16 +248,13 @@ void unitHistory(const QSqlDatabase& db, QStringList& out)
             out << line;
     };
     QSqlQuery q = Sql::query(db, QStringLiteral(
-        "SELECT x.ch1, x.spbianhao, x.ckbianhao, x.sl, x.gl, x.lsh, e.product, e.warehouse, e.state, e.anyw, x.listed FROM ("
-        "  SELECT s.ch1, s.spbianhao, s.ckbianhao, COALESCE(s.sl, 0) sl, l.gl, l.lsh, "
-        "    CASE WHEN l.serial IS NULL THEN NULL ELSE COALESCE("
-        "      (SELECT e.rowid FROM temp.shopcheck_units e WHERE e.serial = s.ch1 AND e.gl = l.gl AND e.lsh = l.lsh "
-        "       AND e.state IS NOT NULL LIMIT 1), "
-        "      (SELECT r.rowid FROM temp.shopcheck_units r WHERE r.gl = l.gl AND r.lsh = l.lsh AND r.state IS NOT NULL "
-        "       AND r.product = s.spbianhao AND NOT EXISTS (SELECT 1 FROM spch o WHERE o.ch1 = r.serial) "
-        "       AND NOT EXISTS (SELECT 1 FROM temp.shopcheck_last h WHERE h.serial = r.serial) LIMIT 1)) END eid, "
-        "    l.serial IS NOT NULL OR EXISTS (SELECT 1 FROM temp.shopcheck_units c WHERE c.serial = s.ch1) listed "
-        "  FROM spch s LEFT JOIN temp.shopcheck_last l ON l.serial = s.ch1) x "
+        "SELECT x.ch1, x.spbianhao, x.ckbianhao, x.sl, x.gl, x.lsh, e.product, e.warehouse, e.state, e.anyw, x.listed, "
+        "  x.moved FROM ("
+        "  SELECT s.ch1, s.spbianhao, s.ckbianhao, COALESCE(s.sl, 0) sl, l.gl, l.lsh, l.serial moved, "
+        "    (SELECT e.rowid FROM temp.shopcheck_units e WHERE e.serial = l.serial AND e.gl = l.gl AND e.lsh = l.lsh "
+        "     AND e.state IS NOT NULL LIMIT 1) eid, "
+        "    l.chid IS NOT NULL OR EXISTS (SELECT 1 FROM temp.shopcheck_units c WHERE c.serial = s.ch1) listed "
+        "  FROM spch s LEFT JOIN temp.shopcheck_last l ON l.chid = s.rowid) x "
         "LEFT JOIN temp.shopcheck_units e ON e.rowid = x.eid"));
     while (q.next() && wrong <= 5) {
         const QString serial = q.value(0).toString();
@@ -269,7 +266,8 @@ void unitHistory(const QSqlDatabase& db, QStringList& out)
         const QString gl = q.value(4).toString();
         const QString number = q.value(5).toString();
         if (q.value(6).isNull()) {
-            report(QStringLiteral("unit's last move names a document that does not list it: %1 %2 %3").arg(serial, gl, number));
+            report(QStringLiteral("unit's last move names a document that does not list it: %1 %2 %3 (as %4)")
+                       .arg(serial, gl, number, q.value(11).toString()));
             continue;
         }
         const int state = q.value(8).toInt();
@@ -285,16 +283,24 @@ void unitHistory(const QSqlDatabase& db, QStringList& out)
                        .arg(state < 0 ? QStringLiteral("(returned to the supplier)") : QString()));
     }
     q.finish();
-    // A unit whose last move leaves it in the serial table is there.
+    // A unit whose last move leaves it in the serial table is there, under its own row.
     listRows(db, out, QStringLiteral("unit of a recorded move missing"), QStringLiteral(
-        "SELECT l.serial, l.gl, l.lsh FROM temp.shopcheck_last l WHERE NOT EXISTS (SELECT 1 FROM spch s WHERE s.ch1 = l.serial) "
+        "SELECT l.serial, l.gl, l.lsh FROM temp.shopcheck_last l WHERE NOT EXISTS (SELECT 1 FROM spch s WHERE s.rowid = l.chid) "
         "AND NOT EXISTS (SELECT 1 FROM temp.shopcheck_units e WHERE e.serial = l.serial AND e.gl = l.gl AND e.lsh = l.lsh "
+        "AND e.state = -1)"));
+    // A phone is one unit: no unit that left (its last move a return to the supplier) stands in
+    // the serial table again under its text beside its own history.
+    listRows(db, out, QStringLiteral("unit returned to the supplier stands again under another row (serial, return, row)"),
+             QStringLiteral(
+        "SELECT l.serial, l.lsh, s.rowid FROM temp.shopcheck_last l JOIN spch s ON s.ch1 = l.serial "
+        "WHERE s.rowid <> l.chid AND NOT EXISTS (SELECT 1 FROM spch o WHERE o.rowid = l.chid) "
+        "AND EXISTS (SELECT 1 FROM temp.shopcheck_units e WHERE e.serial = l.serial AND e.gl = l.gl AND e.lsh = l.lsh "
         "AND e.state = -1)"));
     // Each unit a lend row lists as still out is on loan: out of stock, the lend its last move.
     listRows(db, out, QStringLiteral("lend row lists a unit that is not on loan from it (lend, serial, out of stock, last move)"),
              QStringLiteral(
         "SELECT c.lsh, c.serial, COALESCE(s.sl, 1) = 0, COALESCE(l.lsh, '') FROM temp.shopcheck_units c "
-        "LEFT JOIN spch s ON s.ch1 = c.serial LEFT JOIN temp.shopcheck_last l ON l.serial = c.serial "
+        "LEFT JOIN spch s ON s.ch1 = c.serial LEFT JOIN temp.shopcheck_last l ON l.chid = s.rowid "
         "WHERE c.lend = 1 AND NOT (COALESCE(s.sl, 1) = 0 AND l.gl = c.gl AND l.lsh = c.lsh)"));
 }
 }

@@ -12,6 +12,8 @@
 #include "stock/LoanDraft.h"
 #include "stock/LoanPosting.h"
 #include "stock/LoanQueries.h"
+#include "stock/SerialTrace.h"
+#include "stock/UnitDocuments.h"
 #include "support/DbFixture.h"
 
 #include <QTest>
@@ -165,11 +167,11 @@ private slots:
             << "UPDATE spch SET ckbianhao = 'CK-ELSE' WHERE rowid = (SELECT min(rowid) FROM spch WHERE sl = 1)"
             << "unit differs from its last document";
         QTest::newRow("history row of a deleted document")
-            << "INSERT INTO spchyd (ch1, gl, lsh) SELECT ch1, 'yewuzhu', 'XS-GONE' FROM spch WHERE rowid = (SELECT min(rowid) FROM spch)"
+            << "INSERT INTO spchyd (ch1, gl, lsh, chid) SELECT ch1, 'yewuzhu', 'XS-GONE', rowid FROM spch "
+               "WHERE rowid = (SELECT min(rowid) FROM spch)"
             << "names a document that does not list it";
         QTest::newRow("unit without history")
-            << "DELETE FROM spchyd WHERE ch1 = (SELECT ch1 FROM spch WHERE rowid = (SELECT min(rowid) FROM spch))"
-            << "unit without a recorded move";
+            << "DELETE FROM spchyd WHERE chid = (SELECT min(rowid) FROM spch)" << "unit without a recorded move";
         // Goods kept by serial, plain stock beside units: a unit moved or made without its stock,
         // stock without its unit.
         QTest::newRow("unit moved without its stock")
@@ -182,9 +184,14 @@ private slots:
             << "stock differs from units in stock and plain";
         QTest::newRow("unit sold without its stock: the stock rule and the marks")
             << "UPDATE spch SET sl = 0 WHERE ch1 = 'ZT-S6R'" << "stock differs from units in stock and plain";
-        // A rename that left the history behind: the old text's moves name a unit that is gone.
-        QTest::newRow("renamed without its history")
-            << "UPDATE spch SET ch1 = 'ZT-S6X' WHERE ch1 = 'ZT-S6R'" << "unit of a recorded move missing: ZT-S6R";
+        // A history that names a unit's row the serial table no longer has, and one whose rows
+        // keep a text their document never wrote.
+        QTest::newRow("unit's row changed without its history")
+            << "UPDATE spch SET rowid = (SELECT max(rowid) + 1000 FROM spch) WHERE ch1 = 'ZT-S6R'"
+            << "unit of a recorded move missing";
+        QTest::newRow("history renamed with its unit")
+            << "UPDATE spchyd SET ch1 = 'ZT-S6X' WHERE chid = (SELECT rowid FROM spch WHERE ch1 = 'ZT-S6R')"
+            << "names a document that does not list it";
         QTest::newRow("journal row of money without an account")
             << "INSERT INTO gsccmx (kahao, jine, gl, lsh) VALUES ('', 5, 'spwx', 'SHWX-X')" << "journal row names no account: 5.00";
         QTest::newRow("conversion sale without its loan rows")
@@ -252,6 +259,59 @@ private slots:
             exec("UPDATE kc SET kcshuliang = kcshuliang + 1 WHERE spbianhao = ? AND ckbianhao = ?", {u.productCode, u.warehouseCode});
         }
         exec("UPDATE spch SET sl = 1 WHERE rowid = ?", {u.rowId});
+        const QString found = problems().join(QLatin1Char('\n'));
+        QVERIFY2(found.contains(expected), qPrintable(found));
+    }
+
+    // The unit rules follow the unit by its row, not its text: the states the desk makes pass (a
+    // phone bought under the text a renamed unit's earlier documents list, a return into another
+    // warehouse than the sale's deleted, a phone returned to the supplier, bought again and
+    // renamed), and a history row keeping another text than its document wrote, or a phone that
+    // left standing again under another row beside its history, are caught.
+    void unitRulesFollowTheUnit_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("as the desk leaves it") << "" << "";
+        QTest::newRow("history row with another text")
+            << "UPDATE spchyd SET ch1 = 'X-9' WHERE id = (SELECT max(id) FROM spchyd WHERE ch1 = 'X-1')"
+            << "unit's last move names a document that does not list it: X-1 jh";
+        QTest::newRow("a phone gone stands again under another row")
+            << "INSERT INTO spch (rowid, spbianhao, rq, sl, ckbianhao, ch1, ch2) VALUES ((SELECT max(chid) + 100 FROM spchyd), "
+               "'P1', '2024-09-02', 1, 'CK1', 'G-1', '');"
+               "UPDATE kc SET kcshuliang = kcshuliang + 1 WHERE spbianhao = 'P1' AND ckbianhao = 'CK1'"
+            << "unit returned to the supplier stands again under another row (serial, return, row): G-1";
+    }
+    void unitRulesFollowTheUnit()
+    {
+        QFETCH(QString, damage);
+        QFETCH(QString, expected);
+        using namespace UnitDocuments;
+        loadShop();
+        exec("DELETE FROM spch WHERE spbianhao = 'P1'");
+        exec("DELETE FROM kc WHERE spbianhao = 'P1'");
+        exec("UPDATE gscc SET jine = 0 WHERE bianhao = 'ZH1'");
+        const auto renamed = [this](const QString& from, const QString& to) {
+            QCOMPARE(SerialTrace::rename(SerialTrace::status(from).unitRowId, from, to), QString());
+        };
+        purchase("X-1");
+        renamed("X-1", "Y-1");
+        purchase("X-1");
+        purchase("Q-1");
+        sell("Q-1");
+        const Stored back = takeBack("Q-1", "KH1", "CK2");
+        back.remove(back.number);
+        purchase("Z-1");
+        returnToSupplier("Z-1");
+        purchase("Z-1");
+        renamed("Z-1", "Z-1V");
+        purchase("G-1");
+        returnToSupplier("G-1");
+        QCOMPARE(problems().join(QLatin1Char('\n')), QString());
+        if (damage.isEmpty())
+            return;
+        for (const QString& statement : damage.split(QLatin1Char(';')))
+            exec(statement);
         const QString found = problems().join(QLatin1Char('\n'));
         QVERIFY2(found.contains(expected), qPrintable(found));
     }

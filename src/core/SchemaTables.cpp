@@ -105,9 +105,13 @@ QList<Table> build()
     // Each unit's history, in posting order (id: a new row goes above every row there): one row
     // per unit a document moved, named by the document's header table and number. A delete may put a unit back only
     // while its document holds the unit's last row (dates cannot order two documents of one day).
-    // chid: the unit's spch rowid when the document moved it (NULL in rows rebuilt by the upgrade).
-    t << make("spchyd", "unit moves: the documents that moved each serial, in posting order",
-              "id:P ch1:C gl:T lsh:C chid:I", "ch1 lsh");
+    // chid names the unit: its spch rowid, kept through its whole life (a unit returned to the
+    // supplier keeps it while it is gone, and no new unit takes it). ch1 is the text the
+    // document's line wrote at the move (a rename does not change it). What the unit was before
+    // the move, so that a delete puts back exactly that: qck its warehouse, qzt its state (1 in
+    // stock, 0 sold, 2 lent; NULL for a unit the move created), qrq its received day (spch.rq).
+    t << make("spchyd", "unit moves: the documents that moved each unit, in posting order",
+              "id:P ch1:C gl:T lsh:C chid:I qck:C qzt:I qrq:D", "ch1 lsh chid");
     t << make("ohterhytixing", "member reminders (once, weekly, monthly)",
               "id:A hymc:T50 hycard:C50 content:T200 context:T riqi:D qtriqi:T50 fs:I");
 

@@ -162,6 +162,7 @@ struct Unit {
     bool exists = false, inStock = false;
     QString serial;               // as stored
     QString product, warehouse;   // folded
+    qint64 row = 0;               // its rowid
 };
 
 bool fits(const QString& a, const QString& b) { return a.isEmpty() || b.isEmpty() || a == b; }
@@ -409,37 +410,41 @@ QHash<qint64, qint64> conversionLends(const QSqlDatabase& db, const QString& mar
 }
 
 // The history rows, written many to a statement: a million units' rows one by one would spend
-// most of the step binding single rows.
+// most of the step binding single rows. Each names its unit: its row, or for a unit gone (returned
+// to the supplier) a row above every unit's, its own while it is gone.
 class RowWriter {
 public:
-    explicit RowWriter(const QSqlDatabase& db) : m_db(db) {}
-    void add(const QString& serial, const QString& gl, const QString& number)
+    RowWriter(const QSqlDatabase& db, qint64 lastRow) : m_db(db), m_lastRow(lastRow) {}
+    qint64 freshRow() { return ++m_lastRow; }
+    void add(const QString& serial, const QString& gl, const QString& number, qint64 unitRow)
     {
-        m_values << serial << gl << number;
-        if (m_values.size() == Batch * 3)
+        m_values << serial << gl << number << unitRow;
+        if (m_values.size() == Batch * Columns)
             write();
     }
     // The rows still held, one at a time.
     void finish()
     {
-        static const QString one = QStringLiteral("INSERT INTO spchyd (ch1, gl, lsh) VALUES (?, ?, ?)");
-        for (qsizetype i = 0; i < m_values.size(); i += 3)
-            Sql::exec(m_db, one, m_values.mid(i, 3));
+        static const QString one = QStringLiteral("INSERT INTO spchyd (ch1, gl, lsh, chid) VALUES (?, ?, ?, ?)");
+        for (qsizetype i = 0; i < m_values.size(); i += Columns)
+            Sql::exec(m_db, one, m_values.mid(i, Columns));
         m_values.clear();
     }
 
 private:
     static constexpr int Batch = 200;
+    static constexpr int Columns = 4;
     void write()
     {
         static const QString many = [] {
-            QStringList marks(Batch, QStringLiteral("(?, ?, ?)"));
-            return QStringLiteral("INSERT INTO spchyd (ch1, gl, lsh) VALUES ") + marks.join(QStringLiteral(", "));
+            QStringList marks(Batch, QStringLiteral("(?, ?, ?, ?)"));
+            return QStringLiteral("INSERT INTO spchyd (ch1, gl, lsh, chid) VALUES ") + marks.join(QStringLiteral(", "));
         }();
         Sql::exec(m_db, many, m_values);
         m_values.clear();
     }
     QSqlDatabase m_db;
+    qint64 m_lastRow = 0;
     QVariantList m_values;
 };
 
@@ -491,9 +496,10 @@ bool writeUnit(RowWriter& rows, QList<Event>& events, const Unit& unit, const QH
     const std::optional<QList<int>> order = ordering.find();
     if (!order)
         return false;
+    const qint64 unitRow = unit.exists ? unit.row : rows.freshRow();
     for (int i : *order) {
         const Event& e = unique[i];
-        rows.add(unit.exists ? unit.serial : e.serial, e.gl, e.number);
+        rows.add(unit.exists ? unit.serial : e.serial, e.gl, e.number, unitRow);
     }
     return true;
 }
@@ -503,7 +509,9 @@ bool writeUnit(RowWriter& rows, QList<Event>& events, const Unit& unit, const QH
 // latest), then its pieces. Columns: serial, 1 for a piece (0 for a unit row), move (the unit
 // row's sl), table, number, date, row, piece, product, from, to, reference (a give-back's lend
 // row; a sale line's rowid).
-const char* const ScanSql =
+// Every serial piece of every moving line (the three binds: the conversion's sale mode, the
+// conversion's loan-row mark, the blanks a piece is trimmed of).
+const char* const PiecesCte =
     "WITH RECURSIVE "
     "lines(m, gl, lsh, rq, r, list, p, w0, w1, ref) AS ("
     "  SELECT 0, 'jh', liushuihao, jhrq, rowid, ch1, spbianhao, '', ckbianhao, 0 FROM jhc"
@@ -519,7 +527,13 @@ const char* const ScanSql =
     "  SELECT m, gl, lsh, rq, r, p, w0, w1, ref, 0, '', replace(list, char(10), char(13)) || char(13) FROM lines"
     "    WHERE COALESCE(list, '') <> ''"
     "  UNION ALL SELECT m, gl, lsh, rq, r, p, w0, w1, ref, n + 1, trim(substr(rest, 1, instr(rest, char(13)) - 1), ?),"
-    "    substr(rest, instr(rest, char(13)) + 1) FROM pieces WHERE rest <> '') "
+    "    substr(rest, instr(rest, char(13)) + 1) FROM pieces WHERE rest <> '') ";
+QVariantList piecesBinds()
+{
+    return {QStringLiteral("借货转销售"), QStringLiteral("是借货转销售"),
+            QStringLiteral(" \t\v\f") + QChar(0x85) + QChar(0xA0) + QChar(0x3000)};
+}
+const char* const ScanSelect =
     "SELECT serial, 1, m, gl, lsh, rq, r, n, p, w0, w1, ref FROM pieces WHERE serial <> '' "
     "UNION ALL SELECT ch1, 0, COALESCE(sl, 0) = 1, '', '', '', rowid, 0, spbianhao, ckbianhao, '', 0 FROM spch "
     "  WHERE COALESCE(ch1, '') <> '' "
@@ -527,12 +541,11 @@ const char* const ScanSql =
 
 void rebuild(const QSqlDatabase& db)
 {
-    const QString conversion = QStringLiteral("借货转销售");
     const QString conversionRow = QStringLiteral("是借货转销售");
     const QHash<qint64, LendRow> lends = lendRows(db);
     const QHash<qint64, qint64> converted = conversionLends(db, conversionRow);
 
-    RowWriter rows(db);
+    RowWriter rows(db, Sql::scalar(db, QStringLiteral("SELECT COALESCE(max(rowid), 0) FROM spch")).toLongLong());
     QString key;   // the unit being read, folded
     Unit unit;
     QList<Event> events;
@@ -542,9 +555,7 @@ void rebuild(const QSqlDatabase& db)
         unit = Unit{};
         events.clear();
     };
-    QSqlQuery q = Sql::query(db, QString::fromUtf8(ScanSql),
-                             {conversion, conversionRow,
-                              QStringLiteral(" \t\v\f") + QChar(0x85) + QChar(0xA0) + QChar(0x3000)});
+    QSqlQuery q = Sql::query(db, QString::fromUtf8(PiecesCte) + QString::fromUtf8(ScanSelect), piecesBinds());
     while (q.next()) {
         const QString serial = q.value(0).toString();
         const QString k = folded(serial);
@@ -554,7 +565,8 @@ void rebuild(const QSqlDatabase& db)
         }
         if (q.value(1).toInt() == 0) {
             if (!unit.exists)
-                unit = {true, q.value(2).toInt() == 1, serial, folded(q.value(8).toString()), folded(q.value(9).toString())};
+                unit = {true, q.value(2).toInt() == 1, serial, folded(q.value(8).toString()), folded(q.value(9).toString()),
+                        q.value(6).toLongLong()};
             continue;
         }
         Event e;
@@ -605,6 +617,198 @@ void rebuildUnitHistory(const QSqlDatabase& db)
     HistoryRebuild::rebuild(db);
 }
 
+// Step 7: every history row names its unit (chid) and keeps what the unit was before the move.
+// Until then a rename renamed the unit's rows, so the rows of one text (regardless of case) are one
+// phone's, bought again after a return to the supplier included: they name the unit carrying the
+// text (the row unitOf() picks), else, for a phone gone, the row its last move kept while no unit
+// holds it and no other phone took it, else a row above every unit's. What the unit was before each
+// move follows from the moves before it in posting order, each document's line giving the
+// warehouse; before the first, from what the move takes (a sale a unit in stock where it sold it).
+// The texts the documents wrote come back to the rows a rename renamed.
+namespace HistoryFill {
+
+enum State { Unknown = -3, Gone = -2, Created = -1, Sold = 0, InStock = 1, Lent = 2 };
+
+void nameUnits(const QSqlDatabase& db)
+{
+    Sql::exec(db, QStringLiteral(
+        "UPDATE spchyd SET chid = (SELECT s.rowid FROM spch s WHERE s.ch1 = spchyd.ch1 "
+        "ORDER BY (s.sl = 1) DESC, s.rowid DESC LIMIT 1) WHERE EXISTS (SELECT 1 FROM spch s WHERE s.ch1 = spchyd.ch1)"));
+    qint64 fresh = Sql::scalar(db, QStringLiteral("SELECT max(COALESCE((SELECT max(rowid) FROM spch), 0), "
+                                                  "COALESCE((SELECT max(chid) FROM spchyd), 0))")).toLongLong();
+    // The phones gone, each by its last row: the last taken first keeps its row.
+    QSqlQuery q = Sql::query(db, QStringLiteral(
+        "SELECT h.ch1, h.chid FROM spchyd h WHERE NOT EXISTS (SELECT 1 FROM spch s WHERE s.ch1 = h.ch1) "
+        "AND h.id = (SELECT max(m.id) FROM spchyd m WHERE m.ch1 = h.ch1) ORDER BY h.id DESC"));
+    QList<std::pair<QString, qint64>> gone;
+    QSet<qint64> taken;
+    while (q.next()) {
+        const qint64 kept = q.value(1).isNull() ? 0 : q.value(1).toLongLong();
+        const bool free = kept > 0 && !taken.contains(kept)
+                          && !Sql::exists(db, QStringLiteral("SELECT 1 FROM spch WHERE rowid = ?"), {kept});
+        const qint64 row = free ? kept : ++fresh;
+        taken.insert(row);
+        gone.append({q.value(0).toString(), row});
+    }
+    q.finish();
+    for (const auto& [text, row] : gone)
+        Sql::exec(db, QStringLiteral("UPDATE spchyd SET chid = ? WHERE ch1 = ?"), {row, text});
+}
+
+// A rename renamed the unit's rows too: a row whose document does not list its text gets back the
+// text the document's line wrote, the first of the document's serials of the unit's product that
+// none of the document's rows keeps. A lend row lists only the units it still has out: its rows
+// keep their text.
+void restoreTexts(const QSqlDatabase& db)
+{
+    Sql::exec(db, QStringLiteral("DROP TABLE IF EXISTS temp.fill_pieces"));
+    Sql::exec(db, QStringLiteral("CREATE TEMP TABLE fill_pieces (gl TEXT, lsh TEXT COLLATE NOCASE, "
+                                 "product TEXT COLLATE NOCASE, serial TEXT COLLATE NOCASE, r INTEGER, n INTEGER)"));
+    Sql::exec(db, QString::fromUtf8(HistoryRebuild::PiecesCte)
+                      + QStringLiteral("INSERT INTO temp.fill_pieces SELECT gl, lsh, p, serial, r, n FROM pieces "
+                                       "WHERE serial <> ''"),
+              HistoryRebuild::piecesBinds());
+    Sql::exec(db, QStringLiteral("CREATE INDEX temp.fill_pieces_document ON fill_pieces (lsh, gl, serial)"));
+    QSqlQuery q = Sql::query(db, QStringLiteral(
+        "SELECT h.id, h.gl, h.lsh, s.spbianhao FROM spchyd h LEFT JOIN spch s ON s.rowid = h.chid "
+        "WHERE h.gl <> 'khjiehuo' AND NOT EXISTS (SELECT 1 FROM temp.fill_pieces p "
+        "WHERE p.lsh = h.lsh AND p.gl = h.gl AND p.serial = h.ch1) ORDER BY h.id"));
+    QList<QVariantList> unlisted;
+    while (q.next())
+        unlisted.append({q.value(0), q.value(1), q.value(2), q.value(3)});
+    q.finish();
+    static const QString candidate = QStringLiteral(
+        "SELECT p.serial FROM temp.fill_pieces p WHERE p.lsh = ? AND p.gl = ? AND (? IS NULL OR p.product = ?) "
+        "AND NOT EXISTS (SELECT 1 FROM spchyd o WHERE o.lsh = p.lsh AND o.gl = p.gl AND o.ch1 = p.serial) "
+        "ORDER BY p.r, p.n LIMIT 1");
+    for (const QVariantList& row : unlisted) {
+        const QVariant text = Sql::scalar(db, candidate, {row[2], row[1], row[3], row[3]});
+        if (text.isValid())
+            Sql::exec(db, QStringLiteral("UPDATE spchyd SET ch1 = ? WHERE id = ?"), {text, row[0]});
+    }
+    Sql::exec(db, QStringLiteral("DROP TABLE temp.fill_pieces"));
+}
+
+// Each row with its document's warehouse (the line that lists the text, else any), the source of a
+// transfer, whether a sale is a conversion, a loan row a lend, a purchase's day, the unit's day.
+QString lineColumn(const char* column, const char* table, const char* number)
+{
+    const QString own = QStringLiteral("SELECT c.%1 FROM %2 c WHERE c.%3 = h.lsh")
+                            .arg(QLatin1String(column), QLatin1String(table), QLatin1String(number));
+    return QStringLiteral("COALESCE((%1 AND instr(upper(c.ch1), upper(h.ch1)) > 0 LIMIT 1), (%1 LIMIT 1))").arg(own);
+}
+QString rowsSql()
+{
+    return QStringLiteral(
+        "SELECT h.id, h.chid, h.gl, CASE h.gl WHEN 'jh' THEN %1 WHEN 'yewuzhu' THEN %2 WHEN 'th' THEN %3 "
+        "  WHEN 'gsth' THEN %4 WHEN 'diaoboz' THEN %5 WHEN 'khjiehuo' THEN %6 END, "
+        "  CASE h.gl WHEN 'diaoboz' THEN %7 END, "
+        "  h.gl = 'yewuzhu' AND EXISTS (SELECT 1 FROM yewuzhu z WHERE z.liushuihao = h.lsh AND z.sfpf = ?), "
+        "  h.gl = 'khjiehuo' AND EXISTS (SELECT 1 FROM khjiehuo c WHERE c.bianhao = h.lsh AND c.jh = 'j'), "
+        "  CASE h.gl WHEN 'jh' THEN (SELECT j.riqi FROM jh j WHERE j.liushuihao = h.lsh) END, "
+        "  (SELECT s.rq FROM spch s WHERE s.rowid = h.chid) "
+        "FROM spchyd h WHERE h.chid IS NOT NULL ORDER BY h.chid, h.id")
+        .arg(lineColumn("ckbianhao", "jhc", "liushuihao"), lineColumn("ckbianhao", "yewuc", "liushuihao"),
+             lineColumn("ckbianhao", "thc", "liushuihao"), lineColumn("ckbianhao", "gsthc", "liushuihao"),
+             lineColumn("ckbianhao1", "diaoboc", "liushuihao"), lineColumn("ckbianhao", "khjiehuo", "bianhao"),
+             lineColumn("ckbianhao0", "diaoboc", "liushuihao"));
+}
+
+struct Row {
+    qint64 id = 0;
+    QString gl, warehouse, source;
+    bool conversion = false, lend = false;
+    QVariant bought, unitDay;
+};
+
+// What the unit was before each of its moves, in order.
+void replay(const QSqlDatabase& db, const QList<Row>& rows)
+{
+    static const QString write = QStringLiteral("UPDATE spchyd SET qck = ?, qzt = ?, qrq = ? WHERE id = ?");
+    const bool bought = std::any_of(rows.cbegin(), rows.cend(), [](const Row& r) { return r.gl == QLatin1String("jh"); });
+    int state = Unknown;
+    QString warehouse;
+    // A unit older than its documents: the day its row keeps, unless a purchase later wrote it.
+    QVariant received = bought || rows.isEmpty() ? QVariant() : rows.constFirst().unitDay;
+    for (const Row& r : rows) {
+        const bool purchase = r.gl == QLatin1String("jh");
+        const bool sale = r.gl == QLatin1String("yewuzhu");
+        const bool back = r.gl == QLatin1String("th");
+        const bool loan = r.gl == QLatin1String("khjiehuo");
+        if (purchase) {
+            state = Created;
+        } else if (state == Unknown || state == Gone) {
+            // Before the first move kept: what the move takes.
+            if ((sale && r.conversion) || (loan && !r.lend))
+                state = Lent;
+            else if (back)
+                state = Sold;
+            else
+                state = InStock;
+            warehouse = back || (loan && !r.lend) ? QString() : (r.gl == QLatin1String("diaoboz") ? r.source : r.warehouse);
+        }
+        const bool created = state == Created;
+        Sql::exec(db, write, {created || warehouse.isEmpty() ? QVariant() : QVariant(warehouse),
+                              created ? QVariant() : QVariant(state), created ? QVariant() : received, r.id});
+        // After the move.
+        if (purchase) {
+            state = InStock;
+            warehouse = r.warehouse;
+            received = r.bought;
+        } else if (sale) {
+            state = Sold;
+            if (!r.conversion && !r.warehouse.isEmpty())
+                warehouse = r.warehouse;
+        } else if (back) {
+            state = InStock;
+            warehouse = r.warehouse;
+        } else if (r.gl == QLatin1String("gsth")) {
+            state = Gone;
+        } else if (r.gl == QLatin1String("diaoboz")) {
+            warehouse = r.warehouse;
+        } else if (loan && r.lend) {
+            state = Lent;
+        } else if (loan) {
+            state = InStock;
+            warehouse = r.warehouse;
+        }
+    }
+}
+
+void fill(const QSqlDatabase& db)
+{
+    nameUnits(db);
+    restoreTexts(db);
+    QSqlQuery q = Sql::query(db, rowsSql(), {QStringLiteral("借货转销售")});
+    QList<Row> unit;
+    qint64 current = 0;
+    while (q.next()) {
+        const qint64 chid = q.value(1).toLongLong();
+        if (chid != current) {
+            replay(db, unit);
+            unit.clear();
+            current = chid;
+        }
+        unit.append({q.value(0).toLongLong(), q.value(2).toString(), q.value(3).toString(), q.value(4).toString(),
+                     q.value(5).toBool(), q.value(6).toBool(), q.value(7), q.value(8)});
+    }
+    q.finish();
+    replay(db, unit);
+}
+}
+
+void fillUnitHistory(const QSqlDatabase& db)
+{
+    // A kept copy brought up by the numbered steps alone may lack the columns.
+    const Schema::Table& t = definition(QStringLiteral("spchyd"));
+    for (const QString& column : {QStringLiteral("chid"), QStringLiteral("qck"), QStringLiteral("qzt"), QStringLiteral("qrq")})
+        if (!Sql::columnExists(db, t.name, column))
+            Sql::exec(db, Schema::addColumnSql(t, *t.column(column)));
+    for (const QString& sql : Schema::createIndexSql(t))
+        Sql::exec(db, sql);
+    HistoryFill::fill(db);
+}
+
 constexpr NumberedStep kNumberedSteps[] = {
     {2, [](const QSqlDatabase& db) {
          for (const QString& sql : SalesTotals::createSql())
@@ -631,6 +835,7 @@ constexpr NumberedStep kNumberedSteps[] = {
          if (!Sql::columnExists(db, QStringLiteral("spchyd"), QStringLiteral("chid")))
              Sql::exec(db, QStringLiteral("ALTER TABLE spchyd ADD COLUMN chid INTEGER"));
      }},
+    {7, fillUnitHistory},
 };
 constexpr bool stepsInOrder()
 {

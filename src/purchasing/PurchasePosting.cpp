@@ -37,20 +37,22 @@ bool boughtBefore(const QString& serial, const QString& other, const QString& nu
                        {serial, other, number});
 }
 
-// The first of the serials that a purchase other than `number` carries in one of its lines,
+// The first of the units that the history does not name for this purchase (moved only before the
+// history was kept) whose serial a purchase other than `number` carries in one of its lines,
 // unless the unit history has that purchase before this one. Such a purchase bought the unit
 // under its line's product (after it left, or as an older file wrote it): the lines read are those
-// of the products of the document's lines, each read once. Asked after unitsAsLeft(), which holds
-// every serial's current unit to its line's product, so no unit names another product.
-QString carriedElsewhere(const QString& number, const QList<StockLedger::LineUnits>& lines)
+// of the products of those units, each read once. A unit the history names is the history's to
+// judge: nothing else is read for it. Asked after unitsAsLeft(), which holds every unit to its
+// line's product, so no unit names another product.
+QString carriedElsewhere(const QString& number, const QList<StockLedger::MovedUnit>& units)
 {
     QStringList serials;
     QSet<QString> products;
-    for (const StockLedger::LineUnits& l : lines) {
-        serials << l.serials;
-        if (!l.serials.isEmpty())
-            products.insert(l.productCode);
-    }
+    for (const StockLedger::MovedUnit& u : units)
+        if (!u.recorded) {
+            serials << u.unit.serial;
+            products.insert(u.unit.productCode);
+        }
     if (serials.isEmpty())
         return {};
 
@@ -208,8 +210,10 @@ void remove(const QString& number)
         // Every unit must still be as the purchase left it, and no other purchase carries it
         // (bought again after it left): nothing else's serial row is touched.
         const QString refusal = QStringLiteral("%1串号已有后续业务，不能删除此进货单");
-        const QList<StockLedger::SerialUnit> received = StockLedger::unitsAsLeft(units, true, refusal);
-        if (const QString serial = carriedElsewhere(number, units); !serial.isEmpty())
+        const StockLedger::Mover by = StockLedger::deletedBy(tables().headerTable, number, refusal);
+        const QList<StockLedger::MovedUnit> received =
+            StockLedger::unitsAsLeft(by, units, true, StockLedger::UnitState::Created, refusal);
+        if (const QString serial = carriedElsewhere(number, received); !serial.isEmpty())
             throw AppError(refusal.arg(serial));
 
         DocumentMoney::reverse(Settlement, settled);
@@ -220,7 +224,7 @@ void remove(const QString& number)
             UpdateAvgPrice(it->product, -it->quantity, it->price * it->discount + perUnit);
             StockLedger::move(it->product, it->warehouse, -it->quantity);
         }
-        StockLedger::removeUnits(StockLedger::deletedBy(tables().headerTable, number, refusal), received, refusal);
+        StockLedger::putBackAsFound(by, received, refusal);
     });
 }
 

@@ -18,10 +18,11 @@ namespace SupplierReturnPosting {
 namespace {
 
 const DocumentMoney::Kind& Settlement = Documents::supplierReturnMoney();
+const QString AgainRefusal = QStringLiteral("%1串号已经重新入库，不能删除此退货单");
 
-// The day a returned unit came in, which its serial row kept until it left: the date of the
-// purchase that last brought it in, as the unit's history names it. Today when the history names
-// none (a unit moved only before the history was kept).
+// The day a returned unit came in where its history row kept none (a row of an earlier version):
+// the date of the purchase that last brought it in, as the unit's history names it. Today when the
+// history names none (a unit moved only before the history was kept).
 QDate receivedDate(const QString& serial)
 {
     // The history names a document by its header table, the purchase's own table here.
@@ -95,34 +96,45 @@ QString post(const SupplierReturnDraft& draft)
 }
 
 
+namespace {
+// Why the return's lines cannot come back (empty: they can), and its units as its delete brings
+// them back. Bringing a unit back that is in the serial table again would make two units of one
+// phone; one of a product a bundle definition names since would break the bundle's stock by
+// quantities.
+QString linesRefusal(const QString& number, QList<StockLedger::LineUnits>& lines, QList<StockLedger::MovedUnit>& units)
+{
+    if (!Sql::exists(dm().db(), QStringLiteral("SELECT 1 FROM gsth WHERE liushuihao = ?"), {number}))
+        return QStringLiteral("单据%1不存在").arg(number);
+    lines = StockLedger::storedLines(tables().lineTable, number);
+    for (const StockLedger::LineUnits& l : lines)
+        if (!l.serials.isEmpty())
+            if (const QString why = BundleService::serialRefusal(l.productCode); !why.isEmpty())
+                return why;
+    try {
+        units = StockLedger::unitsRemovedBy(StockLedger::deletedBy(tables().headerTable, number, AgainRefusal), lines);
+    } catch (const DbError&) {
+        throw;
+    } catch (const AppError& refusal) {
+        return refusal.message();
+    }
+    return {};
+}
+} // namespace
+
 QString removeRefusal(const QString& number)
 {
-    const QSqlDatabase db = dm().db();
-    if (!Sql::exists(db, QStringLiteral("SELECT 1 FROM gsth WHERE liushuihao = ?"), {number}))
-        return QStringLiteral("单据%1不存在").arg(number);
-    // Bringing a unit back that is in the serial table again would make two rows of it; one of a
-    // product a bundle definition names since would break the bundle's stock by quantities.
-    QStringList serials;
-    for (const StockLedger::LineUnits& l : StockLedger::storedLines(tables().lineTable, number)) {
-        if (l.serials.isEmpty())
-            continue;
-        if (const QString why = BundleService::serialRefusal(l.productCode); !why.isEmpty())
-            return why;
-        serials << l.serials;
-    }
-    const auto units = StockLedger::unitsOf(serials);
-    for (const QString& serial : serials)
-        if (units.contains(SerialList::foldedSerial(serial)))
-            return serial + QStringLiteral("串号已经重新入库，不能删除此退货单");
-    return {};
+    QList<StockLedger::LineUnits> lines;
+    QList<StockLedger::MovedUnit> units;
+    return linesRefusal(number, lines, units);
 }
 
 void remove(const QString& number)
 {
     const QSqlDatabase db = dm().db();
     DocumentPosting::remove(tables(), number, [&] {
-        const QString refusal = removeRefusal(number);
-        if (!refusal.isEmpty())
+        QList<StockLedger::LineUnits> lines;
+        QList<StockLedger::MovedUnit> units;
+        if (const QString refusal = linesRefusal(number, lines, units); !refusal.isEmpty())
             throw AppError(refusal);
 
         QSqlQuery hq = Sql::query(db,
@@ -132,18 +144,22 @@ void remove(const QString& number)
         const DocumentMoney::Settled settled = DocumentMoney::settledFrom(hq, number);
         hq.finish();
 
-        const QList<StockLedger::LineUnits> lines = StockLedger::storedLines(tables().lineTable, number);
         // The delete nets always, also for a return whose difference was written off.
         DocumentMoney::reverse(Settlement, settled);
 
-        // Each unit comes back as it left: received on the day it came in, not today.
-        const QString again = QStringLiteral("%1串号已经重新入库，不能删除此退货单");
-        const StockLedger::Mover by = StockLedger::deletedBy(tables().headerTable, number, again);
+        // Each unit comes back as it left: its own row, received on its own day, not today.
+        const StockLedger::Mover by = StockLedger::deletedBy(tables().headerTable, number, AgainRefusal);
+        qsizetype next = 0;
         for (const StockLedger::LineUnits& l : lines) {
             StockLedger::move(l.productCode, l.warehouseCode, l.quantity);
-            for (const QString& serial : l.serials)
-                if (StockLedger::restoreUnit(by, l.productCode, l.warehouseCode, serial, receivedDate(serial)) == 0)
-                    throw AppError(again.arg(serial));
+            for (const QString& serial : l.serials) {
+                StockLedger::MovedUnit& u = units[next++];
+                if (!u.before.received.isValid())
+                    u.before.received = receivedDate(serial);
+                // Its text taken by another unit meanwhile: two units would stand for one phone.
+                if (StockLedger::restoreUnit(by, u, l.productCode, l.warehouseCode) == 0)
+                    throw AppError(AgainRefusal.arg(serial));
+            }
         }
     });
 }

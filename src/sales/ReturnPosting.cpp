@@ -106,9 +106,13 @@ void remove(const QString& number)
 
         const QList<StockLedger::LineUnits> lines = StockLedger::storedLines(tables().lineTable, number);
         // A unit taken back must still be in stock where the return put it; one sold or moved
-        // since would otherwise leave the stock twice.
+        // since would otherwise leave the stock twice. It goes back sold from the warehouse of its
+        // sale, as the return found it.
         const QString unitRefusal = QStringLiteral("串号%1的商品已经不是此单据退回的状态，不能删除");
-        const QList<StockLedger::SerialUnit> back = StockLedger::unitsAsLeft(lines, true, unitRefusal);
+        const StockLedger::Mover by =
+            StockLedger::deletedBy(tables().headerTable, number, QStringLiteral("%1串号已有后续业务，不能删除此退货单"));
+        const QList<StockLedger::MovedUnit> back =
+            StockLedger::unitsAsLeft(by, lines, true, StockLedger::UnitState::Sold, unitRefusal);
 
         // The posting took qkjine off the arrears (a negative one raised them) and paid out
         // sfjine + qita; the points come back as the return's own rows booked them.
@@ -116,9 +120,7 @@ void remove(const QString& number)
         PointsLedger::removeDocument(number);
         for (const StockLedger::LineUnits& l : lines)
             StockLedger::move(l.productCode, l.warehouseCode, -l.quantity);
-        StockLedger::takeOut(StockLedger::deletedBy(tables().headerTable, number,
-                                                    QStringLiteral("%1串号已有后续业务，不能删除此退货单")),
-                             back, unitRefusal);
+        StockLedger::putBackAsFound(by, back, unitRefusal);
     });
 }
 }

@@ -232,7 +232,8 @@ void remove(const QString& number)
 
         const QList<StockLedger::LineUnits> lines = StockLedger::storedLines(tables().lineTable, number);
         const QString unitRefusal = QStringLiteral("串号%1的商品已经不是此单据售出的状态，不能删除");
-        const QList<StockLedger::SerialUnit> sold = StockLedger::unitsAsLeft(lines, false, unitRefusal);
+        const QList<StockLedger::MovedUnit> sold =
+            StockLedger::unitsAsLeft(by, lines, false, StockLedger::UnitState::InStock, unitRefusal);
 
         DocumentMoney::reverse(Settlement, settled);
         PointsLedger::removeDocument(number);   // the points its jfmx rows booked
@@ -241,7 +242,7 @@ void remove(const QString& number)
                 StockLedger::move(l.productCode, l.warehouseCode, l.quantity);
             deliverOrder(order, l.productCode, -l.quantity);
         }
-        StockLedger::putBack(by, sold, {}, unitRefusal);
+        StockLedger::putBackAsFound(by, sold, unitRefusal);
     });
 }
 

@@ -207,10 +207,18 @@ void reverseConversion(const StockLedger::Mover& by)
 
     // Each unit still as the conversion left it (sold), and the conversion its last move.
     const QString unitRefusal = QStringLiteral("串号%1的商品已经不是此单据售出的状态，不能删除");
-    StockLedger::requireUnits(by, StockLedger::unitsAsLeft(lines, false, unitRefusal), false, unitRefusal);
+    const QList<StockLedger::MovedUnit> units =
+        StockLedger::unitsAsLeft(by, lines, false, StockLedger::UnitState::Lent, unitRefusal);
+    StockLedger::putBackAsFound(by, units, unitRefusal);
 
+    // The lend rows list the units again under the texts they carry now (renamed since the sale's
+    // lines were written, while back in stock).
+    qsizetype next = 0;
     for (qsizetype i = 0; i < rows.size(); ++i) {
-        LoanLedger::reopen(rows[i].lendLineId, -rows[i].quantity, lines[i].serials);
+        QStringList serials;
+        for (qsizetype k = 0; k < lines[i].serials.size(); ++k)
+            serials << units[next++].currentSerial;
+        LoanLedger::reopen(rows[i].lendLineId, -rows[i].quantity, serials);
         LoanLedger::removeLine(rows[i].id);
     }
 }

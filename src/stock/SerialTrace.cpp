@@ -96,7 +96,7 @@ QString rename(qint64 unitRowId, const QString& oldSerial, const QString& newSer
     } catch (const DbError&) {
         throw;
     } catch (const AppError& refusal) {
-        return refusal.message();   // the new text has a history of its own
+        return refusal.message();   // a phone left under the new text
     }
     if (!renamed) {
         // Renamed, sold, lent or gone since the edit was opened: the unit is no longer the one shown.

@@ -45,9 +45,9 @@ QString serialOf(const QString& typed);
 // Gives the unit the new serial (trimmed) in one transaction: refused when it is blank or another
 // unit already carries it in any case, and when the unit no longer carries oldSerial (the serial
 // the edit shows) in stock: renamed, sold, lent or gone since ("此串号已不存在，不能修改",
-// "串号<old>已不在库存中，不能修改"), and when the new text has a history of its own
-// (StockLedger::SerialWithHistoryRefusal). The unit's history is renamed with it. Returns the
-// refusal, empty when renamed. Document lines keep the text they were saved with.
+// "串号<old>已不在库存中，不能修改"), and when a phone left under the new text (returned to the
+// supplier, StockLedger::SerialWithHistoryRefusal). The history follows the unit by its row and
+// keeps the texts the documents wrote, as do their lines. Returns the refusal, empty when renamed.
 QString rename(qint64 unitRowId, const QString& oldSerial, const QString& newSerial);
 
 // The unit the serial edit changes, as its caller holds it: the unit-serial list's current row

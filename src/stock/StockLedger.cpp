@@ -48,41 +48,62 @@ QString warehouseText(const QString& code)
 // The mark a statement expects: in stock is sl = 1; out is 0 (an older file may hold NULL).
 const QString InStockMark = QStringLiteral("sl = ?");
 const QString OutMark = QStringLiteral("COALESCE(sl, 0) = ?");
-// What each checked change gives back: the unit's serial as stored, for its history.
-const QString Returning = QStringLiteral(" RETURNING ch1");
+// What each checked change gives back: the unit's serial as stored and its received day, for its
+// history (a deleted row gives them as they were).
+const QString Returning = QStringLiteral(" RETURNING ch1, rq");
+
+QVariant textOrNull(const QString& text) { return text.isEmpty() ? QVariant() : QVariant(text); }
 
 // The unit history of one unit a change took (its serial as stored): a posting's row after every
-// other; for a delete, its document must hold the unit's last row, whose rows of the unit go.
-void writeHistory(const QSqlDatabase& db, const Mover& by, const SerialUnit& u, const QString& stored)
+// other, with what the unit was before; for a delete, its document must hold the unit's last row,
+// whose rows of the unit go.
+void writeHistory(const QSqlDatabase& db, const Mover& by, const SerialUnit& u, const QString& stored,
+                  const UnitBefore& before = {})
 {
     const QString serial = stored.isEmpty() ? u.serial : stored;
     if (!by.deleting()) {
-        // chid: the unit's spch rowid as the document found it, so a delete can give a removed
-        // unit its own row back.
-        static const QString add = QStringLiteral("INSERT INTO spchyd (ch1, gl, lsh, chid) VALUES (?, ?, ?, ?)");
-        Sql::exec(db, add, {serial, by.table, by.number, u.rowId > 0 ? QVariant(u.rowId) : QVariant()});
+        static const QString add =
+            QStringLiteral("INSERT INTO spchyd (ch1, gl, lsh, chid, qck, qzt, qrq) VALUES (?, ?, ?, ?, ?, ?, ?)");
+        const bool created = before.state == UnitState::Created;
+        Sql::exec(db, add, {serial, by.table, by.number, u.rowId > 0 ? QVariant(u.rowId) : QVariant(),
+                            created ? QVariant() : textOrNull(before.warehouseCode),
+                            created ? QVariant() : QVariant(int(before.state)),
+                            before.received.isValid() ? QVariant(DateUtil::toDb(before.received)) : QVariant()});
         return;
     }
     // The document's rows of the unit go in one statement, only while it holds the unit's last
-    // row. They go through the serial's index alone (its few rows): the unary + keeps the planner
+    // row. They go through the unit's index alone (its few rows): the unary + keeps the planner
     // off the index on the document's number, which would walk all the document's rows per unit.
-    static const QString drop = QStringLiteral(
-        "DELETE FROM spchyd WHERE ch1 = ? AND +lsh = ? AND +gl = ? "
-        "AND (SELECT l.gl = ? AND l.lsh = ? FROM spchyd l WHERE l.ch1 = ? ORDER BY l.id DESC LIMIT 1)");
-    if (Sql::exec(db, drop, {serial, by.number, by.table, by.table, by.number, serial}) > 0)
+    if (u.rowId > 0) {
+        static const QString drop = QStringLiteral(
+            "DELETE FROM spchyd WHERE chid = ? AND +lsh = ? AND +gl = ? "
+            "AND (SELECT l.gl = ? AND l.lsh = ? FROM spchyd l WHERE l.chid = ? ORDER BY l.id DESC LIMIT 1)");
+        if (Sql::exec(db, drop, {u.rowId, by.number, by.table, by.table, by.number, u.rowId}) > 0)
+            return;
+        static const QString recorded = QStringLiteral("SELECT 1 FROM spchyd WHERE chid = ? LIMIT 1");
+        if (Sql::exists(db, recorded, {u.rowId}))
+            throw AppError(by.laterRefusal.arg(u.serial.isEmpty() ? serial : u.serial));
+    }
+    // Rows of an earlier version that name no unit: by their text.
+    static const QString dropByText = QStringLiteral(
+        "DELETE FROM spchyd WHERE ch1 = ? AND chid IS NULL AND +lsh = ? AND +gl = ? "
+        "AND (SELECT l.gl = ? AND l.lsh = ? FROM spchyd l WHERE l.ch1 = ? AND l.chid IS NULL ORDER BY l.id DESC LIMIT 1)");
+    if (Sql::exec(db, dropByText, {serial, by.number, by.table, by.table, by.number, serial}) > 0)
         return;
     // Nothing went: a unit without any recorded move is judged by where it stands; one whose last
     // row is another document's has moved since.
-    static const QString recorded = QStringLiteral("SELECT 1 FROM spchyd WHERE ch1 = ? LIMIT 1");
-    if (Sql::exists(db, recorded, {serial}))
+    static const QString recordedByText = QStringLiteral("SELECT 1 FROM spchyd WHERE ch1 = ? AND chid IS NULL LIMIT 1");
+    if (Sql::exists(db, recordedByText, {serial}))
         throw AppError(by.laterRefusal.arg(u.serial.isEmpty() ? serial : u.serial));
 }
 
-// Runs one kept statement per unit, which gives the unit's stored serial back (RETURNING ch1); the
-// first unit it does not change (or find) refuses, and the caller's transaction must not commit.
-// Each unit changed is written to its history in the same go.
-template <class Binds>
-void checkEach(const Mover& by, const QString& sql, const QList<SerialUnit>& units, const QString& refusal, Binds binds)
+// Runs one kept statement per unit, which gives the unit's stored serial and received day back
+// (RETURNING ch1, rq); the first unit it does not change (or find) refuses, and the caller's
+// transaction must not commit. Each unit changed is written to its history in the same go, with
+// what it was before (`before`: its state, warehouse and day as the statement found them).
+template <class Binds, class Before>
+void checkEach(const Mover& by, const QString& sql, const QList<SerialUnit>& units, const QString& refusal, Binds binds,
+               Before before)
 {
     if (units.isEmpty())
         return;
@@ -91,15 +112,26 @@ void checkEach(const Mover& by, const QString& sql, const QList<SerialUnit>& uni
     const QSqlDatabase db = dm().db();
     Transaction t(db);
     for (const SerialUnit& u : units) {
-        const QVariant stored = Sql::scalar(db, sql, binds(u));
-        if (!stored.isValid())
+        UnitBefore was = before(u);   // read before the change where the statement cannot tell
+        const QVariantList stored = Sql::firstRow(db, sql, binds(u));
+        if (stored.isEmpty())
             refuse(refusal, u);
-        writeHistory(db, by, u, stored.toString());
+        was.received = DateUtil::dateFromDb(stored.value(1));
+        writeHistory(db, by, u, stored.value(0).toString(), was);
     }
     t.commit();
 }
 
-// A new unit in stock under `rowId` while no row holds it (0: a new rowid), see addUnit().
+// A unit the change found in stock in its warehouse.
+UnitBefore inStockWhereHeld(const SerialUnit& u) { return {UnitState::InStock, u.warehouseCode, {}}; }
+
+// The first row no unit has ever had: above every unit row and every row a history names, so a
+// unit that left keeps its row while it is gone.
+const QString FreshRow = QStringLiteral("max(COALESCE((SELECT max(rowid) FROM spch), 0), "
+                                        "COALESCE((SELECT max(chid) FROM spchyd), 0)) + 1");
+
+// A unit in stock under `rowId` while no row holds it (0: the row of the phone that left under
+// this text, else a fresh one; below 0: a fresh one), see addUnit() and restoreUnit().
 qint64 insertUnit(const Mover& by, const QString& productCode, const QString& warehouseCode, const QString& serial,
                   const QDate& date, qint64 rowId)
 {
@@ -109,22 +141,101 @@ qint64 insertUnit(const Mover& by, const QString& productCode, const QString& wa
         throw AppError(QStringLiteral("串号变动缺少单据编号"));
     const QSqlDatabase db = dm().db();
     Transaction t(db);
-    // ch1 is NOCASE: a row of the serial in any case keeps the new one out. A NULL rowid (none
-    // asked, or the asked one taken) is a new one.
-    const QVariant asked = rowId > 0 ? QVariant(rowId) : QVariant();
-    const QVariant id = Sql::scalar(db,
-        QStringLiteral("INSERT INTO spch (rowid, spbianhao, rq, sl, ckbianhao, ch1, ch2) "
-                       "SELECT CASE WHEN EXISTS (SELECT 1 FROM spch WHERE rowid = ?) THEN NULL ELSE ? END, "
-                       "?, ?, 1, ?, ?, '' WHERE NOT EXISTS (SELECT 1 FROM spch WHERE ch1 = ?) RETURNING rowid"),
-        {asked, asked, productCode, DateUtil::toDb(date), warehouseCode, serial.trimmed(), serial.trimmed()});
+    const QString text = serial.trimmed();
+    // The phone that left under this text: a unit gone (no row) whose last move kept the text.
+    static const QString left = QStringLiteral(
+        "SELECT h.chid FROM spchyd h WHERE h.ch1 = ? AND h.chid IS NOT NULL "
+        "AND h.id = (SELECT max(m.id) FROM spchyd m WHERE m.chid = h.chid) "
+        "AND NOT EXISTS (SELECT 1 FROM spch s WHERE s.rowid = h.chid) ORDER BY h.id DESC LIMIT 1");
+    const qint64 asked = rowId != 0 ? rowId : Sql::scalar(db, left, {text}).toLongLong();
+    // ch1 is NOCASE: a row of the serial in any case keeps the new one out.
+    static const QString insert = QStringLiteral(
+        "INSERT INTO spch (rowid, spbianhao, rq, sl, ckbianhao, ch1, ch2) "
+        "SELECT CASE WHEN ? > 0 AND NOT EXISTS (SELECT 1 FROM spch WHERE rowid = ?) THEN ? ELSE %1 END, "
+        "?, ?, 1, ?, ?, '' WHERE NOT EXISTS (SELECT 1 FROM spch WHERE ch1 = ?) RETURNING rowid").arg(FreshRow);
+    const QVariant id = Sql::scalar(db, insert, {asked, asked, asked, productCode, DateUtil::toDb(date), warehouseCode,
+                                                 text, text});
     if (id.isValid()) {
         SerialUnit u;
         u.rowId = id.toLongLong();
-        u.serial = serial.trimmed();
-        writeHistory(db, by, u, u.serial);
+        u.serial = text;
+        if (by.deleting() && asked > 0 && u.rowId != asked) {
+            // Its row was taken (a file of an earlier version): its history follows it.
+            Sql::exec(db, QStringLiteral("UPDATE spchyd SET chid = ? WHERE chid = ?"), {u.rowId, asked});
+        }
+        writeHistory(db, by, u, text);
     }
     t.commit();
     return id.isValid() ? id.toLongLong() : 0;
+}
+
+// The history rows of a document with their units as they stand: what its delete reads.
+struct OwnRow {
+    QString text;        // as the row keeps it
+    qint64 unitRow = 0;  // chid
+    UnitBefore before;
+    bool hasState = false;   // qzt kept
+    bool last = false;       // the unit's last move
+    std::optional<SerialUnit> now;
+    bool used = false;
+};
+QList<OwnRow> ownRows(const QSqlDatabase& db, const Mover& by)
+{
+    static const QString sql = QStringLiteral(
+        "SELECT h.ch1, h.chid, h.qck, h.qzt, h.qrq, h.id = (SELECT max(m.id) FROM spchyd m WHERE m.chid = h.chid), "
+        "s.rowid, s.spbianhao, s.ckbianhao, s.ch1, s.ch2, s.rq, s.sl "
+        "FROM spchyd h LEFT JOIN spch s ON s.rowid = h.chid WHERE h.lsh = ? AND +h.gl = ? AND h.chid IS NOT NULL "
+        "ORDER BY h.id");
+    QList<OwnRow> rows;
+    QSqlQuery q = Sql::query(db, sql, {by.number, by.table});
+    while (q.next()) {
+        OwnRow r;
+        r.text = q.value(0).toString();
+        r.unitRow = q.value(1).toLongLong();
+        r.before.warehouseCode = q.value(2).toString();
+        r.hasState = !q.value(3).isNull();
+        r.before.state = r.hasState ? UnitState(q.value(3).toInt()) : UnitState::Created;
+        r.before.received = DateUtil::dateFromDb(q.value(4));
+        r.last = q.value(5).toInt() == 1;
+        if (!q.value(6).isNull()) {
+            SerialUnit u;
+            u.rowId = q.value(6).toLongLong();
+            u.productCode = q.value(7).toString();
+            u.warehouseCode = q.value(8).toString();
+            u.serial = q.value(9).toString();
+            u.serial2 = q.value(10).toString();
+            u.date = DateUtil::dateFromDb(q.value(11));
+            u.inStock = q.value(12).toInt() == 1;
+            r.now = u;
+        }
+        rows.append(r);
+    }
+    return rows;
+}
+
+// The document's row of a serial its line writes, not yet taken by another of its serials.
+OwnRow* rowOf(QList<OwnRow>& rows, const QString& serial)
+{
+    const QString folded = SerialList::foldedSerial(serial);
+    for (OwnRow& r : rows)
+        if (!r.used && SerialList::foldedSerial(r.text) == folded) {
+            r.used = true;
+            return &r;
+        }
+    return nullptr;
+}
+
+// Whether a unit read by its text (none of the document's rows names it) has moved by another
+// document that the history kept: rows of its own row, or rows of an earlier version under its
+// text whose last is not the document's.
+bool movedSince(const QSqlDatabase& db, const Mover& by, const SerialUnit& u, const QString& serial)
+{
+    if (u.rowId > 0 && Sql::exists(db, QStringLiteral("SELECT 1 FROM spchyd WHERE chid = ? LIMIT 1"), {u.rowId}))
+        return true;
+    const QVariantList last = Sql::firstRow(
+        db, QStringLiteral("SELECT gl, lsh FROM spchyd WHERE ch1 = ? AND chid IS NULL ORDER BY id DESC LIMIT 1"), {serial});
+    return !last.isEmpty()
+           && !(last.value(0).toString() == by.table && last.value(1).toString().compare(by.number, Qt::CaseInsensitive) == 0);
 }
 }
 
@@ -228,7 +339,8 @@ void takeOut(const Mover& by, const QList<SerialUnit>& units, const QString& ref
     static const QString sql = QStringLiteral("UPDATE spch SET sl = 0 WHERE rowid = ? AND spbianhao = ? AND ckbianhao = ? AND ")
                                + InStockMark + Returning;
     checkEach(by, sql, units, refusal,
-              [](const SerialUnit& u) { return QVariantList{u.rowId, u.productCode, u.warehouseCode, 1}; });
+              [](const SerialUnit& u) { return QVariantList{u.rowId, u.productCode, u.warehouseCode, 1}; },
+              inStockWhereHeld);
 }
 
 void putBack(const Mover& by, const QList<SerialUnit>& units, const QString& into, const QString& refusal)
@@ -237,12 +349,14 @@ void putBack(const Mover& by, const QList<SerialUnit>& units, const QString& int
         QStringLiteral(" WHERE rowid = ? AND spbianhao = ? AND ckbianhao = ? AND ") + OutMark + Returning;
     static const QString stays = QStringLiteral("UPDATE spch SET sl = 1") + where;
     static const QString moves = QStringLiteral("UPDATE spch SET sl = 1, ckbianhao = ?") + where;
+    const auto lent = [](const SerialUnit& u) { return UnitBefore{UnitState::Lent, u.warehouseCode, {}}; };
     if (into.isEmpty())
         checkEach(by, stays, units, refusal,
-                  [](const SerialUnit& u) { return QVariantList{u.rowId, u.productCode, u.warehouseCode, 0}; });
+                  [](const SerialUnit& u) { return QVariantList{u.rowId, u.productCode, u.warehouseCode, 0}; }, lent);
     else
         checkEach(by, moves, units, refusal,
-                  [&into](const SerialUnit& u) { return QVariantList{into, u.rowId, u.productCode, u.warehouseCode, 0}; });
+                  [&into](const SerialUnit& u) { return QVariantList{into, u.rowId, u.productCode, u.warehouseCode, 0}; },
+                  lent);
 }
 
 void returnToStock(const Mover& by, const QList<SerialUnit>& units, const QString& into, const QString& refusal)
@@ -253,8 +367,16 @@ void returnToStock(const Mover& by, const QList<SerialUnit>& units, const QStrin
         throw AppError(QStringLiteral("请您先填写仓库信息"));
     static const QString sql =
         QStringLiteral("UPDATE spch SET sl = 1, ckbianhao = ? WHERE rowid = ? AND spbianhao = ? AND ") + OutMark + Returning;
+    // A sold unit may stand in any warehouse: the one it was sold from is read before it moves.
+    const QSqlDatabase db = dm().db();
     checkEach(by, sql, units, refusal,
-              [&into](const SerialUnit& u) { return QVariantList{into, u.rowId, u.productCode, 0}; });
+              [&into](const SerialUnit& u) { return QVariantList{into, u.rowId, u.productCode, 0}; },
+              [&db](const SerialUnit& u) {
+                  return UnitBefore{UnitState::Sold,
+                                    Sql::scalar(db, QStringLiteral("SELECT ckbianhao FROM spch WHERE rowid = ?"), {u.rowId})
+                                        .toString(),
+                                    {}};
+              });
 }
 
 void relocate(const Mover& by, const QList<SerialUnit>& units, const QString& to, const QString& refusal)
@@ -263,7 +385,8 @@ void relocate(const Mover& by, const QList<SerialUnit>& units, const QString& to
         QStringLiteral("UPDATE spch SET ckbianhao = ? WHERE rowid = ? AND spbianhao = ? AND ckbianhao = ? AND ")
         + InStockMark + Returning;
     checkEach(by, sql, units, refusal,
-              [&to](const SerialUnit& u) { return QVariantList{to, u.rowId, u.productCode, u.warehouseCode, 1}; });
+              [&to](const SerialUnit& u) { return QVariantList{to, u.rowId, u.productCode, u.warehouseCode, 1}; },
+              inStockWhereHeld);
 }
 
 void removeUnits(const Mover& by, const QList<SerialUnit>& units, const QString& refusal)
@@ -271,22 +394,34 @@ void removeUnits(const Mover& by, const QList<SerialUnit>& units, const QString&
     static const QString sql =
         QStringLiteral("DELETE FROM spch WHERE rowid = ? AND spbianhao = ? AND ckbianhao = ? AND ") + InStockMark + Returning;
     checkEach(by, sql, units, refusal,
-              [](const SerialUnit& u) { return QVariantList{u.rowId, u.productCode, u.warehouseCode, 1}; });
+              [](const SerialUnit& u) { return QVariantList{u.rowId, u.productCode, u.warehouseCode, 1}; },
+              inStockWhereHeld);
 }
 
 void requireUnits(const Mover& by, const QList<SerialUnit>& units, bool inStock, const QString& refusal)
 {
     static const QString sql =
-        QStringLiteral("SELECT ch1 FROM spch WHERE rowid = ? AND spbianhao = ? AND ckbianhao = ? AND ") + OutMark;
-    checkEach(by, sql, units, refusal, [inStock](const SerialUnit& u) {
-        return QVariantList{u.rowId, u.productCode, u.warehouseCode, inStock ? 1 : 0};
-    });
+        QStringLiteral("SELECT ch1, rq FROM spch WHERE rowid = ? AND spbianhao = ? AND ckbianhao = ? AND ") + OutMark;
+    checkEach(
+        by, sql, units, refusal,
+        [inStock](const SerialUnit& u) { return QVariantList{u.rowId, u.productCode, u.warehouseCode, inStock ? 1 : 0}; },
+        [inStock](const SerialUnit& u) {
+            return UnitBefore{inStock ? UnitState::InStock : UnitState::Lent, u.warehouseCode, {}};
+        });
 }
 
 std::optional<std::pair<QString, QString>> lastMove(const QString& serial)
 {
-    const QVariantList row = Sql::firstRow(
-        dm().db(), QStringLiteral("SELECT gl, lsh FROM spchyd WHERE ch1 = ? ORDER BY id DESC LIMIT 1"), {serial.trimmed()});
+    // The unit carrying the text now (as unitOf() picks it), else the rows that kept the text.
+    const QSqlDatabase db = dm().db();
+    const QString text = serial.trimmed();
+    const QVariant unit = Sql::scalar(db, QStringLiteral("SELECT rowid FROM spch WHERE ch1 = ? "
+                                                         "ORDER BY (sl = 1) DESC, rowid DESC LIMIT 1"), {text});
+    QVariantList row;
+    if (unit.isValid())
+        row = Sql::firstRow(db, QStringLiteral("SELECT gl, lsh FROM spchyd WHERE chid = ? ORDER BY id DESC LIMIT 1"), {unit});
+    if (row.isEmpty())
+        row = Sql::firstRow(db, QStringLiteral("SELECT gl, lsh FROM spchyd WHERE ch1 = ? ORDER BY id DESC LIMIT 1"), {text});
     if (row.isEmpty())
         return std::nullopt;
     return std::pair{row.value(0).toString(), row.value(1).toString()};
@@ -298,19 +433,15 @@ qint64 addUnit(const Mover& by, const QString& productCode, const QString& wareh
     return insertUnit(by, productCode, warehouseCode, serial, date, 0);
 }
 
-qint64 restoreUnit(const Mover& by, const QString& productCode, const QString& warehouseCode, const QString& serial,
-                   const QDate& received)
+qint64 restoreUnit(const Mover& by, const MovedUnit& unit, const QString& productCode, const QString& warehouseCode)
 {
     if (!by.deleting())
         throw AppError(QStringLiteral("恢复串号缺少被删除的单据"));
-    if (!received.isValid())
+    if (!unit.before.received.isValid())
         throw AppError(QStringLiteral("串号的入库日期无效"));
-    // The row the unit had when the deleted document took it, as the document's own history row
-    // of the unit kept it (none before the history kept rows).
-    static const QString own = QStringLiteral("SELECT chid FROM spchyd WHERE ch1 = ? AND gl = ? AND lsh = ? "
-                                              "ORDER BY id DESC LIMIT 1");
-    const qint64 rowId = Sql::scalar(dm().db(), own, {serial.trimmed(), by.table, by.number}).toLongLong();
-    return insertUnit(by, productCode, warehouseCode, serial, received, rowId);
+    // A unit its document's rows do not name (an earlier version's) gets a fresh row.
+    return insertUnit(by, productCode, warehouseCode, unit.unit.serial, unit.before.received,
+                      unit.recorded ? unit.unit.rowId : -1);
 }
 
 bool setSerialText(qint64 rowId, const QString& expected, const QString& serial)
@@ -321,12 +452,15 @@ bool setSerialText(qint64 rowId, const QString& expected, const QString& serial)
                             {serial, rowId, expected});
     if (n != 1)
         return false;
-    // The history goes with the unit; a serial with moves of its own (a unit that carried it left
-    // for good) would give this unit a stranger's history. The columns are NOCASE: a change of
-    // case only keeps the unit's own rows.
-    if (Sql::exists(db, QStringLiteral("SELECT 1 FROM spchyd WHERE ch1 = ? AND ch1 <> ?"), {serial, expected}))
+    // The history follows the unit by its row, so the texts earlier documents wrote stay theirs.
+    // A phone that left under the new text (its unit gone, its last move keeping the text) may
+    // come back under it: this unit would then stand for it.
+    static const QString left = QStringLiteral(
+        "SELECT 1 FROM spchyd h WHERE h.ch1 = ? AND h.chid IS NOT NULL AND h.chid <> ? "
+        "AND h.id = (SELECT max(m.id) FROM spchyd m WHERE m.chid = h.chid) "
+        "AND NOT EXISTS (SELECT 1 FROM spch s WHERE s.rowid = h.chid)");
+    if (Sql::exists(db, left, {serial, rowId}))
         throw AppError(SerialWithHistoryRefusal);
-    Sql::exec(db, QStringLiteral("UPDATE spchyd SET ch1 = ? WHERE ch1 = ?"), {serial, expected});
     t.commit();
     return true;
 }
@@ -389,12 +523,27 @@ QList<LineUnits> storedLines(const QString& lineTable, const QString& number)
     return lines;
 }
 
-QList<SerialUnit> unitsAsLeft(const QList<LineUnits>& lines, bool inStock, const QString& refusal)
+QList<MovedUnit> unitsAsLeft(const Mover& by, const QList<LineUnits>& lines, bool inStock, UnitState otherwise,
+                             const QString& refusal)
 {
-    QStringList all;
+    const QSqlDatabase db = dm().db();
+    QList<OwnRow> rows = ownRows(db, by);
+    // Each serial of the lines: the unit the document's row of it names, else its text's unit.
+    struct Found {
+        const LineUnits* line;
+        QString serial;
+        const OwnRow* row;   // null: read by its text
+    };
+    QList<Found> found;
+    QStringList byText;
     for (const LineUnits& l : lines)
-        all << l.serials;
-    const QHash<QString, SerialUnit> units = unitsOf(all);
+        for (const QString& serial : l.serials) {
+            const OwnRow* r = rowOf(rows, serial);
+            found.append({&l, serial, r});
+            if (!r)
+                byText << serial;
+        }
+    const QHash<QString, SerialUnit> units = unitsOf(byText);
     // A unit out of stock may have been taken back and lent since: it is no longer as a sale
     // left it.
     QHash<QString, QSet<QString>> lent;   // product -> its lent serials
@@ -404,24 +553,102 @@ QList<SerialUnit> unitsAsLeft(const QList<LineUnits>& lines, bool inStock, const
             lent.insert(product, SerialList::lentSerials(u.productCode));
         return lent.value(product).contains(SerialList::foldedSerial(u.serial));
     };
-    QList<SerialUnit> left;
+    QList<MovedUnit> left;
     QSet<qint64> seen;
-    for (const LineUnits& l : lines) {
-        for (const QString& serial : l.serials) {
-            const auto it = units.constFind(SerialList::foldedSerial(serial));
-            if (it == units.cend() || it->inStock != inStock
-                || it->productCode.compare(l.productCode, Qt::CaseInsensitive) != 0
-                || (!l.warehouseCode.isEmpty() && it->warehouseCode.compare(l.warehouseCode, Qt::CaseInsensitive) != 0)
-                || seen.contains(it->rowId)
-                || (!inStock && isLent(*it)))
-                throw AppError(refusal.arg(serial));
-            seen.insert(it->rowId);
-            SerialUnit u = *it;
-            u.serial = serial;   // the refusal of the change names it as the line does
-            left.append(u);
-        }
+    for (const Found& f : found) {
+        std::optional<SerialUnit> now;
+        if (f.row)
+            now = f.row->now;
+        else if (const auto it = units.constFind(SerialList::foldedSerial(f.serial)); it != units.cend())
+            now = *it;
+        const LineUnits& l = *f.line;
+        if (!now || now->inStock != inStock || now->productCode.compare(l.productCode, Qt::CaseInsensitive) != 0
+            || (!l.warehouseCode.isEmpty() && now->warehouseCode.compare(l.warehouseCode, Qt::CaseInsensitive) != 0)
+            || seen.contains(now->rowId) || (!inStock && isLent(*now)))
+            throw AppError(refusal.arg(f.serial));
+        seen.insert(now->rowId);
+        MovedUnit m;
+        m.unit = *now;
+        m.currentSerial = now->serial;
+        m.unit.serial = f.serial;   // the refusal of the change names it as the line does
+        m.recorded = f.row != nullptr;
+        m.before = {otherwise, {}, {}};
+        if (f.row && f.row->hasState)
+            m.before = f.row->before;
+        left.append(m);
+    }
+    // Then each must have its last move by the document: it may have left and come back.
+    for (qsizetype i = 0; i < found.size(); ++i) {
+        const bool later = found[i].row ? !found[i].row->last
+                                        : movedSince(db, by, left[i].unit, found[i].serial);
+        if (later)
+            throw AppError(by.laterRefusal.arg(found[i].serial));
     }
     return left;
+}
+
+void putBackAsFound(const Mover& by, const QList<MovedUnit>& units, const QString& refusal)
+{
+    if (units.isEmpty())
+        return;
+    if (!by.deleting())
+        throw AppError(QStringLiteral("恢复串号缺少被删除的单据"));
+    static const QString where =
+        QStringLiteral(" WHERE rowid = ? AND spbianhao = ? AND ckbianhao = ? AND ") + OutMark + Returning;
+    static const QString remove = QStringLiteral("DELETE FROM spch") + where;
+    static const QString restore = QStringLiteral("UPDATE spch SET sl = ?, ckbianhao = ?") + where;
+    const QSqlDatabase db = dm().db();
+    Transaction t(db);
+    for (const MovedUnit& m : units) {
+        const SerialUnit& u = m.unit;
+        const QVariantList held{u.rowId, u.productCode, u.warehouseCode, u.inStock ? 1 : 0};
+        QVariantList stored;
+        if (m.before.state == UnitState::Created) {
+            stored = Sql::firstRow(db, remove, held);
+        } else {
+            const QString into = m.before.warehouseCode.isEmpty() ? u.warehouseCode : m.before.warehouseCode;
+            stored = Sql::firstRow(db, restore, QVariantList{m.before.state == UnitState::InStock ? 1 : 0, into} + held);
+        }
+        if (stored.isEmpty())
+            refuse(refusal, u);
+        writeHistory(db, by, u, stored.value(0).toString());
+    }
+    t.commit();
+}
+
+QList<MovedUnit> unitsRemovedBy(const Mover& by, const QList<LineUnits>& lines)
+{
+    const QSqlDatabase db = dm().db();
+    QList<OwnRow> rows = ownRows(db, by);
+    QList<MovedUnit> units;
+    QStringList byText;
+    for (const LineUnits& l : lines)
+        for (const QString& serial : l.serials) {
+            MovedUnit m;
+            m.unit.productCode = l.productCode;
+            m.unit.warehouseCode = l.warehouseCode;
+            if (const OwnRow* r = rowOf(rows, serial)) {
+                // Back (bought again: the purchase its last move) or moved since by another
+                // document. A row another unit holds (written by an earlier version) is no sign.
+                if (!r->last)
+                    throw AppError(by.laterRefusal.arg(serial));
+                m.recorded = true;
+                m.unit.rowId = r->unitRow;
+                m.unit.serial = r->text;   // the text it left with
+                m.before = r->before;
+            } else {
+                m.unit.serial = serial;
+                m.before = {UnitState::InStock, l.warehouseCode, {}};
+                byText << serial;
+            }
+            units.append(m);
+        }
+    // Without a row of the document: in the serial table again under its text.
+    const QHash<QString, SerialUnit> again = unitsOf(byText);
+    for (const QString& serial : byText)
+        if (again.contains(SerialList::foldedSerial(serial)))
+            throw AppError(by.laterRefusal.arg(serial));
+    return units;
 }
 
 void transfer(const Mover& by, const QString& productCode, const QString& from, const QString& to, double quantity,

@@ -55,8 +55,10 @@ std::optional<SerialUnit> unitIn(const QString& productCode, const QString& ware
 QList<SerialUnit> unitsInStock(const QString& productCode, const QString& warehouseCode);
 
 // The document behind a change of units, as each unit's history (spchyd) names it: its header
-// table (a fixed name of its kind) and its number. Every checked change below writes the history
-// in the same call, so no document can forget it:
+// table (a fixed name of its kind) and its number. The history names the unit by its row (chid),
+// which the unit keeps through its whole life, and keeps the text the document wrote and what
+// the unit was before the move. Every checked change below writes the history in the same call,
+// so no document can forget it:
 // - a posting (postedBy) adds one row per unit, after every row before it (posting order);
 // - a delete (deletedBy) puts a unit back only while its document still holds the unit's last
 //   row (it may have left and come back since: where it stands now is not enough), else refuses
@@ -75,8 +77,17 @@ inline Mover deletedBy(const QString& table, const QString& number, const QStrin
     return {table, number, laterRefusal};
 }
 
-// The document that moved the unit of this serial last (regardless of case): its table and number;
-// none without a recorded move.
+// What a unit was before a move, as its history row keeps it: its state (qzt: NULL for a unit the
+// move created), its warehouse (qck) and the day it came in (qrq).
+enum class UnitState { Created = -1, Sold = 0, InStock = 1, Lent = 2 };
+struct UnitBefore {
+    UnitState state = UnitState::Created;
+    QString warehouseCode;   // empty: not kept (where it stands)
+    QDate received;          // invalid: not kept
+};
+
+// The document that moved the unit of this serial last (the unit carrying it now, else the last
+// text a history row kept, regardless of case): its table and number; none without a recorded move.
 std::optional<std::pair<QString, QString>> lastMove(const QString& serial);
 
 // The one rule of every writer of serial rows: a document changes a unit only while it is as the
@@ -93,11 +104,11 @@ inline const QString NotInStockRefusal = QStringLiteral("串号%1已不在仓库
 // SerialUnits say (rowid and serial kept), ready for the checked changes below.
 QList<SerialUnit> heldAs(QList<SerialUnit> units, const QString& productCode, const QString& warehouseCode);
 
-// In stock in its warehouse -> out of stock there (a sale, the till, a lend, a return's delete).
+// In stock in its warehouse -> out of stock there (a sale, the till, a lend).
 void takeOut(const Mover& by, const QList<SerialUnit>& units, const QString& refusal = NotInStockRefusal);
 
-// Out of stock in its warehouse -> in stock in `into` (empty: where it is): a sale's delete, the
-// give-back (the lend warehouse's units into the give-back's warehouse).
+// Out of stock on loan in its warehouse -> in stock in `into` (empty: where it is): the give-back
+// (the lend warehouse's units into the give-back's warehouse).
 void putBack(const Mover& by, const QList<SerialUnit>& units, const QString& into, const QString& refusal);
 
 // A sold unit of its product, out of stock in any warehouse -> in stock in `into`, so serial and
@@ -108,35 +119,48 @@ void returnToStock(const Mover& by, const QList<SerialUnit>& units, const QStrin
 void relocate(const Mover& by, const QList<SerialUnit>& units, const QString& to,
               const QString& refusal = NotInStockRefusal);
 
-// In stock in its warehouse -> deleted for good (a return to the supplier, a purchase's delete).
+// In stock in its warehouse -> deleted (a return to the supplier). The unit's row stays its own
+// while it is gone: a delete of the return or a purchase of the phone again brings it back.
 void removeUnits(const Mover& by, const QList<SerialUnit>& units, const QString& refusal = NotInStockRefusal);
 
 // Reads each unit by the same rule without changing its row: of its product, in its warehouse,
 // carrying the mark (a loan conversion, whose sale takes the lent units as they are: lent becomes
-// sold, so the history keeps it as a move).
+// sold, so the history keeps it as a move, the unit lent before it when inStock is false).
 void requireUnits(const Mover& by, const QList<SerialUnit>& units, bool inStock, const QString& refusal);
 
-// Writes a new unit in stock (sl = 1, ch2 empty) received on a date, in one statement only while
-// no row carries the serial (in any case). Returns its rowid, 0 when the serial has a row already
-// (the caller refuses with its own text). An empty product, warehouse or serial throws AppError.
+// Writes a unit in stock (sl = 1, ch2 empty) received on a date, in one statement only while no
+// row carries the serial (in any case). A phone that left under this text (its unit's last move a
+// return to the supplier) is that unit bought again: it takes its row back and its history goes on.
+// Any other is a new unit, under a row no unit has ever had (never one a history row names).
+// Returns its rowid, 0 when the serial has a row already (the caller refuses with its own text).
+// An empty product, warehouse or serial throws AppError.
 qint64 addUnit(const Mover& by, const QString& productCode, const QString& warehouseCode, const QString& serial,
                const QDate& date);
 
-// Writes back, in stock, a unit that a document's delete returns (a return to the supplier
-// deleted): as addUnit(), received on the day it first came in (`received`, the caller's reading of
-// the unit's history, never the day of the delete), the deleting document's rows of the unit
-// dropped by the delete's rule (its document must hold the unit's last row). A mover that is no
-// delete throws AppError. The unit gets the rowid it had (its place in FIFO order), as the
-// deleting document's history row of it recorded, while no row holds it; else, or with none
-// recorded, a new one. Returns its rowid, 0 when the serial has a row already.
-qint64 restoreUnit(const Mover& by, const QString& productCode, const QString& warehouseCode, const QString& serial,
-                   const QDate& received);
+// A unit a document moved, as the document's delete reads it: through the document's own history
+// row of it (its unit row, whatever the unit's text is now), else (no such row: moved only before
+// the history was kept) by the line's text.
+struct MovedUnit {
+    SerialUnit unit;         // as it stands (rowId: its row); serial as the line writes it
+    QString currentSerial;   // the text the unit carries now
+    UnitBefore before;       // what the document found
+    bool recorded = false;   // read through the document's history row
+};
+
+// Writes back, in stock in `warehouseCode`, a unit that a document's delete returns (a return to
+// the supplier deleted), as unitsRemovedBy() read it: under its own row and the text it left with,
+// received on its own day (`unit.before.received`, which the caller fills where the history kept
+// none; never the day of the delete), the deleting document's rows of the unit dropped by the
+// delete's rule. A mover that is no delete or an invalid day throws AppError. Where another row
+// holds the unit's row (a file of an earlier version) it gets a new one, and its history follows.
+// Returns its rowid, 0 when its text has a row already (the caller refuses).
+qint64 restoreUnit(const Mover& by, const MovedUnit& unit, const QString& productCode, const QString& warehouseCode);
 
 // Replaces the serial text (ch1) of one row, only while it still carries `expected` (in any case)
-// and is in stock; false otherwise. The unit's history (spchyd rows of `expected`) is renamed with
-// it; a new text that has history rows of its own (another unit carried it once) throws AppError
-// with SerialWithHistoryRefusal, and the caller's transaction must then not commit. Document lines
-// keep the text they were saved with.
+// and is in stock; false otherwise. The history keeps the texts the documents wrote: the unit's
+// rows follow it by its row, so a text only earlier documents of a renamed unit list is free. A
+// text a unit left with (returned to the supplier: it may come back under it) throws AppError with
+// SerialWithHistoryRefusal, and the caller's transaction must then not commit.
 inline const QString SerialWithHistoryRefusal = QStringLiteral("所写串号已有业务记录，不能保存");
 bool setSerialText(qint64 rowId, const QString& expected, const QString& serial);
 
@@ -160,13 +184,29 @@ struct LineUnits {
 // the document's kind, under liushuihao = number), in stored order.
 QList<LineUnits> storedLines(const QString& lineTable, const QString& number);
 
-// The units of a document's lines, each still as the document left it: the serial's unit (as
-// unitOf() picks it) is in stock (inStock true) or out of it and not lent (false), of its line's
-// product, in its line's warehouse (any, for a line that names none), and no unit is listed twice. Returns the units in line order
-// (their serials as the lines write them), ready for the checked change. Throws AppError with
-// refusal.arg(serial) for the first serial that is not so; every delete of a document that moved
-// units asks this before it writes anything.
-QList<SerialUnit> unitsAsLeft(const QList<LineUnits>& lines, bool inStock, const QString& refusal);
+// The units a document's lines moved, each still as the document left it, for its delete (`by`).
+// Each unit is the one the document's own history row names (whatever its text is now), else,
+// without such a row, the serial's unit as unitOf() picks it. It must be in stock (inStock true)
+// or out of it and not lent (false), of its line's product, in its line's warehouse (any, for a
+// line that names none), and no unit listed twice: else AppError with refusal.arg(serial) for the
+// first serial that is not so. Then each must have its last move by the document (a unit without
+// any recorded move is judged by where it stands): else AppError with by.laterRefusal. What the
+// document found comes from its history row; for a unit read by its text, `otherwise` where it
+// stands. Returns the units in line order (their serials as the lines write them), ready for
+// putBackAsFound(). Every delete of a document that moved units asks this before it writes.
+QList<MovedUnit> unitsAsLeft(const Mover& by, const QList<LineUnits>& lines, bool inStock, UnitState otherwise,
+                             const QString& refusal);
+
+// A delete's change of its units (as unitsAsLeft() gave them): each put back exactly as its
+// document found it, its state and warehouse (a unit the document created removed), by the checked
+// rule (`refusal` when one is no longer as read), its document's history rows dropped.
+void putBackAsFound(const Mover& by, const QList<MovedUnit>& units, const QString& refusal);
+
+// The units a document removed (a return to the supplier), for its delete (`by`), in line order:
+// through its own history rows (their row, the text they left with, what they were before), else
+// by the line's text. A unit that is back (bought again) or whose last move is another document's
+// refuses with by.laterRefusal.arg(serial as the line writes it).
+QList<MovedUnit> unitsRemovedBy(const Mover& by, const QList<LineUnits>& lines);
 
 // The transfer of a product between two warehouses, in one call: its stock in `from` lowered
 // and in `to` raised by the quantity (missing rows created), and each unit (rowid and serial; held

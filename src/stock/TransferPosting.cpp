@@ -97,14 +97,23 @@ void remove(const QString& number)
         for (const Stored& l : lines)
             asMoved.append({l.product, l.target, l.serials});
         const QString later = QStringLiteral("%1串号已有后续业务，不能删除此调拨单");
-        const QList<StockLedger::SerialUnit> units = StockLedger::unitsAsLeft(asMoved, true, later);
-
         const StockLedger::Mover by = StockLedger::deletedBy(tables().headerTable, number, later);
+        QList<StockLedger::MovedUnit> units =
+            StockLedger::unitsAsLeft(by, asMoved, true, StockLedger::UnitState::InStock, later);
+
+        // Each unit back where the transfer found it (a unit without history: the line's source).
         qsizetype from = 0;
         for (const Stored& l : lines) {
-            StockLedger::transfer(by, l.product, l.target, l.source, l.quantity, units.mid(from, l.serials.size()));
+            for (qsizetype i = from; i < from + l.serials.size(); ++i)
+                if (units[i].before.warehouseCode.isEmpty())
+                    units[i].before.warehouseCode = l.source;
             from += l.serials.size();
+            if (l.target.compare(l.source, Qt::CaseInsensitive) == 0)
+                throw AppError(QStringLiteral("调出仓库 和调入仓库不能是同一个仓库"));
+            StockLedger::move(l.product, l.target, -l.quantity);
+            StockLedger::move(l.product, l.source, l.quantity);
         }
+        StockLedger::putBackAsFound(by, units, QStringLiteral("串号%1已不在调出仓库的库存中"));
     });
 }
 

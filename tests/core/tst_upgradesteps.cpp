@@ -1,7 +1,8 @@
 // The upgrade's numbered steps: each runs once, by the file's user_version. Step 2 makes the sales
 // summary's day totals and fills them from the lines an older file already holds; step 4 rebuilds
 // the unit history from the documents; step 5 makes the day totals again with the count of lines
-// with a cost; step 6 gives the unit history the column of each unit's row.
+// with a cost; step 6 gives the unit history the column of each unit's row; step 7 names every
+// row's unit and keeps what the unit was before the move.
 #include "core/Database.h"
 #include "core/Schema.h"
 #include "core/SchemaTotals.h"
@@ -11,7 +12,10 @@
 #include "platform/AppPaths.h"
 #include "support/DbFixture.h"
 #include "support/OlderDatabase.h"
+#include "support/PostingHarness.h"
 #include "support/TestEnv.h"
+#include "stock/SerialTrace.h"
+#include "stock/UnitDocuments.h"
 
 #include <QtTest>
 
@@ -170,6 +174,7 @@ private slots:
     void versionThreeFileGetsItsUnitHistory()
     {
         m_env = std::make_unique<TestEnv>();
+        Db::exec("INSERT INTO jh (liushuihao, riqi) VALUES ('JH2', '2024-05-01')");
         Db::exec("INSERT INTO jhc (liushuihao, jhrq, spbianhao, ckbianhao, ch1) VALUES "
                  "('JH2', '2024-05-01', 'P1', 'CK1', 'A-1\r\n A-2 \r\n'), ('JH2', '2024-05-01', 'P1', 'CK1', 'A-3\r\n')");
         Db::exec("INSERT INTO yewuc (liushuihao, xsrq, spbianhao, ckbianhao, ch1) VALUES "
@@ -196,28 +201,81 @@ private slots:
                                   "A-2|khjiehuo|KHJH20", "A-2|khjiehuo|KHHH21",   "A-2|khjiehuo|KHJH22",
                                   "A-2|yewuzhu|JHXS30",  "A-3|jh|JH2",            "A-3|gsth|GSTH40"};
         QCOMPARE(Db::rows("SELECT ch1, gl, lsh FROM spchyd ORDER BY id"), history);
+        // Each row names its unit (A-3, gone, a row above every unit's) and what it was before.
+        const QStringList before{"1|<null>|<null>|<null>",      "1|CK1|1|2024-05-01", "1|CK1|0|2024-05-01",
+                                 "1|CK1|1|2024-05-01",          "2|<null>|<null>|<null>", "2|CK1|1|2024-05-01",
+                                 "2|CK2|1|2024-05-01",          "2|CK2|2|2024-05-01", "2|CK2|1|2024-05-01",
+                                 "2|CK2|2|2024-05-01",          "3|<null>|<null>|<null>", "3|CK1|1|2024-05-01"};
+        QCOMPARE(Db::rows("SELECT chid, qck, qzt, qrq FROM spchyd ORDER BY id"), before);
         QCOMPARE(SchemaUpgrade::runNumberedSteps(dm().db()), 0);
         SchemaUpgrade().run();
         QCOMPARE(Db::rows("SELECT ch1, gl, lsh FROM spchyd ORDER BY id"), history);
+        QCOMPARE(Db::rows("SELECT chid, qck, qzt, qrq FROM spchyd ORDER BY id"), before);
     }
 
-    // A file of version 5 (a unit history without the units' rows) gets the column through the
-    // numbered steps alone, as a kept copy is brought up: its rows stay, holding no row, and a
-    // posting that writes the history works on it.
+    // A file of version 5 (a unit history without the units' rows) gets the columns through the
+    // numbered steps alone, as a kept copy is brought up: its rows stay, naming their unit (here
+    // one gone, under a row above every unit's), and a later row is left as it is.
     void versionFiveFileGetsTheUnitsRows()
     {
         m_env = std::make_unique<TestEnv>();
         Db::exec("INSERT INTO spchyd (ch1, gl, lsh) VALUES ('A-1', 'jh', 'JH1'), ('A-1', 'yewuzhu', 'XS2')");
-        Db::exec("ALTER TABLE spchyd DROP COLUMN chid");
+        Db::exec("DROP INDEX ix_spchyd_chid");
+        for (const char* column : {"chid", "qck", "qzt", "qrq"})
+            Db::exec(QStringLiteral("ALTER TABLE spchyd DROP COLUMN %1").arg(QLatin1String(column)));
         Db::exec("PRAGMA user_version = 5");
-        QCOMPARE(SchemaUpgrade::runNumberedSteps(dm().db()), 1);
+        QCOMPARE(SchemaUpgrade::runNumberedSteps(dm().db()), 2);
         QCOMPARE(Schema::storedVersion(dm().db()), Schema::CurrentVersion);
-        QCOMPARE(Db::rows("SELECT ch1, gl, lsh, COALESCE(chid, 'none') FROM spchyd ORDER BY id"),
-                 (QStringList{"A-1|jh|JH1|none", "A-1|yewuzhu|XS2|none"}));
+        QCOMPARE(Db::rows("SELECT ch1, gl, lsh, chid, qzt FROM spchyd ORDER BY id"),
+                 (QStringList{"A-1|jh|JH1|1|<null>", "A-1|yewuzhu|XS2|1|1"}));
         Db::exec("INSERT INTO spchyd (ch1, gl, lsh, chid) VALUES ('A-2', 'jh', 'JH3', 7)");
         QCOMPARE(SchemaUpgrade::runNumberedSteps(dm().db()), 0);
         SchemaUpgrade().run();
-        QCOMPARE(Db::rows("SELECT ch1, chid FROM spchyd WHERE chid IS NOT NULL"), QStringList{"A-2|7"});
+        QCOMPARE(Db::rows("SELECT ch1, chid FROM spchyd WHERE chid IS NOT NULL ORDER BY id"),
+                 (QStringList{"A-1|1", "A-1|1", "A-2|7"}));
+    }
+
+    // A file of version 6 kept its history by its postings, but a rename renamed the unit's rows,
+    // a phone bought again got a new row, rows written before version 6 name no unit, and none
+    // keeps what its unit was before. The numbered step gives back what the postings of today
+    // write, row for row, and the deletes are decided on it as on a file that kept it.
+    void versionSixFileGetsWhatItsPostingsWouldKeep()
+    {
+        using namespace UnitDocuments;
+        m_env = std::make_unique<TestEnv>();
+        loadShop();
+        const Stored bought = purchase("R-1");
+        transfer("R-1", "CK1", "CK2");
+        const Stored sold = sell("R-1", "KH1", "CK2");
+        const Stored back = takeBack("R-1", "KH1", "CK1");
+        const QString firstZ = purchase("Z-1", "CK1", QDate(2024, 8, 1)).number;
+        const Stored returned = returnToSupplier("Z-1");
+        purchase("Z-1");
+        sell("U-1");
+        takeBack("U-1", "KH1", "CK2");
+        giveBack(lend("U-2"), "CK2");
+        convert(lend("U-4"));
+        const qint64 r1 = Db::cell("SELECT rowid FROM spch WHERE ch1 = 'R-1'").toLongLong();
+        QCOMPARE(SerialTrace::rename(r1, "R-1", "R-1X"), QString());
+        const QStringList kept = Db::rows("SELECT * FROM spchyd ORDER BY id");
+
+        // As version 6 kept it.
+        Db::exec("UPDATE spchyd SET ch1 = (SELECT s.ch1 FROM spch s WHERE s.rowid = spchyd.chid), qck = NULL, "
+                 "qzt = NULL, qrq = NULL");
+        Db::exec("UPDATE spchyd SET chid = 999 WHERE lsh IN (?, ?)", {firstZ, returned.number});
+        Db::exec("UPDATE spchyd SET ch1 = 'Z-1' WHERE chid = 999");
+        Db::exec("UPDATE spchyd SET chid = NULL WHERE ch1 = 'U-1'");
+        Db::exec("PRAGMA user_version = 6");
+        QCOMPARE(SchemaUpgrade::runNumberedSteps(dm().db()), 1);
+        QCOMPARE(Db::rows("SELECT * FROM spchyd ORDER BY id"), kept);
+
+        // The return, then the sale, the transfer's source: every delete of the renamed unit goes.
+        QString message;
+        QCOMPARE(PostingHarness::refused([&] { returned.remove(returned.number); }, {"tceshi"}, &message), QStringList());
+        QCOMPARE(message, QString("Z-1串号已经重新入库，不能删除此退货单"));
+        back.remove(back.number);
+        sold.remove(sold.number);
+        QCOMPARE(Db::rows("SELECT ch1, sl, ckbianhao FROM spch WHERE rowid = ?", {r1}), QStringList{"R-1X|1|CK2"});
     }
 };
 

@@ -261,33 +261,34 @@ private slots:
     }
 
     // With nothing in between the delete gives everything back: the rows as before, except the
-    // serial rows, which come back in stock dated today, and the balances, which are netted.
+    // serial rows' second serial, which the return does not keep, and the balances, which are netted.
     void deleteUndoesThePost()
     {
         PostingHarness harness = harnessOf(draft(units(700)));
         harness.post();
         // The chargers' row created by the return stays at 0; the units come back under their own
-        // rows, dated today (no purchase of theirs in the history).
-        const QString today = QDate::currentDate().toString("yyyy-MM-dd");
+        // rows, received on their own day (older than the documents: the day their rows kept).
         QCOMPARE(harness.removeAndCompare().join("\n"),
                  QString("+kc|PC|0|CK1\n-spch|P1|2024-01-02|1|CK1|SN-A|<null>\n-spch|P1|2024-01-02|1|CK1|SN-B|<null>\n"
-                         "+spch|P1|%1|1|CK1|SN-A|\n+spch|P1|%1|1|CK1|SN-B|").arg(today));
+                         "+spch|P1|2024-01-02|1|CK1|SN-A|\n+spch|P1|2024-01-02|1|CK1|SN-B|"));
         // Net position back to a credit of 30, both columns non-negative.
         QCOMPARE(cell("SELECT jiesuanje || '|' || qiankuanje || '|' || yucunje FROM gy").toString(),
                  QString("0.0|0.0|30.0"));
         QCOMPARE(cell("SELECT group_concat(ch1 || ':' || sl || ':' || ckbianhao || ':' || rq, ',') FROM "
                       "(SELECT * FROM spch WHERE spbianhao = 'P1' AND ch1 LIKE 'SN-_' ORDER BY ch1)").toString(),
-                 QString("SN-A:1:CK1:%1,SN-B:1:CK1:%1,SN-C:1:CK1:2024-01-02").arg(today));
+                 QString("SN-A:1:CK1:2024-01-02,SN-B:1:CK1:2024-01-02,SN-C:1:CK1:2024-01-02"));
         QCOMPARE(Db::rows("SELECT ch1 FROM spch ORDER BY rowid LIMIT 3"), (QStringList{"SN-A", "SN-B", "SN-C"}));
     }
 
-    // A unit a return took comes back with the day it came in, as its history names it (the
-    // purchase that last brought it in), with its history as before the return, and under the
-    // rowid it had (its place among the units in stock) while that row is free; else a new one.
+    // A unit a return took comes back with the day it came in, as its history row keeps it, with
+    // its history as before the return, and under the rowid it had (its place among the units in
+    // stock), which no unit bought meanwhile takes; where a row of an earlier version holds it, or
+    // the return's history row names no unit, a new one.
     void deleteGivesTheUnitItsReceivedDateAndRow_data()
     {
         // b<date>: U-1 bought; n: another unit bought; r: U-1 returned; d: the last return deleted;
-        // o: the return's history row from before rows kept the unit's rowid.
+        // o: the return's history row from before rows kept the unit's rowid; t: U-1's row taken
+        // by a row an earlier version wrote.
         QTest::addColumn<QStringList>("steps");
         QTest::addColumn<QString>("received");
         QTest::addColumn<bool>("ownRow");
@@ -296,7 +297,8 @@ private slots:
             << QStringList{"b2024-03-01", "n", "r", "d", "n", "r"} << "2024-03-01" << true;
         QTest::newRow("bought again after a return")
             << QStringList{"b2024-03-01", "r", "b2024-04-10", "n", "r"} << "2024-04-10" << true;
-        QTest::newRow("its row taken by a later unit") << QStringList{"b2024-03-01", "r", "n"} << "2024-03-01" << false;
+        QTest::newRow("a unit bought while it is gone") << QStringList{"b2024-03-01", "r", "n"} << "2024-03-01" << true;
+        QTest::newRow("its row taken by an earlier version") << QStringList{"b2024-03-01", "r", "t"} << "2024-03-01" << false;
         QTest::newRow("history without the row") << QStringList{"b2024-03-01", "n", "r", "o"} << "2024-03-01" << false;
     }
     void deleteGivesTheUnitItsReceivedDateAndRow()
@@ -338,6 +340,10 @@ private slots:
                 d.header.accountCode = "ZH1";
                 QVERIFY(d.scan("U-1").added);
                 last = SupplierReturnPosting::post(d);
+            } else if (step == "t") {
+                exec("INSERT INTO spch (rowid, spbianhao, rq, sl, ckbianhao, ch1, ch2) VALUES (?, 'P1', '2024-04-20', 1, 'CK1', "
+                     "'T-1', '')", {own});
+                exec("UPDATE kc SET kcshuliang = kcshuliang + 1 WHERE spbianhao = 'P1' AND ckbianhao = 'CK1'");
             } else if (step == "o") {
                 exec("UPDATE spchyd SET chid = NULL WHERE lsh = ?", {last});
             } else {
@@ -356,7 +362,6 @@ private slots:
         const qint64 row = cell("SELECT rowid FROM spch WHERE ch1 = 'U-1'").toLongLong();
         if (ownRow) {
             QCOMPARE(row, own);
-            QVERIFY(own < highest);   // a new row would have come after every other
         } else {
             QVERIFY(row != own);
             QCOMPARE(row, highest + 1);

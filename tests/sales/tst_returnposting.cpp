@@ -369,11 +369,9 @@ private slots:
         setPointsMode(mode);
         PostingHarness harness = harnessOf(draft(units(paid), {}, box));
         harness.post();
-        // Only the units differ, out of stock again in the return's warehouse, and the case's
-        // stock row the return made, left at 0.
-        QCOMPARE(harness.removeAndCompare().join("\n"),
-                 QString("+kc|P2|0|CK1\n-spch|P1|2024-01-02|0|CK2|SN-B|<null>\n-spch|P1|2024-01-02|0|CK2|sn-a|<null>\n"
-                         "+spch|P1|2024-01-02|0|CK1|SN-B|<null>\n+spch|P1|2024-01-02|0|CK1|sn-a|<null>"));
+        // Only the case's stock row the return made differs, left at 0: the units are sold again
+        // from the warehouse of their sale, as the return found them.
+        QCOMPARE(harness.removeAndCompare().join("\n"), QString("+kc|P2|0|CK1"));
         QCOMPARE(cell("SELECT min(qiankuanje, yucunje) >= 0 FROM khinfo").toInt(), 1);
     }
 };

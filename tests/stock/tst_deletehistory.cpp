@@ -6,160 +6,14 @@
 #include "core/AppError.h"
 #include "core/Sql.h"
 #include "core/TdmLookups.h"
-#include "purchasing/PurchaseDraft.h"
-#include "purchasing/PurchasePosting.h"
-#include "purchasing/SupplierReturnDraft.h"
-#include "purchasing/SupplierReturnPosting.h"
-#include "sales/ReturnDraft.h"
-#include "sales/ReturnPosting.h"
-#include "sales/SaleDraft.h"
-#include "sales/SalePosting.h"
-#include "stock/LoanDraft.h"
-#include "stock/LoanPosting.h"
-#include "stock/LoanQueries.h"
 #include "stock/StockLedger.h"
-#include "stock/TransferDraft.h"
-#include "stock/TransferPosting.h"
-#include "support/DbFixture.h"
 #include "support/PostingHarness.h"
-#include "support/SampleShop.h"
-#include "support/SerialUnits.h"
+#include "stock/UnitDocuments.h"
 
 #include <QTest>
-#include <functional>
 
 namespace {
-
-const QDate Day(2024, 9, 2);
-
-// Phone P1 with the units U-1..U-4 in stock in CK1 (stock 4), CK2 empty; customers KH1 and KH2,
-// supplier GY1, account ZH1, salesperson Y1.
-void loadShop() { SampleShop::load(); }
-
-template <class Draft> void fillHeader(Draft& d, const QString& customer)
-{
-    auto& h = d.header;
-    h.date = Day;
-    h.customerCode = customer;
-    h.customerName = Db::cell("SELECT mingcheng FROM khinfo WHERE bianhao = ?", {customer}).toString();
-    h.salespersonCode = "Y1";
-    h.accountCode = "ZH1";
-}
-
-// A document stored, and how it is deleted.
-struct Stored {
-    QString number;
-    std::function<void(const QString&)> remove;
-};
-
-template <class Draft> Draft scanned(const QString& warehouse, const QString& customer, const QStringList& serials)
-{
-    Draft d;
-    d.setWarehouse(warehouse);
-    fillHeader(d, customer);
-    for (const QString& s : serials)
-        if (d.scan(s, true).kind != SaleDraft::ScanResult::Added)
-            qFatal("scan of %s failed", qPrintable(s));
-    d.recomputeDue();
-    d.header.paid = d.header.due;
-    return d;
-}
-
-Stored sell(const QString& serial, const QString& customer = "KH1", const QString& warehouse = "CK1")
-{
-    return {SalePosting::post(scanned<SaleDraft>(warehouse, customer, {serial})), SalePosting::remove};
-}
-Stored sellAtTill(const QString& serial)
-{
-    return {SalePosting::postWithFreshNumber(scanned<SaleDraft>("CK1", "KH1", {serial})), SalePosting::remove};
-}
-Stored takeBack(const QString& serial, const QString& customer = "KH1")
-{
-    return {ReturnPosting::post(scanned<ReturnDraft>("CK1", customer, {serial})), ReturnPosting::remove};
-}
-
-Stored transfer(const QString& serial, const QString& from, const QString& to)
-{
-    TransferDraft d;
-    d.setSource(from);
-    d.setTarget(to);
-    d.header.date = Day;
-    d.header.salespersonCode = "Y1";
-    d.addLine("P1", 1, unitsNamed(d.candidates("P1"), {serial}));
-    return {TransferPosting::post(d), TransferPosting::remove};
-}
-
-Stored purchase(const QString& serial)
-{
-    PurchaseDraft d;
-    d.setWarehouse("CK1");
-    auto& h = d.header;
-    h.date = Day;
-    h.supplierCode = "GY1";
-    h.supplierName = "供货甲";
-    h.salespersonCode = "Y1";
-    h.accountCode = "ZH1";
-    PurchaseLine l;
-    l.productCode = "P1";
-    l.warehouseCode = "CK1";
-    l.price = Money::fromDouble(80);
-    l.quantity = 1;
-    l.subtotal = l.price;
-    l.serials = serial + "\r\n";
-    d.appendLine(l.toMap());
-    d.addSerials("P1", {serial});
-    h.due = d.linesTotal();
-    h.paid = h.due;
-    return {PurchasePosting::post(d), PurchasePosting::remove};
-}
-
-Stored returnToSupplier(const QString& serial)
-{
-    SupplierReturnDraft d;
-    d.setWarehouse("CK1");
-    auto& h = d.header;
-    h.date = Day;
-    h.supplierCode = "GY1";
-    h.supplierName = "供货甲";
-    h.salespersonCode = "Y1";
-    h.accountCode = "ZH1";
-    if (!d.scan(serial).added)
-        qFatal("supplier-return scan failed");
-    d.recomputeDue();
-    h.paid = h.due;
-    return {SupplierReturnPosting::post(d), SupplierReturnPosting::remove};
-}
-
-QString lend(const QString& serial, const QString& warehouse = "CK1", const QString& customer = "KH1")
-{
-    LoanDraft d(LoanDraft::Kind::Lend);
-    d.header.date = Day;
-    d.header.customerCode = customer;
-    d.header.salespersonCode = "Y1";
-    d.setWarehouse(warehouse);
-    d.addLine("P1", 1, unitsNamed(d.candidates("P1"), {serial}));
-    return LoanPosting::postLend(d);
-}
-
-LoanDraft handedOver(LoanDraft::Kind kind, const QString& lendNumber)
-{
-    LoanDraft d(kind);
-    d.header.date = Day;
-    d.header.salespersonCode = "Y1";
-    d.header.accountCode = "ZH1";
-    d.handOver(LoanQueries::handedOver({0, lendNumber}));
-    return d;
-}
-Stored convert(const QString& lendNumber)
-{
-    return {LoanPosting::postConversion(handedOver(LoanDraft::Kind::Conversion, lendNumber)), SalePosting::remove};
-}
-void giveBack(const QString& lendNumber, const QString& into)
-{
-    LoanDraft d = handedOver(LoanDraft::Kind::GiveBack, lendNumber);
-    d.setWarehouse(into);
-    LoanPosting::postGiveBack(d);
-}
+using namespace UnitDocuments;
 
 const QString Tceshi = QStringLiteral("tceshi");   // the number counter only grows
 
@@ -211,8 +65,8 @@ const QList<std::pair<const char*, Case>>& cases()
              [] { purchase("N-1"); },   // the purchase that bought it first stays: the second may go
              [] { return returnToSupplier("N-1"); },
              [] { return QList<Stored>{purchase("N-1"), returnToSupplier("N-1")}; },
-             // the delete brings the unit back as a new row of today
-             "N-1串号已经重新入库，不能删除此退货单", {Tceshi, "spch"}}},
+             // the delete brings the unit back under its own row, received on its own day
+             "N-1串号已经重新入库，不能删除此退货单", {Tceshi}}},
         {"transfer: back and forth", {
              // a stock row brought back to zero stays (purged apart): CK2 has one from the start
              [] { Db::exec("INSERT INTO kc (spbianhao, kcshuliang, ckbianhao) VALUES ('P1', 0, 'CK2')"); },

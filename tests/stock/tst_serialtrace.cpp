@@ -147,44 +147,44 @@ private slots:
         QCOMPARE(spchRows(), QString("SN-1/0 new-2/1"));
     }
 
-    // The unit's history goes with its serial in the same transaction. A new text with a history
-    // of its own (a unit that carried it went back to the supplier) is refused as an existing
-    // unit's is: nothing written, the unit not given a stranger's history.
-    void renameCarriesTheHistory_data()
+    // A rename changes the unit's text and nothing of its history, which keeps the texts the
+    // documents wrote: a text that only earlier documents of a renamed unit list is free. A text a
+    // phone left with (returned to the supplier, it may come back under it) is refused as an
+    // existing unit's is: nothing written.
+    void renameLeavesTheHistory_data()
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("refusal");
         QTest::addColumn<QString>("serials");   // spch after
-        QTest::addColumn<QStringList>("history");
-        const QStringList untouched{"GONE-1|jh|JH0", "GONE-1|gsth|GT0", "SN-1|jh|JH1", "SN-2|jh|JH1", "SN-1|yewuzhu|XS1"};
-        QTest::newRow("ordinary") << "NEW-2" << "" << "SN-1/0 NEW-2/1"
-                                  << QStringList{"GONE-1|jh|JH0", "GONE-1|gsth|GT0", "SN-1|jh|JH1", "NEW-2|jh|JH1",
-                                                 "SN-1|yewuzhu|XS1"};
-        QTest::newRow("its own serial in another case") << "sn-2" << "" << "SN-1/0 sn-2/1"
-                                                        << QStringList{"GONE-1|jh|JH0", "GONE-1|gsth|GT0", "SN-1|jh|JH1",
-                                                                       "sn-2|jh|JH1", "SN-1|yewuzhu|XS1"};
-        QTest::newRow("a serial with a history, another case") << "gone-1" << "所写串号已有业务记录，不能保存"
-                                                               << "SN-1/0 SN-2/1" << untouched;
-        QTest::newRow("an existing unit's serial") << "SN-1" << "已经存在所写串号，不能保存" << "SN-1/0 SN-2/1" << untouched;
+        QTest::newRow("ordinary") << "NEW-2" << "" << "SN-1/0 NEW-2/1";
+        QTest::newRow("its own serial in another case") << "sn-2" << "" << "SN-1/0 sn-2/1";
+        QTest::newRow("a text only a renamed unit's documents list") << "old-1" << "" << "SN-1/0 old-1/1";
+        QTest::newRow("the text a phone left with, another case") << "gone-1" << "所写串号已有业务记录，不能保存"
+                                                                 << "SN-1/0 SN-2/1";
+        QTest::newRow("an existing unit's serial") << "SN-1" << "已经存在所写串号，不能保存" << "SN-1/0 SN-2/1";
     }
-    void renameCarriesTheHistory()
+    void renameLeavesTheHistory()
     {
         QFETCH(QString, typed);
         QFETCH(QString, refusal);
         QFETCH(QString, serials);
-        QFETCH(QStringList, history);
-        exec("INSERT INTO spchyd (ch1, gl, lsh) VALUES ('GONE-1', 'jh', 'JH0'), ('GONE-1', 'gsth', 'GT0'), "
-             "('SN-1', 'jh', 'JH1'), ('SN-2', 'jh', 'JH1'), ('SN-1', 'yewuzhu', 'XS1')");
-        QCOMPARE(SerialTrace::rename(SerialTrace::status("SN-2").unitRowId, "SN-2", typed), refusal);
+        // SN-1 was bought as OLD-1 and renamed before its sale; GONE-1 went back to the supplier.
+        const qint64 sn1 = Db::cell("SELECT rowid FROM spch WHERE ch1 = 'SN-1'").toLongLong();
+        const qint64 sn2 = Db::cell("SELECT rowid FROM spch WHERE ch1 = 'SN-2'").toLongLong();
+        exec("INSERT INTO spchyd (ch1, gl, lsh, chid) VALUES ('GONE-1', 'jh', 'JH0', 99), ('GONE-1', 'gsth', 'GT0', 99), "
+             "('OLD-1', 'jh', 'JH1', ?), ('SN-2', 'jh', 'JH1', ?), ('SN-1', 'yewuzhu', 'XS1', ?)",
+             {sn1, sn2, sn1});
+        const QStringList history = Db::rows("SELECT * FROM spchyd ORDER BY id");
+        QCOMPARE(SerialTrace::rename(sn2, "SN-2", typed), refusal);
         QCOMPARE(spchRows(), serials);
-        QCOMPARE(Db::rows("SELECT ch1, gl, lsh FROM spchyd ORDER BY id"), history);
+        QCOMPARE(Db::rows("SELECT * FROM spchyd ORDER BY id"), history);
     }
 
     // After a rename the unit's moves are decided by its whole history: the purchase before the
     // rename is refused while a later transfer stands, and goes once the transfer is deleted.
     void renamedUnitsDeletesAreDecidedByItsHistory()
     {
-        exec("INSERT INTO spchyd (ch1, gl, lsh) VALUES ('SN-2', 'jh', 'JH1')");
+        exec("INSERT INTO spchyd (ch1, gl, lsh, chid) SELECT 'SN-2', 'jh', 'JH1', rowid FROM spch WHERE ch1 = 'SN-2'");
         QCOMPARE(SerialTrace::rename(SerialTrace::status("SN-2").unitRowId, "SN-2", "NEW-2"), QString());
         const auto units = StockLedger::unitsInStock("P1", "CK1");
         QCOMPARE(units.size(), 1);

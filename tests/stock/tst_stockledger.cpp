@@ -326,8 +326,10 @@ private slots:
         QList<qint64> ids;
         QString error;
         try {
-            for (const StockLedger::SerialUnit& u : StockLedger::unitsAsLeft({{"SP1", "ck1", serials}}, inStock, "串号%1不行"))
-                ids << u.rowId;
+            const StockLedger::Mover by = StockLedger::deletedBy("yewuzhu", "XS1", "%1串号已有后续业务");
+            for (const StockLedger::MovedUnit& u : StockLedger::unitsAsLeft(by, {{"SP1", "ck1", serials}}, inStock,
+                                                                            StockLedger::UnitState::InStock, "串号%1不行"))
+                ids << u.unit.rowId;
         } catch (const AppError& e) {
             error = e.message();
         }

@@ -409,8 +409,9 @@ private slots:
         prompt.pushAnswer(Prompt::Answer::Yes);
         list.deleteAction->trigger();
         QCOMPARE(tableRows(tables), before);
+        // back in stock, received on its own day
         QCOMPARE(Sql::scalar(dm().db(), "SELECT ckbianhao || '|' || sl || '|' || rq FROM spch WHERE ch1 = 'SN-A'").toString(),
-                 "CK1|1|" + QDate::currentDate().toString(Qt::ISODate));
+                 QString("CK1|1|2024-01-02"));
         QCOMPARE(list.grid->model()->rowCount(), 0);
         const qsizetype asked = prompt.calls.size();
         list.deleteAction->trigger();
