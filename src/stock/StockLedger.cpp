@@ -15,16 +15,17 @@ namespace StockLedger {
 namespace {
 const QString kUnitColumns = QStringLiteral("rowid, spbianhao, ckbianhao, ch1, ch2, rq, sl");
 
-SerialUnit unitFrom(const QSqlQuery& q)
+// A unit from kUnitColumns, read from column `first` of the row on.
+SerialUnit unitFrom(const QSqlQuery& q, int first = 0)
 {
     SerialUnit u;
-    u.rowId = q.value(0).toLongLong();
-    u.productCode = q.value(1).toString();
-    u.warehouseCode = q.value(2).toString();
-    u.serial = q.value(3).toString();
-    u.serial2 = q.value(4).toString();
-    u.date = DateUtil::dateFromDb(q.value(5));
-    u.inStock = q.value(6).toInt() == 1;
+    u.rowId = q.value(first).toLongLong();
+    u.productCode = q.value(first + 1).toString();
+    u.warehouseCode = q.value(first + 2).toString();
+    u.serial = q.value(first + 3).toString();
+    u.serial2 = q.value(first + 4).toString();
+    u.date = DateUtil::dateFromDb(q.value(first + 5));
+    u.inStock = q.value(first + 6).toInt() == 1;
     return u;
 }
 
@@ -197,17 +198,8 @@ QList<OwnRow> ownRows(const QSqlDatabase& db, const Mover& by)
         r.before.state = r.hasState ? UnitState(q.value(3).toInt()) : UnitState::Created;
         r.before.received = DateUtil::dateFromDb(q.value(4));
         r.last = q.value(5).toInt() == 1;
-        if (!q.value(6).isNull()) {
-            SerialUnit u;
-            u.rowId = q.value(6).toLongLong();
-            u.productCode = q.value(7).toString();
-            u.warehouseCode = q.value(8).toString();
-            u.serial = q.value(9).toString();
-            u.serial2 = q.value(10).toString();
-            u.date = DateUtil::dateFromDb(q.value(11));
-            u.inStock = q.value(12).toInt() == 1;
-            r.now = u;
-        }
+        if (!q.value(6).isNull())
+            r.now = unitFrom(q, 6);
         rows.append(r);
     }
     return rows;
