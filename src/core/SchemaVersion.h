@@ -8,7 +8,8 @@ namespace Schema {
 // 2: the sales summary's day totals (SchemaTotals), kept by triggers on the line tables.
 // 3: their covering index. 4: the unit history (spchyd) rebuilt from the documents.
 // 5: the day totals count the lines with a cost. 6: the unit history keeps each unit's row (chid).
-constexpr int CurrentVersion = 6;
+// 8: a sale's open arrears (djzhuangtai) brought to the fen.
+constexpr int CurrentVersion = 8;
 // Marks a file as this program's database (PRAGMA application_id).
 constexpr int ApplicationId = 0x54584C44; // "TXLD"
 }

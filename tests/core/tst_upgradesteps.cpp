@@ -1,7 +1,8 @@
 // The upgrade's numbered steps: each runs once, by the file's user_version. Step 2 makes the sales
 // summary's day totals and fills them from the lines an older file already holds; step 4 rebuilds
 // the unit history from the documents; step 5 makes the day totals again with the count of lines
-// with a cost; step 6 gives the unit history the column of each unit's row.
+// with a cost; step 6 gives the unit history the column of each unit's row; step 8 brings a
+// sale's open arrears to the fen.
 #include "core/Database.h"
 #include "core/Schema.h"
 #include "core/SchemaTotals.h"
@@ -210,7 +211,7 @@ private slots:
         Db::exec("INSERT INTO spchyd (ch1, gl, lsh) VALUES ('A-1', 'jh', 'JH1'), ('A-1', 'yewuzhu', 'XS2')");
         Db::exec("ALTER TABLE spchyd DROP COLUMN chid");
         Db::exec("PRAGMA user_version = 5");
-        QCOMPARE(SchemaUpgrade::runNumberedSteps(dm().db()), 1);
+        QCOMPARE(SchemaUpgrade::runNumberedSteps(dm().db()), 2);   // 6 and 8
         QCOMPARE(Schema::storedVersion(dm().db()), Schema::CurrentVersion);
         QCOMPARE(Db::rows("SELECT ch1, gl, lsh, COALESCE(chid, 'none') FROM spchyd ORDER BY id"),
                  (QStringList{"A-1|jh|JH1|none", "A-1|yewuzhu|XS2|none"}));
@@ -218,6 +219,31 @@ private slots:
         QCOMPARE(SchemaUpgrade::runNumberedSteps(dm().db()), 0);
         SchemaUpgrade().run();
         QCOMPARE(Db::rows("SELECT ch1, chid FROM spchyd WHERE chid IS NOT NULL"), QStringList{"A-2|7"});
+    }
+
+    // A file of version 6 holds open arrears of four places; step 8 brings each to its arrears
+    // in fen less what was repaid in fen, and leaves a value in fen as it is. Twice changes nothing.
+    void versionSixFileGetsOpenArrearsInFen()
+    {
+        m_env = std::make_unique<TestEnv>();
+        Db::exec("INSERT INTO yewuzhu (liushuihao, qkjine, djzhuangtai) VALUES "
+                 "('XS1', 9.5095, -0.0005), "   // repaid 9.51
+                 "('XS2', 9.5095, 9.5095), "    // nothing repaid
+                 "('XS3', 9.5095, 0.5095), "    // 9 repaid
+                 "('XS4', 9.5095, 9.51), "      // kept in fen already
+                 "('XS5', 0.005, -0.005), "     // half a fen, repaid 0.01
+                 "('XS6', -20.0095, -20.0095), "   // paid over
+                 "('XS7', 100, 40)");
+        Db::exec("PRAGMA user_version = 6");
+        const QStringList inFen{"XS1|0", "XS2|9.51", "XS3|0.51", "XS4|9.51", "XS5|0", "XS6|-20.01", "XS7|40"};
+        QCOMPARE(SchemaUpgrade::runNumberedSteps(dm().db()), 1);
+        QCOMPARE(Schema::storedVersion(dm().db()), Schema::CurrentVersion);
+        QCOMPARE(Db::rows("SELECT liushuihao, djzhuangtai FROM yewuzhu ORDER BY liushuihao"), inFen);
+        QCOMPARE(SchemaUpgrade::runNumberedSteps(dm().db()), 0);
+        Db::exec("PRAGMA user_version = 6");
+        QCOMPARE(SchemaUpgrade::runNumberedSteps(dm().db()), 1);
+        SchemaUpgrade().run();
+        QCOMPARE(Db::rows("SELECT liushuihao, djzhuangtai FROM yewuzhu ORDER BY liushuihao"), inFen);
     }
 };
 
