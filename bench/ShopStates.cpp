@@ -21,6 +21,7 @@
 #include "sales/ReturnPosting.h"
 #include "stock/BundleService.h"
 #include "stock/OpeningStock.h"
+#include "stock/Stocktake.h"
 #include "sales/SaleDraft.h"
 #include "sales/SalePosting.h"
 #include "stock/LoanDraft.h"
@@ -181,8 +182,8 @@ void lendOne(const QString& warehouse, const QDate& day, const QString& customer
 
 // A product of plain goods with opening stock in two warehouses (the opening-stock dialog's bare
 // stock rows, kept in the shop's openings for the checker), a component of a new bundle defined
-// from the first warehouse, assembled in the second and split in the first.
-void openingStockOfAComponent(const QString& w0, const QString& w1)
+// from the first warehouse, assembled in the second and split in the first, then counted.
+void openingStockOfAComponent(const QString& w0, const QString& w1, const QDate& day)
 {
     const QString part = QStringLiteral("SPZT03");
     Sql::exec(db(), QStringLiteral("INSERT INTO sp (bianhao, zbianhao, mingcheng, danwei, leixing, jinjia, lsjia, avgPrice, "
@@ -209,6 +210,8 @@ void openingStockOfAComponent(const QString& w0, const QString& w1)
     BundleService::define(saved.code, {BundleService::componentOf(part, 2)}, saved.bundle->count, w0);
     BundleService::assemble(saved.code, 1, w1);
     BundleService::split(saved.code, 1, w0);
+    // Counted one more than the book in the second warehouse.
+    Stocktake::record({part, w1, StockLedger::quantity(part, w1) + 1, day});
 }
 
 } // namespace
@@ -307,7 +310,7 @@ void make(const QDate& lastDay)
         PartyMoney::repaySale(owedSubFenNumber, e, QLatin1String(part));
     }
 
-    openingStockOfAComponent(w0, w1);
+    openingStockOfAComponent(w0, w1, lastDay);
 
     // Renames around a unit's trips: renamed in stock, returned to the supplier under its new
     // text, bought again and renamed once more.

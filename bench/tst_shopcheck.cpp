@@ -84,9 +84,9 @@ private slots:
                  (QStringList{"ZT-R1B|CK01|1", "ZT-R2X|CK02|1", "ZT-R3X|CK02|1", "ZT-R4X|CK01|0", "ZT-R5|CK01|1",
                               "ZT-R5Y|CK01|1", "ZT-R6|CK01|0"}));
         // opening stock 10 and 4 of a component: 2 x 2 taken by the definition, 2 by an assembly
-        // in the second warehouse, 2 back by a split in the first
+        // in the second warehouse, 2 back by a split in the first, 1 more counted in the second
         QCOMPARE(Db::rows("SELECT ckbianhao, kcshuliang FROM kc WHERE spbianhao = 'SPZT03' ORDER BY ckbianhao"),
-                 (QStringList{"CK01|8", "CK02|2"}));
+                 (QStringList{"CK01|8", "CK02|3"}));
         QCOMPARE(cell("SELECT djzhuangtai FROM yewuzhu WHERE sfshangchuan LIKE '%还款4.51'").toString(), QString("0"));
         QVERIFY(cell("SELECT count(*) FROM jhc WHERE ch1 = 'ZT-S2\r\nZT-S3\r\n' AND shuliang = 3").toInt() == 1);
         QVERIFY(cell("SELECT count(*) FROM gsccmx WHERE COALESCE(kahao, '') = '' AND jine = 0").toInt() > 0);
