@@ -221,9 +221,9 @@ private slots:
         QCOMPARE(Db::rows("SELECT ch1, chid FROM spchyd WHERE chid IS NOT NULL"), QStringList{"A-2|7"});
     }
 
-    // A file of version 6 holds open arrears of four places; step 8 brings each to its arrears
+    // A file of version 7 holds open arrears of four places; step 8 brings each to its arrears
     // in fen less what was repaid in fen, and leaves a value in fen as it is. Twice changes nothing.
-    void versionSixFileGetsOpenArrearsInFen()
+    void versionSevenFileGetsOpenArrearsInFen()
     {
         m_env = std::make_unique<TestEnv>();
         Db::exec("INSERT INTO yewuzhu (liushuihao, qkjine, djzhuangtai) VALUES "
@@ -234,13 +234,13 @@ private slots:
                  "('XS5', 0.005, -0.005), "     // half a fen, repaid 0.01
                  "('XS6', -20.0095, -20.0095), "   // paid over
                  "('XS7', 100, 40)");
-        Db::exec("PRAGMA user_version = 6");
+        Db::exec("PRAGMA user_version = 7");
         const QStringList inFen{"XS1|0", "XS2|9.51", "XS3|0.51", "XS4|9.51", "XS5|0", "XS6|-20.01", "XS7|40"};
         QCOMPARE(SchemaUpgrade::runNumberedSteps(dm().db()), 1);
         QCOMPARE(Schema::storedVersion(dm().db()), Schema::CurrentVersion);
         QCOMPARE(Db::rows("SELECT liushuihao, djzhuangtai FROM yewuzhu ORDER BY liushuihao"), inFen);
         QCOMPARE(SchemaUpgrade::runNumberedSteps(dm().db()), 0);
-        Db::exec("PRAGMA user_version = 6");
+        Db::exec("PRAGMA user_version = 7");
         QCOMPARE(SchemaUpgrade::runNumberedSteps(dm().db()), 1);
         SchemaUpgrade().run();
         QCOMPARE(Db::rows("SELECT liushuihao, djzhuangtai FROM yewuzhu ORDER BY liushuihao"), inFen);
