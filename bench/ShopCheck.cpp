@@ -1,13 +1,13 @@
 #include "ShopCheck.h"
 
 #include "core/AppError.h"
+#include "core/MoneyInput.h"
 #include "core/SchemaTotals.h"
 #include "core/Sql.h"
 #include "documents/DocumentKinds.h"
 #include "finance/MoneyLedger.h"
 #include "finance/OtherMoney.h"
 #include "finance/Payments.h"
-#include "core/MoneyInput.h"
 #include "sales/SaleDraft.h"
 
 #include <QRegularExpression>
@@ -301,6 +301,7 @@ void unitHistory(const QSqlDatabase& db, QStringList& out)
         "LEFT JOIN spch s ON s.ch1 = c.serial LEFT JOIN temp.shopcheck_last l ON l.serial = c.serial "
         "WHERE c.lend = 1 AND NOT (COALESCE(s.sl, 1) = 0 AND l.gl = c.gl AND l.lsh = c.lsh)"));
 }
+
 // The opening stock as rows of a temporary table, dropped again when the check ends.
 class OpeningTable {
 public:
