@@ -11,8 +11,8 @@
 #include "documents/DocumentTotals.h"
 #include "finance/PointsLedger.h"
 #include "finance/PointsRule.h"
-#include "stock/LoanLedger.h"
 #include "stock/BundleService.h"
+#include "stock/LoanLedger.h"
 #include "stock/StockLedger.h"
 
 #include <QSqlQuery>
