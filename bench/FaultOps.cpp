@@ -419,6 +419,36 @@ void repayment(ShopRandom& rnd)
     }();
     if (owing.isEmpty())
         throw AppError(QStringLiteral("the shop has no sale"));
+    if (!masters().services.isEmpty() && rnd.chance(30)) {
+        // A sale of sub-fen total owed in full (10.01 at 0.95: 9.5095, 9.51 in fen), repaid in
+        // two parts to exactly nothing open.
+        SaleDraft d;
+        const QString warehouse = pick(rnd, masters().warehouses);
+        d.setWarehouse(warehouse, warehouse);
+        d.header.date = Day;
+        d.header.customerCode = pick(rnd, masters().customers);
+        d.header.customerName = d.header.customerCode;
+        d.header.salespersonCode = pick(rnd, masters().salespeople);
+        d.header.accountCode = pick(rnd, masters().accounts);
+        SaleLine line;
+        line.productCode = pick(rnd, masters().services);
+        line.warehouseCode = warehouse;
+        line.price = Money::fromUnits(100100);
+        line.discount = 0.95;
+        line.subtotal = line.price * line.discount;
+        line.saleMode = d.header.saleMode;
+        d.lines.append(line);
+        d.recomputeDue();
+        d.header.paid = Money();
+        const QString number = SalePosting::post(d);
+        const Money part = Money::fromUnits(10000 * rnd.between(1, 9));
+        for (const Money amount : {part, Money::fromUnits(95100) - part}) {
+            PartyMoney::Entry e = moneyEntry(rnd, 1, 1);
+            e.amount = amount;
+            PartyMoney::repaySale(number, e, amount.toString());
+        }
+        return;
+    }
     const PartyMoney::Entry e = moneyEntry(rnd, 1, 200);
     PartyMoney::repaySale(pick(rnd, owing), e, e.amount.toString());
 }
@@ -559,40 +589,64 @@ QString supplierReturnOf(ShopRandom& rnd, const QString& warehouse, const QStrin
     return SupplierReturnPosting::post(d);
 }
 
-QList<Posted> historyRound(ShopRandom& rnd)
+// A unit in stock renamed to a fresh text (the serial edit); the text.
+QString renamed(ShopRandom& rnd, const QString& serial)
+{
+    const StockLedger::SerialUnit u = unitsNamed({serial}).first().first();
+    const QString text = QStringLiteral("RN%1").arg(rnd.next() % 1000000000000ull, 12, 10, QLatin1Char('0'));
+    if (const QString refusal = SerialTrace::rename(u.rowId, u.serial, text); !refusal.isEmpty())
+        throw AppError(refusal);
+    return text;
+}
+
+// A round of documents of one unit; with `rename`, the unit is renamed while in stock between
+// them (after the second, or the first where only it leaves the unit in stock), and the later
+// documents take it under its new text.
+QList<Posted> historyRound(ShopRandom& rnd, bool rename)
 {
     const QString warehouse = pick(rnd, masters().warehouses);
     const Units some = unitsIn(warehouse, 1, randomSerialRow(rnd));
     if (some.isEmpty())
         throw AppError(QStringLiteral("no units left in %1").arg(warehouse));
     const StockLedger::SerialUnit unit = some.first().first();
+    QString serial = unit.serial;
+    const auto renameNow = [&] {
+        if (rename)
+            serial = renamed(rnd, serial);
+    };
     switch (rnd.below(5)) {
     case 0: {
         const SaleDraft d = saleOf(rnd, warehouse, some);
         const QString first = SalePosting::post(d);
-        const QString back = ReturnPosting::post(ShopSamples::returnOf(d));
-        return {{first, SalePosting::remove}, {back, ReturnPosting::remove}, {SalePosting::post(d), SalePosting::remove}};
+        const ReturnDraft r = ShopSamples::returnOf(d, rename && rnd.chance(50) ? otherWarehouse(rnd, warehouse) : QString());
+        const QString back = ReturnPosting::post(r);
+        renameNow();
+        return {{first, SalePosting::remove}, {back, ReturnPosting::remove},
+                {SalePosting::post(ShopSamples::saleAgain(d, r, {{unit.rowId, serial}})), SalePosting::remove}};
     }
     case 1: {
         const QString to = otherWarehouse(rnd, warehouse);
         const QString there = TransferPosting::post(transferOf(rnd, warehouse, to, some));
-        const QString back = TransferPosting::post(transferOf(rnd, to, warehouse, some));
+        const QString back = TransferPosting::post(transferOf(rnd, to, warehouse, unitsNamed({serial})));
+        renameNow();
         return {{there, TransferPosting::remove}, {back, TransferPosting::remove},
-                {TransferPosting::post(transferOf(rnd, warehouse, to, some)), TransferPosting::remove}};
+                {TransferPosting::post(transferOf(rnd, warehouse, to, unitsNamed({serial}))), TransferPosting::remove}};
     }
     case 2: {
-        const QString serial = QStringLiteral("HX%1").arg(rnd.next() % 1000000000000ull, 12, 10, QLatin1Char('0'));
+        serial = QStringLiteral("HX%1").arg(rnd.next() % 1000000000000ull, 12, 10, QLatin1Char('0'));
         const QString bought = purchaseOf(rnd, warehouse, unit.productCode, serial);
+        renameNow();
         const SaleDraft d = saleOf(rnd, warehouse, unitsNamed({serial}));
         const QString sold = SalePosting::post(d);
         return {{bought, PurchasePosting::remove}, {sold, SalePosting::remove},
                 {ReturnPosting::post(ShopSamples::returnOf(d)), ReturnPosting::remove}};
     }
     case 3: {
-        const QString gone = supplierReturnOf(rnd, warehouse, unit.serial);
-        const QString again = purchaseOf(rnd, warehouse, unit.productCode, unit.serial);
+        const QString gone = supplierReturnOf(rnd, warehouse, serial);
+        const QString again = purchaseOf(rnd, warehouse, unit.productCode, serial);
+        renameNow();
         return {{gone, SupplierReturnPosting::remove}, {again, PurchasePosting::remove},
-                {supplierReturnOf(rnd, warehouse, unit.serial), SupplierReturnPosting::remove}};
+                {supplierReturnOf(rnd, warehouse, serial), SupplierReturnPosting::remove}};
     }
     default: {
         LoanDraft l(LoanDraft::Kind::Lend);
@@ -608,16 +662,21 @@ QList<Posted> historyRound(ShopRandom& rnd)
         c.header.accountCode = pick(rnd, masters().accounts);
         c.handOver(LoanQueries::handedOver({0, lent}));
         const QString converted = LoanPosting::postConversion(c);
-        const SaleDraft d = saleOf(rnd, warehouse, unitsNamed({unit.serial}));
-        const QString back = ReturnPosting::post(ShopSamples::returnOf(d));
-        return {{converted, SalePosting::remove}, {back, ReturnPosting::remove}, {SalePosting::post(d), SalePosting::remove}};
+        const SaleDraft d = saleOf(rnd, warehouse, unitsNamed({serial}));
+        const ReturnDraft r = ShopSamples::returnOf(d);
+        const QString back = ReturnPosting::post(r);
+        renameNow();
+        return {{converted, SalePosting::remove}, {back, ReturnPosting::remove},
+                {SalePosting::post(ShopSamples::saleAgain(d, r, {{unit.rowId, serial}})), SalePosting::remove}};
     }
     }
 }
 
-void deletes(ShopRandom& rnd)
+// The round's first document's delete is refused (its unit moved since: one that goes through
+// fails the loop), then all are deleted last first, each the last to move the unit by then.
+void deletes(ShopRandom& rnd, bool rename)
 {
-    const QList<Posted> round = historyRound(rnd);
+    const QList<Posted> round = historyRound(rnd, rename);
     const Posted& first = round.first();
     try {
         first.remove(first.number);
@@ -676,7 +735,8 @@ const QList<std::pair<QString, Run>>& operations()
         {QStringLiteral("repayment"), repayment},
         {QStringLiteral("income"), [](ShopRandom& rnd) { otherMoney(rnd, OtherMoney::Kind::Income); }},
         {QStringLiteral("expense"), [](ShopRandom& rnd) { otherMoney(rnd, OtherMoney::Kind::Expense); }},
-        {QStringLiteral("deletes"), deletes},
+        {QStringLiteral("deletes"), [](ShopRandom& rnd) { deletes(rnd, false); }},
+        {QStringLiteral("rename-deletes"), [](ShopRandom& rnd) { deletes(rnd, true); }},
         {QStringLiteral("rename"), renameUnit},
         {QStringLiteral("race-sale"), raceSale},
         {QStringLiteral("race-transfer"), raceTransfer},

@@ -8,8 +8,9 @@ class ShopRandom;
 // as its form posts: a sale, a transfer, a bundle assembly and split, the three loan documents,
 // the repairs (registration, record, collection and the deletes of each state), a payment on
 // account, a repayment of a sale, other income and expense, the deletes of every kind that puts
-// units back (each first refused while a later document moved its unit), and the two desks of the
-// race over the same units. Every posting is one transaction of its service; a loop is killed
+// units back (each first refused while a later document moved its unit; in "rename-deletes" the
+// unit renamed between the documents, a customer return now and then into another warehouse), and
+// the two desks of the race over the same units. Every posting is one transaction of its service; a loop is killed
 // anywhere.
 namespace FaultOps {
 

@@ -1,12 +1,16 @@
 #include "ShopCheck.h"
 
 #include "core/AppError.h"
+#include "core/MoneyInput.h"
 #include "core/SchemaTotals.h"
 #include "core/Sql.h"
 #include "documents/DocumentKinds.h"
+#include "finance/MoneyLedger.h"
 #include "finance/OtherMoney.h"
+#include "finance/Payments.h"
 #include "sales/SaleDraft.h"
 
+#include <QRegularExpression>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -303,9 +307,118 @@ void unitHistory(const QSqlDatabase& db, QStringList& out)
         "LEFT JOIN spch s ON s.ch1 = c.serial LEFT JOIN temp.shopcheck_last l ON l.chid = s.rowid "
         "WHERE c.lend = 1 AND NOT (COALESCE(s.sl, 1) = 0 AND l.gl = c.gl AND l.lsh = c.lsh)"));
 }
+
+// The opening stock as rows of a temporary table, dropped again when the check ends.
+class OpeningTable {
+public:
+    OpeningTable(const QSqlDatabase& db, const QList<Openings::Stock>& stock) : m_db(db)
+    {
+        Sql::exec(db, QStringLiteral("DROP TABLE IF EXISTS temp.shopcheck_openings"));
+        Sql::exec(db, QStringLiteral("CREATE TEMP TABLE shopcheck_openings (product TEXT COLLATE NOCASE, "
+                                     "warehouse TEXT COLLATE NOCASE, quantity REAL)"));
+        for (const Openings::Stock& o : stock)
+            Sql::exec(db, QStringLiteral("INSERT INTO temp.shopcheck_openings VALUES (?, ?, ?)"),
+                      {o.product, o.warehouse, o.quantity});
+    }
+    ~OpeningTable() { Sql::exec(m_db, QStringLiteral("DROP TABLE IF EXISTS temp.shopcheck_openings")); }
+    OpeningTable(const OpeningTable&) = delete;
+    OpeningTable& operator=(const OpeningTable&) = delete;
+
+private:
+    QSqlDatabase m_db;
+};
+
+// Each party's net position (arrears less credit) is what its ledger rows raised, to the
+// ten-thousandth (each row states its amount in fen and its balance moved by exactly that; the
+// balance rule only nets the two columns), and neither column is negative. A row raises the
+// arrears (a document's arrears, a payment by the shop) or the credit (a document's credit, a
+// payment by the party, a repayment of a sale); a row of any other kind, or of a party that is
+// gone, moved nothing the checker can follow.
+void partyBalances(const QSqlDatabase& db, QStringList& out)
+{
+    using MoneyLedger::Party;
+    const QVariantList raising{MoneyLedger::ArrearsUp, Payments::operationText(Payments::Direction::ShopPays),
+                               MoneyLedger::CreditUp, Payments::operationText(Payments::Direction::PartyPays),
+                               Payments::RepaymentOperation};
+    for (const Party party : {Party::Customer, Party::Supplier}) {
+        const QString ledger = ledgerOf(party);
+        const QString table = party == Party::Customer ? QStringLiteral("khinfo") : QStringLiteral("gy");
+        const QString name = party == Party::Customer ? QStringLiteral("customer") : QStringLiteral("supplier");
+        listRows(db, out, name + QStringLiteral(" balance differs from its ledger rows (party, arrears, credit, rows' net)"),
+                 QStringLiteral(
+            "WITH r AS (SELECT khbianhao k, sum(CASE WHEN leixing IN (?, ?) THEN jine ELSE -jine END) n FROM %1 "
+            "  WHERE leixing IN (?, ?, ?, ?, ?) GROUP BY khbianhao) "
+            "SELECT p.bianhao, COALESCE(p.qiankuanje, 0), COALESCE(p.yucunje, 0), COALESCE(r.n, 0) FROM %2 p "
+            "LEFT JOIN r ON r.k = p.bianhao WHERE COALESCE(p.qiankuanje, 0) < 0 OR COALESCE(p.yucunje, 0) < 0 "
+            "OR round(COALESCE(p.qiankuanje, 0) - COALESCE(p.yucunje, 0) - COALESCE(r.n, 0), 4) <> 0").arg(ledger, table),
+                 QVariantList{raising[0], raising[1]} + raising);
+        listRows(db, out, ledgerName(party) + QStringLiteral(" row of no kind or no party (row, party, kind)"), QStringLiteral(
+            "SELECT id, khbianhao, leixing FROM %1 WHERE COALESCE(leixing, '') NOT IN (?, ?, ?, ?, ?) "
+            "OR NOT EXISTS (SELECT 1 FROM %2 p WHERE p.bianhao = khbianhao)").arg(ledger, table), raising);
+    }
 }
 
-QStringList problems(const QSqlDatabase& db, const QHash<QString, Money>& openings)
+// A sale's open arrears (djzhuangtai) are in fen: its own ledger row's arrears (a credit row
+// counts negative; a loan conversion's sale has none) less the repayments its history names
+// (sfshangchuan: each "<day>还款<amount as typed>", booked in fen); and each customer's repayment
+// rows are what the histories of its sales name. The own rows are read by SQL; only the sales with
+// a history or an open amount that differs are read here.
+void openArrears(const QSqlDatabase& db, QStringList& out)
+{
+    static const QRegularExpression entry(QStringLiteral("\\d{4}-\\d{1,2}-\\d{1,2}还款"));
+    QHash<QString, Money> repaidByHistory;   // by customer
+    int wrong = 0;
+    QSqlQuery q = Sql::query(db, QStringLiteral(
+        "WITH own AS (SELECT caozuo, sum(CASE WHEN leixing = ? THEN jine ELSE -jine END) a FROM khhk "
+        "  WHERE leixing IN (?, ?) AND COALESCE(caozuo, '') <> '' GROUP BY caozuo) "
+        "SELECT h.liushuihao, h.khbianhao, COALESCE(h.djzhuangtai, 0), COALESCE(own.a, 0), COALESCE(h.sfshangchuan, '') "
+        "FROM yewuzhu h LEFT JOIN own ON own.caozuo = h.liushuihao "
+        "WHERE COALESCE(h.sfshangchuan, '') <> '' OR round(COALESCE(h.djzhuangtai, 0) - COALESCE(own.a, 0), 4) <> 0"),
+        {MoneyLedger::ArrearsUp, MoneyLedger::ArrearsUp, MoneyLedger::CreditUp});
+    while (q.next()) {
+        const QString number = q.value(0).toString();
+        const Money open = Money::fromVariant(q.value(2));
+        Money repaid;
+        bool readable = true;
+        const QString history = q.value(4).toString();
+        QStringList amounts = history.split(entry);
+        if (!amounts.isEmpty() && amounts.first().trimmed().isEmpty())
+            amounts.removeFirst();
+        else if (!history.isEmpty())
+            readable = false;
+        for (const QString& typed : std::as_const(amounts)) {
+            const std::optional<Money> m = MoneyInput::read(typed);
+            readable = readable && m.has_value();
+            if (m)
+                repaid += MoneyLedger::inFen(*m);
+        }
+        repaidByHistory[q.value(1).toString().toUpper()] += repaid;
+        const Money expected = Money::fromVariant(q.value(3)) - repaid;
+        if ((!readable || open != expected || open.rounded(2) != open) && ++wrong <= 5)
+            out << QStringLiteral("sale's open arrears differ from its ledger row less its repayments "
+                                  "(sale, open, own row, repaid by its history%1): %2 %3 %4 %5")
+                       .arg(readable ? QString() : QStringLiteral(", unreadable"), number, open.toString(4),
+                            Money::fromVariant(q.value(3)).toString(), repaid.toString());
+    }
+    q.finish();
+    QSqlQuery rows = Sql::query(db, QStringLiteral("SELECT khbianhao, sum(jine) FROM khhk WHERE leixing = ? GROUP BY khbianhao"),
+                                {Payments::RepaymentOperation});
+    QHash<QString, Money> repaidByRows;
+    while (rows.next())
+        repaidByRows[rows.value(0).toString().toUpper()] += Money::fromVariant(rows.value(1));
+    rows.finish();
+    QStringList customers = repaidByRows.keys() + repaidByHistory.keys();
+    customers.removeDuplicates();
+    customers.sort();
+    int differ = 0;
+    for (const QString& c : std::as_const(customers))
+        if (repaidByRows.value(c) != repaidByHistory.value(c) && ++differ <= 5)
+            out << QStringLiteral("customer's repayment rows differ from its sales' repayment histories (customer, rows, histories): "
+                                  "%1 %2 %3").arg(c, repaidByRows.value(c).toString(), repaidByHistory.value(c).toString());
+}
+}
+
+QStringList problems(const QSqlDatabase& db, const Openings& openings)
 {
     QStringList out;
     const QString integrity = Sql::scalar(db, QStringLiteral("PRAGMA integrity_check")).toString();
@@ -393,63 +506,49 @@ QStringList problems(const QSqlDatabase& db, const QHash<QString, Money>& openin
     if (Sql::tableExists(db, QStringLiteral("spchyd")))
         unitHistory(db, out);
 
-    // Goods (sfjkc not "否"): the stock of a generated shop comes only from its documents, its
-    // bundles, its ordinary splits and its stocktakes. Per warehouse, the stock equals what the
-    // stored lines moved there, as each kind's flow reads them (flowOf), and what the counts
-    // moved. A product split into details is left out (its split writes no row).
+    // The stock rule. Goods (sfjkc not "否", a product split into details left out: its split
+    // writes no row) and every product with units: per product and warehouse, the stock equals
+    // what moved it: the quantities the stored lines moved there (each kind's flow, flowOf), the
+    // stocktakes' differences, the opening stock (the openings: the opening-stock dialog writes bare
+    // stock rows), the counts made of bundles (a split or an assembly moves the bundle, its
+    // components and every component row's count (chushi) together; the definition writes the
+    // count its opening stock holds: a bundle's count, minus a component's units times the count of
+    // every bundle it is in), and the units in stock less the units the documents moved (a unit
+    // moved or made without its stock, or stock without its unit, shows). A product a bundle
+    // definition names is compared over all its warehouses, as a definition's count is.
+    const OpeningTable openingStock(db, openings.stock);
     QStringList stockSources;
     for (const Documents::Kind* k : Documents::all())
         stockSources += flowOf(*k).stock;
-    stockSources << QStringLiteral("SELECT spbianhao, ckbianhao, slcha FROM kcpd");
-    const QString moves = QStringLiteral("moves(p, w, q) AS (") + stockSources.join(QStringLiteral(" UNION ALL "))
-        + QStringLiteral("), "
-        "goods AS (SELECT bianhao p FROM sp WHERE COALESCE(sfjkc, '') <> '否' "
-        "  AND bianhao NOT IN (SELECT spbianhao FROM cfptsp UNION SELECT sp FROM cfptsp)), "
-        "bundled AS (SELECT sp p FROM dbsp UNION SELECT spbianhao FROM dbsp) ");
-
-    // Goods kept by serial: a line's quantity and its units are not compared, and one product may
-    // hold plain stock beside its units. Per product and warehouse, the stock is its units in
-    // stock plus the plain quantities the documents moved (each line's quantity less its units,
-    // signed as the line moves them); for goods the stock rule above leaves out, the units in
-    // stock are what the documents moved. A unit moved without its stock, or stock without its
-    // unit, shows.
-    listRows(db, out, QStringLiteral("stock differs from units in stock and plain quantities "
-                                     "(product, warehouse, stock, units in stock, plain quantities moved)"),
-             QStringLiteral("WITH ") + moves + QStringLiteral(
-        ", serialised AS (SELECT spbianhao p FROM spch UNION SELECT product FROM temp.shopcheck_units), "
-        "kept AS (SELECT p FROM goods WHERE p NOT IN (SELECT p FROM bundled)), "
-        "rows(p, w, s, q, u, m) AS ("
-        "  SELECT spbianhao, ckbianhao, kcshuliang, 0, 0, 0 FROM kc WHERE spbianhao IN (SELECT p FROM kept) "
-        "  UNION ALL SELECT p, w, 0, q, 0, 0 FROM moves WHERE p IN (SELECT p FROM kept) "
-        "  UNION ALL SELECT spbianhao, ckbianhao, 0, 0, COALESCE(sl, 0), 0 FROM spch "
-        "  UNION ALL SELECT product, warehouse, 0, 0, 0, step FROM temp.shopcheck_units) "
-        "SELECT p, w, round(sum(s), 4), sum(u), round(sum(q) - sum(m), 4) FROM rows "
-        "WHERE p IN (SELECT p FROM serialised) GROUP BY p, w "
-        "HAVING round(sum(s) - sum(u) - (sum(q) - sum(m)), 4) <> 0"));
-
-    listRows(db, out, QStringLiteral("stock differs from its documents (product, warehouse, stock, moved)"),
-             QStringLiteral("WITH ") + moves + QStringLiteral(
-        "SELECT p, w, round(sum(s), 4), round(sum(q), 4) FROM ("
-        "SELECT spbianhao p, ckbianhao w, kcshuliang s, 0 q FROM kc UNION ALL SELECT p, w, 0, q FROM moves) "
-        "WHERE p IN (SELECT p FROM goods) AND p NOT IN (SELECT p FROM bundled) "
-        "GROUP BY p, w HAVING round(sum(s) - sum(q), 4) <> 0"));
-    // Bundles (dbsp): a split or an assembly moves the bundle, its components and every component
-    // row's count (chushi) together, in the warehouse it names; the definition writes the count
-    // the bundle's opening stock holds. So the rows of a bundle agree on the count, and over all
-    // warehouses a bundle's stock less what its documents moved is its count, a component's is
-    // minus its units times the count of every bundle it is in.
+    stockSources << QStringLiteral("SELECT spbianhao, ckbianhao, slcha FROM kcpd")
+                 << QStringLiteral("SELECT product, warehouse, quantity FROM temp.shopcheck_openings");
+    listRows(db, out, QStringLiteral("stock differs from what moved it (product, warehouse or * over all, stock, "
+                                     "documents with counts and openings, made by bundles, units in stock, units moved)"),
+             QStringLiteral("WITH moves(p, w, q) AS (") + stockSources.join(QStringLiteral(" UNION ALL ")) + QStringLiteral("), "
+        "bundled AS (SELECT sp p FROM dbsp UNION SELECT spbianhao FROM dbsp), "
+        "made(p, n) AS (SELECT sp, max(COALESCE(chushi, 0)) FROM dbsp GROUP BY sp "
+        "  UNION ALL SELECT spbianhao, -COALESCE(spshuliang, 0) * COALESCE(chushi, 0) FROM dbsp), "
+        "checked AS (SELECT bianhao p FROM sp WHERE COALESCE(sfjkc, '') <> '否' "
+        "  AND bianhao NOT IN (SELECT spbianhao FROM cfptsp UNION SELECT sp FROM cfptsp) "
+        "  UNION SELECT spbianhao FROM spch UNION SELECT product FROM temp.shopcheck_units), "
+        "rows(p, w, s, q, n, u, m) AS ("
+        "  SELECT spbianhao, ckbianhao, kcshuliang, 0, 0, 0, 0 FROM kc "
+        "  UNION ALL SELECT p, w, 0, q, 0, 0, 0 FROM moves "
+        "  UNION ALL SELECT p, '*', 0, 0, n, 0, 0 FROM made "
+        "  UNION ALL SELECT spbianhao, ckbianhao, 0, 0, 0, COALESCE(sl, 0), 0 FROM spch "
+        "  UNION ALL SELECT product, warehouse, 0, 0, 0, 0, step FROM temp.shopcheck_units) "
+        "SELECT p, CASE WHEN p IN (SELECT p FROM bundled) THEN '*' ELSE w END at, round(sum(s), 4), round(sum(q), 4), "
+        "round(sum(n), 4), sum(u), sum(m) FROM rows WHERE p IN (SELECT p FROM checked) GROUP BY p, at "
+        "HAVING round(sum(s) - sum(q) - sum(n) - (sum(u) - sum(m)), 4) <> 0"));
+    // The rows of a bundle agree on the count made.
     listRows(db, out, QStringLiteral("bundle rows disagree on the count made (bundle, least, most)"), QStringLiteral(
         "SELECT sp, min(COALESCE(chushi, 0)), max(COALESCE(chushi, 0)) FROM dbsp GROUP BY sp "
         "HAVING round(min(COALESCE(chushi, 0)) - max(COALESCE(chushi, 0)), 4) <> 0"));
-    listRows(db, out, QStringLiteral("bundle or component stock differs from the counts made (product, stock, moved, by bundles)"),
-             QStringLiteral("WITH ") + moves + QStringLiteral(
-        ", made(p, n) AS (SELECT sp, max(COALESCE(chushi, 0)) FROM dbsp GROUP BY sp "
-        "  UNION ALL SELECT spbianhao, -COALESCE(spshuliang, 0) * COALESCE(chushi, 0) FROM dbsp) "
-        "SELECT p, round(sum(s), 4), round(sum(q), 4), round(sum(n), 4) FROM ("
-        "SELECT spbianhao p, kcshuliang s, 0 q, 0 n FROM kc UNION ALL SELECT p, 0, q, 0 FROM moves "
-        "UNION ALL SELECT p, 0, 0, n FROM made) "
-        "WHERE p IN (SELECT p FROM bundled) AND p IN (SELECT p FROM goods) "
-        "GROUP BY p HAVING round(sum(s) - sum(q) - sum(n), 4) <> 0"));
+    // A bundle moves by quantities alone: no unit of a product marked as one or named by a
+    // definition (as bundle or component).
+    listRows(db, out, QStringLiteral("unit of a bundle or a component (serial, product)"), QStringLiteral(
+        "SELECT ch1, spbianhao FROM spch WHERE spbianhao IN (SELECT sp FROM dbsp UNION SELECT spbianhao FROM dbsp "
+        "UNION SELECT bianhao FROM sp WHERE sfkb = ?)"), {QStringLiteral("是")});
 
     // Loans: a customer's loan balance of a product (jiehuo) is the sum of its loan rows (lends
     // out, give-backs and conversions back, negative); a conversion's sale has its conversion rows.
@@ -465,10 +564,12 @@ QStringList problems(const QSqlDatabase& db, const QHash<QString, Money>& openin
         "(SELECT 1 FROM khjiehuo r WHERE r.bianhao = h.liushuihao AND r.wc = '是借货转销售')"));
 
     salesDayTotals(db, out);
+    partyBalances(db, out);
+    openArrears(db, out);
 
     // Accounts: opening balance plus the journal, to the ten-thousandth (a row states its amount
     // in fen and its account moves by exactly that); no journal row of an account that is gone.
-    QHash<QString, Money> expected = openings;
+    QHash<QString, Money> expected = openings.accounts;
     QHash<QString, Money> journalled;
     int unaccounted = 0;
     QSqlQuery journal = Sql::query(db, QStringLiteral("SELECT kahao, jine, gl, lsh FROM gsccmx"));

@@ -53,28 +53,32 @@ void enter(const QString& folder) { AppPaths::setRoot(QDir(folder).absolutePath(
 
 QString openingsFile(const QString& folder) { return folder + QStringLiteral("/opening-balances.tsv"); }
 
-void writeOpenings(const QString& folder, const QHash<QString, Money>& openings)
+void writeOpenings(const QString& folder, const ShopCheck::Openings& openings)
 {
     QFile f(openingsFile(folder));
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw AppError(QStringLiteral("cannot write %1").arg(f.fileName()));
     QTextStream out(&f);
-    QStringList codes = openings.keys();
+    QStringList codes = openings.accounts.keys();
     codes.sort();
     for (const QString& c : codes)
-        out << c << '\t' << openings.value(c).units() << '\n';
+        out << c << '\t' << openings.accounts.value(c).units() << '\n';
+    for (const ShopCheck::Openings::Stock& s : openings.stock)
+        out << "kc\t" << s.product << '\t' << s.warehouse << '\t' << QString::number(s.quantity, 'f', 4) << '\n';
 }
 
-QHash<QString, Money> readOpenings(const QString& folder)
+ShopCheck::Openings readOpenings(const QString& folder)
 {
-    QHash<QString, Money> out;
+    ShopCheck::Openings out;
     QFile f(openingsFile(folder));
     if (!f.open(QIODevice::ReadOnly))
         return out;
     while (!f.atEnd()) {
         const QList<QByteArray> cells = f.readLine().trimmed().split('\t');
         if (cells.size() == 2)
-            out.insert(QString::fromUtf8(cells[0]), Money::fromUnits(cells[1].toLongLong()));
+            out.accounts.insert(QString::fromUtf8(cells[0]), Money::fromUnits(cells[1].toLongLong()));
+        else if (cells.size() == 4 && cells[0] == "kc")
+            out.stock.append({QString::fromUtf8(cells[1]), QString::fromUtf8(cells[2]), cells[3].toDouble()});
     }
     return out;
 }

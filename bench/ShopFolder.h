@@ -1,5 +1,5 @@
 #pragma once
-#include "core/Money.h"
+#include "ShopCheck.h"
 
 #include <QHash>
 #include <QString>
@@ -21,9 +21,11 @@ void enter(const QString& folder);
 // whole-file check; throws AppError when the start or the check refuses the file.
 std::unique_ptr<Tdm> start(const QString& folder);
 
+// One line per opening: an account's "code TAB ten-thousandths", an opening stock's
+// "kc TAB product TAB warehouse TAB quantity".
 QString openingsFile(const QString& folder);
-void writeOpenings(const QString& folder, const QHash<QString, Money>& openings);
-QHash<QString, Money> readOpenings(const QString& folder);
+void writeOpenings(const QString& folder, const ShopCheck::Openings& openings);
+ShopCheck::Openings readOpenings(const QString& folder);
 
 // Copies a whole folder (a pristine shop for each run of a fault loop).
 bool copyTree(const QString& from, const QString& to);

@@ -53,8 +53,10 @@ namespace {
 // What the generator makes; 2: bundles, assemblies and splits, loans, repairs, payments and
 // other income and expense; 3: the loan conversions' journal rows (a shop kept from before has
 // conversions paid into their accounts without them); 4: the desk's states (bench/ShopStates) and
-// repairs collected with nothing paid and no account.
-constexpr int ContentVersion = 4;
+// repairs collected with nothing paid and no account; 5: the desk's states with renames around
+// returns, returns into other warehouses, opening stock of a component (in the shop's openings)
+// and a sub-fen sale repaid in parts.
+constexpr int ContentVersion = 5;
 // The schema version the kept shops are named after: a later version reaches a kept shop through
 // the upgrade's numbered steps, which the benchmark runs on its copy, so the shop is not made again.
 constexpr int GeneratedSchema = 1;
@@ -201,10 +203,10 @@ void Generator::masterData()
     for (int i = 0; i < size.salespeople; ++i)
         run(ywy, {salespersonCode(i), salespersonCode(i), QStringLiteral("店员%1").arg(i + 1)});
     QSqlQuery acc = prepared(QStringLiteral("INSERT INTO gscc (bianhao, leixing, kahao, jine, sfmr) VALUES (?, ?, ?, ?, ?)"));
-    QHash<QString, Money> openings;
+    ShopCheck::Openings openings;
     for (int i = 0; i < size.accounts; ++i) {
         const Money opening = cents(qint64(rnd.between(1000, 50000)) * 100);
-        openings.insert(accountCode(i), opening);
+        openings.accounts.insert(accountCode(i), opening);
         run(acc, {accountCode(i), i == 0 ? QStringLiteral("现金") : QStringLiteral("银行账户%1").arg(i),
                   QStringLiteral("6222%1").arg(i, 12, 10, QLatin1Char('0')), opening.toDb(),
                   i == 0 ? QStringLiteral("是") : QStringLiteral("否")});
@@ -661,17 +663,41 @@ SaleDraft serialSale(ShopRandom& rnd, int lines, const QDate& date)
     return d;
 }
 
-ReturnDraft returnOf(const SaleDraft& sale)
+ReturnDraft returnOf(const SaleDraft& sale, const QString& into)
 {
     ReturnDraft r;
-    r.setWarehouse(sale.warehouseCode(), sale.warehouseName());
+    const QString warehouse = into.isEmpty() ? sale.warehouseCode() : into;
+    r.setWarehouse(warehouse, into.isEmpty() ? sale.warehouseName() : into);
     r.header = sale.header;
     r.header.number.clear();
     r.lines = sale.lines;
+    for (SaleLine& l : r.lines)
+        l.warehouseCode = warehouse;
     for (auto it = sale.takenUnits().cbegin(); it != sale.takenUnits().cend(); ++it)
         r.markTaken(it.key(), it.value());
     r.recomputeDue();
     r.header.paid = r.header.due;
     return r;
+}
+
+SaleDraft saleAgain(const SaleDraft& sale, const ReturnDraft& back, const QHash<qint64, QString>& renamed)
+{
+    SaleDraft d;
+    d.setWarehouse(back.warehouseCode(), back.warehouseName());
+    d.header = sale.header;
+    d.header.number.clear();
+    d.lines = sale.lines;
+    for (SaleLine& l : d.lines)
+        l.warehouseCode = back.warehouseCode();
+    for (auto it = sale.takenUnits().cbegin(); it != sale.takenUnits().cend(); ++it) {
+        const QString text = renamed.value(it.key(), it.value());
+        for (SaleLine& l : d.lines)
+            if (l.serials == it.value())
+                l.serials = text;
+        d.markTaken(it.key(), text);
+    }
+    d.recomputeDue();
+    d.header.paid = d.header.due;
+    return d;
 }
 }

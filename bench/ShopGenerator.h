@@ -65,6 +65,10 @@ namespace ShopSamples {
 // A sale of `lines` lines from one warehouse: serial units in stock there (each its own line
 // of one unit), paid in full. Empty lines when the warehouse has too few units.
 SaleDraft serialSale(ShopRandom& rnd, int lines, const QDate& date);
-// The customer of a sale brings its units back into the sale's warehouse, refunded in full.
-ReturnDraft returnOf(const SaleDraft& sale);
+// The customer of a sale brings its units back into the sale's warehouse (or into the one
+// given), refunded in full.
+ReturnDraft returnOf(const SaleDraft& sale, const QString& into = {});
+// The sale again of the units a return took back, from where it took them, each under the text
+// given for its unit row (its own when none).
+SaleDraft saleAgain(const SaleDraft& sale, const ReturnDraft& back, const QHash<qint64, QString>& renamed = {});
 }

@@ -1,4 +1,5 @@
 #include "ShopStates.h"
+#include "ShopFolder.h"
 #include "ShopGenerator.h"
 
 #include "core/AppError.h"
@@ -12,6 +13,15 @@
 #include "repairs/RepairDraft.h"
 #include "repairs/Repairs.h"
 #include "purchasing/PurchasePosting.h"
+#include "purchasing/SupplierReturnDraft.h"
+#include "purchasing/SupplierReturnPosting.h"
+#include "masterdata/ProductService.h"
+#include "platform/AppPaths.h"
+#include "sales/ReturnDraft.h"
+#include "sales/ReturnPosting.h"
+#include "stock/BundleService.h"
+#include "stock/OpeningStock.h"
+#include "stock/Stocktake.h"
 #include "sales/SaleDraft.h"
 #include "sales/SalePosting.h"
 #include "stock/LoanDraft.h"
@@ -126,6 +136,84 @@ void rename(const QString& from, const QString& to)
     if (!refusal.isEmpty())
         throw AppError(refusal);
 }
+
+StockLedger::SerialUnit unitNamed(const QString& serial)
+{
+    const QVariantList r = Sql::firstRow(db(), QStringLiteral("SELECT rowid, spbianhao, ckbianhao, sl FROM spch WHERE ch1 = ?"), {serial});
+    if (r.isEmpty())
+        throw AppError(QStringLiteral("unit %1 missing").arg(serial));
+    StockLedger::SerialUnit u;
+    u.rowId = r.at(0).toLongLong();
+    u.productCode = r.at(1).toString();
+    u.warehouseCode = r.at(2).toString();
+    u.serial = serial;
+    u.inStock = r.at(3).toInt() == 1;
+    return u;
+}
+
+QString supplierReturn(const QString& warehouse, const QDate& day, const QString& serial)
+{
+    SupplierReturnDraft d;
+    d.setWarehouse(warehouse, warehouse);
+    d.header.date = day;
+    d.header.supplierCode = first("gy");
+    d.header.supplierName = d.header.supplierCode;
+    d.header.salespersonCode = first("yewuyuan");
+    d.header.accountCode = first("gscc");
+    const auto scanned = d.scan(serial);
+    if (!scanned.added)
+        throw AppError(QStringLiteral("unit %1 cannot go back to the supplier: %2").arg(serial, scanned.refusal));
+    d.recomputeDue();
+    d.header.paid = d.header.due;
+    return SupplierReturnPosting::post(d);
+}
+
+void lendOne(const QString& warehouse, const QDate& day, const QString& customer, const QString& serial)
+{
+    LoanDraft lend(LoanDraft::Kind::Lend);
+    lend.setWarehouse(warehouse);
+    lend.header.date = day;
+    lend.header.customerCode = customer;
+    lend.header.salespersonCode = first("yewuyuan");
+    const StockLedger::SerialUnit u = unitNamed(serial);
+    lend.addLine(u.productCode, 1, {u});
+    LoanPosting::postLend(lend);
+}
+
+// A product of plain goods with opening stock in two warehouses (the opening-stock dialog's bare
+// stock rows, kept in the shop's openings for the checker), a component of a new bundle defined
+// from the first warehouse, assembled in the second and split in the first, then counted.
+void openingStockOfAComponent(const QString& w0, const QString& w1, const QDate& day)
+{
+    const QString part = QStringLiteral("SPZT03");
+    Sql::exec(db(), QStringLiteral("INSERT INTO sp (bianhao, zbianhao, mingcheng, danwei, leixing, jinjia, lsjia, avgPrice, "
+                                   "sfjkc, sfkb) VALUES (?, ?, '状态耳机', '个', '配件', 20, 30, 20, '是', '否')"),
+              {part, part});
+    QList<OpeningStock::Entry> entries{{w0, w0, QStringLiteral("10")}};
+    if (w1 != w0)
+        entries.append({w1, w1, QStringLiteral("4")});
+    if (const QString refusal = OpeningStock::save(part, entries); !refusal.isEmpty())
+        throw AppError(refusal);
+    ShopCheck::Openings openings = ShopFolder::readOpenings(AppPaths::root());
+    for (const OpeningStock::Entry& e : entries)
+        openings.stock.append({part, e.warehouseCode, e.text.toDouble()});
+    ShopFolder::writeOpenings(AppPaths::root(), openings);
+
+    ProductService::Draft d;
+    d.texts = {{QStringLiteral("mingcheng"), QStringLiteral("状态套装")}, {QStringLiteral("leixing"), QStringLiteral("配件")},
+               {QStringLiteral("sfkb"), QStringLiteral("是")}, {QStringLiteral("sfjkc"), QStringLiteral("是")},
+               {QStringLiteral("danwei"), QStringLiteral("套")}};
+    d.opening = {{w0, w0, QStringLiteral("2")}};
+    const ProductService::Saved saved = ProductService::save(ProductService::Dialog::Full, ProductService::Mode::Add, {}, d);
+    if (!saved.ok() || !saved.bundle)
+        throw AppError(QStringLiteral("bundle not saved: ") + saved.refusal);
+    BundleService::define(saved.code, {BundleService::componentOf(part, 2)}, saved.bundle->count, w0);
+    BundleService::assemble(saved.code, 1, w1);
+    BundleService::split(saved.code, 1, w0);
+    // Counted one more than the book in the second warehouse.
+    Stocktake::record({part, w1, StockLedger::quantity(part, w1) + 1, day});
+}
+
 } // namespace
 
 void make(const QDate& lastDay)
@@ -209,6 +297,50 @@ void make(const QDate& lastDay)
     conversion.header.accountCode = first("gscc");
     conversion.handOver(LoanQueries::handedOver({0, lent}));
     SalePosting::remove(LoanPosting::postConversion(conversion));
+
+    // A sub-fen sale owed in full (9.5095), repaid in two parts to exactly 0 open.
+    SaleDraft owedSubFen = saleDraft(w0, owing, lastDay, {{p, 1, {}, yuan(10.01)}});
+    owedSubFen.lines[0].discount = 0.95;
+    owedSubFen.lines[0].subtotal = owedSubFen.lines[0].price * 0.95;
+    owedSubFen.recomputeDue();
+    owedSubFen.header.paid = Money();
+    const QString owedSubFenNumber = SalePosting::post(owedSubFen);
+    for (const char* part : {"5", "4.51"}) {
+        PartyMoney::Entry e{*Money::parse(QLatin1String(part)), first("yewuyuan"), first("gscc"), QString(), lastDay};
+        PartyMoney::repaySale(owedSubFenNumber, e, QLatin1String(part));
+    }
+
+    openingStockOfAComponent(w0, w1, lastDay);
+
+    // Renames around a unit's trips: renamed in stock, returned to the supplier under its new
+    // text, bought again and renamed once more.
+    purchase(w0, before, {{p, 1, {QStringLiteral("ZT-R1")}, cost}});
+    rename(QStringLiteral("ZT-R1"), QStringLiteral("ZT-R1A"));
+    supplierReturn(w0, before, QStringLiteral("ZT-R1A"));
+    purchase(w0, lastDay, {{p, 1, {QStringLiteral("ZT-R1A")}, cost}});
+    rename(QStringLiteral("ZT-R1A"), QStringLiteral("ZT-R1B"));
+    // Renamed, then sold and taken back into another warehouse than the sale's (the return kept);
+    // renamed, then moved; renamed, then lent.
+    purchase(w0, before, {{p, 3, {QStringLiteral("ZT-R2"), QStringLiteral("ZT-R3"), QStringLiteral("ZT-R4")}, cost}});
+    rename(QStringLiteral("ZT-R2"), QStringLiteral("ZT-R2X"));
+    const SaleDraft soldRenamed = saleDraft(w0, customer, lastDay, {{p, 1, {QStringLiteral("ZT-R2X")}, retail}});
+    SalePosting::post(soldRenamed);
+    ReturnPosting::post(ShopSamples::returnOf(soldRenamed, w1));
+    rename(QStringLiteral("ZT-R3"), QStringLiteral("ZT-R3X"));
+    if (w1 != w0)
+        transfer(w0, w1, lastDay, p, 1, {QStringLiteral("ZT-R3X")});
+    rename(QStringLiteral("ZT-R4"), QStringLiteral("ZT-R4X"));
+    lendOne(w0, lastDay, customer, QStringLiteral("ZT-R4X"));
+    // A unit renamed, and a new phone bought under its old text.
+    purchase(w0, before, {{p, 1, {QStringLiteral("ZT-R5")}, cost}});
+    rename(QStringLiteral("ZT-R5"), QStringLiteral("ZT-R5Y"));
+    purchase(w0, lastDay, {{p, 1, {QStringLiteral("ZT-R5")}, cost}});
+    // Sold from the first warehouse, taken back into the second, the return deleted: sold again
+    // from the first.
+    purchase(w0, before, {{p, 1, {QStringLiteral("ZT-R6")}, cost}});
+    const SaleDraft soldThere = saleDraft(w0, customer, lastDay, {{p, 1, {QStringLiteral("ZT-R6")}, retail}});
+    SalePosting::post(soldThere);
+    ReturnPosting::remove(ReturnPosting::post(ShopSamples::returnOf(soldThere, w1)));
 
     // A professional repair collected with nothing paid and no account: its journal row names none.
     OutsideGoods::Good good;

@@ -1,6 +1,7 @@
 // The race harness: desks beside each other on one shop. Programs post back to back (one sales
 // and their deletes, one transfers, their deletes and customer payments, one old documents whose
-// units moved since and their deletes, over the same units) while another makes backups;
+// units moved since (taken back into other warehouses, renamed) and their deletes, over the same
+// units) while another makes backups;
 // scripts/race.sh starts them and sums up.
 //   txl-race run <sale|move|history|pay|backup> <folder> <seconds> <seed> <record-file>
 //   txl-race summary <max-wait-ms> <record-file> ...
@@ -24,6 +25,7 @@
 #include "sales/ReturnPosting.h"
 #include "sales/SaleDraft.h"
 #include "sales/SalePosting.h"
+#include "stock/SerialTrace.h"
 #include "stock/StockLedger.h"
 #include "stock/TransferDraft.h"
 #include "stock/TransferPosting.h"
@@ -152,22 +154,41 @@ void saleDesk(Recorder& rec, ShopRandom& rnd, Clock::time_point end)
     }
 }
 
-// Old documents whose units moved since: a sale, its unit taken back and sold again, then the
-// first sale's delete, whose right answer is a refusal (one that goes through is a failure). Then
-// the three are deleted last first, each the last to move the unit by then (unless another desk
-// moved it meanwhile: a refusal again).
+// Old documents whose units moved since: a sale, its unit taken back (now and then into another
+// warehouse than the sale's) and, now and then renamed, sold again from where it came back, then
+// the first sale's delete, whose right answer is a refusal (one that goes through is a failure).
+// Then the three are deleted last first, each the last to move the unit by then (unless another
+// desk moved it meanwhile: a refusal again).
 void historyDesk(Recorder& rec, ShopRandom& rnd, Clock::time_point end)
 {
+    const QStringList warehouses = codes(QStringLiteral("SELECT bianhao FROM ck ORDER BY rowid"));
     while (Clock::now() < end) {
         const SaleDraft d = ShopSamples::serialSale(rnd, 1, Day);
         if (d.lines.isEmpty())
             continue;
+        const ReturnDraft r = ShopSamples::returnOf(
+            d, warehouses.size() > 1 && rnd.chance(30)
+                   ? warehouses.at((warehouses.indexOf(d.warehouseCode()) + 1) % warehouses.size()) : QString());
         QString first, back, again;
         rec.attempt([&] { first = SalePosting::post(d); });
         if (!first.isEmpty())
-            rec.attempt([&] { back = ReturnPosting::post(ShopSamples::returnOf(d)); });
+            rec.attempt([&] { back = ReturnPosting::post(r); });
+        // Sold again from where it came back, under its text then (a rename the other desks may
+        // refuse: the unit taken meanwhile).
+        QHash<qint64, QString> renamed;
+        if (!back.isEmpty() && rnd.chance(50)) {
+            const qint64 row = d.takenUnits().cbegin().key();
+            const QString text = QStringLiteral("RR%1").arg(rnd.next() % 1000000000000ull, 12, 10, QLatin1Char('0'));
+            rec.attempt([&] {
+                const QString refusal = SerialTrace::rename(row, d.takenUnits().cbegin().value(), text);
+                if (!refusal.isEmpty())
+                    throw AppError(refusal);
+                renamed.insert(row, text);
+            });
+        }
+        const SaleDraft sellAgain = ShopSamples::saleAgain(d, r, renamed);
         if (!back.isEmpty())
-            rec.attempt([&] { again = SalePosting::post(d); });
+            rec.attempt([&] { again = SalePosting::post(sellAgain); });
         if (!again.isEmpty())
             rec.attempt([&] {
                 SalePosting::remove(first);

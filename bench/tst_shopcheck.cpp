@@ -72,11 +72,24 @@ private slots:
         QVERIFY(Sql::scalar(dm().db(), QStringLiteral("SELECT count(*) FROM khhk WHERE caozuo = ''")).toInt() > 0);
         // The desk's states the checker must pass: plain stock beside units (SPZT01 in the first
         // warehouse: 2 in stock, 1 unit), lines whose quantity differs from their serials, a
-        // renamed unit in stock, a collection without money or account, a sale repaid to the fen.
+        // renamed unit in stock, a collection without money or account, a sale repaid to the fen,
+        // another owed in full and repaid in parts to exactly 0, opening stock of a component,
+        // a unit renamed around its return to the supplier, returned into another warehouse, a
+        // phone bought under a renamed unit's old text, a deleted return into another warehouse.
         QCOMPARE(Db::rows("SELECT ckbianhao, kcshuliang FROM kc WHERE spbianhao = 'SPZT01' ORDER BY ckbianhao"),
-                 (QStringList{"CK01|2", "CK02|2"}));
-        QCOMPARE(Db::rows("SELECT ckbianhao, ch1 FROM spch WHERE spbianhao = 'SPZT01' AND sl = 1 ORDER BY ch1"),
+                 (QStringList{"CK01|4", "CK02|4"}));
+        QCOMPARE(Db::rows("SELECT ckbianhao, ch1 FROM spch WHERE spbianhao = 'SPZT01' AND sl = 1 AND ch1 LIKE 'ZT-S%' ORDER BY ch1"),
                  (QStringList{"CK02|ZT-S3", "CK01|ZT-S6R"}));
+        // the renamed units where their last documents left them; a new phone under an old text;
+        // the unit of the deleted return into the second warehouse sold from the first again
+        QCOMPARE(Db::rows("SELECT ch1, ckbianhao, sl FROM spch WHERE ch1 LIKE 'ZT-R%' ORDER BY ch1"),
+                 (QStringList{"ZT-R1B|CK01|1", "ZT-R2X|CK02|1", "ZT-R3X|CK02|1", "ZT-R4X|CK01|0", "ZT-R5|CK01|1",
+                              "ZT-R5Y|CK01|1", "ZT-R6|CK01|0"}));
+        // opening stock 10 and 4 of a component: 2 x 2 taken by the definition, 2 by an assembly
+        // in the second warehouse, 2 back by a split in the first, 1 more counted in the second
+        QCOMPARE(Db::rows("SELECT ckbianhao, kcshuliang FROM kc WHERE spbianhao = 'SPZT03' ORDER BY ckbianhao"),
+                 (QStringList{"CK01|8", "CK02|3"}));
+        QCOMPARE(cell("SELECT djzhuangtai FROM yewuzhu WHERE sfshangchuan LIKE '%还款4.51'").toString(), QString("0"));
         QVERIFY(cell("SELECT count(*) FROM jhc WHERE ch1 = 'ZT-S2\r\nZT-S3\r\n' AND shuliang = 3").toInt() == 1);
         QVERIFY(cell("SELECT count(*) FROM gsccmx WHERE COALESCE(kahao, '') = '' AND jine = 0").toInt() > 0);
         QCOMPARE(Money::fromVariant(cell("SELECT yfjine FROM yewuzhu WHERE liushuihao = (SELECT liushuihao FROM yewuc "
@@ -139,13 +152,13 @@ private slots:
         QTest::newRow("goods stock moved without a document")
             << "UPDATE kc SET kcshuliang = kcshuliang + 2 WHERE rowid = (SELECT min(k.rowid) FROM kc k JOIN sp ON sp.bianhao = "
                "k.spbianhao WHERE sp.sfjkc = '是' AND k.spbianhao NOT IN (SELECT spbianhao FROM spch) "
-               "AND k.spbianhao NOT IN (SELECT sp FROM dbsp UNION SELECT spbianhao FROM dbsp))" << "stock differs from its documents";
+               "AND k.spbianhao NOT IN (SELECT sp FROM dbsp UNION SELECT spbianhao FROM dbsp))" << "stock differs from what moved it";
         QTest::newRow("bundle stock moved alone")
             << "UPDATE kc SET kcshuliang = kcshuliang - 1 WHERE spbianhao = (SELECT min(sp) FROM dbsp)"
-            << "bundle or component stock differs";
+            << "stock differs from what moved it";
         QTest::newRow("assembly without its components")   // bundle and every count, no component
             << "UPDATE kc SET kcshuliang = kcshuliang + 1 WHERE spbianhao = (SELECT min(sp) FROM dbsp);"
-               "UPDATE dbsp SET chushi = chushi + 1" << "bundle or component stock differs";
+               "UPDATE dbsp SET chushi = chushi + 1" << "stock differs from what moved it";
         QTest::newRow("split stopped after one component")
             << "UPDATE dbsp SET chushi = chushi - 1 WHERE bianhao = (SELECT min(bianhao) FROM dbsp);"
                "UPDATE kc SET kcshuliang = kcshuliang - 1 WHERE spbianhao = (SELECT min(sp) FROM dbsp);"
@@ -175,15 +188,15 @@ private slots:
         // Goods kept by serial, plain stock beside units: a unit moved or made without its stock,
         // stock without its unit.
         QTest::newRow("unit moved without its stock")
-            << "UPDATE spch SET ckbianhao = 'CK02' WHERE ch1 = 'ZT-S6R'" << "stock differs from units in stock and plain";
+            << "UPDATE spch SET ckbianhao = 'CK02' WHERE ch1 = 'ZT-S6R'" << "stock differs from what moved it";
         QTest::newRow("unit made without its stock")
             << "INSERT INTO spch (spbianhao, ckbianhao, ch1, sl) VALUES ('SPZT01', 'CK01', 'ZT-NEW', 1)"
-            << "stock differs from units in stock and plain";
+            << "stock differs from what moved it";
         QTest::newRow("plain stock taken without a document")
             << "UPDATE kc SET kcshuliang = kcshuliang - 1 WHERE spbianhao = 'SPZT01' AND ckbianhao = 'CK01'"
-            << "stock differs from units in stock and plain";
+            << "stock differs from what moved it";
         QTest::newRow("unit sold without its stock: the stock rule and the marks")
-            << "UPDATE spch SET sl = 0 WHERE ch1 = 'ZT-S6R'" << "stock differs from units in stock and plain";
+            << "UPDATE spch SET sl = 0 WHERE ch1 = 'ZT-S6R'" << "stock differs from what moved it";
         // A history that names a unit's row the serial table no longer has, and one whose rows
         // keep a text their document never wrote.
         QTest::newRow("unit's row changed without its history")
@@ -192,6 +205,43 @@ private slots:
         QTest::newRow("history renamed with its unit")
             << "UPDATE spchyd SET ch1 = 'ZT-S6X' WHERE chid = (SELECT rowid FROM spch WHERE ch1 = 'ZT-S6R')"
             << "names a document that does not list it";
+        // Money: each party's arrears less credit is what its ledger rows raised, neither
+        // negative; each sale's open arrears are its ledger row less the repayments its history
+        // names, in fen, and the repayment rows are what the histories name.
+        QTest::newRow("customer arrears a fen over")
+            << "UPDATE khinfo SET qiankuanje = qiankuanje + 0.01 WHERE rowid = (SELECT min(rowid) FROM khinfo)"
+            << "customer balance differs from its ledger rows";
+        QTest::newRow("supplier credit a fen over")
+            << "UPDATE gy SET yucunje = yucunje + 0.01 WHERE rowid = (SELECT min(rowid) FROM gy)"
+            << "supplier balance differs from its ledger rows";
+        QTest::newRow("both columns moved by a fen: net kept, one negative")
+            << "UPDATE khinfo SET qiankuanje = qiankuanje - 0.01, yucunje = yucunje - 0.01 "
+               "WHERE rowid = (SELECT min(rowid) FROM khinfo WHERE qiankuanje = 0)"
+            << "customer balance differs from its ledger rows";
+        QTest::newRow("payment row without its balance")
+            << "INSERT INTO khhk (riqi, khbianhao, leixing, jine, caozuo) VALUES ('2025-01-01', 'KH000001', '减欠款', 0.01, '')"
+            << "customer balance differs from its ledger rows";
+        QTest::newRow("supplier ledger row of no kind")
+            << "INSERT INTO gyhk (riqi, khbianhao, leixing, jine) VALUES ('2025-01-01', 'GY0001', '调整', 1)"
+            << "supplier ledger row of no kind or no party";
+        QTest::newRow("sale's open arrears a fen off")
+            << "UPDATE yewuzhu SET djzhuangtai = djzhuangtai + 0.01 WHERE rowid = (SELECT min(rowid) FROM yewuzhu WHERE djzhuangtai > 0)"
+            << "sale's open arrears differ from its ledger row less its repayments";
+        QTest::newRow("sub-fen sale repaid, open arrears of four places")   // as saved before they were kept in fen
+            << "UPDATE yewuzhu SET djzhuangtai = -0.0005 WHERE liushuihao = (SELECT liushuihao FROM yewuc "
+               "WHERE zhekou = 0.95 AND spbianhao = 'SPZT01' ORDER BY rowid LIMIT 1)"
+            << "sale's open arrears differ from its ledger row less its repayments";
+        QTest::newRow("repayment in a sale's history without its row")
+            << "UPDATE yewuzhu SET sfshangchuan = sfshangchuan || '2025-12-31还款1', djzhuangtai = djzhuangtai - 1 "
+               "WHERE rowid = (SELECT min(rowid) FROM yewuzhu WHERE djzhuangtai > 0)"
+            << "customer's repayment rows differ from its sales' repayment histories";
+        // A bundle moves by quantities alone: no unit of a product marked as one or named by a
+        // definition.
+        QTest::newRow("unit of a product marked as a bundle")
+            << "UPDATE sp SET sfkb = '是' WHERE bianhao = 'SPZT02'" << "unit of a bundle or a component (serial, product): ZT-S4 SPZT02";
+        QTest::newRow("unit of a component")
+            << "INSERT INTO dbsp (sp, spbianhao, spshuliang, chushi) SELECT sp, 'SPZT02', 1, chushi FROM dbsp "
+               "WHERE bianhao = (SELECT min(bianhao) FROM dbsp)" << "unit of a bundle or a component (serial, product): ZT-S4 SPZT02";
         QTest::newRow("journal row of money without an account")
             << "INSERT INTO gsccmx (kahao, jine, gl, lsh) VALUES ('', 5, 'spwx', 'SHWX-X')" << "journal row names no account: 5.00";
         QTest::newRow("conversion sale without its loan rows")
@@ -314,6 +364,20 @@ private slots:
             exec(statement);
         const QString found = problems().join(QLatin1Char('\n'));
         QVERIFY2(found.contains(expected), qPrintable(found));
+    }
+
+    // Opening stock is a move like a document's: the shop's opening stock of a bundle's
+    // component (two warehouses) passes with its openings and shows without them.
+    void openingStockIsAMove()
+    {
+        ShopCheck::Openings openings = ShopFolder::readOpenings(env->root());
+        QCOMPARE(openings.stock.size(), 2);
+        QCOMPARE(ShopCheck::problems(dm().db(), openings), QStringList());
+        openings.stock.removeLast();
+        const QString found = ShopCheck::problems(dm().db(), openings).join('\n');
+        QVERIFY2(found.contains("stock differs from what moved it (product, warehouse or * over all, stock, documents with "
+                                "counts and openings, made by bundles, units in stock, units moved): SPZT03 * "),
+                 qPrintable(found));
     }
 
     // Every account is its opening plus its journal, a sale converted from a loan included: the
@@ -441,8 +505,11 @@ private slots:
     // may be saved before its lines.
     void wholeRowsPass()
     {
+        // payments on account, with the balances they raised
         exec("INSERT INTO khhk (riqi, khbianhao, leixing, jine, caozuo) VALUES ('2025-01-01', 'KH000001', '减欠款', 1, '')");
-        exec("INSERT INTO gyhk (riqi, khbianhao, leixing, jine) VALUES ('2025-01-01', 'G1', '减应付', 1)");
+        exec("UPDATE khinfo SET yucunje = yucunje + 1 WHERE bianhao = 'KH000001'");
+        exec("INSERT INTO gyhk (riqi, khbianhao, leixing, jine) VALUES ('2025-01-01', 'GY0001', '减应付', 1)");
+        exec("UPDATE gy SET qiankuanje = qiankuanje + 1 WHERE bianhao = 'GY0001'");
         exec("INSERT INTO jfmx (khbianhao, rq, jf, djh) VALUES ('KH000001', '2025-01-01', 1, '')");
         exec("INSERT INTO jfmx (khbianhao, rq, jf) VALUES ('KH000001', '2025-01-01', 1)");
         exec("INSERT INTO khyd (liushuihao, zshuliang) VALUES ('KHYD1', 0)");

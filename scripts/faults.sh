@@ -7,8 +7,8 @@
 # give-back, loan conversion, the repairs' registration, record, collection and deletes, payment
 # on account, repayment of a sale, other income and expense, and the deletes of sales, returns,
 # transfers, purchases, returns to the supplier and conversions (each first refused while a later
-# document moved its unit, then deleted last first), and a serial's rename (now and then sold under
-# its new text). "race" runs the sale loop and the
+# document moved its unit, then deleted last first; "rename-deletes" the same with the unit renamed
+# between the documents), and a serial's rename (now and then sold under its new text). "race" runs the sale loop and the
 # backup loop at once on one shop, as two desks would; "race2" runs a desk selling and a desk
 # transferring the same units beside the backup loop (a posting refused because the other desk
 # took a unit first is right and goes on; the refusals seen are counted). A posting that fails
@@ -22,7 +22,8 @@ RUNS="${1:-40}"
 shift || true
 OPS=("$@")
 [ ${#OPS[@]} -gt 0 ] || OPS=(upgrade sale backup restore clearing import race transfer assemble split lend giveback conversion
-                             repair-register repair-record repair-collect repair-delete payment repayment income expense deletes rename
+                             repair-register repair-record repair-collect repair-delete payment repayment income expense deletes
+                             rename-deletes rename
                              race2)
 BUILD_DIR="${BUILD_DIR:-build}"
 scripts/build.sh txl-shopgen txl-faults txl-bench >/dev/null

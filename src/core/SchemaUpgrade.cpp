@@ -1,6 +1,7 @@
 #include "SchemaUpgrade.h"
 
 #include "AppError.h"
+#include "Money.h"
 #include "NoCase.h"
 #include "Numbers.h"
 #include "Schema.h"
@@ -809,6 +810,27 @@ void fillUnitHistory(const QSqlDatabase& db)
     HistoryFill::fill(db);
 }
 
+// A sale's open arrears (djzhuangtai) are kept in fen, as its ledger row states its arrears; a
+// sale saved before kept four places (9.5095 repaid 9.51 left -0.0005). Brought to the fen as
+// the sale would hold them now: its arrears in fen less what was repaid in fen (the arrears less
+// the open amount). A value already in fen stays as it is.
+void openArrearsInFen(const QSqlDatabase& db)
+{
+    QList<std::pair<qint64, Money>> fixed;
+    QSqlQuery q = Sql::query(db, QStringLiteral("SELECT rowid, COALESCE(qkjine, 0), djzhuangtai FROM yewuzhu "
+                                                "WHERE djzhuangtai <> round(djzhuangtai, 2)"));
+    while (q.next()) {
+        const Money arrears = Money::fromVariant(q.value(1));
+        const Money open = Money::fromVariant(q.value(2));
+        const Money inFen = arrears.rounded(2) - (arrears - open).rounded(2);
+        if (inFen != open)
+            fixed.append({q.value(0).toLongLong(), inFen});
+    }
+    q.finish();
+    for (const auto& [row, open] : fixed)
+        Sql::exec(db, QStringLiteral("UPDATE yewuzhu SET djzhuangtai = ? WHERE rowid = ?"), {open.toDb(), row});
+}
+
 constexpr NumberedStep kNumberedSteps[] = {
     {2, [](const QSqlDatabase& db) {
          for (const QString& sql : SalesTotals::createSql())
@@ -836,6 +858,7 @@ constexpr NumberedStep kNumberedSteps[] = {
              Sql::exec(db, QStringLiteral("ALTER TABLE spchyd ADD COLUMN chid INTEGER"));
      }},
     {7, fillUnitHistory},
+    {8, openArrearsInFen},
 };
 constexpr bool stepsInOrder()
 {

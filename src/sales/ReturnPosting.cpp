@@ -11,6 +11,7 @@
 #include "documents/DocumentTotals.h"
 #include "finance/PointsLedger.h"
 #include "finance/PointsRule.h"
+#include "stock/BundleService.h"
 #include "stock/LoanLedger.h"
 #include "stock/StockLedger.h"
 
@@ -67,6 +68,13 @@ QString post(const ReturnDraft& draft)
         // returned and moved) meanwhile by another desk is not returned twice.
         const QList<StockLedger::SerialUnit> units = SalePosting::heldUnits(d);
         refuseLentUnits(units);
+        // No unit of a bundle or a component comes back into stock (the product may have been
+        // marked or defined since the sale).
+        QStringList products;
+        for (const StockLedger::SerialUnit& u : units)
+            products << u.productCode;
+        if (const QString why = BundleService::serialsRefusal(products); !why.isEmpty())
+            throw AppError(why);
         StockLedger::returnToStock(StockLedger::postedBy(tables().headerTable, number), units, d.warehouseCode(),
                                    QStringLiteral("仓库中串号%1的商品尚未销售出去"));
 

@@ -5,6 +5,7 @@
 #include "TransferDraft.h"
 #include "core/AppError.h"
 #include "core/Quantity.h"
+#include "core/NoCase.h"
 #include "core/NumberText.h"
 #include "core/Sql.h"
 #include "core/TdmLookups.h"
@@ -13,6 +14,8 @@
 #include "core/TypedNumber.h"
 #include "masterdata/ProductKind.h"
 #include "masterdata/ProductService.h"
+
+#include <QSet>
 
 namespace BundleService {
 namespace {
@@ -47,6 +50,16 @@ QString named(const QString& name, const QString& product, const QString& refusa
     return (name.isEmpty() ? product : name) + QStringLiteral("：") + refusal;
 }
 
+// A bundle moves by quantities alone, so a product that holds a unit row (in stock or not) cannot
+// be one: "<name>已有串号库存，不能作为捆绑商品". Read as stored now.
+QString heldUnitsRefusal(const QString& bundle)
+{
+    static const QString sql = QStringLiteral("SELECT COALESCE((SELECT NULLIF(mingcheng, '') FROM sp WHERE bianhao = ?), ?) "
+                                              "FROM spch WHERE spbianhao = ? LIMIT 1");
+    const QVariantList row = Sql::firstRow(dm().db(), sql, {bundle, bundle, bundle});
+    return row.isEmpty() ? QString() : row.at(0).toString() + QStringLiteral("已有串号库存，不能作为捆绑商品");
+}
+
 // The first component that may not be one, named; empty when every one may.
 QString componentsRefusal(const QList<Component>& rows)
 {
@@ -78,6 +91,8 @@ QString refusal(const QString& bundle, const QString& warehouse, const Words& wo
         return words.missing;
     if (!isBundle(bundle))
         return words.notBundle;
+    if (const QString why = heldUnitsRefusal(bundle); !why.isEmpty())
+        return why;
     return componentsRefusal(components(bundle));
 }
 
@@ -101,6 +116,8 @@ void moveBundles(const QString& bundle, double count, const QString& warehouse, 
     Transaction t(db);
     if (!isBundle(bundle))
         throw AppError(words.notBundle);
+    if (const QString why = heldUnitsRefusal(bundle); !why.isEmpty())
+        throw AppError(why);
     const double n = storedAboveZero(count);
     const QList<Component> rows = components(bundle);
     if (const QString why = componentsRefusal(rows); !why.isEmpty())
@@ -125,17 +142,32 @@ QString componentRefusal(const QString& product)
 
 QString serialRefusal(const QString& product)
 {
-    // Both indexes of dbsp answer it; kept prepared, as a purchase asks it per product.
+    // The mark and both indexes of dbsp answer it; kept prepared, as a purchase asks it per
+    // product. A product marked as a bundle takes no unit before its definition is saved either.
     static const QString sql =
         QStringLiteral("SELECT COALESCE((SELECT NULLIF(mingcheng, '') FROM sp WHERE bianhao = ?), ?), "
-                       "EXISTS (SELECT 1 FROM dbsp WHERE sp = ?), EXISTS (SELECT 1 FROM dbsp WHERE spbianhao = ?)");
-    const QVariantList row = Sql::firstRow(dm().db(), sql, {product, product, product, product});
+                       "EXISTS (SELECT 1 FROM sp WHERE bianhao = ? AND sfkb = ?) OR EXISTS (SELECT 1 FROM dbsp WHERE sp = ?), "
+                       "EXISTS (SELECT 1 FROM dbsp WHERE spbianhao = ?)");
+    const QVariantList row = Sql::firstRow(dm().db(), sql, {product, product, product, kYes, product, product});
     if (row.isEmpty())
         return {};
     if (row.at(1).toBool())
         return row.at(0).toString() + QStringLiteral("：捆绑商品不能录入串号");
     if (row.at(2).toBool())
         return row.at(0).toString() + QStringLiteral("：捆绑明细不能录入串号");
+    return {};
+}
+
+QString serialsRefusal(const QStringList& products)
+{
+    QSet<QString> asked;
+    for (const QString& p : products) {
+        if (asked.contains(noCaseFolded(p)))
+            continue;
+        asked.insert(noCaseFolded(p));
+        if (const QString why = serialRefusal(p); !why.isEmpty())
+            return why;
+    }
     return {};
 }
 
@@ -191,6 +223,8 @@ void define(const QString& bundle, const QList<NewComponent>& parts, double coun
         units << storedAboveZero(c.units);
     const QSqlDatabase db = dm().db();
     Transaction t(db);
+    if (const QString why = heldUnitsRefusal(bundle); !why.isEmpty())
+        throw AppError(why);
     Money cost;
     for (qsizetype i = 0; i < parts.size(); ++i) {
         const NewComponent& c = parts.at(i);

@@ -17,11 +17,16 @@ namespace BundleService {
 
 // Why no unit (serial) may be recorded for the product, empty when it may. The stock of a bundle
 // and of its components moves by quantities alone (split, assembly, the bundle's delete), so a
-// product a definition names, as the bundle (dbsp.sp) or as a component (dbsp.spbianhao), takes
-// no serials, led by its name (its code when it has none): "<name>：捆绑商品不能录入串号" or
-// "<name>：捆绑明细不能录入串号". The other side of componentRefusal(); every door that writes a
-// new unit row asks it inside its transaction, before anything is written. Read as stored now.
+// product marked as a bundle (sfkb "是", defined or not yet) or named by a definition as the
+// bundle (dbsp.sp) or as a component (dbsp.spbianhao) takes no serials, led by its name (its
+// code when it has none): "<name>：捆绑商品不能录入串号" or "<name>：捆绑明细不能录入串号". The other
+// side of componentRefusal() and of the definition's refusal of a bundle that holds a unit row.
+// Every door that writes a unit row or moves a unit (purchase, a supplier return's delete,
+// customer return, transfer, lend) asks it inside its transaction, before anything is written.
+// Read as stored now.
 QString serialRefusal(const QString& product);
+// The first refusal of the products' units (each product asked once), empty when none.
+QString serialsRefusal(const QStringList& products);
 
 // Why the product may not be a component, empty when it may: the stock of a component moves by a
 // quantity alone, so goods kept by serial ("串号商品不能作为捆绑明细") are refused, and so is a
@@ -63,9 +68,11 @@ bool isBundle(const QString& product);
 // (a missing row created negative) and sets the bundle's avgPrice to the sum of cost x units.
 // With a count of 0 nothing moves. Components with a count above 0 need a warehouse. Count and
 // units are kept to the stock's places; units the places round to 0 are refused (the quantity
-// rule of count()), nothing written. Each component is read again inside the transaction and
-// refused by componentRefusal(), led by its name ("<name>：..."): it may have been deleted or
-// got units since it was added.
+// rule of count()), nothing written. A bundle that holds a unit row is refused
+// ("<name>已有串号库存，不能作为捆绑商品"), and each component is read again inside the
+// transaction and refused by componentRefusal(), led by its name ("<name>：..."): it may have
+// been deleted or got units since it was added (a component with a unit row:
+// "<name>：串号商品不能作为捆绑明细"). Nothing is written on a refusal.
 void define(const QString& bundle, const QList<NewComponent>& components, double count, const QString& warehouse);
 
 // The view's "确定": the bundle's avgPrice set again from its stored rows; returns it.
@@ -82,8 +89,9 @@ void setRetailPrice(const QString& bundle, Money amount);
 double count(const QString& text);
 
 // Split and assembly: what refuses the action before anything is asked (missing bundle or
-// warehouse, a product that is no bundle, a component that may no longer be one, named:
-// "<name>：<componentRefusal>"); empty when none.
+// warehouse, a product that is no bundle, a bundle that holds a unit row (a file from before the
+// rule), a component that may no longer be one, named: "<name>：<componentRefusal>"); empty when
+// none.
 QString splitRefusal(const QString& bundle, const QString& warehouse);
 QString assemblyRefusal(const QString& bundle, const QString& warehouse);
 

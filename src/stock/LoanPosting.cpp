@@ -1,6 +1,7 @@
 #include "LoanPosting.h"
 
 #include "LoanDraft.h"
+#include "BundleService.h"
 #include "LoanLedger.h"
 #include "PlainQuantity.h"
 #include "SerialList.h"
@@ -99,6 +100,14 @@ QString postLend(const LoanDraft& draft)
 {
     requireKind(draft, LoanDraft::Kind::Lend);
     return post(draft, Documents::KindId::Lend, [](const LoanDraft& d, const QString& number) {
+        // No unit of a bundle or a component is lent (the product may have been marked or defined
+        // since the draft took it).
+        QStringList serialised;
+        for (const LoanLine& l : d.lines)
+            if (!l.units.isEmpty())
+                serialised << l.productCode;
+        if (const QString why = BundleService::serialsRefusal(serialised); !why.isEmpty())
+            throw AppError(why);
         for (const LoanLine& l : d.lines) {
             LoanLedger::addLine(LoanLedger::Kind::Lend, ledgerLine(d, l, number));
             StockLedger::move(l.productCode, d.warehouse(), -l.quantity);

@@ -1,6 +1,7 @@
 #include "TransferPosting.h"
 
 #include "TransferDraft.h"
+#include "BundleService.h"
 #include "core/AppError.h"
 #include "core/DateUtil.h"
 #include "core/Quantity.h"
@@ -39,6 +40,14 @@ QString post(const TransferDraft& draft)
     const auto& h = d.header;
     // The number shown is a preview: a fresh one is drawn inside the transaction.
     return DocumentPosting::post(tables(), QString(), draftRefusal(d), [&](const QString& number) {
+        // No unit of a bundle or a component moves (the product may have been marked or defined
+        // since the draft took it).
+        QStringList serialised;
+        for (const TransferLine& l : d.lines)
+            if (!l.units.isEmpty())
+                serialised << l.productCode;
+        if (const QString why = BundleService::serialsRefusal(serialised); !why.isEmpty())
+            throw AppError(why);
         DocumentPosting::insert(tables().headerTable, {
             {QStringLiteral("liushuihao"), number},
             {QStringLiteral("zddanjuhao"), h.paperNumber},

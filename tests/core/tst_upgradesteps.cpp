@@ -2,7 +2,8 @@
 // summary's day totals and fills them from the lines an older file already holds; step 4 rebuilds
 // the unit history from the documents; step 5 makes the day totals again with the count of lines
 // with a cost; step 6 gives the unit history the column of each unit's row; step 7 names every
-// row's unit and keeps what the unit was before the move.
+// row's unit and keeps what the unit was before the move; step 8 brings a sale's open arrears to
+// the fen.
 #include "core/Database.h"
 #include "core/Schema.h"
 #include "core/SchemaTotals.h"
@@ -224,7 +225,7 @@ private slots:
         for (const char* column : {"chid", "qck", "qzt", "qrq"})
             Db::exec(QStringLiteral("ALTER TABLE spchyd DROP COLUMN %1").arg(QLatin1String(column)));
         Db::exec("PRAGMA user_version = 5");
-        QCOMPARE(SchemaUpgrade::runNumberedSteps(dm().db()), 2);
+        QCOMPARE(SchemaUpgrade::runNumberedSteps(dm().db()), 3);   // 6, 7 and 8
         QCOMPARE(Schema::storedVersion(dm().db()), Schema::CurrentVersion);
         QCOMPARE(Db::rows("SELECT ch1, gl, lsh, chid, qzt FROM spchyd ORDER BY id"),
                  (QStringList{"A-1|jh|JH1|1|<null>", "A-1|yewuzhu|XS2|1|1"}));
@@ -266,7 +267,7 @@ private slots:
         Db::exec("UPDATE spchyd SET ch1 = 'Z-1' WHERE chid = 999");
         Db::exec("UPDATE spchyd SET chid = NULL WHERE ch1 = 'U-1'");
         Db::exec("PRAGMA user_version = 6");
-        QCOMPARE(SchemaUpgrade::runNumberedSteps(dm().db()), 1);
+        QCOMPARE(SchemaUpgrade::runNumberedSteps(dm().db()), 2);   // 7 and 8
         QCOMPARE(Db::rows("SELECT * FROM spchyd ORDER BY id"), kept);
 
         // The return, then the sale, the transfer's source: every delete of the renamed unit goes.
@@ -276,6 +277,31 @@ private slots:
         back.remove(back.number);
         sold.remove(sold.number);
         QCOMPARE(Db::rows("SELECT ch1, sl, ckbianhao FROM spch WHERE rowid = ?", {r1}), QStringList{"R-1X|1|CK2"});
+    }
+
+    // A file of version 7 holds open arrears of four places; step 8 brings each to its arrears
+    // in fen less what was repaid in fen, and leaves a value in fen as it is. Twice changes nothing.
+    void versionSevenFileGetsOpenArrearsInFen()
+    {
+        m_env = std::make_unique<TestEnv>();
+        Db::exec("INSERT INTO yewuzhu (liushuihao, qkjine, djzhuangtai) VALUES "
+                 "('XS1', 9.5095, -0.0005), "   // repaid 9.51
+                 "('XS2', 9.5095, 9.5095), "    // nothing repaid
+                 "('XS3', 9.5095, 0.5095), "    // 9 repaid
+                 "('XS4', 9.5095, 9.51), "      // kept in fen already
+                 "('XS5', 0.005, -0.005), "     // half a fen, repaid 0.01
+                 "('XS6', -20.0095, -20.0095), "   // paid over
+                 "('XS7', 100, 40)");
+        Db::exec("PRAGMA user_version = 7");
+        const QStringList inFen{"XS1|0", "XS2|9.51", "XS3|0.51", "XS4|9.51", "XS5|0", "XS6|-20.01", "XS7|40"};
+        QCOMPARE(SchemaUpgrade::runNumberedSteps(dm().db()), 1);
+        QCOMPARE(Schema::storedVersion(dm().db()), Schema::CurrentVersion);
+        QCOMPARE(Db::rows("SELECT liushuihao, djzhuangtai FROM yewuzhu ORDER BY liushuihao"), inFen);
+        QCOMPARE(SchemaUpgrade::runNumberedSteps(dm().db()), 0);
+        Db::exec("PRAGMA user_version = 7");
+        QCOMPARE(SchemaUpgrade::runNumberedSteps(dm().db()), 1);
+        SchemaUpgrade().run();
+        QCOMPARE(Db::rows("SELECT liushuihao, djzhuangtai FROM yewuzhu ORDER BY liushuihao"), inFen);
     }
 };
 
