@@ -48,8 +48,8 @@ Row lendPostRow(ShopRandom& rnd, int runs, const QDate& day)
     QSqlQuery newBalance = prepared(db, "INSERT INTO jiehuo (khbianhao, spbianhao, shuliang) VALUES (?, ?, ?)");
     QSqlQuery kc = prepared(db, "INSERT INTO kc (spbianhao, kcshuliang, ckbianhao) VALUES (?, round(?, 4), ?) ON CONFLICT (spbianhao, ckbianhao) "
                                 "DO UPDATE SET kcshuliang = round(kcshuliang + excluded.kcshuliang, 4)");
-    QSqlQuery unit = prepared(db, "UPDATE spch SET sl = 0 WHERE rowid = ? AND spbianhao = ? AND ckbianhao = ? AND sl = 1");
-    QSqlQuery moved = prepared(db, "INSERT INTO spchyd (ch1, gl, lsh) VALUES (?, ?, ?)");   // the unit's history
+    QSqlQuery unit = prepared(db, "UPDATE spch SET sl = 0 WHERE rowid = ? AND spbianhao = ? AND ckbianhao = ? AND sl = ? RETURNING ch1, rq");
+    QSqlQuery moved = prepared(db, HistoryInsert);   // the unit's history
     const auto bare = [&](const LoanDraft& d) {
         if (!db.transaction())
             throw AppError(db.lastError().text());
@@ -61,9 +61,9 @@ Row lendPostRow(ShopRandom& rnd, int runs, const QDate& day)
                 runPrepared(newBalance, {d.header.customerCode, l.productCode, l.quantity});
             runPrepared(kc, {l.productCode, -l.quantity, d.warehouse()});
             for (const StockLedger::SerialUnit& u : l.units) {
-                if (runPrepared(unit, {u.rowId, l.productCode, d.warehouse()}) != 1)
+                if (!moveUnit(unit, {u.rowId, l.productCode, d.warehouse(), 1}, moved, QStringLiteral("khjiehuo"), number,
+                              u.rowId, d.warehouse()))
                     throw AppError(QStringLiteral("a unit left its warehouse"));
-                runPrepared(moved, {u.serial, QStringLiteral("khjiehuo"), number});
             }
         }
         if (!db.commit())

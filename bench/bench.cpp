@@ -25,6 +25,7 @@
 #include "core/Prompt.h"
 #include "core/Schema.h"
 #include "core/Sql.h"
+#include "finance/MoneyLedger.h"
 #include "core/Tdm.h"
 #include "framework/B_ck_frm.h"
 #include "framework/DataGrid.h"
@@ -79,6 +80,7 @@
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <sys/resource.h>
@@ -297,6 +299,22 @@ int runPrepared(QSqlQuery& q, const QVariantList& values)
     return q.numRowsAffected();
 }
 
+// A unit's change and its history row as a posting writes them: the change checks the unit and
+// gives its stored serial and received day back (RETURNING ch1, rq); the history row names the
+// unit by its row and keeps it as it was, in stock in `warehouse`. False: the unit was not there.
+bool moveUnit(QSqlQuery& change, const QVariantList& binds, QSqlQuery& history, const QString& table,
+              const QString& number, qint64 row, const QString& warehouse)
+{
+    runPrepared(change, binds);
+    if (!change.next())
+        return false;
+    const QVariant serial = change.value(0), received = change.value(1);
+    change.finish();
+    runPrepared(history, {serial, table, number, row, warehouse, 1, received});
+    return true;
+}
+const char* const HistoryInsert = "INSERT INTO spchyd (ch1, gl, lsh, chid, qck, qzt, qrq) VALUES (?, ?, ?, ?, ?, ?, ?)";
+
 // A document number as a posting draws it: a row of tceshi, then the number checked unused in
 // the header table (a fixed name).
 struct NumberDraw {
@@ -369,8 +387,8 @@ Row postRow(ShopRandom& rnd, int runs, const QDate& day)
     QSqlQuery header = prepared(db, "INSERT INTO yewuzhu (fdbianhao, liushuihao, zddanjuhao, riqi, khbianhao, ckbianhao, jbywybianhao, zjine, zhekou, "
                             "yfjine, sfjine, qkjine, zshuliang, qita, beizhu, gscc, chae, zdyouhui, sfpf, jifen, djzhuangtai, sfshangchuan, yddh) "
                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    QSqlQuery mark = prepared(db, "UPDATE spch SET sl = 0 WHERE rowid = ? AND spbianhao = ? AND ckbianhao = ? AND sl = 1");
-    QSqlQuery moved = prepared(db, "INSERT INTO spchyd (ch1, gl, lsh) VALUES (?, ?, ?)");   // the unit's history
+    QSqlQuery mark = prepared(db, "UPDATE spch SET sl = 0 WHERE rowid = ? AND spbianhao = ? AND ckbianhao = ? AND sl = ? RETURNING ch1, rq");
+    QSqlQuery moved = prepared(db, HistoryInsert);   // the unit's history
     QSqlQuery line = prepared(db, "INSERT INTO yewuc (liushuihao, spbianhao, ckbianhao, danjia, xjjine, avgprice, ywybianhao, khbianhao, sfpf, ch1, "
                           "xsrq, shuliang, zhekou, zdyms, tcds) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     QSqlQuery kc = prepared(db, "INSERT INTO kc (spbianhao, kcshuliang, ckbianhao) VALUES (?, round(?, 4), ?) ON CONFLICT (spbianhao, ckbianhao) "
@@ -399,9 +417,9 @@ Row postRow(ShopRandom& rnd, int runs, const QDate& day)
                      h.due.toDb(), h.paid.toDb(), 0.0, d.totalQuantity(), 0.0, QString(), h.accountCode, QStringLiteral("处理"), 0.0,
                      h.saleMode, d.totalPoints(), 0.0, QString(), QString()});
         for (const QVariantList& u : unitsOf.value(&d)) {
-            if (runPrepared(mark, u) != 1)
+            if (!moveUnit(mark, u + QVariantList{1}, moved, QStringLiteral("yewuzhu"), number, u.value(0).toLongLong(),
+                          u.value(2).toString()))
                 throw AppError(QStringLiteral("a unit was sold meanwhile"));
-            runPrepared(moved, {d.takenUnits().value(u.value(0).toLongLong()), QStringLiteral("yewuzhu"), number});
         }
         for (const SaleLine& l : d.lines) {
             runPrepared(line, {number, l.productCode, l.warehouseCode, l.price.toDb(), l.subtotal.toDb(), l.avgPrice.toDb(), h.salespersonCode,
@@ -474,29 +492,38 @@ Row purchaseDeleteRow(int runs, const QDate& day, int count, bool withBare)
         return PurchasePosting::post(d);
     };
     // The delete's statements, read and write alike: the header found and read, the lines read,
-    // each unit found in stock and its last move checked, the other purchase lines of the lines'
-    // products read for a serial another purchase carries (their serials split), the party's
-    // balance, ledger rows and journal taken back, per line the cost from the stock and the old
-    // cost, the stock, each unit's row and history row dropped, header and lines deleted.
+    // the purchase's own history rows read with their units as they stand (each unit in stock
+    // where its line put it, its last move the purchase's), the party's balance, ledger rows and
+    // journal taken back, per line the cost from the stock (the old cost when stock stays) and
+    // the stock, each unit's row dropped and its history rows with it, header and lines deleted.
     QSqlQuery stored = prepared(db, "SELECT 1 FROM jh WHERE liushuihao = ?");
     QSqlQuery header = prepared(db, "SELECT khbianhao, sfjine, qkjine, gscc, qita, zshuliang FROM jh WHERE liushuihao = ?");
     QSqlQuery lines = prepared(db, "SELECT spbianhao, ckbianhao, ch1, jinjia, zhekou, shuliang FROM jhc WHERE liushuihao = ? ORDER BY rowid");
-    QSqlQuery unit = prepared(db, "SELECT rowid FROM spch WHERE ch1 = ? AND sl = 1");
-    QSqlQuery last = prepared(db, "SELECT gl, lsh FROM spchyd WHERE ch1 = ? ORDER BY id DESC LIMIT 1");
-    QSqlQuery others = prepared(db, "SELECT ch1, liushuihao FROM jhc WHERE spbianhao = ? AND liushuihao <> ? AND ch1 <> ''");
-    QSqlQuery balance = prepared(db, "UPDATE gy SET jiesuanje = round(COALESCE(jiesuanje, 0) + ?, 4) WHERE bianhao = ?");
-    QSqlQuery partyRows = prepared(db, "SELECT khbianhao, leixing, sum(jine) FROM gyhk WHERE caozuo = ? GROUP BY 1, 2");
+    QSqlQuery ownRows = prepared(db,
+        "SELECT h.ch1, h.chid, h.qck, h.qzt, h.qrq, h.id = (SELECT max(m.id) FROM spchyd m WHERE m.chid = h.chid), "
+        "s.rowid, s.spbianhao, s.ckbianhao, s.ch1, s.ch2, s.rq, s.sl "
+        "FROM spchyd h LEFT JOIN spch s ON s.rowid = h.chid WHERE h.lsh = ? AND +h.gl = ? AND h.chid IS NOT NULL "
+        "ORDER BY h.id");
+    QSqlQuery balance = prepared(db, "UPDATE gy SET jiesuanje = round(COALESCE(jiesuanje, 0) + ?, 4), "
+                                     "qiankuanje = round(COALESCE(qiankuanje, 0) + ?, 4), "
+                                     "yucunje = round(COALESCE(yucunje, 0) + ?, 4) WHERE bianhao = ?");
+    QSqlQuery partyRows = prepared(db, "SELECT khbianhao, leixing, sum(jine) FROM gyhk WHERE caozuo = ? AND leixing IN (?, ?) GROUP BY 1, 2");
     QSqlQuery dropPartyRows = prepared(db, "DELETE FROM gyhk WHERE caozuo = ?");
     QSqlQuery balances = prepared(db, "SELECT jiesuanje, qiankuanje, yucunje FROM gy WHERE bianhao = ?");
-    QSqlQuery journalRows = prepared(db, "SELECT kahao, sum(jine) FROM gsccmx WHERE gl = ? AND lsh = ? GROUP BY kahao");
+    QSqlQuery journalRows = prepared(db, "SELECT kahao, sum(jine) FROM gsccmx WHERE gl = ? AND lsh = ? AND COALESCE(kahao, '') <> '' "
+                                         "GROUP BY kahao");
     QSqlQuery money = prepared(db, "UPDATE gscc SET jine = round(COALESCE(jine, 0) + ?, 4) WHERE bianhao = ?");
     QSqlQuery dropJournal = prepared(db, "DELETE FROM gsccmx WHERE gl = ? AND lsh = ?");
     QSqlQuery stockOf = prepared(db, "SELECT sum(kcshuliang) FROM kc WHERE spbianhao = ?");
     QSqlQuery oldCost = prepared(db, "SELECT avgPrice FROM sp WHERE bianhao = ?");
     QSqlQuery cost = prepared(db, "UPDATE sp SET avgPrice = ? WHERE bianhao = ?");
-    QSqlQuery kc = prepared(db, "UPDATE kc SET kcshuliang = round(kcshuliang - ?, 4) WHERE spbianhao = ? AND ckbianhao = ?");
-    QSqlQuery dropUnit = prepared(db, "DELETE FROM spch WHERE rowid = ? AND sl = 1");
-    QSqlQuery dropMove = prepared(db, "DELETE FROM spchyd WHERE ch1 = ? AND +lsh = ? AND +gl = ?");
+    QSqlQuery kc = prepared(db, "INSERT INTO kc (spbianhao, kcshuliang, ckbianhao) VALUES (?, ?, ?) ON CONFLICT (spbianhao, ckbianhao) "
+                                "DO UPDATE SET kcshuliang = round(COALESCE(kcshuliang, 0) + excluded.kcshuliang, 4) "
+                                "RETURNING COALESCE(kcshuliang, 0)");
+    QSqlQuery dropUnit = prepared(db, "DELETE FROM spch WHERE rowid = ? AND spbianhao = ? AND ckbianhao = ? AND COALESCE(sl, 0) = ? "
+                                      "RETURNING ch1, rq");
+    QSqlQuery dropMoves = prepared(db, "DELETE FROM spchyd WHERE chid = ? AND +lsh = ? AND +gl = ? "
+                                       "AND (SELECT l.gl = ? AND l.lsh = ? FROM spchyd l WHERE l.chid = ? ORDER BY l.id DESC LIMIT 1)");
     QSqlQuery dropHeader = prepared(db, "DELETE FROM jh WHERE liushuihao = ?");
     QSqlQuery dropLines = prepared(db, "DELETE FROM jhc WHERE liushuihao = ?");
     const auto readAll = [](QSqlQuery& q) {
@@ -525,54 +552,65 @@ Row purchaseDeleteRow(int runs, const QDate& day, int count, bool withBare)
             read.append({lines.value(0).toString(), lines.value(1).toString(), lines.value(3), lines.value(5),
                          SerialList::split(lines.value(2).toString())});
         lines.finish();
-        QList<std::pair<qint64, QString>> units;   // row, serial
-        QSet<QString> wanted, products;
-        for (const Line& l : read) {
+        // The purchase's rows of its units, matched to the lines' serials by their text.
+        struct Own {
+            QString folded;
+            qint64 unit = 0;
+            bool last = false, inStock = false;
+            QString product, warehouse;
+        };
+        QList<Own> own;
+        const QString jh = QStringLiteral("jh");
+        runPrepared(ownRows, {number, jh});
+        while (ownRows.next())
+            own.append({SerialList::foldedSerial(ownRows.value(0).toString()), ownRows.value(1).toLongLong(),
+                        ownRows.value(5).toInt() == 1, !ownRows.value(6).isNull() && ownRows.value(12).toInt() == 1,
+                        ownRows.value(7).toString(), ownRows.value(8).toString()});
+        ownRows.finish();
+        QList<std::pair<qint64, const Line*>> units;   // row, its line
+        QSet<qint64> taken;
+        for (const Line& l : read)
             for (const QString& serial : l.serials) {
-                runPrepared(unit, {serial});
-                if (!unit.next())
+                const QString folded = SerialList::foldedSerial(serial);
+                const auto it = std::find_if(own.cbegin(), own.cend(), [&](const Own& o) {
+                    return o.folded == folded && !taken.contains(o.unit);
+                });
+                if (it == own.cend() || !it->inStock || !it->last || it->product.compare(l.product, Qt::CaseInsensitive) != 0
+                    || it->warehouse.compare(l.warehouse, Qt::CaseInsensitive) != 0)
                     throw AppError(QStringLiteral("a unit was moved meanwhile"));
-                units.append({unit.value(0).toLongLong(), serial});
-                unit.finish();
-                runPrepared(last, {serial});
-                if (!last.next() || last.value(1).toString() != number)
-                    throw AppError(QStringLiteral("a unit was moved meanwhile"));
-                last.finish();
-                wanted.insert(SerialList::foldedSerial(serial));
+                taken.insert(it->unit);
+                units.append({it->unit, &l});
             }
-            if (!l.serials.isEmpty())
-                products.insert(l.product);
-        }
-        for (const QString& p : products) {
-            runPrepared(others, {p, number});
-            while (others.next())
-                for (const QString& s : SerialList::split(others.value(0).toString()))
-                    if (wanted.contains(SerialList::foldedSerial(s)))
-                        throw AppError(QStringLiteral("another purchase carries a unit"));
-            others.finish();
-        }
-        runPrepared(balance, {-paid, party});
-        runPrepared(partyRows, {number});
+        runPrepared(balance, {-paid, 0.0, 0.0, party});
+        runPrepared(partyRows, {number, MoneyLedger::ArrearsUp, MoneyLedger::CreditUp});
         readAll(partyRows);
         runPrepared(dropPartyRows, {number});
         runPrepared(balances, {party});
         readAll(balances);
-        runPrepared(journalRows, {QStringLiteral("jh"), number});
+        runPrepared(journalRows, {jh, number});
         readAll(journalRows);
         runPrepared(money, {paid, acc});
-        runPrepared(dropJournal, {QStringLiteral("jh"), number});
+        runPrepared(dropJournal, {jh, number});
         for (auto it = read.crbegin(); it != read.crend(); ++it) {
             runPrepared(stockOf, {it->product});
-            readAll(stockOf);
-            runPrepared(oldCost, {it->product});
-            readAll(oldCost);
+            const double stock = stockOf.next() ? stockOf.value(0).toDouble() : 0;
+            stockOf.finish();
+            // as the cost rule: the old cost only while some stock stays
+            if (stock > 0 && std::abs(stock - it->quantity.toDouble()) >= 0.005) {
+                runPrepared(oldCost, {it->product});
+                readAll(oldCost);
+            }
             runPrepared(cost, {it->price, it->product});
-            runPrepared(kc, {it->quantity, it->product, it->warehouse});
+            runPrepared(kc, {it->product, -it->quantity.toDouble(), it->warehouse});
+            readAll(kc);
         }
-        for (const auto& [row, serial] : units) {
-            if (runPrepared(dropUnit, {row}) != 1)
+        for (const auto& [row, line] : units) {
+            runPrepared(dropUnit, {row, line->product, line->warehouse, 1});
+            if (!dropUnit.next())
                 throw AppError(QStringLiteral("a unit was moved meanwhile"));
-            runPrepared(dropMove, {serial, number, QStringLiteral("jh")});
+            dropUnit.finish();
+            if (runPrepared(dropMoves, {row, number, jh, jh, number, row}) == 0)
+                throw AppError(QStringLiteral("a unit was moved meanwhile"));
         }
         runPrepared(dropHeader, {number});
         runPrepared(dropLines, {number});
@@ -665,8 +703,9 @@ Row transferPostRow(ShopRandom& rnd, int runs, const QDate& day)
                           "VALUES (?, ?, ?, ?, ?, ?, ?)");
     QSqlQuery kc = prepared(db, "INSERT INTO kc (spbianhao, kcshuliang, ckbianhao) VALUES (?, round(?, 4), ?) ON CONFLICT (spbianhao, ckbianhao) "
                         "DO UPDATE SET kcshuliang = round(kcshuliang + excluded.kcshuliang, 4)");
-    QSqlQuery unit = prepared(db, "UPDATE spch SET ckbianhao = ? WHERE rowid = ? AND spbianhao = ? AND ckbianhao = ? AND sl = 1");
-    QSqlQuery moved = prepared(db, "INSERT INTO spchyd (ch1, gl, lsh) VALUES (?, ?, ?)");   // the unit's history
+    QSqlQuery unit = prepared(db, "UPDATE spch SET ckbianhao = ? WHERE rowid = ? AND spbianhao = ? AND ckbianhao = ? AND sl = ? "
+                                  "RETURNING ch1, rq");
+    QSqlQuery moved = prepared(db, HistoryInsert);   // the unit's history
     const auto bare = [&](const TransferDraft& d) {
         if (!db.transaction())
             throw AppError(db.lastError().text());
@@ -678,9 +717,9 @@ Row transferPostRow(ShopRandom& rnd, int runs, const QDate& day)
             runPrepared(kc, {l.productCode, -l.quantity, d.source()});
             runPrepared(kc, {l.productCode, l.quantity, d.target()});
             for (qsizetype i = 0; i < l.units.size(); ++i) {
-                if (runPrepared(unit, {d.target(), l.units[i], l.productCode, d.source()}) != 1)
+                if (!moveUnit(unit, {d.target(), l.units[i], l.productCode, d.source(), 1}, moved, QStringLiteral("diaoboz"),
+                              number, l.units[i], d.source()))
                     throw AppError(QStringLiteral("a unit left its warehouse"));
-                runPrepared(moved, {l.serials.value(i), QStringLiteral("diaoboz"), number});
             }
         }
         if (!db.commit())
