@@ -241,7 +241,9 @@ private:
 // the line's warehouse (a loan conversion's wherever it stood, as it never moved it) and not lent;
 // a lend out of stock and still listed by the lend row; a return to the supplier gone. The history
 // names the unit by its row, whatever its text is now, and keeps the text the document wrote: a
-// unit whose last move names a document that does not list that text is wrong. A unit without any
+// unit whose last move names a document that does not list that text is wrong. A lend row is the
+// list of what is still out, read by its text when given back or converted: it lists the unit's
+// text now (a conversion's delete after a rename puts it back so). A unit without any
 // recorded move is wrong where a document lists it (every posting writes the history with the
 // unit); one no document lists was renamed before the history was kept.
 void unitHistory(const QSqlDatabase& db, QStringList& out)
@@ -255,8 +257,10 @@ void unitHistory(const QSqlDatabase& db, QStringList& out)
         "SELECT x.ch1, x.spbianhao, x.ckbianhao, x.sl, x.gl, x.lsh, e.product, e.warehouse, e.state, e.anyw, x.listed, "
         "  x.moved FROM ("
         "  SELECT s.ch1, s.spbianhao, s.ckbianhao, COALESCE(s.sl, 0) sl, l.gl, l.lsh, l.serial moved, "
-        "    (SELECT e.rowid FROM temp.shopcheck_units e WHERE e.serial = l.serial AND e.gl = l.gl AND e.lsh = l.lsh "
-        "     AND e.state IS NOT NULL LIMIT 1) eid, "
+        "    COALESCE((SELECT e.rowid FROM temp.shopcheck_units e WHERE e.serial = l.serial AND e.gl = l.gl "
+        "     AND e.lsh = l.lsh AND e.state IS NOT NULL AND e.lend = 0 LIMIT 1), "
+        "     (SELECT e.rowid FROM temp.shopcheck_units e WHERE e.serial = s.ch1 AND e.gl = l.gl AND e.lsh = l.lsh "
+        "     AND e.state IS NOT NULL AND e.lend = 1 LIMIT 1)) eid, "
         "    l.chid IS NOT NULL OR EXISTS (SELECT 1 FROM temp.shopcheck_units c WHERE c.serial = s.ch1) listed "
         "  FROM spch s LEFT JOIN temp.shopcheck_last l ON l.chid = s.rowid) x "
         "LEFT JOIN temp.shopcheck_units e ON e.rowid = x.eid"));

@@ -316,8 +316,9 @@ private slots:
     // The unit rules follow the unit by its row, not its text: the states the desk makes pass (a
     // phone bought under the text a renamed unit's earlier documents list, a return into another
     // warehouse than the sale's deleted, a phone returned to the supplier, bought again and
-    // renamed), and a history row keeping another text than its document wrote, or a phone that
-    // left standing again under another row beside its history, are caught.
+    // renamed; a loan conversion's delete after a rename), and a history row keeping another text
+    // than its document wrote, or a phone that left standing again under another row beside its
+    // history, are caught.
     void unitRulesFollowTheUnit_data()
     {
         QTest::addColumn<QString>("damage");
@@ -357,6 +358,15 @@ private slots:
         renamed("Z-1", "Z-1V");
         purchase("G-1");
         returnToSupplier("G-1");
+        // converted, taken back, renamed and sold again, all deleted: lent again, its lend row
+        // listing the text it has now, the lend's history row the text the lend wrote
+        purchase("L-1");
+        const QList<Stored> loanRound{convert(lend("L-1")), takeBack("L-1")};
+        renamed("L-1", "L-1N");
+        const Stored soldAgain = sell("L-1N");
+        for (const Stored& d : QList<Stored>{soldAgain, loanRound[1], loanRound[0]})
+            d.remove(d.number);
+        QCOMPARE(cell("SELECT ch1 FROM khjiehuo WHERE jh = 'j' AND ch1 LIKE 'L-1%'").toString(), QString("L-1N"));
         QCOMPARE(problems().join(QLatin1Char('\n')), QString());
         if (damage.isEmpty())
             return;
