@@ -499,15 +499,24 @@ QStringList problems(const QSqlDatabase& db, const Openings& openings)
 
     // Serial marks: a unit is out of stock exactly when it was sold once more than it was
     // brought back, or is on loan (listed by a lend row as still out). Sales, customer returns and
-    // the loans are the only documents that mark units.
+    // the loans are the only documents that mark units. A document's serial is its unit's through
+    // the document's history row of that text (a unit renamed since, put back by a delete, is out
+    // under its new text while its sale lists the old one), else the unit carrying the text.
+    const bool history = Sql::tableExists(db, QStringLiteral("spchyd"));
+    const QString byHistory = history ? QStringLiteral("(SELECT min(h.chid) FROM spchyd h WHERE h.ch1 = u.serial "
+                                                       "AND h.gl = u.gl AND h.lsh = u.lsh AND h.chid IS NOT NULL), ")
+                                      : QString();
     listRows(db, out, QStringLiteral("serial marks (serial, in stock, sold times more than returned; in stock empty: no unit)"),
              QStringLiteral(
-        "WITH n AS (SELECT serial, sum(mark) m FROM temp.shopcheck_units GROUP BY serial) "
-        "SELECT s.ch1, COALESCE(s.sl, 0), COALESCE(n.m, 0) FROM spch s LEFT JOIN n ON n.serial = s.ch1 "
+        "WITH e AS (SELECT u.serial, u.mark, COALESCE(%1(SELECT s.rowid FROM spch s WHERE s.ch1 = u.serial)) unit "
+        "  FROM temp.shopcheck_units u WHERE u.mark <> 0), "
+        "n AS (SELECT unit, min(serial) serial, sum(mark) m FROM e GROUP BY unit, CASE WHEN unit IS NULL THEN serial END) "
+        "SELECT s.ch1, COALESCE(s.sl, 0), COALESCE(n.m, 0) FROM spch s LEFT JOIN n ON n.unit = s.rowid "
         "WHERE COALESCE(n.m, 0) <> CASE WHEN COALESCE(s.sl, 0) = 0 THEN 1 ELSE 0 END "
-        "UNION ALL SELECT n.serial, '', n.m FROM n WHERE n.m <> 0 AND NOT EXISTS (SELECT 1 FROM spch s WHERE s.ch1 = n.serial)"));
+        "UNION ALL SELECT n.serial, '', n.m FROM n WHERE n.m <> 0 AND NOT EXISTS (SELECT 1 FROM spch s WHERE s.rowid = n.unit)")
+                 .arg(byHistory));
 
-    if (Sql::tableExists(db, QStringLiteral("spchyd")))
+    if (history)
         unitHistory(db, out);
 
     // The stock rule. Goods (sfjkc not "否", a product split into details left out: its split
