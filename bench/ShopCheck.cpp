@@ -241,7 +241,9 @@ private:
 // the line's warehouse (a loan conversion's wherever it stood, as it never moved it) and not lent;
 // a lend out of stock and still listed by the lend row; a return to the supplier gone. The history
 // names the unit by its row, whatever its text is now, and keeps the text the document wrote: a
-// unit whose last move names a document that does not list that text is wrong. A unit without any
+// unit whose last move names a document that does not list that text is wrong. A lend row is the
+// list of what is still out, read by its text when given back or converted: it lists the unit's
+// text now (a conversion's delete after a rename puts it back so). A unit without any
 // recorded move is wrong where a document lists it (every posting writes the history with the
 // unit); one no document lists was renamed before the history was kept.
 void unitHistory(const QSqlDatabase& db, QStringList& out)
@@ -255,8 +257,10 @@ void unitHistory(const QSqlDatabase& db, QStringList& out)
         "SELECT x.ch1, x.spbianhao, x.ckbianhao, x.sl, x.gl, x.lsh, e.product, e.warehouse, e.state, e.anyw, x.listed, "
         "  x.moved FROM ("
         "  SELECT s.ch1, s.spbianhao, s.ckbianhao, COALESCE(s.sl, 0) sl, l.gl, l.lsh, l.serial moved, "
-        "    (SELECT e.rowid FROM temp.shopcheck_units e WHERE e.serial = l.serial AND e.gl = l.gl AND e.lsh = l.lsh "
-        "     AND e.state IS NOT NULL LIMIT 1) eid, "
+        "    COALESCE((SELECT e.rowid FROM temp.shopcheck_units e WHERE e.serial = l.serial AND e.gl = l.gl "
+        "     AND e.lsh = l.lsh AND e.state IS NOT NULL AND e.lend = 0 LIMIT 1), "
+        "     (SELECT e.rowid FROM temp.shopcheck_units e WHERE e.serial = s.ch1 AND e.gl = l.gl AND e.lsh = l.lsh "
+        "     AND e.state IS NOT NULL AND e.lend = 1 LIMIT 1)) eid, "
         "    l.chid IS NOT NULL OR EXISTS (SELECT 1 FROM temp.shopcheck_units c WHERE c.serial = s.ch1) listed "
         "  FROM spch s LEFT JOIN temp.shopcheck_last l ON l.chid = s.rowid) x "
         "LEFT JOIN temp.shopcheck_units e ON e.rowid = x.eid"));
@@ -495,15 +499,24 @@ QStringList problems(const QSqlDatabase& db, const Openings& openings)
 
     // Serial marks: a unit is out of stock exactly when it was sold once more than it was
     // brought back, or is on loan (listed by a lend row as still out). Sales, customer returns and
-    // the loans are the only documents that mark units.
+    // the loans are the only documents that mark units. A document's serial is its unit's through
+    // the document's history row of that text (a unit renamed since, put back by a delete, is out
+    // under its new text while its sale lists the old one), else the unit carrying the text.
+    const bool history = Sql::tableExists(db, QStringLiteral("spchyd"));
+    const QString byHistory = history ? QStringLiteral("(SELECT min(h.chid) FROM spchyd h WHERE h.ch1 = u.serial "
+                                                       "AND h.gl = u.gl AND h.lsh = u.lsh AND h.chid IS NOT NULL), ")
+                                      : QString();
     listRows(db, out, QStringLiteral("serial marks (serial, in stock, sold times more than returned; in stock empty: no unit)"),
              QStringLiteral(
-        "WITH n AS (SELECT serial, sum(mark) m FROM temp.shopcheck_units GROUP BY serial) "
-        "SELECT s.ch1, COALESCE(s.sl, 0), COALESCE(n.m, 0) FROM spch s LEFT JOIN n ON n.serial = s.ch1 "
+        "WITH e AS (SELECT u.serial, u.mark, COALESCE(%1(SELECT s.rowid FROM spch s WHERE s.ch1 = u.serial)) unit "
+        "  FROM temp.shopcheck_units u WHERE u.mark <> 0), "
+        "n AS (SELECT unit, min(serial) serial, sum(mark) m FROM e GROUP BY unit, CASE WHEN unit IS NULL THEN serial END) "
+        "SELECT s.ch1, COALESCE(s.sl, 0), COALESCE(n.m, 0) FROM spch s LEFT JOIN n ON n.unit = s.rowid "
         "WHERE COALESCE(n.m, 0) <> CASE WHEN COALESCE(s.sl, 0) = 0 THEN 1 ELSE 0 END "
-        "UNION ALL SELECT n.serial, '', n.m FROM n WHERE n.m <> 0 AND NOT EXISTS (SELECT 1 FROM spch s WHERE s.ch1 = n.serial)"));
+        "UNION ALL SELECT n.serial, '', n.m FROM n WHERE n.m <> 0 AND NOT EXISTS (SELECT 1 FROM spch s WHERE s.rowid = n.unit)")
+                 .arg(byHistory));
 
-    if (Sql::tableExists(db, QStringLiteral("spchyd")))
+    if (history)
         unitHistory(db, out);
 
     // The stock rule. Goods (sfjkc not "否", a product split into details left out: its split

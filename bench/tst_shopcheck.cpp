@@ -316,7 +316,8 @@ private slots:
     // The unit rules follow the unit by its row, not its text: the states the desk makes pass (a
     // phone bought under the text a renamed unit's earlier documents list, a return into another
     // warehouse than the sale's deleted, a phone returned to the supplier, bought again and
-    // renamed), and a history row keeping another text than its document wrote, or a phone that
+    // renamed; a loan conversion's or a return's delete after a rename), and a history row keeping
+    // another text than its document wrote, a unit's mark against its documents, or a phone that
     // left standing again under another row beside its history, are caught.
     void unitRulesFollowTheUnit_data()
     {
@@ -326,6 +327,10 @@ private slots:
         QTest::newRow("history row with another text")
             << "UPDATE spchyd SET ch1 = 'X-9' WHERE id = (SELECT max(id) FROM spchyd WHERE ch1 = 'X-1')"
             << "unit's last move names a document that does not list it: X-1 jh";
+        QTest::newRow("a unit sold under an older text marked in stock")
+            << "UPDATE spch SET sl = 1 WHERE ch1 = 'S-1N';"
+               "UPDATE kc SET kcshuliang = kcshuliang + 1 WHERE spbianhao = 'P1' AND ckbianhao = 'CK1'"
+            << "serial marks (serial, in stock, sold times more than returned; in stock empty: no unit): S-1N 1 1";
         QTest::newRow("a phone gone stands again under another row")
             << "INSERT INTO spch (rowid, spbianhao, rq, sl, ckbianhao, ch1, ch2) VALUES ((SELECT max(chid) + 100 FROM spchyd), "
                "'P1', '2024-09-02', 1, 'CK1', 'G-1', '');"
@@ -357,6 +362,24 @@ private slots:
         renamed("Z-1", "Z-1V");
         purchase("G-1");
         returnToSupplier("G-1");
+        // converted, taken back, renamed and sold again, all deleted: lent again, its lend row
+        // listing the text it has now, the lend's history row the text the lend wrote
+        purchase("L-1");
+        const QList<Stored> loanRound{convert(lend("L-1")), takeBack("L-1")};
+        renamed("L-1", "L-1N");
+        const Stored soldAgain = sell("L-1N");
+        for (const Stored& d : QList<Stored>{soldAgain, loanRound[1], loanRound[0]})
+            d.remove(d.number);
+        QCOMPARE(cell("SELECT ch1 FROM khjiehuo WHERE jh = 'j' AND ch1 LIKE 'L-1%'").toString(), QString("L-1N"));
+        // sold, taken back, renamed and sold again, the last two deleted: sold by the first sale,
+        // which lists the text it had then
+        purchase("S-1");
+        sell("S-1");
+        const Stored backOnce = takeBack("S-1");
+        renamed("S-1", "S-1N");
+        const Stored soldRenamed = sell("S-1N");
+        soldRenamed.remove(soldRenamed.number);
+        backOnce.remove(backOnce.number);
         QCOMPARE(problems().join(QLatin1Char('\n')), QString());
         if (damage.isEmpty())
             return;

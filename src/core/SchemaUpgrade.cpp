@@ -16,6 +16,7 @@
 #include <QSqlQuery>
 #include <algorithm>
 #include <iterator>
+#include <numeric>
 #include <optional>
 #include <tuple>
 
@@ -168,6 +169,13 @@ struct Unit {
 
 bool fits(const QString& a, const QString& b) { return a.isEmpty() || b.isEmpty() || a == b; }
 
+// The order of the file as far as it tells it: date, then the counter of the number.
+bool inFileOrder(const Event& x, const Event& y)
+{
+    return std::forward_as_tuple(x.date, x.counter, x.number, x.gl, x.row, x.piece)
+           < std::forward_as_tuple(y.date, y.counter, y.number, y.gl, y.row, y.piece);
+}
+
 std::optional<State> apply(const Event& e, const State& s)
 {
     if (e.move == Move::Purchase) {
@@ -253,12 +261,7 @@ public:
         QList<int> byFile(events.size());
         for (int i = 0; i < events.size(); ++i)
             byFile[i] = i;
-        std::sort(byFile.begin(), byFile.end(), [&](int a, int b) {
-            const Event& x = events[a];
-            const Event& y = events[b];
-            return std::forward_as_tuple(x.date, x.counter, x.number, x.gl, x.row, x.piece)
-                   < std::forward_as_tuple(y.date, y.counter, y.number, y.gl, y.row, y.piece);
-        });
+        std::sort(byFile.begin(), byFile.end(), [&](int a, int b) { return inFileOrder(events[a], events[b]); });
         m_rank.resize(events.size());
         for (int i = 0; i < byFile.size(); ++i)
             m_rank[byFile[i]] = i;
@@ -493,8 +496,30 @@ bool writeUnit(RowWriter& rows, QList<Event>& events, const Unit& unit, const QH
     for (const Event& e : unique)
         if (e.listed && fits(e.product, unit.product))
             listedBy << e.lend;
-    Ordering ordering(unique, unit, listedBy);
-    const std::optional<QList<int>> order = ordering.find();
+    std::optional<QList<int>> order = Ordering(unique, unit, listedBy).find();
+    if (!order && unit.exists) {
+        // A phone bought under the text of a unit renamed since (the rename left the documents'
+        // texts): its documents are those from a later purchase on, the earlier ones the renamed
+        // unit's. The longest such run that explains it, in the order of the file.
+        QList<int> byFile(unique.size());
+        std::iota(byFile.begin(), byFile.end(), 0);
+        std::sort(byFile.begin(), byFile.end(), [&](int a, int b) { return inFileOrder(unique[a], unique[b]); });
+        for (qsizetype from = 1; from < byFile.size() && !order; ++from) {
+            if (unique[byFile[from]].move != Move::Purchase)
+                continue;
+            QList<Event> later;
+            QStringList laterListed;
+            for (qsizetype i = from; i < byFile.size(); ++i) {
+                const Event& e = unique[byFile[i]];
+                later.append(e);
+                if (e.listed && fits(e.product, unit.product))
+                    laterListed << e.lend;
+            }
+            order = Ordering(later, unit, laterListed).find();
+            if (order)
+                unique = later;
+        }
+    }
     if (!order)
         return false;
     const qint64 unitRow = unit.exists ? unit.row : rows.freshRow();

@@ -49,6 +49,8 @@ QString warehouseText(const QString& code)
 // The mark a statement expects: in stock is sl = 1; out is 0 (an older file may hold NULL).
 const QString InStockMark = QStringLiteral("sl = ?");
 const QString OutMark = QStringLiteral("COALESCE(sl, 0) = ?");
+// The text the draft read (ch1 is NOCASE): a unit another desk renamed since is not the one drafted.
+const QString SameText = QStringLiteral("ch1 = ? AND ");
 // What each checked change gives back: the unit's serial as stored and its received day, for its
 // history (a deleted row gives them as they were).
 const QString Returning = QStringLiteral(" RETURNING ch1, rq");
@@ -329,25 +331,28 @@ QList<SerialUnit> heldAs(QList<SerialUnit> units, const QString& productCode, co
 void takeOut(const Mover& by, const QList<SerialUnit>& units, const QString& refusal)
 {
     static const QString sql = QStringLiteral("UPDATE spch SET sl = 0 WHERE rowid = ? AND spbianhao = ? AND ckbianhao = ? AND ")
-                               + InStockMark + Returning;
+                               + SameText + InStockMark + Returning;
     checkEach(by, sql, units, refusal,
-              [](const SerialUnit& u) { return QVariantList{u.rowId, u.productCode, u.warehouseCode, 1}; },
+              [](const SerialUnit& u) { return QVariantList{u.rowId, u.productCode, u.warehouseCode, u.serial, 1}; },
               inStockWhereHeld);
 }
 
 void putBack(const Mover& by, const QList<SerialUnit>& units, const QString& into, const QString& refusal)
 {
     static const QString where =
-        QStringLiteral(" WHERE rowid = ? AND spbianhao = ? AND ckbianhao = ? AND ") + OutMark + Returning;
+        QStringLiteral(" WHERE rowid = ? AND spbianhao = ? AND ckbianhao = ? AND ") + SameText + OutMark + Returning;
     static const QString stays = QStringLiteral("UPDATE spch SET sl = 1") + where;
     static const QString moves = QStringLiteral("UPDATE spch SET sl = 1, ckbianhao = ?") + where;
     const auto lent = [](const SerialUnit& u) { return UnitBefore{UnitState::Lent, u.warehouseCode, {}}; };
     if (into.isEmpty())
         checkEach(by, stays, units, refusal,
-                  [](const SerialUnit& u) { return QVariantList{u.rowId, u.productCode, u.warehouseCode, 0}; }, lent);
+                  [](const SerialUnit& u) { return QVariantList{u.rowId, u.productCode, u.warehouseCode, u.serial, 0}; },
+                  lent);
     else
         checkEach(by, moves, units, refusal,
-                  [&into](const SerialUnit& u) { return QVariantList{into, u.rowId, u.productCode, u.warehouseCode, 0}; },
+                  [&into](const SerialUnit& u) {
+                      return QVariantList{into, u.rowId, u.productCode, u.warehouseCode, u.serial, 0};
+                  },
                   lent);
 }
 
@@ -358,11 +363,12 @@ void returnToStock(const Mover& by, const QList<SerialUnit>& units, const QStrin
     if (into.trimmed().isEmpty())
         throw AppError(QStringLiteral("请您先填写仓库信息"));
     static const QString sql =
-        QStringLiteral("UPDATE spch SET sl = 1, ckbianhao = ? WHERE rowid = ? AND spbianhao = ? AND ") + OutMark + Returning;
+        QStringLiteral("UPDATE spch SET sl = 1, ckbianhao = ? WHERE rowid = ? AND spbianhao = ? AND ") + SameText + OutMark
+        + Returning;
     // A sold unit may stand in any warehouse: the one it was sold from is read before it moves.
     const QSqlDatabase db = dm().db();
     checkEach(by, sql, units, refusal,
-              [&into](const SerialUnit& u) { return QVariantList{into, u.rowId, u.productCode, 0}; },
+              [&into](const SerialUnit& u) { return QVariantList{into, u.rowId, u.productCode, u.serial, 0}; },
               [&db](const SerialUnit& u) {
                   return UnitBefore{UnitState::Sold,
                                     Sql::scalar(db, QStringLiteral("SELECT ckbianhao FROM spch WHERE rowid = ?"), {u.rowId})
@@ -375,28 +381,34 @@ void relocate(const Mover& by, const QList<SerialUnit>& units, const QString& to
 {
     static const QString sql =
         QStringLiteral("UPDATE spch SET ckbianhao = ? WHERE rowid = ? AND spbianhao = ? AND ckbianhao = ? AND ")
-        + InStockMark + Returning;
+        + SameText + InStockMark + Returning;
     checkEach(by, sql, units, refusal,
-              [&to](const SerialUnit& u) { return QVariantList{to, u.rowId, u.productCode, u.warehouseCode, 1}; },
+              [&to](const SerialUnit& u) {
+                  return QVariantList{to, u.rowId, u.productCode, u.warehouseCode, u.serial, 1};
+              },
               inStockWhereHeld);
 }
 
 void removeUnits(const Mover& by, const QList<SerialUnit>& units, const QString& refusal)
 {
     static const QString sql =
-        QStringLiteral("DELETE FROM spch WHERE rowid = ? AND spbianhao = ? AND ckbianhao = ? AND ") + InStockMark + Returning;
+        QStringLiteral("DELETE FROM spch WHERE rowid = ? AND spbianhao = ? AND ckbianhao = ? AND ") + SameText
+        + InStockMark + Returning;
     checkEach(by, sql, units, refusal,
-              [](const SerialUnit& u) { return QVariantList{u.rowId, u.productCode, u.warehouseCode, 1}; },
+              [](const SerialUnit& u) { return QVariantList{u.rowId, u.productCode, u.warehouseCode, u.serial, 1}; },
               inStockWhereHeld);
 }
 
 void requireUnits(const Mover& by, const QList<SerialUnit>& units, bool inStock, const QString& refusal)
 {
     static const QString sql =
-        QStringLiteral("SELECT ch1, rq FROM spch WHERE rowid = ? AND spbianhao = ? AND ckbianhao = ? AND ") + OutMark;
+        QStringLiteral("SELECT ch1, rq FROM spch WHERE rowid = ? AND spbianhao = ? AND ckbianhao = ? AND ") + SameText
+        + OutMark;
     checkEach(
         by, sql, units, refusal,
-        [inStock](const SerialUnit& u) { return QVariantList{u.rowId, u.productCode, u.warehouseCode, inStock ? 1 : 0}; },
+        [inStock](const SerialUnit& u) {
+            return QVariantList{u.rowId, u.productCode, u.warehouseCode, u.serial, inStock ? 1 : 0};
+        },
         [inStock](const SerialUnit& u) {
             return UnitBefore{inStock ? UnitState::InStock : UnitState::Lent, u.warehouseCode, {}};
         });

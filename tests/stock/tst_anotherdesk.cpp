@@ -1,7 +1,7 @@
 // Units taken by another desk between a draft and its posting: every posting and every delete whose
-// inverse takes units refuses a unit that was sold, moved, lent, given back or returned meanwhile,
-// names it, and leaves every table as it was. The other desk works through the same services on
-// the same file, and once through a second connection of its own.
+// inverse takes units refuses a unit that was sold, moved, lent, given back, returned or renamed
+// meanwhile, names it, and leaves every table as it was. The other desk works through the same
+// services on the same file, and now and then through a second connection of its own.
 #include "core/AppError.h"
 #include "core/Sql.h"
 #include "core/TdmLookups.h"
@@ -16,6 +16,7 @@
 #include "stock/LoanDraft.h"
 #include "stock/LoanPosting.h"
 #include "stock/LoanQueries.h"
+#include "stock/SerialTrace.h"
 #include "stock/TransferDraft.h"
 #include "stock/TransferPosting.h"
 #include "support/DbFixture.h"
@@ -168,6 +169,14 @@ void onAnotherConnection(const QStringList& statements)
     QSqlDatabase::removeDatabase(name);
 }
 
+// The serial edit of another desk: U-1 is called U-1A from now on.
+void renameU1()
+{
+    const QString refusal = SerialTrace::rename(SerialTrace::status("U-1").unitRowId, "U-1", "U-1A");
+    if (!refusal.isEmpty())
+        qFatal("rename refused");
+}
+
 // One case: what this desk prepared (the documents before and its draft), then what the other
 // desk did meanwhile; make() returns this desk's posting or delete of what it prepared, which
 // must be refused with the text.
@@ -201,6 +210,32 @@ const QList<std::pair<const char*, Case>>& cases()
              onAnotherConnection({"UPDATE spch SET sl = 0 WHERE ch1 = 'U-1'",
                                   "UPDATE kc SET kcshuliang = kcshuliang - 1 WHERE spbianhao = 'P1' AND ckbianhao = 'CK1'"});
              return Attempt([d] { SalePosting::post(d); });
+         }}},
+        // the draft's text is another phone's name now: the unit it read is not sold under it
+        {"sale, unit renamed", {NotInCk1, [] {
+             const SaleDraft d = saleDraft({"U-2", "U-1"});
+             renameU1();
+             return Attempt([d] { SalePosting::post(d); });
+         }}},
+        {"sale, unit renamed on another connection", {NotInCk1, [] {
+             const SaleDraft d = saleDraft({"U-1"});
+             onAnotherConnection({"UPDATE spch SET ch1 = 'U-1B' WHERE ch1 = 'U-1'"});
+             return Attempt([d] { SalePosting::post(d); });
+         }}},
+        {"transfer, unit renamed", {"串号U-1已不在调出仓库的库存中", [] {
+             const TransferDraft d = transferDraft({"U-1"});
+             renameU1();
+             return Attempt([d] { TransferPosting::post(d); });
+         }}},
+        {"supplier return, unit renamed", {NotInCk1, [] {
+             const SupplierReturnDraft d = supplierReturnDraft({"U-1"});
+             renameU1();
+             return Attempt([d] { SupplierReturnPosting::post(d); });
+         }}},
+        {"lend, unit renamed", {"串号U-1已不在借货仓库的库存中", [] {
+             const LoanDraft d = lendDraft({"U-1"});
+             renameU1();
+             return Attempt([d] { LoanPosting::postLend(d); });
          }}},
         {"till sale, unit moved by a transfer", {NotInCk1, [] {
              const SaleDraft d = saleDraft({"U-1"});

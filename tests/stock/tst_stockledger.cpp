@@ -281,7 +281,7 @@ private slots:
             u.rowId = s;
             u.productCode = "SP1";
             u.warehouseCode = "CK1";
-            u.serial = "S1";
+            u.serial = "S1-NEW";   // taken under the text it carries now
             QVERIFY(StockLedger::setSerialText(s, "S1", "S1-NEW"));
             StockLedger::takeOut(Doc, {u});
             StockLedger::purgeZeroRows();
