@@ -29,6 +29,15 @@ const Source kSources[] = {
     {"kc", nullptr, "kc", "kcshuliang", nullptr},
 };
 
+// The work table's columns after the product's code.
+const QStringList& workColumns()
+{
+    static const QStringList c{QStringLiteral("gsjh"), QStringLiteral("gsjhje"), QStringLiteral("gsth"),
+                               QStringLiteral("gsthje"), QStringLiteral("khxf"), QStringLiteral("khxfje"),
+                               QStringLiteral("khth"), QStringLiteral("khthje"), QStringLiteral("kc")};
+    return c;
+}
+
 // A sum in ten-thousandths, 0 where nothing was summed.
 QString units(const QString& column)
 {
@@ -48,9 +57,7 @@ Statistics::Select build(const Statistics::Period& period, const QString& wareho
 {
     const QSqlDatabase db = dm().db();
     const bool one = warehouse != AllWarehouses;
-    static const QStringList targets{QStringLiteral("gsjh"), QStringLiteral("gsjhje"), QStringLiteral("gsth"),
-                                     QStringLiteral("gsthje"), QStringLiteral("khxf"), QStringLiteral("khxfje"),
-                                     QStringLiteral("khth"), QStringLiteral("khthje"), QStringLiteral("kc")};
+    const QStringList& targets = workColumns();
     // A period of a month or less (the form's first query is today's) reads its few lines through
     // the date index and sorts them; a longer one reads the product index in its order, where the
     // unary + keeps the planner off the date index (every line of a year looked up by rowid).
@@ -78,10 +85,14 @@ Statistics::Select build(const Statistics::Period& period, const QString& wareho
     QStringList columns;
     for (const QString& target : targets)
         columns << target + QStringLiteral(" REAL");
-    // Built on the connection's own TEMP table, keyed by the product, then copied in the product's
-    // order to the work table (the print reads it by a connection of its own).
+    // Built on the connection's own TEMP tables: a query writes nothing to the shop's file (no
+    // commit to wait for, no checkpoint). The rows are summed per product in business_rows, then
+    // copied in the product's order to this connection's temp_baobiao, which hides the file's own
+    // table from it; shareForPrint() hands them to the file's table for the print.
     Sql::exec(db, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS business_rows (cpbh TEXT COLLATE NOCASE PRIMARY KEY, %1)")
                       .arg(columns.join(QStringLiteral(", "))));
+    Sql::exec(db, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 (id INTEGER PRIMARY KEY, cpbh TEXT COLLATE NOCASE, %2)")
+                      .arg(workTable(), columns.join(QStringLiteral(", "))));
     const QString rows = QStringLiteral("temp.business_rows");
     Transaction t(db);
     Sql::exec(db, QStringLiteral("DELETE FROM ") + rows);
@@ -107,14 +118,26 @@ Statistics::Select build(const Statistics::Period& period, const QString& wareho
                       .arg(rows, targets.join(QStringLiteral(", ")), sums.join(QStringLiteral(", ")),
                            groups.join(QStringLiteral(" UNION ALL "))),
               binds);
-    Sql::exec(db, QStringLiteral("DELETE FROM ") + workTable());
-    Sql::exec(db, QStringLiteral("INSERT INTO %1 (cpbh, %2) SELECT cpbh, %2 FROM %3 ORDER BY cpbh")
+    Sql::exec(db, QStringLiteral("DELETE FROM temp.") + workTable());
+    Sql::exec(db, QStringLiteral("INSERT INTO temp.%1 (cpbh, %2) SELECT cpbh, %2 FROM %3 ORDER BY cpbh")
                       .arg(workTable(), targets.join(QStringLiteral(", ")), rows));
     t.commit();
     return result();
 }
 
 QString workTable() { return QStringLiteral("temp_baobiao"); }
+
+void shareForPrint()
+{
+    const QSqlDatabase db = dm().db();
+    if (!Sql::exists(db, QStringLiteral("SELECT 1 FROM temp.sqlite_master WHERE name = ?"), {workTable()}))
+        return;
+    const QString columns = QStringLiteral("cpbh, ") + workColumns().join(QStringLiteral(", "));
+    Transaction t(db);
+    Sql::exec(db, QStringLiteral("DELETE FROM main.") + workTable());
+    Sql::exec(db, QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM temp.%1 ORDER BY id").arg(workTable(), columns));
+    t.commit();
+}
 
 Statistics::Select result()
 {

@@ -19,7 +19,8 @@ struct Choice {
 // empty when the warehouse was deleted).
 QList<Choice> warehouseChoices();
 
-// Refills temp_baobiao in one transaction (emptied, then a row per product from the sources
+// Refills this connection's own temp_baobiao (a TEMP table: the query writes nothing to the
+// shop's file) in one transaction (emptied, then a row per product from the sources
 // grouped per product: purchases, returns to suppliers, sales, customer returns in the period,
 // and the stock now), each narrowed to the warehouse unless it is AllWarehouses; a source
 // without lines of the product leaves its columns empty. A failure throws and leaves the table
@@ -29,6 +30,10 @@ Statistics::Select build(const Statistics::Period& period, const QString& wareho
 
 // The work table, a row per product: temp_baobiao.
 QString workTable();
+
+// Copies the rows of the last build to the file's temp_baobiao in one transaction, so that the
+// print, which reads them by a connection of its own through the same statement, finds them.
+void shareForPrint();
 
 // The result of the rows the table holds now (what build gives after its fill).
 Statistics::Select result();

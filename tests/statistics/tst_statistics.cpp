@@ -490,11 +490,24 @@ private slots:
         QCOMPARE(v.value("开始日期").toString(), QString("从： 2026-03-01"));
     }
 
+    // A query writes nothing to the shop's file; the print's copy brings the file's work table
+    // the rows as shown, in their order.
+    void businessReportSharesItsRowsOnlyForThePrint()
+    {
+        exec("INSERT INTO main.temp_baobiao (cpbh, kc) VALUES ('旧', 1)");
+        BusinessReport::build(kMarch, BusinessReport::AllWarehouses);
+        QCOMPARE(Db::rows("SELECT cpbh, kc FROM main.temp_baobiao"), QStringList{"旧|1"});
+        const QStringList shown = Db::rows("SELECT cpbh, gsjh, khxfje, kc FROM temp.temp_baobiao ORDER BY id");
+        QCOMPARE(shown.size(), 5);   // P1 to P5, as the report's rows above
+        BusinessReport::shareForPrint();
+        QCOMPARE(Db::rows("SELECT cpbh, gsjh, khxfje, kc FROM main.temp_baobiao ORDER BY id"), shown);
+    }
+
     void failedBusinessReportKeepsTheWorkTable()
     {
         BusinessReport::build(kMarch, BusinessReport::AllWarehouses);
         const QStringList before = tableDump("temp_baobiao");
-        exec("CREATE TEMP TRIGGER fail_last BEFORE INSERT ON main.temp_baobiao WHEN NEW.kc IS NOT NULL "
+        exec("CREATE TEMP TRIGGER fail_last BEFORE INSERT ON temp.temp_baobiao WHEN NEW.kc IS NOT NULL "
              "BEGIN SELECT RAISE(ABORT, '注入的故障'); END");
         QVERIFY_THROWS_EXCEPTION(DbError, BusinessReport::build({QDate(2026, 2, 1), QDate(2026, 2, 28)}, "K1"));
         QCOMPARE(tableDump("temp_baobiao"), before);

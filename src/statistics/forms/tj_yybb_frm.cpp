@@ -120,6 +120,7 @@ ReportVariables Ttj_yybb_frm::reportVariables() const
 
 void Ttj_yybb_frm::print(bool design)
 {
+    BusinessReport::shareForPrint();
     const ReportDataset rows = list->dataset(ReportNames::ListRows);
     if (design)
         ReportHost::current().designReport(kTemplate, {rows}, reportVariables(), this);
