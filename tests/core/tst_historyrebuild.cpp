@@ -10,156 +10,19 @@
 #include "core/Sql.h"
 #include "core/TdmLookups.h"
 #include "core/Transaction.h"
-#include "purchasing/PurchaseDraft.h"
-#include "purchasing/PurchasePosting.h"
-#include "purchasing/SupplierReturnDraft.h"
-#include "purchasing/SupplierReturnPosting.h"
-#include "sales/ReturnDraft.h"
-#include "sales/ReturnPosting.h"
-#include "sales/SaleDraft.h"
-#include "sales/SalePosting.h"
-#include "stock/LoanDraft.h"
-#include "stock/LoanPosting.h"
-#include "stock/LoanQueries.h"
 #include "stock/StockLedger.h"
-#include "stock/TransferDraft.h"
-#include "stock/TransferPosting.h"
-#include "support/DbFixture.h"
-#include "support/SampleShop.h"
-#include "support/SerialUnits.h"
+#include "stock/UnitDocuments.h"
 
 #include <QTest>
 #include <functional>
 
 namespace {
 
-const QDate Day(2024, 9, 2);
+using namespace UnitDocuments;
 
 // The sample shop without units: each comes in by a purchase (or, for a unit that came before
 // the file's documents, a row of its own).
-void loadShop() { SampleShop::load({.cash = 100000, .units = {}}); }
-
-// A document posted, and its delete (none for a loan document).
-struct Doc {
-    QString number;
-    std::function<void(const QString&)> remove;
-};
-
-// How a document is posted: its date and the number its form drew ("": one drawn at the post).
-struct When {
-    QDate date = Day;
-    QString number;
-};
-
-template <class Draft> Draft scanned(const QString& warehouse, const QString& serial, const When& when)
-{
-    Draft d;
-    d.setWarehouse(warehouse);
-    auto& h = d.header;
-    h.number = when.number;
-    h.date = when.date;
-    h.customerCode = "KH1";
-    h.customerName = "张三";
-    h.salespersonCode = "Y1";
-    h.accountCode = "ZH1";
-    if (d.scan(serial, true).kind != SaleDraft::ScanResult::Added)
-        qFatal("scan of %s failed", qPrintable(serial));
-    d.recomputeDue();
-    h.paid = h.due;
-    return d;
-}
-
-Doc sell(const QString& serial, const When& when = {}, const QString& warehouse = "CK1")
-{
-    return {SalePosting::post(scanned<SaleDraft>(warehouse, serial, when)), SalePosting::remove};
-}
-Doc takeBack(const QString& serial, const When& when = {}, const QString& into = "CK1")
-{
-    return {ReturnPosting::post(scanned<ReturnDraft>(into, serial, when)), ReturnPosting::remove};
-}
-
-template <class Draft> void supplierHeader(Draft& d, const When& when)
-{
-    d.setWarehouse("CK1");
-    auto& h = d.header;
-    h.number = when.number;
-    h.date = when.date;
-    h.supplierCode = "GY1";
-    h.supplierName = "供货甲";
-    h.salespersonCode = "Y1";
-    h.accountCode = "ZH1";
-}
-
-Doc purchase(const QString& serial, const When& when = {})
-{
-    PurchaseDraft d;
-    supplierHeader(d, when);
-    PurchaseLine l;
-    l.productCode = "P1";
-    l.warehouseCode = "CK1";
-    l.price = Money::fromDouble(80);
-    l.quantity = 1;
-    l.subtotal = l.price;
-    l.serials = serial + "\r\n";
-    d.appendLine(l.toMap());
-    d.addSerials("P1", {serial});
-    d.header.due = d.linesTotal();
-    d.header.paid = d.header.due;
-    return {PurchasePosting::post(d), PurchasePosting::remove};
-}
-
-Doc returnToSupplier(const QString& serial, const When& when = {})
-{
-    SupplierReturnDraft d;
-    supplierHeader(d, when);
-    if (!d.scan(serial).added)
-        qFatal("supplier-return scan failed");
-    d.recomputeDue();
-    d.header.paid = d.header.due;
-    return {SupplierReturnPosting::post(d), SupplierReturnPosting::remove};
-}
-
-Doc transfer(const QString& serial, const QString& from, const QString& to, const QDate& date = Day)
-{
-    TransferDraft d;
-    d.setSource(from);
-    d.setTarget(to);
-    d.header.date = date;
-    d.header.salespersonCode = "Y1";
-    d.addLine("P1", 1, unitsNamed(d.candidates("P1"), {serial}));
-    return {TransferPosting::post(d), TransferPosting::remove};
-}
-
-Doc lend(const QString& serial, const QDate& date = Day)
-{
-    LoanDraft d(LoanDraft::Kind::Lend);
-    d.header.date = date;
-    d.header.customerCode = "KH1";
-    d.header.salespersonCode = "Y1";
-    d.setWarehouse("CK1");
-    d.addLine("P1", 1, unitsNamed(d.candidates("P1"), {serial}));
-    return {LoanPosting::postLend(d), {}};
-}
-
-LoanDraft handedOver(LoanDraft::Kind kind, const QString& lendNumber, const QDate& date)
-{
-    LoanDraft d(kind);
-    d.header.date = date;
-    d.header.salespersonCode = "Y1";
-    d.header.accountCode = "ZH1";
-    d.handOver(LoanQueries::handedOver({0, lendNumber}));
-    return d;
-}
-Doc giveBack(const QString& lendNumber, const QString& into, const QDate& date = Day)
-{
-    LoanDraft d = handedOver(LoanDraft::Kind::GiveBack, lendNumber, date);
-    d.setWarehouse(into);
-    return {LoanPosting::postGiveBack(d), {}};
-}
-Doc convert(const QString& lendNumber, const QDate& date = Day)
-{
-    return {LoanPosting::postConversion(handedOver(LoanDraft::Kind::Conversion, lendNumber, date)), SalePosting::remove};
-}
+void loadShopWithoutUnits() { SampleShop::load({.cash = 100000, .units = {}}); }
 
 QString drawn(const char* prefix) { return NextBillNo(QString::fromLatin1(prefix)); }
 
@@ -171,10 +34,10 @@ QStringList history()
 
 // What the delete of each document decides, each tried alone and undone: the refusal, or
 // "deleted". Loan documents have none.
-QStringList decisions(const QList<Doc>& docs)
+QStringList decisions(const QList<Stored>& docs)
 {
     QStringList out;
-    for (const Doc& d : docs) {
+    for (const Stored& d : docs) {
         if (!d.remove)
             continue;
         QString decided = QStringLiteral("deleted");
@@ -200,7 +63,7 @@ void setBackAndUpgrade()
     QCOMPARE(Schema::storedVersion(dm().db()), Schema::CurrentVersion);
 }
 
-using Scenario = std::function<QList<Doc>()>;
+using Scenario = std::function<QList<Stored>()>;
 
 const QList<std::pair<const char*, Scenario>>& scenarios()
 {
@@ -208,82 +71,83 @@ const QList<std::pair<const char*, Scenario>>& scenarios()
         // The sale form drew its number, then the phone was bought, then the sale was saved.
         {"number drawn before the purchase posted", [] {
              const QString sale = drawn("XS");
-             const Doc bought = purchase("U-1");
-             return QList<Doc>{bought, sell("U-1", {Day, sale})};
+             const Stored bought = purchase("U-1");
+             return QList<Stored>{bought, sell("U-1", "KH1", "CK1", {Day, sale})};
          }},
         {"sale dated before its purchase", [] {
-             const Doc bought = purchase("U-1");
-             return QList<Doc>{bought, sell("U-1", {Day.addDays(-3), {}})};
+             const Stored bought = purchase("U-1");
+             return QList<Stored>{bought, sell("U-1", "KH1", "CK1", Day.addDays(-3))};
          }},
         // One day: the return's form opened before the first sale's, the second sale's before both.
         {"one day: sold, returned, sold again under earlier numbers", [] {
              const QString again = drawn("XS");
              const QString back = drawn("TH");
-             const Doc bought = purchase("U-1");
-             const Doc first = sell("U-1");
-             return QList<Doc>{bought, first, takeBack("U-1", {Day, back}), sell("U-1", {Day, again})};
+             const Stored bought = purchase("U-1");
+             const Stored first = sell("U-1");
+             return QList<Stored>{bought, first, takeBack("U-1", "KH1", "CK1", {Day, back}),
+                                  sell("U-1", "KH1", "CK1", {Day, again})};
          }},
         // Two sales of one warehouse: the second dated before the first, and before the return.
         {"sold, returned, sold again backdated", [] {
-             const Doc bought = purchase("U-1", {Day.addDays(-9), {}});
-             const Doc first = sell("U-1", {Day.addDays(-5), {}});
-             const Doc back = takeBack("U-1", {Day.addDays(-4), {}});
-             return QList<Doc>{bought, first, back, sell("U-1", {Day.addDays(-6), {}})};
+             const Stored bought = purchase("U-1", "CK1", Day.addDays(-9));
+             const Stored first = sell("U-1", "KH1", "CK1", Day.addDays(-5));
+             const Stored back = takeBack("U-1", "KH1", "CK1", Day.addDays(-4));
+             return QList<Stored>{bought, first, back, sell("U-1", "KH1", "CK1", Day.addDays(-6))};
          }},
         {"transfer, then a sale drawn before it from the target", [] {
-             const Doc bought = purchase("U-1");
+             const Stored bought = purchase("U-1");
              const QString sale = drawn("XS");
-             const Doc moved = transfer("U-1", "CK1", "CK2");
-             return QList<Doc>{bought, moved, sell("U-1", {Day, sale}, "CK2")};
+             const Stored moved = transfer("U-1", "CK1", "CK2");
+             return QList<Stored>{bought, moved, sell("U-1", "KH1", "CK2", {Day, sale})};
          }},
         {"transfer there and back, the return trip dated first", [] {
-             const Doc bought = purchase("U-1", {Day.addDays(-9), {}});
-             const Doc there = transfer("U-1", "CK1", "CK2");
-             return QList<Doc>{bought, there, transfer("U-1", "CK2", "CK1", Day.addDays(-1))};
+             const Stored bought = purchase("U-1", "CK1", Day.addDays(-9));
+             const Stored there = transfer("U-1", "CK1", "CK2");
+             return QList<Stored>{bought, there, transfer("U-1", "CK2", "CK1", Day.addDays(-1))};
          }},
         {"lent, given back elsewhere, sold from there", [] {
              const QString sale = drawn("XS");
-             const Doc bought = purchase("U-1");
-             const Doc lent = lend("U-1");
-             const Doc back = giveBack(lent.number, "CK2", Day.addDays(-1));
-             return QList<Doc>{bought, lent, back, sell("U-1", {Day, sale}, "CK2")};
+             const Stored bought = purchase("U-1");
+             const Stored lent{lend("U-1"), {}};
+             const Stored back{giveBack(lent.number, "CK2", Day.addDays(-1)), {}};
+             return QList<Stored>{bought, lent, back, sell("U-1", "KH1", "CK2", {Day, sale})};
          }},
         {"lent, converted into a sale", [] {
-             const Doc bought = purchase("U-1");
-             const Doc lent = lend("U-1");
-             return QList<Doc>{bought, lent, convert(lent.number, Day.addDays(-2))};
+             const Stored bought = purchase("U-1");
+             const Stored lent{lend("U-1"), {}};
+             return QList<Stored>{bought, lent, convert(lent.number, Day.addDays(-2))};
          }},
         {"lent and still out", [] {
-             const Doc bought = purchase("U-1", {Day.addDays(1), {}});
-             return QList<Doc>{bought, lend("U-1")};
+             const Stored bought = purchase("U-1", "CK1", Day.addDays(1));
+             return QList<Stored>{bought, {lend("U-1"), {}}};
          }},
         // Bought, back to the supplier, bought again under a number drawn before the return.
         {"returned to the supplier, bought again", [] {
              const QString again = drawn("JH");
-             const Doc bought = purchase("U-1");
-             const Doc gone = returnToSupplier("U-1");
-             return QList<Doc>{bought, gone, purchase("U-1", {Day, again}), sell("U-1")};
+             const Stored bought = purchase("U-1");
+             const Stored gone = returnToSupplier("U-1");
+             return QList<Stored>{bought, gone, purchase("U-1", "CK1", {Day, again}), sell("U-1")};
          }},
         {"returned to the supplier for good", [] {
              const QString gone = drawn("GSTH");
-             const Doc bought = purchase("U-1");
-             return QList<Doc>{bought, returnToSupplier("U-1", {Day.addDays(-1), gone})};
+             const Stored bought = purchase("U-1");
+             return QList<Stored>{bought, returnToSupplier("U-1", "CK1", {Day.addDays(-1), gone})};
          }},
         // A unit that came in before the file's documents (no purchase of it): sold and returned.
         {"unit older than the documents", [] {
              Db::exec("INSERT INTO spch (spbianhao, rq, sl, ckbianhao, ch1, ch2) VALUES ('P1', '2020-01-01', 1, 'CK1', 'U-1', '')");
              Db::exec("INSERT INTO kc (spbianhao, kcshuliang, ckbianhao) VALUES ('P1', 1, 'CK1')");
              const QString back = drawn("TH");
-             const Doc sold = sell("U-1");
-             return QList<Doc>{sold, takeBack("U-1", {Day, back})};
+             const Stored sold = sell("U-1");
+             return QList<Stored>{sold, takeBack("U-1", "KH1", "CK1", {Day, back})};
          }},
         // Two units on one document each way: both orders hold together.
         {"two units, one sold before the other came", [] {
              const QString sale = drawn("XS");
-             const Doc first = purchase("U-1");
-             const Doc second = purchase("U-2");
-             const Doc sold = sell("U-2", {Day, sale});
-             return QList<Doc>{first, second, sold, sell("U-1", {Day.addDays(-1), {}})};
+             const Stored first = purchase("U-1");
+             const Stored second = purchase("U-2");
+             const Stored sold = sell("U-2", "KH1", "CK1", {Day, sale});
+             return QList<Stored>{first, second, sold, sell("U-1", "KH1", "CK1", Day.addDays(-1))};
          }},
     };
     return all;
@@ -297,7 +161,7 @@ private slots:
     void init()
     {
         QVERIFY(openShop());
-        loadShop();
+        loadShopWithoutUnits();
     }
 
     void upgradeGivesTheHistoryBack_data()
@@ -311,7 +175,7 @@ private slots:
     void upgradeGivesTheHistoryBack()
     {
         QFETCH(int, index);
-        const QList<Doc> docs = scenarios()[index].second();
+        const QList<Stored> docs = scenarios()[index].second();
         const QStringList kept = history();
         const QStringList decided = decisions(docs);
         QVERIFY(!kept.isEmpty());
@@ -319,7 +183,7 @@ private slots:
         QCOMPARE(history(), kept);
         QCOMPARE(decisions(docs), decided);
         // the last document's delete goes through on the upgraded file and takes its rows only
-        const Doc& last = docs.constLast();
+        const Stored& last = docs.constLast();
         if (last.remove) {
             last.remove(last.number);
             QStringList rest = kept;
@@ -333,8 +197,8 @@ private slots:
     void saleDrawnBeforeItsPurchaseDeletesAfterTheUpgrade()
     {
         const QString number = drawn("XS");
-        const Doc bought = purchase("U-1");
-        const Doc sold = sell("U-1", {Day, number});
+        const Stored bought = purchase("U-1");
+        const Stored sold = sell("U-1", "KH1", "CK1", {Day, number});
         setBackAndUpgrade();
         QCOMPARE(*StockLedger::lastMove("U-1"), std::pair(QString("yewuzhu"), sold.number));
         sold.remove(sold.number);
@@ -350,8 +214,8 @@ private slots:
     void conversionsDeleteLeavesTheUnitOnItsLend()
     {
         purchase("U-1");
-        const Doc lent = lend("U-1");
-        const Doc sold = convert(lent.number);
+        const Stored lent{lend("U-1"), {}};
+        const Stored sold = convert(lent.number);
         setBackAndUpgrade();
         sold.remove(sold.number);
         QCOMPARE(*StockLedger::lastMove("U-1"), std::pair(QString("khjiehuo"), lent.number));
@@ -379,8 +243,8 @@ private slots:
     {
         QFETCH(QString, change);
         QFETCH(QString, purchaseDelete);
-        const Doc bought = purchase("U-1");
-        const Doc other = purchase("U-2");
+        const Stored bought = purchase("U-1");
+        const Stored other = purchase("U-2");
         sell("U-1");
         lend("U-2");
         Db::exec(change);

@@ -21,6 +21,7 @@
 #include "stock/TransferPosting.h"
 #include "support/DbFixture.h"
 #include "support/PostingHarness.h"
+#include "support/SupplierDrafts.h"
 
 #include <QTest>
 
@@ -54,24 +55,16 @@ class TestBundleUnits : public DbFixture {
                  "VALUES ('K', 'x', 2, 100, 1, 100, 'W1', 0)");
         }
     }
+    // The form's header in W1 for supplier G1.
+    static SupplierDrafts::Header supplierHeader(const QDate& date)
+    {
+        return {.warehouse = "W1", .warehouseName = "总店", .date = date, .supplier = "G1", .salesperson = "Y1",
+                .account = "ZH1"};
+    }
     // Two of X with the one serial S-1 received on 2024-03-01: quantity and serials not compared.
     static PurchaseDraft purchase()
     {
-        PurchaseDraft d;
-        d.setWarehouse("W1", "总店");
-        d.header.date = QDate(2024, 3, 1);
-        d.header.supplierCode = "G1";
-        d.header.salespersonCode = "Y1";
-        d.header.accountCode = "ZH1";
-        PurchaseLine l;
-        l.productCode = "X";
-        l.price = Money::fromDouble(100);
-        l.quantity = 2;
-        l.subtotal = Money::fromDouble(200);
-        l.serials = "S-1\r\n";
-        d.appendLine(l.toMap());
-        d.addSerials("X", {"S-1"});
-        return d;
+        return SupplierDrafts::purchase(supplierHeader(QDate(2024, 3, 1)), "X", Money::fromDouble(100), 2, {"S-1"});
     }
     static StockLedger::SerialUnit unitS1()
     {
@@ -119,15 +112,7 @@ class TestBundleUnits : public DbFixture {
     }
     static QString returnOfS1()
     {
-        SupplierReturnDraft d;
-        d.setWarehouse("W1", "总店");
-        d.header.date = QDate(2024, 4, 1);
-        d.header.supplierCode = "G1";
-        d.header.salespersonCode = "Y1";
-        d.header.accountCode = "ZH1";
-        if (!d.scan("S-1").added)
-            qFatal("scan failed");
-        return SupplierReturnPosting::post(d);
+        return SupplierReturnPosting::post(SupplierDrafts::supplierReturn(supplierHeader(QDate(2024, 4, 1)), {"S-1"}));
     }
 
 private slots:

@@ -12,6 +12,7 @@
 #include "core/Transaction.h"
 #include "support/DbFixture.h"
 #include "support/PostingHarness.h"
+#include "support/SupplierDrafts.h"
 #include "support/TableRows.h"
 #include "support/TestEnv.h"
 
@@ -32,6 +33,12 @@ template <typename F> QString errorOf(F f)
     return {};
 }
 Money units(double v) { return Money::fromDouble(v); }
+// The form's header in CK1 for supplier GY1.
+SupplierDrafts::Header atCk1(const QDate& date)
+{
+    return {.warehouse = "CK1", .warehouseName = "一号仓", .date = date, .supplier = "GY1", .salesperson = "YWY1",
+            .account = "ZH1"};
+}
 
 // The return of a draft and its delete; the number counter only grows.
 PostingHarness harnessOf(const SupplierReturnDraft& d)
@@ -53,20 +60,12 @@ class TestSupplierReturnPosting : public QObject {
     // Two scanned phones of 400 and a line of 2 chargers of 10 without serials: total 820.
     SupplierReturnDraft draft(Money paid, Money other = {}, bool box = false)
     {
-        SupplierReturnDraft d;
-        d.setWarehouse("CK1", "一号仓");
+        SupplierReturnDraft d = SupplierDrafts::supplierReturn(atCk1(QDate(2024, 6, 3)), {"sn-a", "SN-B"});
         auto& h = d.header;
         h.branchCode = "FD1";
         h.paperNumber = "Z-1";
-        h.date = QDate(2024, 6, 3);
-        h.supplierCode = "GY1";
         h.supplierName = "华强'供货";
-        h.salespersonCode = "YWY1";
-        h.accountCode = "ZH1";
         h.remark = "退回";
-        for (const char* s : {"sn-a", "SN-B"})
-            if (!d.scan(s).added)
-                qFatal("scan failed");
         SupplierReturnLine charger;
         charger.productCode = "PC";
         charger.price = units(10);
@@ -310,20 +309,7 @@ private slots:
         qint64 own = 0;
         int others = 0;
         const auto buy = [](const QString& serial, const QDate& date) {
-            PurchaseDraft d;
-            d.setWarehouse("CK1", "一号仓");
-            d.header.date = date;
-            d.header.supplierCode = "GY1";
-            d.header.salespersonCode = "YWY1";
-            d.header.accountCode = "ZH1";
-            PurchaseLine l;
-            l.productCode = "P1";
-            l.price = l.subtotal = units(400);
-            l.quantity = 1;
-            l.serials = serial + "\r\n";
-            d.appendLine(l.toMap());
-            d.addSerials("P1", {serial});
-            PurchasePosting::post(d);
+            PurchasePosting::post(SupplierDrafts::purchase(atCk1(date), "P1", units(400), 1, {serial}));
         };
         for (const QString& step : steps) {
             if (step.startsWith('b')) {
@@ -332,12 +318,7 @@ private slots:
                 buy(QString("N-%1").arg(++others), QDate(2024, 4, 20));
             } else if (step == "r") {
                 own = cell("SELECT rowid FROM spch WHERE ch1 = 'U-1'").toLongLong();
-                SupplierReturnDraft d;
-                d.setWarehouse("CK1", "一号仓");
-                d.header.date = QDate(2024, 5, 1);
-                d.header.supplierCode = "GY1";
-                d.header.salespersonCode = "YWY1";
-                d.header.accountCode = "ZH1";
+                auto d = SupplierDrafts::headed<SupplierReturnDraft>(atCk1(QDate(2024, 5, 1)));
                 QVERIFY(d.scan("U-1").added);
                 last = SupplierReturnPosting::post(d);
             } else if (step == "t") {
@@ -478,12 +459,7 @@ private slots:
         QFETCH(QString, journal);
         QFETCH(QStringList, ledger);
         QFETCH(QString, balances);
-        SupplierReturnDraft d;
-        d.setWarehouse("CK1", "一号仓");
-        d.header.date = QDate(2024, 6, 3);
-        d.header.supplierCode = "GY1";
-        d.header.salespersonCode = "YWY1";
-        d.header.accountCode = "ZH1";
+        auto d = SupplierDrafts::headed<SupplierReturnDraft>(atCk1(QDate(2024, 6, 3)));
         SupplierReturnLine charger;
         charger.productCode = "PC";
         charger.price = units(10.01);

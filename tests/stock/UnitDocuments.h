@@ -1,6 +1,7 @@
 #pragma once
-// A small shop and one-unit documents of every kind that moves units, each posted through its
-// service the way its form posts it, for tests that follow one phone through its documents.
+// A small shop and documents of every kind that moves units, each posted through its service the
+// way its form posts it, for tests that follow phones through their documents. Each builder
+// takes the document's date (Day unless given); the number, where given, is one its form drew.
 #include "core/Money.h"
 #include "purchasing/PurchaseDraft.h"
 #include "purchasing/PurchasePosting.h"
@@ -18,6 +19,7 @@
 #include "support/DbFixture.h"
 #include "support/SampleShop.h"
 #include "support/SerialUnits.h"
+#include "support/SupplierDrafts.h"
 
 #include <QDate>
 #include <functional>
@@ -30,27 +32,38 @@ inline const QDate Day(2024, 9, 2);
 // the history was kept), CK2 empty; customers KH1 and KH2, supplier GY1, account ZH1, salesperson Y1.
 inline void loadShop() { SampleShop::load(); }
 
-template <class Draft> void fillHeader(Draft& d, const QString& customer)
+// When a document is posted: its date, and the number its form drew ("": one drawn at the post).
+struct When {
+    QDate date = Day;
+    QString number;
+    When() = default;
+    When(const QDate& date, const QString& number = {}) : date(date), number(number) {}
+};
+
+template <class Draft> void fillHeader(Draft& d, const QString& customer, const When& when = {})
 {
     auto& h = d.header;
-    h.date = Day;
+    h.number = when.number;
+    h.date = when.date;
     h.customerCode = customer;
     h.customerName = Db::cell("SELECT mingcheng FROM khinfo WHERE bianhao = ?", {customer}).toString();
     h.salespersonCode = "Y1";
     h.accountCode = "ZH1";
 }
 
-// A document stored, and how it is deleted.
+// A document stored, and how it is deleted (none for a loan document).
 struct Stored {
     QString number;
     std::function<void(const QString&)> remove;
 };
 
-template <class Draft> Draft scanned(const QString& warehouse, const QString& customer, const QStringList& serials)
+// A sale or customer return of the units, scanned in order and paid in full.
+template <class Draft>
+Draft scanned(const QString& warehouse, const QString& customer, const QStringList& serials, const When& when = {})
 {
     Draft d;
     d.setWarehouse(warehouse);
-    fillHeader(d, customer);
+    fillHeader(d, customer, when);
     for (const QString& s : serials)
         if (d.scan(s, true).kind != SaleDraft::ScanResult::Added)
             qFatal("scan of %s failed", qPrintable(s));
@@ -58,101 +71,119 @@ template <class Draft> Draft scanned(const QString& warehouse, const QString& cu
     d.header.paid = d.header.due;
     return d;
 }
-
-inline Stored sell(const QString& serial, const QString& customer = "KH1", const QString& warehouse = "CK1")
+inline SaleDraft saleDraft(const QStringList& serials, const QString& customer = "KH1",
+                           const QString& warehouse = "CK1")
 {
-    return {SalePosting::post(scanned<SaleDraft>(warehouse, customer, {serial})), SalePosting::remove};
+    return scanned<SaleDraft>(warehouse, customer, serials);
+}
+// Taken back into `warehouse`.
+inline ReturnDraft returnDraft(const QStringList& serials, const QString& customer = "KH1",
+                               const QString& warehouse = "CK1")
+{
+    return scanned<ReturnDraft>(warehouse, customer, serials);
+}
+
+inline Stored sell(const QString& serial, const QString& customer = "KH1", const QString& warehouse = "CK1",
+                   const When& when = {})
+{
+    return {SalePosting::post(scanned<SaleDraft>(warehouse, customer, {serial}, when)), SalePosting::remove};
 }
 inline Stored sellAtTill(const QString& serial)
 {
-    return {SalePosting::postWithFreshNumber(scanned<SaleDraft>("CK1", "KH1", {serial})), SalePosting::remove};
+    return {SalePosting::postWithFreshNumber(saleDraft({serial})), SalePosting::remove};
 }
-// Taken back into `warehouse`.
-inline Stored takeBack(const QString& serial, const QString& customer = "KH1", const QString& warehouse = "CK1")
+inline Stored takeBack(const QString& serial, const QString& customer = "KH1", const QString& warehouse = "CK1",
+                       const When& when = {})
 {
-    return {ReturnPosting::post(scanned<ReturnDraft>(warehouse, customer, {serial})), ReturnPosting::remove};
+    return {ReturnPosting::post(scanned<ReturnDraft>(warehouse, customer, {serial}, when)), ReturnPosting::remove};
 }
 
-inline Stored transfer(const QString& serial, const QString& from, const QString& to)
+inline TransferDraft transferDraft(const QStringList& serials, const QString& from = "CK1", const QString& to = "CK2",
+                                   const QDate& date = Day)
 {
     TransferDraft d;
     d.setSource(from);
     d.setTarget(to);
-    d.header.date = Day;
+    d.header.date = date;
     d.header.salespersonCode = "Y1";
-    d.addLine("P1", 1, unitsNamed(d.candidates("P1"), {serial}));
-    return {TransferPosting::post(d), TransferPosting::remove};
+    d.addLine("P1", serials.size(), unitsNamed(d.candidates("P1"), serials));
+    return d;
+}
+inline Stored transfer(const QString& serial, const QString& from, const QString& to, const QDate& date = Day)
+{
+    return {TransferPosting::post(transferDraft({serial}, from, to, date)), TransferPosting::remove};
 }
 
-inline Stored purchase(const QString& serial, const QString& warehouse = "CK1", const QDate& date = Day)
+inline SupplierDrafts::Header supplierHeader(const QString& warehouse, const QDate& date)
 {
-    PurchaseDraft d;
-    d.setWarehouse(warehouse);
-    auto& h = d.header;
-    h.date = date;
-    h.supplierCode = "GY1";
-    h.supplierName = "供货甲";
-    h.salespersonCode = "Y1";
-    h.accountCode = "ZH1";
-    PurchaseLine l;
-    l.productCode = "P1";
-    l.warehouseCode = warehouse;
-    l.price = Money::fromDouble(80);
-    l.quantity = 1;
-    l.subtotal = l.price;
-    l.serials = serial + "\r\n";
-    d.appendLine(l.toMap());
-    d.addSerials("P1", {serial});
-    h.due = d.linesTotal();
-    h.paid = h.due;
-    return {PurchasePosting::post(d), PurchasePosting::remove};
+    return {.warehouse = warehouse, .date = date, .supplier = "GY1", .supplierName = "供货甲", .salesperson = "Y1",
+            .account = "ZH1"};
+}
+// The units received at 80 each, paid in full.
+inline PurchaseDraft purchaseDraft(const QStringList& serials, const QString& warehouse = "CK1", const When& when = {})
+{
+    PurchaseDraft d = SupplierDrafts::purchase(supplierHeader(warehouse, when.date), "P1", Money::fromDouble(80),
+                                               serials.size(), serials);
+    d.header.number = when.number;
+    d.header.due = d.linesTotal();
+    d.header.paid = d.header.due;
+    return d;
+}
+inline Stored purchase(const QString& serial, const QString& warehouse = "CK1", const When& when = {})
+{
+    return {PurchasePosting::post(purchaseDraft({serial}, warehouse, when)), PurchasePosting::remove};
 }
 
-inline Stored returnToSupplier(const QString& serial, const QString& warehouse = "CK1")
+// Paid back in full.
+inline SupplierReturnDraft supplierReturnDraft(const QStringList& serials, const QString& warehouse = "CK1",
+                                               const When& when = {})
 {
-    SupplierReturnDraft d;
-    d.setWarehouse(warehouse);
-    auto& h = d.header;
-    h.date = Day;
-    h.supplierCode = "GY1";
-    h.supplierName = "供货甲";
-    h.salespersonCode = "Y1";
-    h.accountCode = "ZH1";
-    if (!d.scan(serial).added)
-        qFatal("supplier-return scan of %s failed", qPrintable(serial));
+    SupplierReturnDraft d = SupplierDrafts::supplierReturn(supplierHeader(warehouse, when.date), serials);
+    d.header.number = when.number;
     d.recomputeDue();
-    h.paid = h.due;
-    return {SupplierReturnPosting::post(d), SupplierReturnPosting::remove};
+    d.header.paid = d.header.due;
+    return d;
+}
+inline Stored returnToSupplier(const QString& serial, const QString& warehouse = "CK1", const When& when = {})
+{
+    return {SupplierReturnPosting::post(supplierReturnDraft({serial}, warehouse, when)), SupplierReturnPosting::remove};
 }
 
-inline QString lend(const QString& serial, const QString& warehouse = "CK1", const QString& customer = "KH1")
+inline LoanDraft lendDraft(const QStringList& serials, const QString& warehouse = "CK1", const QString& customer = "KH1",
+                           const QDate& date = Day)
 {
     LoanDraft d(LoanDraft::Kind::Lend);
-    d.header.date = Day;
+    d.header.date = date;
     d.header.customerCode = customer;
     d.header.salespersonCode = "Y1";
     d.setWarehouse(warehouse);
-    d.addLine("P1", 1, unitsNamed(d.candidates("P1"), {serial}));
-    return LoanPosting::postLend(d);
+    d.addLine("P1", serials.size(), unitsNamed(d.candidates("P1"), serials));
+    return d;
+}
+inline QString lend(const QString& serial, const QString& warehouse = "CK1", const QString& customer = "KH1",
+                    const QDate& date = Day)
+{
+    return LoanPosting::postLend(lendDraft({serial}, warehouse, customer, date));
 }
 
-inline LoanDraft handedOver(LoanDraft::Kind kind, const QString& lendNumber)
+// A give-back or conversion of the whole lend, handed over by the loan list.
+inline LoanDraft handedOver(LoanDraft::Kind kind, const QString& lendNumber, const QDate& date = Day)
 {
     LoanDraft d(kind);
-    d.header.date = Day;
+    d.header.date = date;
     d.header.salespersonCode = "Y1";
     d.header.accountCode = "ZH1";
     d.handOver(LoanQueries::handedOver({0, lendNumber}));
     return d;
 }
-inline Stored convert(const QString& lendNumber)
+inline Stored convert(const QString& lendNumber, const QDate& date = Day)
 {
-    return {LoanPosting::postConversion(handedOver(LoanDraft::Kind::Conversion, lendNumber)), SalePosting::remove};
+    return {LoanPosting::postConversion(handedOver(LoanDraft::Kind::Conversion, lendNumber, date)), SalePosting::remove};
 }
-inline void giveBack(const QString& lendNumber, const QString& into)
+inline QString giveBack(const QString& lendNumber, const QString& into, const QDate& date = Day)
 {
-    LoanDraft d = handedOver(LoanDraft::Kind::GiveBack, lendNumber);
+    LoanDraft d = handedOver(LoanDraft::Kind::GiveBack, lendNumber, date);
     d.setWarehouse(into);
-    LoanPosting::postGiveBack(d);
+    return LoanPosting::postGiveBack(d);
 }
 }

@@ -5,24 +5,9 @@
 #include "core/AppError.h"
 #include "core/Sql.h"
 #include "core/TdmLookups.h"
-#include "purchasing/PurchaseDraft.h"
-#include "purchasing/PurchasePosting.h"
-#include "purchasing/SupplierReturnDraft.h"
-#include "purchasing/SupplierReturnPosting.h"
-#include "sales/ReturnDraft.h"
-#include "sales/ReturnPosting.h"
-#include "sales/SaleDraft.h"
-#include "sales/SalePosting.h"
-#include "stock/LoanDraft.h"
-#include "stock/LoanPosting.h"
-#include "stock/LoanQueries.h"
 #include "stock/SerialTrace.h"
-#include "stock/TransferDraft.h"
-#include "stock/TransferPosting.h"
-#include "support/DbFixture.h"
+#include "stock/UnitDocuments.h"
 #include "support/PostingHarness.h"
-#include "support/SampleShop.h"
-#include "support/SerialUnits.h"
 
 #include <QSqlDatabase>
 #include <QTest>
@@ -30,127 +15,7 @@
 
 namespace {
 
-const QDate Day(2024, 9, 2);
-
-// A shop: phone P1 with the units U-1..U-4 in stock in CK1 (一号仓, stock 4); CK2 (二号仓) empty;
-// customers KH1 and KH2, supplier GY1, account ZH1, salesperson Y1.
-void loadShop() { SampleShop::load(); }
-
-template <class Draft> void fillSaleHeader(Draft& d, const QString& customer)
-{
-    auto& h = d.header;
-    h.date = Day;
-    h.customerCode = customer;
-    h.customerName = Db::cell("SELECT mingcheng FROM khinfo WHERE bianhao = ?", {customer}).toString();
-    h.salespersonCode = "Y1";
-    h.accountCode = "ZH1";
-}
-
-SaleDraft saleDraft(const QStringList& serials, const QString& warehouse = "CK1", const QString& customer = "KH1")
-{
-    SaleDraft d;
-    d.setWarehouse(warehouse);
-    fillSaleHeader(d, customer);
-    for (const QString& s : serials)
-        if (d.scan(s, true).kind != SaleDraft::ScanResult::Added)
-            qFatal("sale scan failed");
-    d.recomputeDue();
-    d.header.paid = d.header.due;
-    return d;
-}
-QString sell(const QStringList& serials, const QString& warehouse = "CK1") { return SalePosting::post(saleDraft(serials, warehouse)); }
-
-ReturnDraft returnDraft(const QStringList& serials, const QString& customer = "KH1")
-{
-    ReturnDraft d;
-    d.setWarehouse("CK1");
-    fillSaleHeader(d, customer);
-    for (const QString& s : serials)
-        if (d.scan(s, true).kind != SaleDraft::ScanResult::Added)
-            qFatal("return scan failed");
-    d.recomputeDue();
-    d.header.paid = d.header.due;
-    return d;
-}
-
-SupplierReturnDraft supplierReturnDraft(const QStringList& serials)
-{
-    SupplierReturnDraft d;
-    d.setWarehouse("CK1");
-    auto& h = d.header;
-    h.date = Day;
-    h.supplierCode = "GY1";
-    h.supplierName = "供货甲";
-    h.salespersonCode = "Y1";
-    h.accountCode = "ZH1";
-    for (const QString& s : serials)
-        if (!d.scan(s).added)
-            qFatal("supplier-return scan failed");
-    d.recomputeDue();
-    h.paid = h.due;
-    return d;
-}
-
-TransferDraft transferDraft(const QStringList& serials, const QString& from = "CK1", const QString& to = "CK2")
-{
-    TransferDraft d;
-    d.setSource(from);
-    d.setTarget(to);
-    d.header.date = Day;
-    d.header.salespersonCode = "Y1";
-    d.addLine("P1", serials.size(), unitsNamed(d.candidates("P1"), serials));
-    return d;
-}
-QString transfer(const QStringList& serials, const QString& from = "CK1", const QString& to = "CK2")
-{
-    return TransferPosting::post(transferDraft(serials, from, to));
-}
-
-LoanDraft lendDraft(const QStringList& serials)
-{
-    LoanDraft d(LoanDraft::Kind::Lend);
-    d.header.date = Day;
-    d.header.customerCode = "KH1";
-    d.header.salespersonCode = "Y1";
-    d.setWarehouse("CK1");
-    d.addLine("P1", serials.size(), unitsNamed(d.candidates("P1"), serials));
-    return d;
-}
-
-// A give-back or conversion of the whole lend, handed over by the loan list.
-LoanDraft handedOver(LoanDraft::Kind kind, const QString& lend)
-{
-    LoanDraft d(kind);
-    d.header.date = Day;
-    d.header.salespersonCode = "Y1";
-    d.header.accountCode = "ZH1";
-    d.handOver(LoanQueries::handedOver({0, lend}));
-    return d;
-}
-
-QString purchase(const QStringList& serials)
-{
-    PurchaseDraft d;
-    d.setWarehouse("CK1");
-    auto& h = d.header;
-    h.date = Day;
-    h.supplierCode = "GY1";
-    h.supplierName = "供货甲";
-    h.salespersonCode = "Y1";
-    h.accountCode = "ZH1";
-    PurchaseLine l;
-    l.productCode = "P1";
-    l.warehouseCode = "CK1";
-    l.price = Money::fromDouble(80);
-    l.quantity = serials.size();
-    l.subtotal = l.price * l.quantity;
-    l.serials = serials.join("\r\n") + "\r\n";
-    d.appendLine(l.toMap());
-    d.addSerials("P1", serials);
-    h.due = d.linesTotal();
-    h.paid = h.due;
-    return PurchasePosting::post(d);
-}
+using namespace UnitDocuments;
 
 // Another desk on the same file: its own connection, its own committed statements.
 void onAnotherConnection(const QStringList& statements)
@@ -192,17 +57,17 @@ const QList<std::pair<const char*, Case>>& cases()
     static const QList<std::pair<const char*, Case>> all{
         {"sale, unit moved by a transfer", {NotInCk1, [] {
              const SaleDraft d = saleDraft({"U-1", "U-2"});
-             transfer({"U-1"});
+             transfer("U-1", "CK1", "CK2");
              return Attempt([d] { SalePosting::post(d); });
          }}},
         {"sale, unit sold by another sale", {NotInCk1, [] {
              const SaleDraft d = saleDraft({"U-2", "U-1"});
-             sell({"U-1"});
+             sell("U-1");
              return Attempt([d] { SalePosting::post(d); });
          }}},
         {"sale, unit lent", {NotInCk1, [] {
              const SaleDraft d = saleDraft({"U-1"});
-             LoanPosting::postLend(lendDraft({"U-1"}));
+             lend("U-1");
              return Attempt([d] { SalePosting::post(d); });
          }}},
         {"sale, unit sold on another connection", {NotInCk1, [] {
@@ -239,82 +104,82 @@ const QList<std::pair<const char*, Case>>& cases()
          }}},
         {"till sale, unit moved by a transfer", {NotInCk1, [] {
              const SaleDraft d = saleDraft({"U-1"});
-             transfer({"U-1"});
+             transfer("U-1", "CK1", "CK2");
              return Attempt([d] { SalePosting::postWithFreshNumber(d); });
          }}},
         {"customer return, unit returned by another return", {"仓库中串号U-1的商品尚未销售出去", [] {
-             sell({"U-1"});
+             sell("U-1");
              const ReturnDraft d = returnDraft({"U-1"});
-             ReturnPosting::post(returnDraft({"U-1"}, "KH2"));
+             takeBack("U-1", "KH2");
              return Attempt([d] { ReturnPosting::post(d); });
          }}},
         {"supplier return, unit moved by a transfer", {NotInCk1, [] {
              const SupplierReturnDraft d = supplierReturnDraft({"U-1"});
-             transfer({"U-1"});
+             transfer("U-1", "CK1", "CK2");
              return Attempt([d] { SupplierReturnPosting::post(d); });
          }}},
         {"supplier return, unit returned by another return", {NotInCk1, [] {
              const SupplierReturnDraft d = supplierReturnDraft({"U-2", "U-1"});
-             SupplierReturnPosting::post(supplierReturnDraft({"U-1"}));
+             returnToSupplier("U-1");
              return Attempt([d] { SupplierReturnPosting::post(d); });
          }}},
         {"transfer, unit sold", {"串号U-1已不在调出仓库的库存中", [] {
              const TransferDraft d = transferDraft({"U-1"});
-             sell({"U-1"});
+             sell("U-1");
              return Attempt([d] { TransferPosting::post(d); });
          }}},
         {"transfer, unit moved by another transfer", {"串号U-1已不在调出仓库的库存中", [] {
              const TransferDraft d = transferDraft({"U-1", "U-2"});
-             transfer({"U-1"});
+             transfer("U-1", "CK1", "CK2");
              return Attempt([d] { TransferPosting::post(d); });
          }}},
         {"lend, unit moved by a transfer", {"串号U-1已不在借货仓库的库存中", [] {
              const LoanDraft d = lendDraft({"U-1"});
-             transfer({"U-1"});
+             transfer("U-1", "CK1", "CK2");
              return Attempt([d] { LoanPosting::postLend(d); });
          }}},
         {"give-back, unit converted into a sale", {"串号U-1已不在借货记录中", [] {
-             const QString lend = LoanPosting::postLend(lendDraft({"U-1"}));
-             const LoanDraft d = handedOver(LoanDraft::Kind::GiveBack, lend);
-             LoanPosting::postConversion(handedOver(LoanDraft::Kind::Conversion, lend));
+             const QString lent = lend("U-1");
+             const LoanDraft d = handedOver(LoanDraft::Kind::GiveBack, lent);
+             LoanPosting::postConversion(handedOver(LoanDraft::Kind::Conversion, lent));
              return Attempt([d] { LoanPosting::postGiveBack(d); });
          }}},
         {"conversion, unit given back", {"串号U-1已不在借货记录中", [] {
-             const QString lend = LoanPosting::postLend(lendDraft({"U-1"}));
-             const LoanDraft d = handedOver(LoanDraft::Kind::Conversion, lend);
-             LoanPosting::postGiveBack(handedOver(LoanDraft::Kind::GiveBack, lend));
+             const QString lent = lend("U-1");
+             const LoanDraft d = handedOver(LoanDraft::Kind::Conversion, lent);
+             LoanPosting::postGiveBack(handedOver(LoanDraft::Kind::GiveBack, lent));
              return Attempt([d] { LoanPosting::postConversion(d); });
          }}},
         {"sale delete, unit returned", {"串号U-1的商品已经不是此单据售出的状态，不能删除", [] {
-             const QString sale = sell({"U-1"});
-             ReturnPosting::post(returnDraft({"U-1"}));
+             const QString sale = sell("U-1").number;
+             takeBack("U-1");
              return Attempt([sale] { SalePosting::remove(sale); });
          }}},
         {"conversion's sale delete, unit returned", {"串号U-1的商品已经不是此单据售出的状态，不能删除", [] {
-             const QString lend = LoanPosting::postLend(lendDraft({"U-1"}));
-             const QString sale = LoanPosting::postConversion(handedOver(LoanDraft::Kind::Conversion, lend));
-             ReturnPosting::post(returnDraft({"U-1"}));
+             const QString lent = lend("U-1");
+             const QString sale = LoanPosting::postConversion(handedOver(LoanDraft::Kind::Conversion, lent));
+             takeBack("U-1");
              return Attempt([sale] { SalePosting::remove(sale); });
          }}},
         {"customer-return delete, unit sold again", {"串号U-1的商品已经不是此单据退回的状态，不能删除", [] {
-             sell({"U-1"});
-             const QString back = ReturnPosting::post(returnDraft({"U-1"}));
-             sell({"U-1"});
+             sell("U-1");
+             const QString back = takeBack("U-1").number;
+             sell("U-1");
              return Attempt([back] { ReturnPosting::remove(back); });
          }}},
         {"transfer delete, unit sold in the target", {"U-1串号已有后续业务，不能删除此调拨单", [] {
-             const QString moved = transfer({"U-1"});
-             sell({"U-1"}, "CK2");
+             const QString moved = transfer("U-1", "CK1", "CK2").number;
+             sell("U-1", "KH1", "CK2");
              return Attempt([moved] { TransferPosting::remove(moved); });
          }}},
         {"purchase delete, unit moved by a transfer", {"N-2串号已有后续业务，不能删除此进货单", [] {
-             const QString bought = purchase({"N-1", "N-2"});
-             transfer({"N-2"});
+             const QString bought = PurchasePosting::post(purchaseDraft({"N-1", "N-2"}));
+             transfer("N-2", "CK1", "CK2");
              return Attempt([bought] { PurchasePosting::remove(bought); });
          }}},
         {"supplier-return delete, serial bought again", {"U-1串号已经重新入库，不能删除此退货单", [] {
-             const QString gone = SupplierReturnPosting::post(supplierReturnDraft({"U-1"}));
-             purchase({"U-1"});
+             const QString gone = returnToSupplier("U-1").number;
+             purchase("U-1");
              return Attempt([gone] { SupplierReturnPosting::remove(gone); });
          }}},
     };
