@@ -118,10 +118,15 @@ ReportVariables Ttj_yybb_frm::reportVariables() const
     return BusinessReport::reportVariables({fromDate->date(), toDate->date()}, warehouseCombo->currentText());
 }
 
-void Ttj_yybb_frm::print(bool design)
+ReportDataset Ttj_yybb_frm::reportRows()
 {
     BusinessReport::shareForPrint();
-    const ReportDataset rows = list->dataset(ReportNames::ListRows);
+    return list->dataset(ReportNames::ListRows);
+}
+
+void Ttj_yybb_frm::print(bool design)
+{
+    const ReportDataset rows = reportRows();
     if (design)
         ReportHost::current().designReport(kTemplate, {rows}, reportVariables(), this);
     else

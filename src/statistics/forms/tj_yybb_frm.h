@@ -27,6 +27,8 @@ public:
     GridList* list;
 
     void query();
+    // The printout's rows ("frxDBDataset1"), handed to the file's work table first, and variables.
+    ReportDataset reportRows();
     ReportVariables reportVariables() const;
     void print(bool design);
 

@@ -1206,7 +1206,7 @@ void ShellScreensTest::statistics()
             f->toDate->setDate(to);
             f->queryButton->click();
             grab(f, QStringLiteral("business_report"));
-            render(QStringLiteral("公司时段报表.fr3"), {f->list->dataset(QStringLiteral("frxDBDataset1"))}, f->reportVariables());
+            render(QStringLiteral("公司时段报表.fr3"), {f->reportRows()}, f->reportVariables());
         }
         return QDialog::Rejected;
     });
