@@ -3,7 +3,7 @@
 set -euo pipefail
 PACKAGES=(
   cmake ninja-build g++ ccache lld pkg-config
-  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-charts-dev qt6-serialport-dev
+  qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libqt6sql6-sqlite qt6-charts-dev qt6-serialport-dev
   libxlsxwriter-dev libfreexl-dev libzip-dev libsodium-dev libsqlite3-dev zip unzip libcups2-dev zlib1g-dev libjpeg-dev
   fonts-noto-cjk fonts-dejavu-core fonts-dejavu-extra unicode-data poppler-utils xvfb xauth libgl-dev
   qt6-translations-l10n

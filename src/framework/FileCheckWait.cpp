@@ -1,24 +1,18 @@
 #include "FileCheckWait.h"
 
+#include "EventLoopWait.h"
 #include "core/Database.h"
 #include "core/WorkerThread.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QLabel>
 #include <QProgressBar>
-#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
-
-#include <limits>
 
 namespace {
 // A check that answers within this time shows no window; until then the event loop runs too.
 constexpr int ShowAfterMs = 100;
-// How often the waiting loop looks whether the verdict has come.
-constexpr int PollMs = 5;
 
 QString waitedText(int seconds) { return QStringLiteral("已等待 %1 秒").arg(seconds); }
 }
@@ -56,44 +50,19 @@ namespace FileCheckWait {
 namespace {
 QString waitBehindDialog(const QString& why, const std::function<QString()>& wait)
 {
-    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
-    if (!app || QThread::currentThread() != app->thread())
+    if (!EventLoopWait::runsLoop())
         return wait();
     QString verdict;
     WorkerThread::run([&] { verdict = wait(); },
                       [&](const WorkerThread::Done& done) {
-                          QElapsedTimer waited;
-                          waited.start();
-                          bool shown = false;
-                          QEventLoop loop;
-                          QTimer poll;
-                          poll.setInterval(PollMs);
-                          QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-                              if (done() || (!shown && waited.elapsed() >= ShowAfterMs))
-                                  loop.quit();
-                          });
-                          poll.start();
-                          // Runs the loop until the verdict (or the window's time). Once the program
-                          // is told to end a loop returns at once: the events are then handled here,
-                          // as the write behind it goes on only with the verdict.
-                          const auto runUntil = [&](QEventLoop::ProcessEventsFlags flags, qint64 untilMs) {
-                              while (!done() && waited.elapsed() < untilMs) {
-                                  if (loop.exec(flags) < 0) {
-                                      QCoreApplication::processEvents(flags);
-                                      QThread::msleep(PollMs);
-                                  }
-                              }
-                          };
                           // The first moments paint and tick but take no input: nothing the user
                           // clicks before the window shows can start a second write.
-                          runUntil(QEventLoop::ExcludeUserInputEvents, ShowAfterMs);
-                          if (done())
+                          if (EventLoopWait::firstMoments(done, ShowAfterMs))
                               return;
                           // Modal from its first show, for the same reason.
                           FileCheckWaitDialog dialog(why, QApplication::activeWindow());
                           dialog.show();
-                          shown = true;
-                          runUntil(QEventLoop::AllEvents, std::numeric_limits<qint64>::max());
+                          EventLoopWait::until(done, -1, QEventLoop::AllEvents);
                           dialog.hide();
                       });
     return verdict;

@@ -1,15 +1,13 @@
 #include "ProgressRun.h"
 
+#include "EventLoopWait.h"
 #include "ModalRunner.h"
 #include "core/WorkerThread.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -84,19 +82,15 @@ bool run(const QString& title, const std::function<void(JobProgress& progress)>&
     JobProgress progress;
     WorkerThread::run([&] { job(progress); },
                       [&](const WorkerThread::Done& done) {
-                          // Short work ends before any dialog would show.
-                          QElapsedTimer waited;
-                          waited.start();
-                          while (!done() && waited.elapsed() < ShowAfterMs)
-                              QThread::msleep(2);
+                          // Short work ends before any dialog would show; meanwhile the window
+                          // paints and ticks, and a click waits until after.
+                          if (EventLoopWait::firstMoments(done, ShowAfterMs))
+                              return;
                           // Without a window system (a tool, a test without widgets) it simply waits.
-                          if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
-                              while (!done())
-                                  QThread::msleep(2);
+                          if (!EventLoopWait::runsLoop()) {
+                              EventLoopWait::until(done, -1, QEventLoop::AllEvents);
                               return;
                           }
-                          if (done())
-                              return;
                           ModalRunner::run(new ProgressDialog(title, &progress, done, parent));
                       });
     return !progress.cancelled();
