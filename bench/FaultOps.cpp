@@ -8,6 +8,8 @@
 #include "core/Transaction.h"
 #include "finance/OtherMoney.h"
 #include "finance/PartyMoney.h"
+#include "core/Numbers.h"
+#include "purchasing/Order.h"
 #include "repairs/OutsideGoods.h"
 #include "repairs/Repairs.h"
 #include "purchasing/PurchaseDraft.h"
@@ -32,9 +34,11 @@
 #include <QSqlQuery>
 #include <QTextStream>
 #include <QThread>
+#include <algorithm>
 #include <functional>
 #include <optional>
 
+using Documents::KindId;
 using Repairs::RepairKind;
 
 namespace FaultOps {
@@ -716,30 +720,103 @@ void renameUnit(ShopRandom& rnd)
     }
 }
 
-using Run = std::function<void(ShopRandom&)>;
-const QList<std::pair<QString, Run>>& operations()
+// An order of either kind: a new one saved, or one in store saved again with other lines (its
+// stored lines replaced) or deleted.
+QList<OrderLine> orderLines(ShopRandom& rnd, OrderKind kind)
 {
-    static const QList<std::pair<QString, Run>> ops{
-        {QStringLiteral("sale"), sale},
-        {QStringLiteral("transfer"), transfer},
-        {QStringLiteral("assemble"), [](ShopRandom& rnd) { bundle(rnd, true); }},
-        {QStringLiteral("split"), [](ShopRandom& rnd) { bundle(rnd, false); }},
-        {QStringLiteral("lend"), [](ShopRandom& rnd) { lend(rnd); }},
-        {QStringLiteral("giveback"), [](ShopRandom& rnd) { settleLend(rnd, LoanDraft::Kind::GiveBack); }},
-        {QStringLiteral("conversion"), [](ShopRandom& rnd) { settleLend(rnd, LoanDraft::Kind::Conversion); }},
-        {QStringLiteral("repair-register"), [](ShopRandom& rnd) { registerRepair(rnd); }},
-        {QStringLiteral("repair-record"), [](ShopRandom& rnd) { recordRepair(rnd, repairIn(rnd, Repairs::Registered)); }},
-        {QStringLiteral("repair-collect"), [](ShopRandom& rnd) { collectRepair(rnd, repairIn(rnd, Repairs::Repaired)); }},
-        {QStringLiteral("repair-delete"), deleteRepair},
-        {QStringLiteral("payment"), payment},
-        {QStringLiteral("repayment"), repayment},
-        {QStringLiteral("income"), [](ShopRandom& rnd) { otherMoney(rnd, OtherMoney::Kind::Income); }},
-        {QStringLiteral("expense"), [](ShopRandom& rnd) { otherMoney(rnd, OtherMoney::Kind::Expense); }},
-        {QStringLiteral("deletes"), [](ShopRandom& rnd) { deletes(rnd, false); }},
-        {QStringLiteral("rename-deletes"), [](ShopRandom& rnd) { deletes(rnd, true); }},
-        {QStringLiteral("rename"), renameUnit},
-        {QStringLiteral("race-sale"), raceSale},
-        {QStringLiteral("race-transfer"), raceTransfer},
+    static const QStringList products =
+        column(QStringLiteral("SELECT bianhao FROM sp WHERE sfjkc = '是' AND COALESCE(sfkb, '') <> '是' ORDER BY rowid LIMIT 200"));
+    if (products.isEmpty())
+        throw AppError(QStringLiteral("the shop has no product to order"));
+    QList<OrderLine> lines;
+    for (int n = rnd.between(1, 3); n > 0; --n) {
+        OrderLine l;
+        l.productCode = pick(rnd, products);
+        l.price = OrderBook::linePrice(kind, l.productCode, 0);
+        l.quantity = rnd.between(1, 10);
+        l.subtotal = l.price * l.quantity;
+        lines << l;
+    }
+    return lines;
+}
+
+void orders(ShopRandom& rnd)
+{
+    const OrderKind kind = rnd.chance(50) ? OrderKind::Purchase : OrderKind::Reservation;
+    const Documents::Kind& k = OrderBook::kindOf(kind);
+    const int stored = Sql::scalar(db(), QStringLiteral("SELECT count(*) FROM %1").arg(k.headerTable)).toInt();
+    const int roll = rnd.below(100);
+    if (stored > 0 && roll < 50) {
+        const QString number = Sql::scalar(db(), QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid LIMIT 1 OFFSET ?")
+                                                     .arg(k.numberColumn, k.headerTable), {rnd.below(stored)}).toString();
+        if (roll < 25) {
+            OrderBook::remove(kind, number);
+            return;
+        }
+        std::optional<OrderDraft> d = OrderBook::load(kind, number);
+        if (!d)
+            throw AppError(QStringLiteral("order %1 cannot be read").arg(number));
+        d->lines = orderLines(rnd, kind);
+        d->due = d->linesTotal() * d->discount;
+        OrderBook::save(kind, *d);
+        return;
+    }
+    OrderDraft d;
+    d.number = NextBillNo(k.prefix);
+    d.date = Day;
+    d.pickupDate = Day.addDays(rnd.between(1, 14));
+    d.partyCode = pick(rnd, kind == OrderKind::Purchase ? masters().suppliers : masters().customers);
+    d.partyName = Sql::scalar(db(), QStringLiteral("SELECT mingcheng FROM %1 WHERE bianhao = ?").arg(OrderBook::partyTable(kind)),
+                              {d.partyCode}).toString();
+    d.lines = orderLines(rnd, kind);
+    d.due = d.linesTotal();
+    if (rnd.chance(30))
+        d.prepaid = (d.due * 0.2).rounded(2);
+    OrderBook::save(kind, d);
+}
+
+using Run = std::function<void(ShopRandom&)>;
+struct Operation {
+    QString name;
+    QList<KindId> kinds;   // what it posts or deletes
+    Run run;
+};
+const QList<Operation>& operations()
+{
+    using K = KindId;
+    const QList<K> repairs{K::AfterSalesRepair, K::ProfessionalRepair};
+    // A round of the deletes posts and deletes sales, customer returns, transfers, purchases,
+    // returns to the supplier, and a lend converted (its conversion's sale deleted).
+    const QList<K> rounds{K::Sale, K::CustomerReturn, K::Transfer, K::Purchase, K::SupplierReturn, K::Lend, K::LoanConversion};
+    static const QList<Operation> ops{
+        {QStringLiteral("sale"), {K::Sale}, sale},
+        {QStringLiteral("transfer"), {K::Transfer}, transfer},
+        // bundles move stock without a document
+        {QStringLiteral("assemble"), {}, [](ShopRandom& rnd) { bundle(rnd, true); }},
+        {QStringLiteral("split"), {}, [](ShopRandom& rnd) { bundle(rnd, false); }},
+        {QStringLiteral("lend"), {K::Lend}, [](ShopRandom& rnd) { lend(rnd); }},
+        // a lend first when none is out
+        {QStringLiteral("giveback"), {K::GiveBack, K::Lend}, [](ShopRandom& rnd) { settleLend(rnd, LoanDraft::Kind::GiveBack); }},
+        // the conversion's sale is a sale under the conversion's number
+        {QStringLiteral("conversion"), {K::LoanConversion, K::Sale, K::Lend},
+         [](ShopRandom& rnd) { settleLend(rnd, LoanDraft::Kind::Conversion); }},
+        {QStringLiteral("repair-register"), repairs, [](ShopRandom& rnd) { registerRepair(rnd); }},
+        {QStringLiteral("repair-record"), repairs, [](ShopRandom& rnd) { recordRepair(rnd, repairIn(rnd, Repairs::Registered)); }},
+        {QStringLiteral("repair-collect"), repairs, [](ShopRandom& rnd) { collectRepair(rnd, repairIn(rnd, Repairs::Repaired)); }},
+        {QStringLiteral("repair-delete"), repairs, deleteRepair},
+        // ledger rows of no document kind
+        {QStringLiteral("payment"), {}, payment},
+        // now and then a sale of sub-fen total, repaid in parts
+        {QStringLiteral("repayment"), {K::Sale}, repayment},
+        // other income and expense are journal entries, not documents
+        {QStringLiteral("income"), {}, [](ShopRandom& rnd) { otherMoney(rnd, OtherMoney::Kind::Income); }},
+        {QStringLiteral("expense"), {}, [](ShopRandom& rnd) { otherMoney(rnd, OtherMoney::Kind::Expense); }},
+        {QStringLiteral("deletes"), rounds, [](ShopRandom& rnd) { deletes(rnd, false); }},
+        {QStringLiteral("rename-deletes"), rounds, [](ShopRandom& rnd) { deletes(rnd, true); }},
+        {QStringLiteral("rename"), {K::Sale}, renameUnit},
+        {QStringLiteral("orders"), {K::PurchaseOrder, K::CustomerOrder}, orders},
+        {QStringLiteral("race-sale"), {K::Sale}, raceSale},
+        {QStringLiteral("race-transfer"), {K::Transfer}, raceTransfer},
     };
     return ops;
 }
@@ -749,11 +826,33 @@ const QStringList& names()
 {
     static const QStringList n = [] {
         QStringList l;
-        for (const auto& [name, run] : operations())
-            l << name;
+        for (const Operation& o : operations())
+            l << o.name;
         return l;
     }();
     return n;
+}
+
+const QList<Coverage>& coverage()
+{
+    static const QList<Coverage> c = [] {
+        QList<Coverage> l;
+        for (const Operation& o : operations())
+            l << Coverage{o.name, o.kinds};
+        return l;
+    }();
+    return c;
+}
+
+QStringList uncovered(const QList<Coverage>& table, const QList<const Documents::Kind*>& kinds)
+{
+    QStringList out;
+    for (const Documents::Kind* k : kinds) {
+        const bool posted = std::any_of(table.cbegin(), table.cend(), [k](const Coverage& c) { return c.kinds.contains(k->id); });
+        if (!posted)
+            out << QStringLiteral("no fault operation posts %1").arg(k->name);
+    }
+    return out;
 }
 
 bool has(const QString& op) { return names().contains(op); }
@@ -784,9 +883,9 @@ void prepare(const QString& op)
 
 void runOnce(const QString& op, ShopRandom& rnd)
 {
-    for (const auto& [name, run] : operations())
-        if (name == op)
-            return run(rnd);
+    for (const Operation& o : operations())
+        if (o.name == op)
+            return o.run(rnd);
     throw AppError(QStringLiteral("unknown operation ") + op);
 }
 }

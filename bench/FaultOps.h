@@ -1,22 +1,40 @@
 #pragma once
+#include "documents/KindId.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 class ShopRandom;
+namespace Documents {
+struct Kind;
+}
 
 // The postings the fault loops run on a generated shop, each through the program's own services
 // as its form posts: a sale, a transfer, a bundle assembly and split, the three loan documents,
 // the repairs (registration, record, collection and the deletes of each state), a payment on
 // account, a repayment of a sale, other income and expense, the deletes of every kind that puts
 // units back (each first refused while a later document moved its unit; in "rename-deletes" the
-// unit renamed between the documents, a customer return now and then into another warehouse), and
-// the two desks of the race over the same units. Every posting is one transaction of its service; a loop is killed
+// unit renamed between the documents, a customer return now and then into another warehouse), the
+// orders of both kinds (saved, saved again, deleted), and the two desks of the race over the same
+// units. Every posting is one transaction of its service; a loop is killed
 // anywhere.
 namespace FaultOps {
 
 // The operations' names, as scripts/faults.sh and txl-faults take them.
 const QStringList& names();
 bool has(const QString& op);
+
+// The kinds of document an operation posts or deletes: its own, and those it posts through
+// another kind's service (a loan conversion's sale, a repayment's sale of sub-fen total).
+struct Coverage {
+    QString op;
+    QList<Documents::KindId> kinds;
+};
+const QList<Coverage>& coverage();
+// "no fault operation posts <name>" for each of the kinds that no operation of the table posts
+// or deletes, in the kinds' order; empty when every kind is tried.
+QStringList uncovered(const QList<Coverage>& table, const QList<const Documents::Kind*>& kinds);
 
 // What the loop needs in store before it runs (lends to give back or convert, repairs in the
 // state the operation takes them from), made once on the pristine shop.

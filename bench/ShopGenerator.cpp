@@ -3,19 +3,26 @@
 
 #include "ShopFolder.h"
 #include "core/AppError.h"
+#include "core/Numbers.h"
 #include "core/Schema.h"
 #include "core/Sql.h"
 #include "core/TdmLookups.h"
 #include "core/Transaction.h"
+#include "documents/DocumentKinds.h"
 #include "platform/AppPaths.h"
+#include "purchasing/Order.h"
 #include "purchasing/PurchaseDraft.h"
 #include "purchasing/PurchasePosting.h"
 #include "purchasing/SupplierReturnDraft.h"
 #include "purchasing/SupplierReturnPosting.h"
+#include "repairs/Repairs.h"
 #include "sales/ReturnDraft.h"
 #include "sales/ReturnPosting.h"
 #include "sales/SaleDraft.h"
 #include "sales/SalePosting.h"
+#include "stock/LoanDraft.h"
+#include "stock/LoanPosting.h"
+#include "stock/LoanQueries.h"
 #include "stock/StockLedger.h"
 #include "stock/TransferDraft.h"
 #include "stock/TransferPosting.h"
@@ -46,6 +53,7 @@ ShopSize ShopSize::scaled(double f) const
     s.transfers = sc(transfers);
     s.repairs = sc(repairs);
     s.lends = sc(lends);
+    s.orders = sc(orders);
     return s;
 }
 
@@ -55,8 +63,9 @@ namespace {
 // conversions paid into their accounts without them); 4: the desk's states (bench/ShopStates) and
 // repairs collected with nothing paid and no account; 5: the desk's states with renames around
 // returns, returns into other warehouses, opening stock of a component (in the shop's openings)
-// and a sub-fen sale repaid in parts.
-constexpr int ContentVersion = 5;
+// and a sub-fen sale repaid in parts; 6: orders of both kinds, and one of each kind a small shop
+// lacked by chance.
+constexpr int ContentVersion = 6;
 // The schema version the kept shops are named after: a later version reaches a kept shop through
 // the upgrade's numbered steps, which the benchmark runs on its copy, so the shop is not made again.
 constexpr int GeneratedSchema = 1;
@@ -70,7 +79,7 @@ QString ShopSize::key() const
         + QStringLiteral("-t%1-d%2-y%3-e%4-a%5-s%6-v%7-k%8")
               .arg(customerReturns).arg(transfers).arg(years).arg(lastDay.toString(QStringLiteral("yyyyMMdd"))).arg(accounts * 100 + salespeople)
               .arg(seed).arg(GeneratedSchema).arg(ContentVersion)
-        + QStringLiteral("-wx%1-jh%2").arg(repairs).arg(lends);
+        + QStringLiteral("-wx%1-jh%2-yd%3").arg(repairs).arg(lends).arg(orders);
 }
 
 quint64 ShopRandom::next()
@@ -148,6 +157,10 @@ private:
     void supplierReturn(const QDate& day);
     void customerReturn(const QDate& day);
     void transfer(const QDate& day);
+    void orders();
+    void fillMissing();
+    void settledLend(LoanDraft::Kind kind);
+    void repairOfSold();
     void step(const QString& what, int done, int total)
     {
         if (progress)
@@ -604,6 +617,108 @@ void Generator::run()
     }
     ShopBundles::make(size.products / 2000 + 1, warehouseCode(0));
     ShopLoans::generate(rnd, size.lends, size.lastDay);
+    orders();
+    fillMissing();
+}
+
+// Purchase orders to suppliers and reservations for customers over the last half year, saved as
+// the order form saves them, a third with a prepayment. A random source of their own, so the rest
+// of the shop stays as it was generated before.
+void Generator::orders()
+{
+    ShopRandom r(size.seed * 13 + 5);
+    Transaction t(db);
+    for (int i = 0; i < size.orders; ++i) {
+        const QDate day = size.lastDay.addDays(-180 + 180 * i / std::max(1, size.orders));
+        for (const OrderKind kind : {OrderKind::Purchase, OrderKind::Reservation}) {
+            OrderDraft d;
+            d.number = NextBillNo(OrderBook::kindOf(kind).prefix);
+            d.date = day;
+            d.pickupDate = day.addDays(r.between(1, 14));
+            if (kind == OrderKind::Purchase) {
+                const int s = r.below(size.suppliers);
+                d.partyCode = supplierCode(s);
+                d.partyName = supplierNames[s];
+            } else {
+                const int c = r.below(size.customers);
+                d.partyCode = customerCode(c);
+                d.partyName = customerNames[c];
+            }
+            for (int n = r.between(1, 3); n > 0; --n) {
+                const Product& p = products[r.chance(50) ? phones[r.below(phones.size())] : goods[r.below(goods.size())]];
+                OrderLine l;
+                l.productCode = p.code;
+                l.price = kind == OrderKind::Purchase ? p.cost : p.retail;
+                l.quantity = r.between(1, 10);
+                l.subtotal = l.price * l.quantity;
+                d.lines << l;
+            }
+            d.due = d.linesTotal();
+            if (r.chance(30))
+                d.prepaid = (d.due * 0.2).rounded(2);
+            OrderBook::save(kind, d);
+        }
+    }
+    t.commit();
+}
+
+// A small shop may lack a kind by chance (its one lend never given back, no repair of a phone it
+// sold): one of it is posted where the shop has none, so that every kind is there to check.
+void Generator::fillMissing()
+{
+    using Documents::KindId;
+    const QList<std::pair<KindId, std::function<void()>>> makers{
+        {KindId::AfterSalesRepair, [this] { repairOfSold(); }},
+        {KindId::GiveBack, [this] { settledLend(LoanDraft::Kind::GiveBack); }},
+        {KindId::LoanConversion, [this] { settledLend(LoanDraft::Kind::Conversion); }},
+    };
+    Transaction t(db);
+    for (const auto& [id, make] : makers)
+        if (!ShopGenerator::absentKinds(db, {&Documents::of(id)}).isEmpty())
+            make();
+    t.commit();
+}
+
+// The first phone in stock lent to the last customer, then given back or converted whole.
+void Generator::settledLend(LoanDraft::Kind kind)
+{
+    const QDate day = size.lastDay.addDays(-1);
+    QSqlQuery q = Sql::query(db, QStringLiteral("SELECT spbianhao, ckbianhao FROM spch WHERE sl = 1 ORDER BY rowid LIMIT 1"));
+    if (!q.next())
+        throw AppError(QStringLiteral("no phone in stock to lend"));
+    const QString phone = q.value(0).toString(), warehouse = q.value(1).toString();
+    q.finish();
+    LoanDraft lend(LoanDraft::Kind::Lend);
+    lend.header.date = day;
+    lend.header.customerCode = customerCode(size.customers - 1);
+    lend.header.salespersonCode = salespersonCode(0);
+    lend.setWarehouse(warehouse);
+    lend.addLine(phone, 1, lend.candidates(phone).mid(0, 1));
+    const QString number = LoanPosting::postLend(lend);
+    LoanDraft next(kind);
+    next.header.date = day;
+    next.header.salespersonCode = lend.header.salespersonCode;
+    next.header.accountCode = accountCode(0);
+    next.handOver(LoanQueries::handedOver({0, number}));
+    if (kind == LoanDraft::Kind::Conversion)
+        LoanPosting::postConversion(next);
+    else
+        LoanPosting::postGiveBack(next);
+}
+
+// The latest phone sold that is not in for repair, brought in for one.
+void Generator::repairOfSold()
+{
+    for (auto it = sold.crbegin(); it != sold.crend(); ++it) {
+        const std::optional<Repairs::SoldUnit> u = Repairs::findSoldUnit(it->unit.serial);
+        if (!u || u->saleNumber.isEmpty() || u->customerCode.isEmpty()
+            || Sql::exists(db, QStringLiteral("SELECT 1 FROM spwx WHERE sfqz = '否' AND sjch = ?"), {u->serial}))
+            continue;
+        Repairs::registerRepair(Repairs::RepairKind::AfterSales,
+                                {u->serial, u->productCode, u->saleNumber, u->salePrice, u->customerCode, size.lastDay.addDays(-1)});
+        return;
+    }
+    throw AppError(QStringLiteral("no sold phone to repair"));
 }
 } // namespace
 
@@ -614,6 +729,24 @@ void generate(const ShopSize& size, const Progress& progress)
     g.run();
     ShopFinance::generate(size);
     ShopStates::make(size.lastDay);
+    if (const QStringList absent = absentKinds(dm().db(), Documents::all()); !absent.isEmpty())
+        throw AppError(QStringLiteral("the generator made no %1").arg(absent.join(QStringLiteral(", "))));
+}
+
+QStringList absentKinds(const QSqlDatabase& db, const QList<const Documents::Kind*>& kinds)
+{
+    QStringList out;
+    for (const Documents::Kind* k : kinds) {
+        const bool shared = std::count_if(Documents::all().cbegin(), Documents::all().cend(),
+                                          [k](const Documents::Kind* o) { return o->headerTable == k->headerTable; }) > 1;
+        const QString prefix = (k->branchNumbered ? QStringLiteral("%") : QString()) + k->prefix + QStringLiteral("%");
+        const bool found = shared ? Sql::exists(db, QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIKE ?").arg(k->headerTable, k->numberColumn),
+                                                {prefix})
+                                  : Sql::exists(db, QStringLiteral("SELECT 1 FROM %1").arg(k->headerTable));
+        if (!found)
+            out << k->name;
+    }
+    return out;
 }
 }
 

@@ -1,11 +1,17 @@
 #pragma once
 #include <QDate>
+#include <QList>
+#include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 
 class ReturnDraft;
 class SaleDraft;
+namespace Documents {
+struct Kind;
+}
 
 // The sizes of a generated shop. The defaults are a shop after years of trade on one PC.
 struct ShopSize {
@@ -24,6 +30,7 @@ struct ShopSize {
     int transfers = 750;          // a few a week between the warehouses
     int repairs = 3000;           // after-sales and professional repairs (bench/ShopRepairs)
     int lends = 300;              // loans to customers, made last (bench/ShopLoans)
+    int orders = 400;             // purchase orders, and as many customer reservations
     int years = 5;
     quint64 seed = 1;
     QDate lastDay = QDate(2025, 12, 31);
@@ -50,10 +57,16 @@ private:
 
 // Fills the started data module's database (a fresh one) with a shop: master data written in
 // bulk, every document through the posting services. Returns the opening balance of each
-// account through the callback. Throws AppError on a failure.
+// account through the callback. Throws AppError on a failure, and when the shop lacks a kind of
+// document (absentKinds): a kind the generator does not make yet is named.
 namespace ShopGenerator {
 using Progress = std::function<void(const QString& step, int done, int total)>;
 void generate(const ShopSize& size, const Progress& progress = {});
+
+// The names of the kinds of which the shop holds no document, in the kinds' order. A kind's
+// documents are the rows of its header table; kinds that share one (the loans) are told apart by
+// their numbers' prefix.
+QStringList absentKinds(const QSqlDatabase& db, const QList<const Documents::Kind*>& kinds);
 
 // Codes of what the generator makes, shared with the benchmark and the fault harness.
 QString accountCode(int i);

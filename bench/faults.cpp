@@ -5,7 +5,8 @@
 //   txl-faults run <op> <folder> [seed] runs the operation until killed
 //   txl-faults check <op> <folder>     exit 0 when the shop is sound after the kill
 // Operations: backup, restore, clearing, import and the postings of FaultOps (a sale, a transfer,
-// the bundles, loans, repairs and money, the deletes, the race's two desks).
+// the bundles, loans, repairs and money, the deletes, the orders, the race's two desks). It refuses
+// to start while a kind of document has no operation that posts it.
 #include "FaultOps.h"
 #include "ShopCheck.h"
 #include "ShopFolder.h"
@@ -16,6 +17,7 @@
 #include "core/Database.h"
 #include "core/Sql.h"
 #include "core/Tdm.h"
+#include "documents/DocumentKinds.h"
 #include "masterdata/ProductImport.h"
 #include "platform/AppPaths.h"
 #include "shell/LayerHooks.h"
@@ -238,6 +240,11 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     installLayerHooks();
+    // A kind no operation posts would never be killed mid-write: the loop is not whole without it.
+    if (const QStringList missing = FaultOps::uncovered(FaultOps::coverage(), Documents::all()); !missing.isEmpty()) {
+        err << missing.join(QLatin1Char('\n')) << '\n';
+        return 2;
+    }
     const QStringList a = app.arguments();
     if (a.size() < 4) {
         err << "usage: txl-faults prepare|run|check <backup|restore|clearing|import|" << FaultOps::names().join(QLatin1Char('|'))

@@ -1,5 +1,7 @@
 // The shop checker against a small generated shop: sound as generated, the same seed giving the
-// same shop, and each kind of damage a kill could leave caught.
+// same shop, and each kind of damage a kill could leave caught. The shop tools follow the kinds:
+// a kind the generator made none of, or that no fault operation posts, is named.
+#include "FaultOps.h"
 #include "ShopCheck.h"
 #include "ShopFolder.h"
 #include "ShopGenerator.h"
@@ -7,6 +9,7 @@
 #include "core/SchemaUpgrade.h"
 #include "core/Sql.h"
 #include "core/TdmLookups.h"
+#include "documents/DocumentKinds.h"
 #include "sales/SaleDraft.h"
 #include "sales/SalePosting.h"
 #include "stock/LoanDraft.h"
@@ -58,7 +61,9 @@ private slots:
         };
         const ShopSize s = tinyShop();
         // the generator's own sales, beside the desk's states (bench/ShopStates, products SPZT..)
-        const QString own = QStringLiteral("liushuihao NOT IN (SELECT liushuihao FROM yewuc WHERE spbianhao LIKE 'SPZT%')");
+        // and the loan conversions' sales
+        const QString own = QStringLiteral("liushuihao NOT IN (SELECT liushuihao FROM yewuc WHERE spbianhao LIKE 'SPZT%') "
+                                           "AND liushuihao NOT IN (SELECT bianhao FROM khjiehuo)");
         QCOMPARE(cell("SELECT count(*) FROM yewuzhu WHERE " + own).toInt(), s.sales);
         QCOMPARE(cell("SELECT count(*) FROM yewuc WHERE " + own).toInt(), s.saleLines);
         QCOMPARE(cell("SELECT count(*) FROM jh WHERE liushuihao NOT IN (SELECT liushuihao FROM jhc WHERE spbianhao LIKE 'SPZT%')")
@@ -522,6 +527,46 @@ private slots:
         SchemaUpgrade().run();
         QCOMPARE(Schema::storedVersion(dm().db()), Schema::CurrentVersion);
         QCOMPARE(problems().join(QLatin1Char('\n')), QString());
+    }
+
+    // Every kind is generated; one whose documents are gone is named (the loans, sharing one
+    // table, by their numbers: the lends left do not stand for the give-backs).
+    void absentKindsAreNamed_data()
+    {
+        QTest::addColumn<QString>("removal");
+        QTest::addColumn<QStringList>("absent");
+        QTest::newRow("as generated") << "" << QStringList();
+        QTest::newRow("reservations") << "DELETE FROM khydc; DELETE FROM khyd" << QStringList{"客户预定"};
+        QTest::newRow("give-backs, lends kept") << "DELETE FROM khjiehuo WHERE bianhao LIKE 'KHHH%'" << QStringList{"客户还货"};
+        QTest::newRow("every loan row") << "DELETE FROM khjiehuo" << QStringList{"客户借货", "客户还货", "借货转销售"};
+        QTest::newRow("repairs") << "DELETE FROM spwx; DELETE FROM wlspwx" << QStringList{"售后维修", "专业维修"};
+    }
+    void absentKindsAreNamed()
+    {
+        QFETCH(QString, removal);
+        QFETCH(QStringList, absent);
+        for (const QString& statement : removal.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            exec(statement);
+        QCOMPARE(ShopGenerator::absentKinds(dm().db(), Documents::all()), absent);
+    }
+
+    // The fault loop tries every kind; a kind left out of every operation, or one the table
+    // never heard of (a kind newly described), is named, and only it.
+    void faultLoopCoversEveryKind()
+    {
+        QCOMPARE(FaultOps::uncovered(FaultOps::coverage(), Documents::all()), QStringList());
+        for (const Documents::Kind* k : Documents::all()) {
+            QList<FaultOps::Coverage> without = FaultOps::coverage();
+            for (FaultOps::Coverage& c : without)
+                c.kinds.removeAll(k->id);
+            QCOMPARE(FaultOps::uncovered(without, Documents::all()), QStringList{"no fault operation posts " + k->name});
+        }
+        Documents::Kind added;
+        added.id = static_cast<Documents::KindId>(99);
+        added.name = QStringLiteral("调价单");
+        QList<const Documents::Kind*> kinds = Documents::all();
+        kinds << &added;
+        QCOMPARE(FaultOps::uncovered(FaultOps::coverage(), kinds), QStringList{"no fault operation posts 调价单"});
     }
 
     // Whole as they are: a points document and a payment on account have no number, an order

@@ -8,7 +8,9 @@
 # on account, repayment of a sale, other income and expense, and the deletes of sales, returns,
 # transfers, purchases, returns to the supplier and conversions (each first refused while a later
 # document moved its unit, then deleted last first; "rename-deletes" the same with the unit renamed
-# between the documents), and a serial's rename (now and then sold under its new text). "race" runs the sale loop and the
+# between the documents), a serial's rename (now and then sold under its new text), and the orders of
+# both kinds (saved, saved again with other lines, deleted). txl-faults refuses to start while a kind
+# of document has no operation that posts it. "race" runs the sale loop and the
 # backup loop at once on one shop, as two desks would; "race2" runs a desk selling and a desk
 # transferring the same units beside the backup loop (a posting refused because the other desk
 # took a unit first is right and goes on; the refusals seen are counted). A posting that fails
@@ -23,7 +25,7 @@ shift || true
 OPS=("$@")
 [ ${#OPS[@]} -gt 0 ] || OPS=(upgrade sale backup restore clearing import race transfer assemble split lend giveback conversion
                              repair-register repair-record repair-collect repair-delete payment repayment income expense deletes
-                             rename-deletes rename
+                             rename-deletes rename orders
                              race2)
 BUILD_DIR="${BUILD_DIR:-build}"
 scripts/build.sh txl-shopgen txl-faults txl-bench >/dev/null
