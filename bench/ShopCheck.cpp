@@ -506,15 +506,24 @@ QStringList problems(const QSqlDatabase& db, const Openings& openings)
     const QString byHistory = history ? QStringLiteral("(SELECT min(h.chid) FROM spchyd h WHERE h.ch1 = u.serial "
                                                        "AND h.gl = u.gl AND h.lsh = u.lsh AND h.chid IS NOT NULL), ")
                                       : QString();
+    // Each unit's marks summed into a table of their own with an index on the unit: joined to
+    // every unit as a subquery, the planner walked all the marks for each unit (a full-size shop's
+    // million units never finished).
+    Sql::exec(db, QStringLiteral("DROP TABLE IF EXISTS temp.shopcheck_marks"));
+    Sql::exec(db, QStringLiteral(
+        "CREATE TEMP TABLE shopcheck_marks AS "
+        "WITH e AS (SELECT u.serial, u.mark, COALESCE(%1(SELECT s.rowid FROM spch s WHERE s.ch1 = u.serial)) unit "
+        "  FROM temp.shopcheck_units u WHERE u.mark <> 0) "
+        "SELECT unit, min(serial) serial, sum(mark) m FROM e GROUP BY unit, CASE WHEN unit IS NULL THEN serial END")
+                      .arg(byHistory));
+    Sql::exec(db, QStringLiteral("CREATE INDEX temp.shopcheck_marks_unit ON shopcheck_marks (unit)"));
     listRows(db, out, QStringLiteral("serial marks (serial, in stock, sold times more than returned; in stock empty: no unit)"),
              QStringLiteral(
-        "WITH e AS (SELECT u.serial, u.mark, COALESCE(%1(SELECT s.rowid FROM spch s WHERE s.ch1 = u.serial)) unit "
-        "  FROM temp.shopcheck_units u WHERE u.mark <> 0), "
-        "n AS (SELECT unit, min(serial) serial, sum(mark) m FROM e GROUP BY unit, CASE WHEN unit IS NULL THEN serial END) "
-        "SELECT s.ch1, COALESCE(s.sl, 0), COALESCE(n.m, 0) FROM spch s LEFT JOIN n ON n.unit = s.rowid "
+        "SELECT s.ch1, COALESCE(s.sl, 0), COALESCE(n.m, 0) FROM spch s LEFT JOIN temp.shopcheck_marks n ON n.unit = s.rowid "
         "WHERE COALESCE(n.m, 0) <> CASE WHEN COALESCE(s.sl, 0) = 0 THEN 1 ELSE 0 END "
-        "UNION ALL SELECT n.serial, '', n.m FROM n WHERE n.m <> 0 AND NOT EXISTS (SELECT 1 FROM spch s WHERE s.rowid = n.unit)")
-                 .arg(byHistory));
+        "UNION ALL SELECT n.serial, '', n.m FROM temp.shopcheck_marks n "
+        "WHERE n.m <> 0 AND NOT EXISTS (SELECT 1 FROM spch s WHERE s.rowid = n.unit)"));
+    Sql::exec(db, QStringLiteral("DROP TABLE temp.shopcheck_marks"));
 
     if (history)
         unitHistory(db, out);
