@@ -510,8 +510,11 @@ QStringList problems(const QSqlDatabase& db, const Openings& openings)
     // every unit as a subquery, the planner walked all the marks for each unit (a full-size shop's
     // million units never finished).
     Sql::exec(db, QStringLiteral("DROP TABLE IF EXISTS temp.shopcheck_marks"));
+    // Typed columns: a table made by CREATE … AS has none, and then the index is not used for
+    // the join with the units' rowid.
+    Sql::exec(db, QStringLiteral("CREATE TEMP TABLE shopcheck_marks (unit INTEGER, serial TEXT COLLATE NOCASE, m INTEGER)"));
     Sql::exec(db, QStringLiteral(
-        "CREATE TEMP TABLE shopcheck_marks AS "
+        "INSERT INTO temp.shopcheck_marks "
         "WITH e AS (SELECT u.serial, u.mark, COALESCE(%1(SELECT s.rowid FROM spch s WHERE s.ch1 = u.serial)) unit "
         "  FROM temp.shopcheck_units u WHERE u.mark <> 0) "
         "SELECT unit, min(serial) serial, sum(mark) m FROM e GROUP BY unit, CASE WHEN unit IS NULL THEN serial END")
