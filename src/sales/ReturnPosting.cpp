@@ -73,8 +73,7 @@ QString post(const ReturnDraft& draft)
         QStringList products;
         for (const StockLedger::SerialUnit& u : units)
             products << u.productCode;
-        if (const QString why = BundleService::serialsRefusal(products); !why.isEmpty())
-            throw AppError(why);
+        BundleService::refuseUnitsOf(products);
         StockLedger::returnToStock(StockLedger::postedBy(tables().headerTable, number), units, d.warehouseCode(),
                                    QStringLiteral("仓库中串号%1的商品尚未销售出去"));
 

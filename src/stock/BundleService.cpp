@@ -158,7 +158,7 @@ QString serialRefusal(const QString& product)
     return {};
 }
 
-QString serialsRefusal(const QStringList& products)
+void refuseUnitsOf(const QStringList& products)
 {
     QSet<QString> asked;
     for (const QString& p : products) {
@@ -166,9 +166,8 @@ QString serialsRefusal(const QStringList& products)
             continue;
         asked.insert(noCaseFolded(p));
         if (const QString why = serialRefusal(p); !why.isEmpty())
-            return why;
+            throw AppError(why);
     }
-    return {};
 }
 
 NewComponent componentOf(const QString& product, double units)

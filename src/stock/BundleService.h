@@ -25,8 +25,19 @@ namespace BundleService {
 // customer return, transfer, lend) asks it inside its transaction, before anything is written.
 // Read as stored now.
 QString serialRefusal(const QString& product);
-// The first refusal of the products' units (each product asked once), empty when none.
-QString serialsRefusal(const QStringList& products);
+// Throws the first serialRefusal() of the products' units (each product asked once) as an
+// AppError: asked by the doors that move units already recorded (customer return, transfer, lend).
+void refuseUnitsOf(const QStringList& products);
+// The products of the lines that carry units (a line with productCode and units).
+template <class Line>
+QStringList productsWithUnits(const QList<Line>& lines)
+{
+    QStringList products;
+    for (const Line& l : lines)
+        if (!l.units.isEmpty())
+            products << l.productCode;
+    return products;
+}
 
 // Why the product may not be a component, empty when it may: the stock of a component moves by a
 // quantity alone, so goods kept by serial ("串号商品不能作为捆绑明细") are refused, and so is a

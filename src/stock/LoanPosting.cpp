@@ -102,12 +102,7 @@ QString postLend(const LoanDraft& draft)
     return post(draft, Documents::KindId::Lend, [](const LoanDraft& d, const QString& number) {
         // No unit of a bundle or a component is lent (the product may have been marked or defined
         // since the draft took it).
-        QStringList serialised;
-        for (const LoanLine& l : d.lines)
-            if (!l.units.isEmpty())
-                serialised << l.productCode;
-        if (const QString why = BundleService::serialsRefusal(serialised); !why.isEmpty())
-            throw AppError(why);
+        BundleService::refuseUnitsOf(BundleService::productsWithUnits(d.lines));
         for (const LoanLine& l : d.lines) {
             LoanLedger::addLine(LoanLedger::Kind::Lend, ledgerLine(d, l, number));
             StockLedger::move(l.productCode, d.warehouse(), -l.quantity);

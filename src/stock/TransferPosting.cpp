@@ -42,12 +42,7 @@ QString post(const TransferDraft& draft)
     return DocumentPosting::post(tables(), QString(), draftRefusal(d), [&](const QString& number) {
         // No unit of a bundle or a component moves (the product may have been marked or defined
         // since the draft took it).
-        QStringList serialised;
-        for (const TransferLine& l : d.lines)
-            if (!l.units.isEmpty())
-                serialised << l.productCode;
-        if (const QString why = BundleService::serialsRefusal(serialised); !why.isEmpty())
-            throw AppError(why);
+        BundleService::refuseUnitsOf(BundleService::productsWithUnits(d.lines));
         DocumentPosting::insert(tables().headerTable, {
             {QStringLiteral("liushuihao"), number},
             {QStringLiteral("zddanjuhao"), h.paperNumber},
