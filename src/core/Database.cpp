@@ -23,7 +23,6 @@
 #include <thread>
 
 namespace Database {
-namespace {
 sqlite3* handleOf(const QSqlDatabase& db)
 {
     if (!db.isValid() || !db.isOpen() || !db.driver())
@@ -33,6 +32,8 @@ sqlite3* handleOf(const QSqlDatabase& db)
         return nullptr;
     return *static_cast<sqlite3* const*>(handle.constData());
 }
+
+namespace {
 
 // The engine's own busy handler sleeps longer and longer (up to 100 ms a try): beside a desk
 // that commits one posting after another it wakes up while the file is taken again and loses

@@ -7,6 +7,8 @@
 #include <QSqlError>
 #include <QString>
 
+struct sqlite3;
+
 // Opening, creating and checking the shop's SQLite file. Opening never creates a file:
 // a missing or foreign file is an error the user sees.
 namespace Database {
@@ -93,4 +95,7 @@ QString writeWaitText();
 QString exitWaitText();
 
 void close(const QString& connectionName);
+
+// The engine's own connection behind an open connection of the driver; nullptr when there is none.
+sqlite3* handleOf(const QSqlDatabase& db);
 }

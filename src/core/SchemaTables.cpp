@@ -208,12 +208,12 @@ QList<Table> build()
               "sfpf:T50 jifen:R djzhuangtai:M sfshangchuan:T200 yddh:C",
               "!liushuihao riqi+zjine+yfjine+sfjine+qkjine+zshuliang+qita+djzhuangtai khbianhao jbywybianhao gscc");
     // The lines' product and date indexes cover what the statistics sum: a period's count and
-    // footers read the date index alone, the business report's sums per product the product
-    // index in its order (no sort of the period's lines), never the lines with their serials.
+    // footers, and the business report's sums per product, read the date index alone, never the
+    // lines with their serials.
     t << make("yewuc", "sales document lines",
               "liushuihao:C50 spbianhao:C50 ckbianhao:C50 danjia:M xjjine:M avgprice:M ywybianhao:C50 "
               "khbianhao:C50 sfpf:T50 ch1:C xh:T50 xsrq:D shuliang:R zhekou:R zdyms:T tcds:R jifen:R",
-              "liushuihao spbianhao+xsrq+ckbianhao+shuliang+xjjine xsrq+shuliang+xjjine+avgprice+tcds "
+              "liushuihao spbianhao+xsrq+ckbianhao+shuliang+xjjine xsrq+shuliang+xjjine+avgprice+tcds+spbianhao+ckbianhao "
               "khbianhao ywybianhao ckbianhao");
     t << make("th", "customer return headers",
               "fdbianhao:C liushuihao:C zddanjuhao:C riqi:D ckbianhao:C khbianhao:C jbywybianhao:C zjine:M zhekou:R "
@@ -222,7 +222,7 @@ QList<Table> build()
     t << make("thc", "customer return lines",
               "liushuihao:C50 spbianhao:C50 ckbianhao:C50 danjia:M xjjine:M ywybianhao:C50 khbianhao:C50 "
               "avgprice:M ch1:C xh:T thrq:D shuliang:R zhekou:R zdyms:T sfpf:T50 tcds:R jifen:R",
-              "liushuihao spbianhao+thrq+ckbianhao+shuliang+xjjine thrq+shuliang+xjjine+avgprice+tcds "
+              "liushuihao spbianhao+thrq+ckbianhao+shuliang+xjjine thrq+shuliang+xjjine+avgprice+tcds+spbianhao+ckbianhao "
               "khbianhao ywybianhao ckbianhao");
 
     // --- purchasing and orders ---
@@ -233,7 +233,7 @@ QList<Table> build()
     t << make("jhc", "purchase document lines",
               "liushuihao:C50 spbianhao:C50 ckbianhao:C50 jinjia:M zhekou:R shuliang:R xjjine:M "
               "ywybianhao:C50 khbianhao:C50 jhrq:D ch1:C xh:T50",
-              "liushuihao spbianhao+jhrq+ckbianhao+shuliang+xjjine jhrq+shuliang+xjjine "
+              "liushuihao spbianhao+jhrq+ckbianhao+shuliang+xjjine jhrq+shuliang+xjjine+spbianhao+ckbianhao "
               "khbianhao ywybianhao ckbianhao");
     t << make("gsth", "return-to-supplier headers",
               PAID_HEADER " riqi:D khbianhao:C50 ckbianhao:C50 jbywybianhao:C50 zjine:M zhekou:R "
@@ -242,7 +242,7 @@ QList<Table> build()
     t << make("gsthc", "return-to-supplier lines",
               "liushuihao:C50 spbianhao:C50 ckbianhao:C50 danjia:M zhekou:R shuliang:R xjjine:M "
               "avgprice:M ywybianhao:C50 khbianhao:C50 ch1:C rq:D xh:T50",
-              "liushuihao spbianhao+rq+ckbianhao+shuliang+xjjine rq+shuliang+xjjine "
+              "liushuihao spbianhao+rq+ckbianhao+shuliang+xjjine rq+shuliang+xjjine+spbianhao+ckbianhao "
               "khbianhao ywybianhao ckbianhao");
     t << make("gsydjh", "purchase order headers",
               PAID_HEADER " riqi:D khbianhao:C50 zjine:M zhekou:R yfjine:M sfjine:M zshuliang:R "

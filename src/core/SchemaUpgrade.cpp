@@ -856,6 +856,21 @@ void openArrearsInFen(const QSqlDatabase& db)
         Sql::exec(db, QStringLiteral("UPDATE yewuzhu SET djzhuangtai = ? WHERE rowid = ?"), {open.toDb(), row});
 }
 
+// Step 9: the date index of each line table the business report sums holds the product and the
+// warehouse too, so a period's lines are read by their date alone. The narrower index it replaces
+// goes; the wider one is made from the table's declaration.
+void widenLineDateIndexes(const QSqlDatabase& db)
+{
+    const char* const narrower[] = {"ix_yewuc_xsrq_shuliang_xjjine_avgprice_tcds", "ix_thc_thrq_shuliang_xjjine_avgprice_tcds",
+                                    "ix_jhc_jhrq_shuliang_xjjine", "ix_gsthc_rq_shuliang_xjjine"};
+    for (const char* name : narrower)
+        Sql::exec(db, QStringLiteral("DROP INDEX IF EXISTS ") + Schema::quoted(QLatin1String(name)));
+    for (const Schema::Table& t : Schema::tables())
+        if (QStringList{QStringLiteral("yewuc"), QStringLiteral("thc"), QStringLiteral("jhc"), QStringLiteral("gsthc")}.contains(t.name))
+            for (const QString& sql : Schema::createIndexSql(t))
+                Sql::exec(db, sql);
+}
+
 constexpr NumberedStep kNumberedSteps[] = {
     {2, [](const QSqlDatabase& db) {
          for (const QString& sql : SalesTotals::createSql())
@@ -884,6 +899,7 @@ constexpr NumberedStep kNumberedSteps[] = {
      }},
     {7, fillUnitHistory},
     {8, openArrearsInFen},
+    {9, widenLineDateIndexes},
 };
 constexpr bool stepsInOrder()
 {

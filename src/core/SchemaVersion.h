@@ -10,7 +10,8 @@ namespace Schema {
 // 5: the day totals count the lines with a cost. 6: the unit history keeps each unit's row (chid).
 // 7: every history row names its unit (chid) and keeps what the unit was before the move.
 // 8: a sale's open arrears (djzhuangtai) brought to the fen.
-constexpr int CurrentVersion = 8;
+// 9: the lines' date indexes hold the product and the warehouse (the business report).
+constexpr int CurrentVersion = 9;
 // Marks a file as this program's database (PRAGMA application_id).
 constexpr int ApplicationId = 0x54584C44; // "TXLD"
 }

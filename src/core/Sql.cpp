@@ -11,6 +11,7 @@
 #include <QSqlResult>
 #include <QUrl>
 
+#include <sqlite3.h>
 #include <unordered_map>
 
 namespace Sql {
@@ -178,6 +179,108 @@ QVariant scalar(const QSqlDatabase& db, const QString& sql, const QVariantList& 
 bool exists(const QSqlDatabase& db, const QString& sql, const QVariantList& binds)
 {
     return runToEnd(db, sql, binds, [](QSqlQuery& q) { return q.next(); });
+}
+
+Statement::Statement(const QSqlDatabase& db, const QString& sql, const QVariantList& binds) : m_db(db)
+{
+    sqlite3* h = Database::handleOf(db);
+    if (!h)
+        Sql::fail(db, QSqlError(QString(), QStringLiteral("数据库未打开"), QSqlError::ConnectionError));
+    const QByteArray text = sql.toUtf8();
+    if (!Database::prepareStatement(db, [&] {
+            sqlite3_finalize(m_statement);
+            m_statement = nullptr;
+            return sqlite3_prepare_v2(h, text.constData(), int(text.size()), &m_statement, nullptr) == SQLITE_OK;
+        }))
+        fail();
+    for (int i = 0; i < binds.size(); ++i) {
+        const QVariant& v = binds.at(i);
+        int rc = SQLITE_OK;
+        switch (v.isNull() && v.typeId() != QMetaType::QString ? QMetaType::UnknownType : v.typeId()) {
+        case QMetaType::UnknownType:
+            rc = sqlite3_bind_null(m_statement, i + 1);
+            break;
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+            rc = sqlite3_bind_int64(m_statement, i + 1, v.toLongLong());
+            break;
+        case QMetaType::Double:
+            rc = sqlite3_bind_double(m_statement, i + 1, v.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray b = v.toByteArray();
+            rc = sqlite3_bind_blob(m_statement, i + 1, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QByteArray t = v.toString().toUtf8();
+            rc = sqlite3_bind_text(m_statement, i + 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        }
+        if (rc != SQLITE_OK)
+            fail();
+    }
+}
+
+Statement::~Statement() { sqlite3_finalize(m_statement); }
+
+void Statement::fail() const
+{
+    sqlite3* h = Database::handleOf(m_db);
+    const QString words = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QString();
+    const QString code = h ? QString::number(sqlite3_extended_errcode(h)) : QString();
+    Sql::fail(m_db, QSqlError(QString(), words, QSqlError::StatementError, code));
+}
+
+bool Statement::next()
+{
+    switch (sqlite3_step(m_statement)) {
+    case SQLITE_ROW:
+        return true;
+    case SQLITE_DONE:
+        return false;
+    default:
+        fail();
+    }
+}
+
+bool Statement::isNull(int column) const { return sqlite3_column_type(m_statement, column) == SQLITE_NULL; }
+
+double Statement::number(int column) const { return sqlite3_column_double(m_statement, column); }
+
+QByteArrayView Statement::text(int column) const
+{
+    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
+    return QByteArrayView(t, t ? sqlite3_column_bytes(m_statement, column) : 0);
+}
+
+void Statement::bind(int index, double value)
+{
+    if (sqlite3_bind_double(m_statement, index + 1, value) != SQLITE_OK)
+        fail();
+}
+
+void Statement::bind(int index, QByteArrayView utf8)
+{
+    if (sqlite3_bind_text(m_statement, index + 1, utf8.data(), int(utf8.size()), SQLITE_TRANSIENT) != SQLITE_OK)
+        fail();
+}
+
+void Statement::bindNull(int index)
+{
+    if (sqlite3_bind_null(m_statement, index + 1) != SQLITE_OK)
+        fail();
+}
+
+void Statement::run()
+{
+    while (next()) {
+    }
+    sqlite3_reset(m_statement);
 }
 
 QString containsPattern(const QString& text)

@@ -6,6 +6,8 @@
 #include <QVariant>
 #include <QVariantList>
 
+struct sqlite3_stmt;
+
 // Statements with bound values only. Every function throws DbError when the statement fails.
 // A QString is bound as text even when it is null, so an empty text is stored as ''; a column
 // is set to NULL only by binding QVariant().
@@ -27,6 +29,37 @@ bool exists(const QSqlDatabase& db, const QString& sql, const QVariantList& bind
 // Every row's values, read to the end here: a kept statement, for a short list read again and
 // again (a bundle's components); a long one wants query().
 QList<QVariantList> rows(const QSqlDatabase& db, const QString& sql, const QVariantList& binds = {});
+
+// A statement run on the engine itself, each value read or bound on its own, without the QVariant
+// and the record QSqlQuery makes of every row: for the few places that read or add tens of
+// thousands of rows in one go (the business report sums a year's lines per product). Prepared as
+// every statement of the program (a write to the file waits for the whole-file check's verdict);
+// fails with DbError as the functions above. Values are bound as bindAndRun binds them.
+class Statement {
+public:
+    Statement(const QSqlDatabase& db, const QString& sql, const QVariantList& binds = {});
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    // The next row of a read; false after the last.
+    bool next();
+    bool isNull(int column) const;
+    double number(int column) const;
+    // The text in UTF-8, valid until the next row.
+    QByteArrayView text(int column) const;
+
+    // A statement that writes, run once for each set of values bound by position (from 0).
+    void bind(int index, double value);
+    void bind(int index, QByteArrayView utf8);
+    void bindNull(int index);
+    void run();
+
+private:
+    [[noreturn]] void fail() const;
+    QSqlDatabase m_db;
+    sqlite3_stmt* m_statement = nullptr;
+};
 
 // A LIKE pattern that matches the text anywhere, with % _ and the escape character
 // escaped; use with  ... LIKE ? ESCAPE '\'

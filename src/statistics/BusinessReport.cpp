@@ -6,27 +6,24 @@
 #include "core/Transaction.h"
 #include "stock/StockQueries.h"
 
-#include <ranges>
+#include <algorithm>
+#include <array>
+#include <bitset>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace BusinessReport {
 namespace {
 
-// One source: its table, its date column (none for the stock) and the column of temp_baobiao
-// its quantity and amount go to.
+// One source: its table, its date column (none for the stock), its quantity, and the columns of
+// temp_baobiao its quantity and amount (xjjine; none for the stock) go to.
 struct Source {
     const char* table;
     const char* date;
-    const char* quantityColumn;
     const char* quantity;
-    const char* amountColumn;
-};
-
-const Source kSources[] = {
-    {"jhc", "jhrq", "gsjh", "shuliang", "gsjhje"},
-    {"gsthc", "rq", "gsth", "shuliang", "gsthje"},
-    {"yewuc", "xsrq", "khxf", "shuliang", "khxfje"},
-    {"thc", "thrq", "khth", "shuliang", "khthje"},
-    {"kc", nullptr, "kc", "kcshuliang", nullptr},
+    int quantityColumn;
+    int amountColumn;
 };
 
 // The work table's columns after the product's code.
@@ -37,12 +34,123 @@ const QStringList& workColumns()
                                QStringLiteral("khth"), QStringLiteral("khthje"), QStringLiteral("kc")};
     return c;
 }
+constexpr int kColumns = 9;
 
-// A sum in ten-thousandths, 0 where nothing was summed.
-QString units(const QString& column)
+// The stock first: every product with a stock row, in the order of its index.
+const Source kSources[] = {
+    {"kc", nullptr, "kcshuliang", 8, -1},
+    {"jhc", "jhrq", "shuliang", 0, 1},
+    {"gsthc", "rq", "shuliang", 2, 3},
+    {"yewuc", "xsrq", "shuliang", 4, 5},
+    {"thc", "thrq", "shuliang", 6, 7},
+};
+
+// A value as the statistics sum it: rounded to ten-thousandths (half away from zero, as SQL's
+// round) and added as a whole number, so that no sum drifts by the order of its lines.
+qint64 tenThousandths(double value)
 {
-    return QStringLiteral("COALESCE(SUM(CAST(round(%1 * 10000) AS INTEGER)), 0) / 10000.0").arg(column);
+    const double x = value * 10000;
+    return x < 0 ? -qint64(-x + 0.5) : qint64(x + 0.5);
 }
+
+// A product code's letters as COLLATE NOCASE compares them (ASCII folded to lower case).
+char folded(char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; }
+
+quint32 foldedHash(QByteArrayView code)
+{
+    quint32 h = 2166136261u;
+    for (const char c : code)
+        h = (h ^ static_cast<unsigned char>(folded(c))) * 16777619u;
+    return h;
+}
+bool foldedEqual(QByteArrayView a, QByteArrayView b) { return std::ranges::equal(a, b, {}, folded, folded); }
+bool foldedLess(QByteArrayView a, QByteArrayView b)
+{
+    const auto byte = [](char c) { return static_cast<unsigned char>(folded(c)); };
+    return std::ranges::lexicographical_compare(a, b, {}, byte, byte);
+}
+
+// One row of the report: a product (as its first line writes the code) or the lines without one,
+// each column's sum in ten-thousandths; a column no line reached stays empty.
+struct ProductRow {
+    std::string code;
+    quint32 hash = 0;
+    bool noCode = false;
+    std::array<qint64, kColumns> sums{};
+    std::bitset<kColumns> reached;
+};
+
+// The rows by product, codes compared as COLLATE NOCASE compares them. Looked up once for each
+// line of a year: an open table of row numbers, a few hundred kilobytes that stay in the cache,
+// costs a fraction of a map with a node per product.
+class ProductRows {
+public:
+    ProductRows() { m_rows.reserve(m_slots.size() / 2); }
+
+    ProductRow& of(const Sql::Statement& line)
+    {
+        if (line.isNull(0)) {
+            if (!m_noCode) {
+                m_noCode = m_rows.size();
+                m_rows.push_back(ProductRow{{}, 0, true, {}, {}});
+            }
+            return m_rows[*m_noCode];
+        }
+        const QByteArrayView code = line.text(0);
+        // a read in product order gives one product's lines one after another
+        if (m_last && QByteArrayView(m_rows[*m_last].code) == code)
+            return m_rows[*m_last];
+        const quint32 hash = foldedHash(code);
+        for (size_t slot = hash & (m_slots.size() - 1);; slot = (slot + 1) & (m_slots.size() - 1)) {
+            if (m_slots[slot] == kEmpty) {
+                m_slots[slot] = quint32(m_rows.size());
+                m_rows.push_back(ProductRow{std::string(code.data(), size_t(code.size())), hash, false, {}, {}});
+                m_last = m_rows.size() - 1;
+                if (m_rows.size() * 2 > m_slots.size())
+                    grow();
+                return m_rows[*m_last];
+            }
+            const ProductRow& r = m_rows[m_slots[slot]];
+            if (r.hash == hash && foldedEqual(QByteArrayView(r.code), code)) {
+                m_last = m_slots[slot];
+                return m_rows[*m_last];
+            }
+        }
+    }
+
+    // The lines without a code first, then by code (as ORDER BY sorts them).
+    std::vector<const ProductRow*> ordered() const
+    {
+        std::vector<const ProductRow*> out;
+        out.reserve(m_rows.size());
+        for (const ProductRow& r : m_rows)
+            out.push_back(&r);
+        std::ranges::sort(out, [](const ProductRow* a, const ProductRow* b) {
+            return a->noCode != b->noCode ? a->noCode : foldedLess(QByteArrayView(a->code), QByteArrayView(b->code));
+        });
+        return out;
+    }
+
+private:
+    static constexpr quint32 kEmpty = ~quint32(0);
+
+    void grow()
+    {
+        m_slots.assign(m_slots.size() * 2, kEmpty);
+        for (size_t i = 0; i < m_rows.size(); ++i) {
+            if (m_rows[i].noCode)
+                continue;
+            size_t slot = m_rows[i].hash & (m_slots.size() - 1);
+            while (m_slots[slot] != kEmpty)
+                slot = (slot + 1) & (m_slots.size() - 1);
+            m_slots[slot] = quint32(i);
+        }
+    }
+
+    std::vector<ProductRow> m_rows;
+    std::vector<quint32> m_slots = std::vector<quint32>(size_t(1) << 16, kEmpty);   // a power of two
+    std::optional<size_t> m_noCode, m_last;
+};
 }
 
 QList<Choice> warehouseChoices()
@@ -57,70 +165,71 @@ Statistics::Select build(const Statistics::Period& period, const QString& wareho
 {
     const QSqlDatabase db = dm().db();
     const bool one = warehouse != AllWarehouses;
-    const QStringList& targets = workColumns();
-    // A period of a month or less (the form's first query is today's) reads its few lines through
-    // the date index and sorts them; a longer one reads the product index in its order, where the
-    // unary + keeps the planner off the date index (every line of a year looked up by rowid).
-    const bool fewDays = period.from.isValid() && period.to.isValid() && period.from.daysTo(period.to) < 31;
-    // One source grouped per product: its lines with a product code or those without.
-    const auto grouped = [&](const Source& s, bool withCode, QVariantList& binds) {
-        QStringList where{withCode ? QStringLiteral("spbianhao IS NOT NULL") : QStringLiteral("spbianhao IS NULL")};
-        // the product index holds the date, warehouse and sums too and gives the lines in the
-        // grouping's order; the + keeps the planner off the warehouse index as well
-        if (s.date)
-            where << Statistics::periodCondition((fewDays ? QString() : QStringLiteral("+")) + QLatin1String(s.date), period, binds);
+    // A period of up to a year reads its lines through the date index, which holds the product,
+    // warehouse and sums; a longer one (全部) reads every line in product order through the product
+    // index, where the unary + keeps the planner off the date index and a product's lines come
+    // one after another.
+    const bool byDate = period.from.isValid() && period.to.isValid() && period.from.daysTo(period.to) <= 366;
+    QStringList columns;
+    for (const QString& c : workColumns())
+        columns << c + QStringLiteral(" REAL");
+    // On the connection's own TEMP table: a query writes nothing to the shop's file (no commit to
+    // wait for, no checkpoint). It hides the file's temp_baobiao from this connection;
+    // shareForPrint() hands the rows to that table for the print.
+    Sql::exec(db, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 (id INTEGER PRIMARY KEY, cpbh TEXT COLLATE NOCASE, %2)")
+                      .arg(workTable(), columns.join(QStringLiteral(", "))));
+    Transaction t(db);
+    // Each source's lines summed here per product: the engine would sort a year's lines to group
+    // them, which costs more than reading them.
+    ProductRows rows;
+    for (const Source& s : kSources) {
+        QVariantList binds;
+        QStringList where;
+        QString order;
+        if (s.date) {
+            where << Statistics::periodCondition((byDate ? QString() : QStringLiteral("+")) + QLatin1String(s.date), period, binds);
+            if (!byDate)
+                order = QStringLiteral(" ORDER BY spbianhao");
+        }
         if (one) {
             where << (s.date ? QStringLiteral("+ckbianhao = ?") : QStringLiteral("ckbianhao = ?"));
             binds << warehouse;
         }
-        QStringList values;
-        for (const QString& target : targets)
-            values << (target == QLatin1String(s.quantityColumn) ? units(QLatin1String(s.quantity))
-                       : s.amountColumn && target == QLatin1String(s.amountColumn) ? units(QStringLiteral("xjjine"))
-                                                                                   : QStringLiteral("NULL"))
-                          + QStringLiteral(" AS ") + target;
-        return QStringLiteral("SELECT spbianhao AS cpbh, %1 FROM %2 WHERE %3 GROUP BY spbianhao")
-            .arg(values.join(QStringLiteral(", ")), QLatin1String(s.table), where.join(QStringLiteral(" AND ")));
-    };
-    QStringList columns;
-    for (const QString& target : targets)
-        columns << target + QStringLiteral(" REAL");
-    // Built on the connection's own TEMP tables: a query writes nothing to the shop's file (no
-    // commit to wait for, no checkpoint). The rows are summed per product in business_rows, then
-    // copied in the product's order to this connection's temp_baobiao, which hides the file's own
-    // table from it; shareForPrint() hands them to the file's table for the print.
-    Sql::exec(db, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS business_rows (cpbh TEXT COLLATE NOCASE PRIMARY KEY, %1)")
-                      .arg(columns.join(QStringLiteral(", "))));
-    Sql::exec(db, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 (id INTEGER PRIMARY KEY, cpbh TEXT COLLATE NOCASE, %2)")
-                      .arg(workTable(), columns.join(QStringLiteral(", "))));
-    const QString rows = QStringLiteral("temp.business_rows");
-    Transaction t(db);
-    Sql::exec(db, QStringLiteral("DELETE FROM ") + rows);
-    // Each source's groups, in the product index's order, added to the product's row (the stock
-    // first, the most rows): a row per product without sorting the sources' groups together.
-    for (const Source& s : kSources | std::views::reverse) {
-        QVariantList binds;
-        QStringList set{QStringLiteral("%1 = excluded.%1").arg(QLatin1String(s.quantityColumn))};
-        if (s.amountColumn)
-            set << QStringLiteral("%1 = excluded.%1").arg(QLatin1String(s.amountColumn));
-        Sql::exec(db, QStringLiteral("INSERT INTO %1 (cpbh, %2) %3 ON CONFLICT (cpbh) DO UPDATE SET %4")
-                          .arg(rows, targets.join(QStringLiteral(", ")), grouped(s, true, binds), set.join(QStringLiteral(", "))),
-                  binds);
+        const QString amount = s.amountColumn >= 0 ? QStringLiteral(", xjjine") : QString();
+        Sql::Statement line(db,
+                            QStringLiteral("SELECT spbianhao, %1%2 FROM %3%4%5")
+                                .arg(QLatin1String(s.quantity), amount, QLatin1String(s.table),
+                                     where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")), order),
+                            binds);
+        while (line.next()) {
+            ProductRow& r = rows.of(line);
+            // SUM leaves out an empty value; the column still shows 0 for the product
+            r.reached.set(size_t(s.quantityColumn));
+            if (!line.isNull(1))
+                r.sums[size_t(s.quantityColumn)] += tenThousandths(line.number(1));
+            if (s.amountColumn >= 0) {
+                r.reached.set(size_t(s.amountColumn));
+                if (!line.isNull(2))
+                    r.sums[size_t(s.amountColumn)] += tenThousandths(line.number(2));
+            }
+        }
     }
-    // The lines without a product code (a NULL key is never a conflict): one row of all sources.
-    QVariantList binds;
-    QStringList groups, sums;
-    for (const Source& s : kSources)
-        groups << grouped(s, false, binds);
-    for (const QString& target : targets)
-        sums << QStringLiteral("SUM(%1)").arg(target);   // one value per source, or none
-    Sql::exec(db, QStringLiteral("INSERT INTO %1 (cpbh, %2) SELECT cpbh, %3 FROM (%4) GROUP BY cpbh")
-                      .arg(rows, targets.join(QStringLiteral(", ")), sums.join(QStringLiteral(", ")),
-                           groups.join(QStringLiteral(" UNION ALL "))),
-              binds);
     Sql::exec(db, QStringLiteral("DELETE FROM temp.") + workTable());
-    Sql::exec(db, QStringLiteral("INSERT INTO temp.%1 (cpbh, %2) SELECT cpbh, %2 FROM %3 ORDER BY cpbh")
-                      .arg(workTable(), targets.join(QStringLiteral(", ")), rows));
+    Sql::Statement add(db, QStringLiteral("INSERT INTO temp.%1 (cpbh, %2) VALUES (?%3)")
+                               .arg(workTable(), workColumns().join(QStringLiteral(", ")), QStringLiteral(", ?").repeated(kColumns)));
+    for (const ProductRow* r : rows.ordered()) {
+        if (r->noCode)
+            add.bindNull(0);
+        else
+            add.bind(0, QByteArrayView(r->code));
+        for (size_t c = 0; c < kColumns; ++c) {
+            if (r->reached.test(c))
+                add.bind(int(c) + 1, double(r->sums[c]) / 10000.0);
+            else
+                add.bindNull(int(c) + 1);
+        }
+        add.run();
+    }
     t.commit();
     return result();
 }

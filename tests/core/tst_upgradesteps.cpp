@@ -3,7 +3,7 @@
 // the unit history from the documents; step 5 makes the day totals again with the count of lines
 // with a cost; step 6 gives the unit history the column of each unit's row; step 7 names every
 // row's unit and keeps what the unit was before the move; step 8 brings a sale's open arrears to
-// the fen.
+// the fen; step 9 widens the lines' date indexes.
 #include "core/Database.h"
 #include "core/Schema.h"
 #include "core/SchemaTotals.h"
@@ -225,7 +225,7 @@ private slots:
         for (const char* column : {"chid", "qck", "qzt", "qrq"})
             Db::exec(QStringLiteral("ALTER TABLE spchyd DROP COLUMN %1").arg(QLatin1String(column)));
         Db::exec("PRAGMA user_version = 5");
-        QCOMPARE(SchemaUpgrade::runNumberedSteps(dm().db()), 3);   // 6, 7 and 8
+        QCOMPARE(SchemaUpgrade::runNumberedSteps(dm().db()), 4);   // 6 to 9
         QCOMPARE(Schema::storedVersion(dm().db()), Schema::CurrentVersion);
         QCOMPARE(Db::rows("SELECT ch1, gl, lsh, chid, qzt FROM spchyd ORDER BY id"),
                  (QStringList{"A-1|jh|JH1|1|<null>", "A-1|yewuzhu|XS2|1|1"}));
@@ -267,7 +267,7 @@ private slots:
         Db::exec("UPDATE spchyd SET ch1 = 'Z-1' WHERE chid = 999");
         Db::exec("UPDATE spchyd SET chid = NULL WHERE ch1 = 'U-1'");
         Db::exec("PRAGMA user_version = 6");
-        QCOMPARE(SchemaUpgrade::runNumberedSteps(dm().db()), 2);   // 7 and 8
+        QCOMPARE(SchemaUpgrade::runNumberedSteps(dm().db()), 3);   // 7 to 9
         QCOMPARE(Db::rows("SELECT * FROM spchyd ORDER BY id"), kept);
 
         // The return, then the sale, the transfer's source: every delete of the renamed unit goes.
@@ -294,14 +294,46 @@ private slots:
                  "('XS7', 100, 40)");
         Db::exec("PRAGMA user_version = 7");
         const QStringList inFen{"XS1|0", "XS2|9.51", "XS3|0.51", "XS4|9.51", "XS5|0", "XS6|-20.01", "XS7|40"};
-        QCOMPARE(SchemaUpgrade::runNumberedSteps(dm().db()), 1);
+        QCOMPARE(SchemaUpgrade::runNumberedSteps(dm().db()), 2);   // 8 and 9
         QCOMPARE(Schema::storedVersion(dm().db()), Schema::CurrentVersion);
         QCOMPARE(Db::rows("SELECT liushuihao, djzhuangtai FROM yewuzhu ORDER BY liushuihao"), inFen);
         QCOMPARE(SchemaUpgrade::runNumberedSteps(dm().db()), 0);
         Db::exec("PRAGMA user_version = 7");
-        QCOMPARE(SchemaUpgrade::runNumberedSteps(dm().db()), 1);
+        QCOMPARE(SchemaUpgrade::runNumberedSteps(dm().db()), 2);
         SchemaUpgrade().run();
         QCOMPARE(Db::rows("SELECT liushuihao, djzhuangtai FROM yewuzhu ORDER BY liushuihao"), inFen);
+    }
+
+    // A file of version 8 reads a period's lines through date indexes without the product and the
+    // warehouse; step 9 puts the wider ones in their place (a period's lines by date alone, as the
+    // business report reads them), on the upgrade's numbered steps alone as on a whole upgrade.
+    void versionEightFileGetsTheWiderDateIndexes()
+    {
+        m_env = std::make_unique<TestEnv>();
+        const QString indexes = "SELECT name FROM sqlite_master WHERE type = 'index' AND name LIKE '%rq_shuliang_xjjine%' "
+                                "ORDER BY name";
+        const QStringList wider = Db::rows(indexes);
+        QCOMPARE(wider, (QStringList{"ix_gsthc_rq_shuliang_xjjine_spbianhao_ckbianhao", "ix_jhc_jhrq_shuliang_xjjine_spbianhao_ckbianhao",
+                                     "ix_thc_thrq_shuliang_xjjine_avgprice_tcds_spbianhao_ckbianhao",
+                                     "ix_yewuc_xsrq_shuliang_xjjine_avgprice_tcds_spbianhao_ckbianhao"}));
+        for (const QString& name : wider)
+            Db::exec("DROP INDEX " + name);
+        Db::exec("CREATE INDEX ix_yewuc_xsrq_shuliang_xjjine_avgprice_tcds ON yewuc (xsrq, shuliang, xjjine, avgprice, tcds)");
+        Db::exec("CREATE INDEX ix_thc_thrq_shuliang_xjjine_avgprice_tcds ON thc (thrq, shuliang, xjjine, avgprice, tcds)");
+        Db::exec("CREATE INDEX ix_jhc_jhrq_shuliang_xjjine ON jhc (jhrq, shuliang, xjjine)");
+        Db::exec("CREATE INDEX ix_gsthc_rq_shuliang_xjjine ON gsthc (rq, shuliang, xjjine)");
+        Db::exec("PRAGMA user_version = 8");
+        QCOMPARE(SchemaUpgrade::runNumberedSteps(dm().db()), 1);
+        QCOMPARE(Db::rows(indexes), wider);
+        const QString plan = Db::rows("EXPLAIN QUERY PLAN SELECT spbianhao, shuliang, xjjine FROM yewuc "
+                                      "WHERE xsrq >= ? AND xsrq < ? AND +ckbianhao = ?",
+                                      {"2026-01-01", "2026-02-01", "K1"})
+                                 .join(' ');
+        QVERIFY2(plan.endsWith("SEARCH yewuc USING COVERING INDEX ix_yewuc_xsrq_shuliang_xjjine_avgprice_tcds_spbianhao_ckbianhao "
+                               "(xsrq>? AND xsrq<?)"),
+                 qPrintable(plan));
+        QCOMPARE(SchemaUpgrade::runNumberedSteps(dm().db()), 0);
+        QCOMPARE(Db::rows(indexes), wider);
     }
 };
 

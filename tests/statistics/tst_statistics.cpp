@@ -478,6 +478,88 @@ private slots:
                  rows);
     }
 
+    // The report sums the lines in the program: its rows must be what the engine's own grouping
+    // gives (codes compared without case, each line rounded to ten-thousandths before it is added,
+    // the lines without a code in a row of their own, first), read by date or in product order.
+    void businessReportSumsAsTheEngineGroups_data()
+    {
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QDate>("to");
+        QTest::addColumn<QString>("warehouse");
+        QTest::addColumn<int>("moreProducts");
+        QTest::newRow("a month, by date") << kMarch.from << kMarch.to << BusinessReport::AllWarehouses << 0;
+        QTest::newRow("one day") << QDate(2026, 3, 31) << QDate(2026, 3, 31) << BusinessReport::AllWarehouses << 0;
+        QTest::newRow("every date, in product order") << QDate(2000, 1, 1) << QDate(2026, 12, 31)
+                                                      << BusinessReport::AllWarehouses << 0;
+        QTest::newRow("one warehouse, its code in other letters") << QDate(2000, 1, 1) << QDate(2026, 12, 31) << "k1" << 0;
+        QTest::newRow("more products than the first table holds") << kMarch.from << kMarch.to
+                                                                   << BusinessReport::AllWarehouses << 70000;
+    }
+    void businessReportSumsAsTheEngineGroups()
+    {
+        QFETCH(QDate, from);
+        QFETCH(QDate, to);
+        QFETCH(QString, warehouse);
+        QFETCH(int, moreProducts);
+        // a code in other letters in each source, lines without a code or a quantity, values below
+        // a ten-thousandth that round up, down and away from zero, a line after the month
+        exec("INSERT INTO yewuc (liushuihao, xsrq, spbianhao, ckbianhao, shuliang, xjjine) VALUES "
+             "('S9', '2026-03-20', 'p1', 'K1', 1, 0.00005), ('S9', '2026-03-20', 'p1', 'k1', 1, 0.00005), "
+             "('S9', '2026-03-20', NULL, 'K1', 2, 3.5), ('S9', '2026-03-21', 'P2', 'K2', NULL, -0.00005), "
+             "('S9', '2026-03-21', 'p_2', 'K1', 1, 0.00004), ('S9', '2026-04-02', 'P1', 'K1', 5, 500)");
+        exec("INSERT INTO jhc (liushuihao, jhrq, spbianhao, ckbianhao, shuliang, xjjine) VALUES "
+             "('J9', '2026-03-20', 'p3', 'K1', 2.00005, 10.00005), ('J9', '2026-03-21', NULL, 'K2', 1, 1)");
+        exec("INSERT INTO thc (liushuihao, thrq, spbianhao, ckbianhao, shuliang, xjjine) VALUES "
+             "('T9', '2026-03-22', 'P5', 'k1', 1, 7.77775)");
+        exec("INSERT INTO kc (spbianhao, ckbianhao, kcshuliang) VALUES (NULL, 'K1', 2), ('pa', 'K2', 1), ('PA', 'K1', 1)");
+        if (moreProducts > 0)
+            exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                 "INSERT INTO kc (spbianhao, ckbianhao, kcshuliang) SELECT printf('Q%05d', i), 'K1', i % 7 FROM n",
+                 {moreProducts});
+        QVariantList binds;
+        QStringList groups;
+        const QStringList targets{"gsjh", "gsjhje", "gsth", "gsthje", "khxf", "khxfje", "khth", "khthje", "kc"};
+        const struct {
+            const char* table;
+            const char* date;
+            const char* quantity;
+            int column;   // of targets: the quantity's; the amount's follows
+        } sources[] = {{"jhc", "jhrq", "shuliang", 0}, {"gsthc", "rq", "shuliang", 2}, {"yewuc", "xsrq", "shuliang", 4},
+                       {"thc", "thrq", "shuliang", 6}, {"kc", nullptr, "kcshuliang", 8}};
+        for (const auto& source : sources) {
+            QStringList values;
+            for (int c = 0; c < targets.size(); ++c)
+                values << (c == source.column ? QString("SUM(CAST(round(%1 * 10000) AS INTEGER))").arg(source.quantity)
+                           : c == source.column + 1 && source.date ? QString("SUM(CAST(round(xjjine * 10000) AS INTEGER))")
+                                                                   : QString("NULL"))
+                              + " AS " + targets.at(c);
+            QStringList where{"1"};
+            if (source.date) {
+                where << QString("%1 >= ? AND %1 < ?").arg(source.date);
+                binds << from.toString(Qt::ISODate) << to.addDays(1).toString(Qt::ISODate);
+            }
+            if (warehouse != BusinessReport::AllWarehouses) {
+                where << "ckbianhao = ?";
+                binds << warehouse;
+            }
+            groups << QString("SELECT spbianhao AS cpbh, %1 FROM %2 WHERE %3 GROUP BY spbianhao")
+                          .arg(values.join(", "), source.table, where.join(" AND "));
+        }
+        QStringList sums;
+        for (const QString& t : targets)
+            sums << QString("COALESCE(SUM(%1), 0) / 10000.0").arg(t);
+        const QStringList expected = Db::rows(QString("SELECT lower(cpbh), %1 FROM (%2) GROUP BY cpbh COLLATE NOCASE "
+                                                      "ORDER BY cpbh COLLATE NOCASE")
+                                                  .arg(sums.join(", "), groups.join(" UNION ALL ")),
+                                              binds);
+        BusinessReport::build({from, to}, warehouse);
+        QStringList shown;
+        for (const QString& t : targets)
+            shown << QString("COALESCE(%1, 0.0)").arg(t);
+        QCOMPARE(Db::rows(QString("SELECT lower(cpbh), %1 FROM temp.temp_baobiao ORDER BY id").arg(shown.join(", "))), expected);
+        QVERIFY(expected.size() > 5 + moreProducts);
+    }
+
     // A warehouse without stock rows is not offered, even with documents.
     void warehouseWithoutStockRowsIsNotOffered()
     {
