@@ -7,9 +7,9 @@
 
 
 namespace {
-QString drawNumber(const QString& prefix)
+QString drawNumber(const QSqlDatabase& db, const QString& prefix)
 {
-    const QVariant id = Sql::insert(dm().db(), QStringLiteral("INSERT INTO tceshi (t) VALUES (?)"), {QStringLiteral("1")});
+    const QVariant id = Sql::insert(db, QStringLiteral("INSERT INTO tceshi (t) VALUES (?)"), {QStringLiteral("1")});
     if (!id.isValid() || id.isNull())
         throw DbError(QStringLiteral("无法生成新的编号"));
     return prefix + QString::number(id.toLongLong());
@@ -18,12 +18,17 @@ QString drawNumber(const QString& prefix)
 
 QString NextBillNo(const QString& prefix)
 {
-    return drawNumber(prefix);
+    return drawNumber(dm().db(), prefix);
 }
 
 QString NextRecordCode(const QString& prefix)
 {
-    return drawNumber(prefix);
+    return drawNumber(dm().db(), prefix);
+}
+
+QString NextRecordCode(const QSqlDatabase& db, const QString& prefix)
+{
+    return drawNumber(db, prefix);
 }
 
 QString ClaimDocumentNumber(const QString& shown, const QString& prefix, const QString& headerTable,

@@ -1,4 +1,5 @@
 #pragma once
+#include <QSqlDatabase>
 #include <QString>
 
 // Document numbers and generated master-record codes: the prefix followed by the next value
@@ -12,4 +13,6 @@ QString NextBillNo(const QString& prefix);
 QString ClaimDocumentNumber(const QString& shown, const QString& prefix, const QString& headerTable,
                             const QString& numberColumn);
 QString NextRecordCode(const QString& prefix);
+// The same on the given connection (the upgrade's own, on a worker thread).
+QString NextRecordCode(const QSqlDatabase& db, const QString& prefix);
 

@@ -1,6 +1,7 @@
 #include "SchemaUpgrade.h"
 
 #include "AppError.h"
+#include "Database.h"
 #include "Money.h"
 #include "NoCase.h"
 #include "Numbers.h"
@@ -14,6 +15,7 @@
 #include <QHash>
 #include <QSet>
 #include <QSqlQuery>
+#include <QThread>
 #include <algorithm>
 #include <iterator>
 #include <numeric>
@@ -939,6 +941,18 @@ void SchemaUpgrade::dropUnitHistory(const QSqlDatabase& db)
 
 SchemaUpgrade::SchemaUpgrade() : m_db(dm().db()), m_settings(dm().settings()) {}
 
+SchemaUpgrade::SchemaUpgrade(const QSqlDatabase& db) : m_db(db), m_settings(dm().settings()) {}
+
+void SchemaUpgrade::upgradeFileAt(const QString& path, const LogSink& sink)
+{
+    const QString name = QStringLiteral("txl_upgrade_%1").arg(quintptr(QThread::currentThreadId()));
+    struct Closed {
+        QString name;
+        ~Closed() { Database::close(name); }
+    } closed{name};
+    SchemaUpgrade(Database::openExisting(path, name)).upgradeFile(sink);
+}
+
 void SchemaUpgrade::write(const QString& line)
 {
     m_log << line;
@@ -947,6 +961,12 @@ void SchemaUpgrade::write(const QString& line)
 }
 
 void SchemaUpgrade::run(const LogSink& sink)
+{
+    upgradeFile(sink);
+    finish(sink);
+}
+
+void SchemaUpgrade::upgradeFile(const LogSink& sink)
 {
     m_sink = sink;
     m_log.clear();
@@ -980,6 +1000,11 @@ void SchemaUpgrade::run(const LogSink& sink)
         write(rolledBackLine());
         throw;
     }
+}
+
+void SchemaUpgrade::finish(const LogSink& sink)
+{
+    m_sink = sink;
     writeSettings();
     write(endLine());
 }
@@ -1073,7 +1098,7 @@ void SchemaUpgrade::convertCategories()
         return;
     try {
         for (const QString& type : types) {
-            const QString key = NextRecordCode(QStringLiteral("S"));
+            const QString key = NextRecordCode(m_db, QStringLiteral("S"));
             Sql::exec(m_db, QStringLiteral("INSERT INTO spfl (keyid, parentid, CataName) VALUES (?, '', ?)"),
                       {key, type});
             Sql::exec(m_db, QStringLiteral("UPDATE sp SET spfl = ? WHERE leixing = ?"), {key, type});

@@ -21,10 +21,20 @@ public:
 
     // Works on the data module's database and settings store.
     SchemaUpgrade();
+    // Works on the given connection and the data module's settings store.
+    explicit SchemaUpgrade(const QSqlDatabase& db);
 
-    // Runs every step. Each log line is kept and also handed to the sink as it is written.
-    // Throws AppError / DbError after the rollback.
+    // Runs every step: upgradeFile, then finish. Each log line is kept and also handed to the
+    // sink as it is written. Throws AppError / DbError after the rollback.
     void run(const LogSink& sink = {});
+    // The file's part: every step in the one transaction. Throws after the rollback.
+    void upgradeFile(const LogSink& sink = {});
+    // The settings' part, after the file's commit, and the last line.
+    void finish(const LogSink& sink = {});
+    // The file's part on a connection of its own to the file at path, opened and closed here, so
+    // that a worker thread can run it while the window waits (the settings stay with the
+    // caller's thread: finish).
+    static void upgradeFileAt(const QString& path, const LogSink& sink);
 
     QStringList log() const { return m_log; }
 

@@ -12,8 +12,9 @@
 #include <QVBoxLayout>
 
 ProgressDialog::ProgressDialog(const QString& title, JobProgress* progress, std::function<bool()> finished,
-                               QWidget* parent)
-    : QDialog(parent), m_progress(progress), m_finished(std::move(finished))
+                               QWidget* parent, ProgressRun::Cancel cancel)
+    : QDialog(parent), m_progress(progress), m_finished(std::move(finished)),
+      m_cancelOffered(cancel == ProgressRun::Cancel::Offered)
 {
     setObjectName(QStringLiteral("progress_dlg"));
     setWindowTitle(title);
@@ -33,6 +34,7 @@ ProgressDialog::ProgressDialog(const QString& title, JobProgress* progress, std:
     buttons->addStretch();
     cancelButton = new QPushButton(QStringLiteral("取消"), this);
     cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    cancelButton->setVisible(m_cancelOffered);
     buttons->addWidget(cancelButton);
     layout->addLayout(buttons);
     connect(cancelButton, &QPushButton::clicked, this, &ProgressDialog::cancelJob);
@@ -65,7 +67,12 @@ void ProgressDialog::refresh()
     }
 }
 
-void ProgressDialog::reject() { cancelJob(); }
+void ProgressDialog::reject()
+{
+    // Esc and the window's close button cancel too, where "取消" is offered
+    if (m_cancelOffered)
+        cancelJob();
+}
 
 void ProgressDialog::cancelJob()
 {
@@ -77,7 +84,7 @@ void ProgressDialog::cancelJob()
 
 namespace ProgressRun {
 
-bool run(const QString& title, const std::function<void(JobProgress& progress)>& job, QWidget* parent)
+bool run(const QString& title, const std::function<void(JobProgress& progress)>& job, QWidget* parent, Cancel cancel)
 {
     JobProgress progress;
     WorkerThread::run([&] { job(progress); },
@@ -91,7 +98,7 @@ bool run(const QString& title, const std::function<void(JobProgress& progress)>&
                               EventLoopWait::until(done, -1, QEventLoop::AllEvents);
                               return;
                           }
-                          ModalRunner::run(new ProgressDialog(title, &progress, done, parent));
+                          ModalRunner::run(new ProgressDialog(title, &progress, done, parent, cancel));
                       });
     return !progress.cancelled();
 }

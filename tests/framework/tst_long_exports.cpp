@@ -208,6 +208,27 @@ void LongExportsTest::progressDialogCancelsTheJob()
     // What the job throws reaches the caller.
     ModalRunner::setScript([](QWidget*) { return int(QDialog::Rejected); });
     QVERIFY_THROWS_EXCEPTION(AppError, ProgressRun::run("导出", [](JobProgress&) { throw AppError("磁盘已满"); }));
+
+    // Work that cannot stop half way: no "取消", and Esc does not ask the job to stop.
+    bool cancelShown = true;
+    ModalRunner::setScript([&](QWidget* form) {
+        auto* dialog = qobject_cast<ProgressDialog*>(form);
+        if (!dialog)
+            return int(QDialog::Rejected);
+        cancelShown = !dialog->cancelButton->isHidden();
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        return int(QDialog::Rejected);
+    });
+    bool askedToStop = false;
+    QVERIFY(ProgressRun::run(
+        "升级数据库",
+        [&](JobProgress& p) {
+            QThread::msleep(2 * ProgressRun::ShowAfterMs);
+            askedToStop = p.cancelled();
+        },
+        nullptr, ProgressRun::Cancel::NotOffered));
+    QVERIFY(!cancelShown);
+    QVERIFY(!askedToStop);
 }
 
 void LongExportsTest::listPrintoutReadsTheShownRowsByCursor()

@@ -70,7 +70,16 @@ void UpgradeFormsTest::wizardPagesAndRun()
     QCOMPARE(ui->pcNav->currentWidget(), ui->tsWork);
     QCOMPARE(ui->btnNext->text(), QStringLiteral("关闭(&C)"));
 
+    // the upgrade runs on a connection of its own on a worker thread: the window's event loop
+    // keeps running meanwhile
+    int ticks = 0;
+    QTimer clock;
+    clock.setInterval(1);
+    connect(&clock, &QTimer::timeout, [&] { ++ticks; });
+    clock.start();
     ui->btnStart->click();
+    clock.stop();
+    QVERIFY(ticks > 0);
     QVERIFY2(prompt.calls.isEmpty(), qPrintable(prompt.texts().join('\n')));
     QCOMPARE(ui->mmLog->toPlainText().split(QLatin1Char('\n')), partLog(true));
     QCOMPARE(settings().readString("sjk", "zhengjianlx"), QStringLiteral("批发客户类型"));
