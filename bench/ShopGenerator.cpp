@@ -729,7 +729,11 @@ void generate(const ShopSize& size, const Progress& progress)
     g.run();
     ShopFinance::generate(size);
     ShopStates::make(size.lastDay);
-    if (const QStringList absent = absentKinds(dm().db(), Documents::all()); !absent.isEmpty())
+    // a shop of one warehouse has nowhere to move a unit to
+    QList<const Documents::Kind*> kinds = Documents::all();
+    if (size.warehouses < 2)
+        kinds.removeAll(&Documents::of(Documents::KindId::Transfer));
+    if (const QStringList absent = absentKinds(dm().db(), kinds); !absent.isEmpty())
         throw AppError(QStringLiteral("the generator made no %1").arg(absent.join(QStringLiteral(", "))));
 }
 
