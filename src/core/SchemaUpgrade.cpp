@@ -863,14 +863,16 @@ void openArrearsInFen(const QSqlDatabase& db)
 // goes; the wider one is made from the table's declaration.
 void widenLineDateIndexes(const QSqlDatabase& db)
 {
-    const char* const narrower[] = {"ix_yewuc_xsrq_shuliang_xjjine_avgprice_tcds", "ix_thc_thrq_shuliang_xjjine_avgprice_tcds",
-                                    "ix_jhc_jhrq_shuliang_xjjine", "ix_gsthc_rq_shuliang_xjjine"};
-    for (const char* name : narrower)
-        Sql::exec(db, QStringLiteral("DROP INDEX IF EXISTS ") + Schema::quoted(QLatin1String(name)));
-    for (const Schema::Table& t : Schema::tables())
-        if (QStringList{QStringLiteral("yewuc"), QStringLiteral("thc"), QStringLiteral("jhc"), QStringLiteral("gsthc")}.contains(t.name))
-            for (const QString& sql : Schema::createIndexSql(t))
-                Sql::exec(db, sql);
+    const struct {
+        const char* table;
+        const char* narrower;
+    } lines[] = {{"yewuc", "ix_yewuc_xsrq_shuliang_xjjine_avgprice_tcds"}, {"thc", "ix_thc_thrq_shuliang_xjjine_avgprice_tcds"},
+                 {"jhc", "ix_jhc_jhrq_shuliang_xjjine"}, {"gsthc", "ix_gsthc_rq_shuliang_xjjine"}};
+    for (const auto& l : lines) {
+        Sql::exec(db, QStringLiteral("DROP INDEX IF EXISTS ") + Schema::quoted(QLatin1String(l.narrower)));
+        for (const QString& sql : Schema::createIndexSql(definition(QLatin1String(l.table))))
+            Sql::exec(db, sql);
+    }
 }
 
 constexpr NumberedStep kNumberedSteps[] = {

@@ -1,6 +1,7 @@
 #include "BusinessReport.h"
 
 #include "core/DateUtil.h"
+#include "core/NoCase.h"
 #include "core/Sql.h"
 #include "core/TdmLookups.h"
 #include "core/Transaction.h"
@@ -53,21 +54,20 @@ qint64 tenThousandths(double value)
     return x < 0 ? -qint64(-x + 0.5) : qint64(x + 0.5);
 }
 
-// A product code's letters as COLLATE NOCASE compares them (ASCII folded to lower case).
-char folded(char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; }
+// A product code's bytes as COLLATE NOCASE compares them.
+unsigned char folded(char c) { return static_cast<unsigned char>(noCaseFolded(c)); }
 
 quint32 foldedHash(QByteArrayView code)
 {
     quint32 h = 2166136261u;
     for (const char c : code)
-        h = (h ^ static_cast<unsigned char>(folded(c))) * 16777619u;
+        h = (h ^ folded(c)) * 16777619u;
     return h;
 }
 bool foldedEqual(QByteArrayView a, QByteArrayView b) { return std::ranges::equal(a, b, {}, folded, folded); }
 bool foldedLess(QByteArrayView a, QByteArrayView b)
 {
-    const auto byte = [](char c) { return static_cast<unsigned char>(folded(c)); };
-    return std::ranges::lexicographical_compare(a, b, {}, byte, byte);
+    return std::ranges::lexicographical_compare(a, b, {}, folded, folded);
 }
 
 // One row of the report: a product (as its first line writes the code) or the lines without one,
