@@ -62,6 +62,11 @@ bool openWithWait(QSqlDatabase& db)
 
 QSqlDatabase openRaw(const QString& path, const QString& name, bool readOnly)
 {
+    // The engine keeps no count of its memory: the count takes one lock around every allocation
+    // of every connection, which holds up reads that run side by side. It can be turned off only
+    // before the engine's first use, which is the first connection opened here.
+    static const int memoryCountOff = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    Q_UNUSED(memoryCountOff);
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1;").arg(BusyWaitMs)
                          + (readOnly ? QStringLiteral("QSQLITE_OPEN_READONLY") : QString()));
@@ -498,4 +503,37 @@ void close(const QString& connectionName)
     }
     QSqlDatabase::removeDatabase(connectionName);
 }
+
+QString fileOf(const QString& databaseName)
+{
+    if (databaseName.startsWith(QLatin1String("file:"))) {
+        QUrl url(databaseName);
+        if (url.query().contains(QLatin1String("mode=memory")))
+            return {};
+        url.setQuery(QString());
+        return url.toLocalFile();
+    }
+    return databaseName == QLatin1String(":memory:") ? QString() : databaseName;
+}
+
+QString fileForReaders(const QSqlDatabase& db)
+{
+    sqlite3* h = handleOf(db);
+    return h && sqlite3_get_autocommit(h) ? fileOf(db.databaseName()) : QString();
+}
+
+Reader::Reader(const QString& path) : m_name(QStringLiteral("txl_read_") + QUuid::createUuid().toString(QUuid::Id128))
+{
+    QSqlDatabase db = openRaw(path, m_name, true);
+    if (!openWithWait(db)) {
+        const QString why = dbErrorText(db.lastError(), QStringLiteral("无法打开数据库"), path);
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_name);
+        throw DbError(why);
+    }
+}
+
+Reader::~Reader() { close(m_name); }
+
+QSqlDatabase Reader::db() const { return QSqlDatabase::database(m_name, false); }
 }

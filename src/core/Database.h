@@ -96,6 +96,28 @@ QString exitWaitText();
 
 void close(const QString& connectionName);
 
+// A read-only connection of the calling thread to a file, with the program's wait for a busy
+// file, closed with the object: reads that run beside the program's own connection (an export on
+// a worker thread, a report's reads side by side). Throws DbError when the file cannot be opened.
+class Reader {
+public:
+    explicit Reader(const QString& path);
+    ~Reader();
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
+    QSqlDatabase db() const;
+
+private:
+    QString m_name;
+};
+
+// The file behind a connection ("file:...?mode=rw" or a plain path); empty for a database in
+// memory, which no second connection can read.
+QString fileOf(const QString& databaseName);
+// The file a Reader reads as the connection sees it: empty while the connection holds changes
+// not yet committed, which no other connection sees, or works in memory.
+QString fileForReaders(const QSqlDatabase& db);
+
 // The engine's own connection behind an open connection of the driver; nullptr when there is none.
 sqlite3* handleOf(const QSqlDatabase& db);
 }

@@ -3,6 +3,7 @@
 #include "JobProgress.h"
 #include "SqlListModel.h"
 #include "core/AppError.h"
+#include "core/Database.h"
 #include "core/SqlRowSource.h"
 #include "core/Money.h"
 #include "core/Prompt.h"
@@ -148,7 +149,7 @@ Sheet sheetOf(const GridModel& model, const Options& options)
     }
     // An SQL list is read again by the writer on a connection of its own.
     if (const auto* sql = qobject_cast<const SqlListModel*>(&model); sql && sql->isOpen()) {
-        const QString file = SqlRowSource::fileOf(sql->database().databaseName());
+        const QString file = Database::fileOf(sql->database().databaseName());
         if (!file.isEmpty()) {
             QVariantList binds;
             const QString select = sql->rowsSelect(&binds);

@@ -1,69 +1,35 @@
 #include "SqlRowSource.h"
 
-#include "AppError.h"
-#include "DbErrorText.h"
+#include "Database.h"
 #include "Sql.h"
 
-#include <QSqlDatabase>
-#include <QSqlError>
 #include <QSqlRecord>
 #include <QSqlQuery>
-#include <QUrl>
-#include <QUuid>
 
 namespace {
 
 class SqlCursor : public ReportRowCursor {
 public:
     SqlCursor(const QString& path, const QString& sql, const QVariantList& binds)
-        : m_name(QStringLiteral("txl_rows_") + QUuid::createUuid().toString(QUuid::Id128))
+        : m_reader(path), m_query(Sql::query(m_reader.db(), sql, binds)), m_columns(m_query.record().count())
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000;QSQLITE_OPEN_READONLY"));
-        db.setDatabaseName(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=ro"));
-        if (!db.open()) {
-            const QString why = dbErrorText(db.lastError(), QStringLiteral("无法打开数据库"));
-            db = QSqlDatabase();
-            QSqlDatabase::removeDatabase(m_name);
-            throw DbError(why);
-        }
-        try {
-            m_query = std::make_unique<QSqlQuery>(Sql::query(db, sql, binds));
-        } catch (...) {
-            close();
-            throw;
-        }
-        m_columns = m_query->record().count();
     }
-    ~SqlCursor() override { close(); }
+    ~SqlCursor() override { m_query.finish(); }
 
     bool next(QVariantList* row) override
     {
-        if (!m_query || !m_query->next())
+        if (!m_query.next())
             return false;
         row->clear();
         row->reserve(m_columns);
         for (int i = 0; i < m_columns; ++i)
-            row->append(m_query->value(i));
+            row->append(m_query.value(i));
         return true;
     }
 
 private:
-    void close()
-    {
-        if (m_query) {
-            m_query->finish();
-            m_query.reset();
-        }
-        {
-            QSqlDatabase db = QSqlDatabase::database(m_name, false);
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(m_name);
-    }
-
-    QString m_name;
-    std::unique_ptr<QSqlQuery> m_query;
+    Database::Reader m_reader;
+    QSqlQuery m_query;
     int m_columns = 0;
 };
 
@@ -90,18 +56,6 @@ SqlRowSource::SqlRowSource(QString databasePath, QString selectSql, QVariantList
     : m_path(std::move(databasePath)), m_sql(std::move(selectSql)), m_binds(std::move(binds)),
       m_fields(std::move(fields)), m_count(count)
 {
-}
-
-QString SqlRowSource::fileOf(const QString& databaseName)
-{
-    if (databaseName.startsWith(QLatin1String("file:"))) {
-        QUrl url(databaseName);
-        if (url.query().contains(QLatin1String("mode=memory")))
-            return {};
-        url.setQuery(QString());
-        return url.toLocalFile();
-    }
-    return databaseName == QLatin1String(":memory:") ? QString() : databaseName;
 }
 
 std::unique_ptr<ReportRowCursor> SqlRowSource::open() const

@@ -15,10 +15,6 @@ public:
     // Throws DbError when the file cannot be opened or the statement fails.
     std::unique_ptr<ReportRowCursor> open() const override;
 
-    // The file behind a connection ("file:...?mode=rw" or a plain path); empty for a database
-    // in memory, which no second connection can read.
-    static QString fileOf(const QString& databaseName);
-
     QString selectSql() const { return m_sql; }
     QVariantList binds() const { return m_binds; }
 

@@ -1,5 +1,6 @@
 #include "GridList.h"
 
+#include "core/Database.h"
 #include "core/SqlRowSource.h"
 
 #include "DataGrid.h"
@@ -141,7 +142,7 @@ ReportDataset GridList::dataset(const QString& name) const
         ds.fields = m_sql->resultFields();
         if (!m_sql->isOpen())
             return ds;
-        const QString file = SqlRowSource::fileOf(m_sql->database().databaseName());
+        const QString file = Database::fileOf(m_sql->database().databaseName());
         if (!file.isEmpty()) {
             QVariantList binds;
             const QString sql = m_sql->rowsSelect(&binds);

@@ -1,5 +1,6 @@
 #include "BusinessReport.h"
 
+#include "core/Database.h"
 #include "core/DateUtil.h"
 #include "core/NoCase.h"
 #include "core/Sql.h"
@@ -10,8 +11,12 @@
 #include <algorithm>
 #include <array>
 #include <bitset>
+#include <future>
+#include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
+#include <thread>
 #include <vector>
 
 namespace BusinessReport {
@@ -37,14 +42,11 @@ const QStringList& workColumns()
 }
 constexpr int kColumns = 9;
 
-// The stock first: every product with a stock row, in the order of its index.
-const Source kSources[] = {
-    {"kc", nullptr, "kcshuliang", 8, -1},
-    {"jhc", "jhrq", "shuliang", 0, 1},
-    {"gsthc", "rq", "shuliang", 2, 3},
-    {"yewuc", "xsrq", "shuliang", 4, 5},
-    {"thc", "thrq", "shuliang", 6, 7},
-};
+const Source kStock{"kc", nullptr, "kcshuliang", 8, -1};
+const Source kPurchases{"jhc", "jhrq", "shuliang", 0, 1};
+const Source kPurchaseReturns{"gsthc", "rq", "shuliang", 2, 3};
+const Source kSales{"yewuc", "xsrq", "shuliang", 4, 5};
+const Source kSalesReturns{"thc", "thrq", "shuliang", 6, 7};
 
 // A value as the statistics sum it: rounded to ten-thousandths (half away from zero, as SQL's
 // round) and added as a whole number, so that no sum drifts by the order of its lines.
@@ -65,10 +67,6 @@ quint32 foldedHash(QByteArrayView code)
     return h;
 }
 bool foldedEqual(QByteArrayView a, QByteArrayView b) { return std::ranges::equal(a, b, {}, folded, folded); }
-bool foldedLess(QByteArrayView a, QByteArrayView b)
-{
-    return std::ranges::lexicographical_compare(a, b, {}, folded, folded);
-}
 
 // One row of the report: a product (as its first line writes the code) or the lines without one,
 // each column's sum in ten-thousandths; a column no line reached stays empty.
@@ -87,16 +85,57 @@ class ProductRows {
 public:
     ProductRows() { m_rows.reserve(m_slots.size() / 2); }
 
-    ProductRow& of(const Sql::Statement& line)
+    ProductRow& of(const Sql::Statement& line) { return line.isNull(0) ? noCodeRow() : ofCode(line.text(0)); }
+
+    // Another search's rows added to these, in their order.
+    void add(const ProductRows& other)
     {
-        if (line.isNull(0)) {
-            if (!m_noCode) {
-                m_noCode = m_rows.size();
-                m_rows.push_back(ProductRow{{}, 0, true, {}, {}});
-            }
-            return m_rows[*m_noCode];
+        for (const ProductRow& from : other.m_rows) {
+            ProductRow& to = from.noCode ? noCodeRow() : ofCode(QByteArrayView(from.code));
+            for (size_t c = 0; c < kColumns; ++c)
+                to.sums[c] += from.sums[c];
+            to.reached |= from.reached;
         }
-        const QByteArrayView code = line.text(0);
+    }
+
+    // The lines without a code first, then by code (as ORDER BY sorts them). Each code is folded
+    // once: the sort compares every code many times.
+    std::vector<const ProductRow*> ordered() const
+    {
+        struct Keyed {
+            bool code;
+            std::string key;
+            const ProductRow* row;
+        };
+        std::vector<Keyed> keyed;
+        keyed.reserve(m_rows.size());
+        for (const ProductRow& r : m_rows) {
+            std::string key = r.code;
+            std::ranges::transform(key, key.begin(), [](char c) { return noCaseFolded(c); });
+            keyed.push_back({!r.noCode, std::move(key), &r});
+        }
+        std::ranges::sort(keyed, {}, [](const Keyed& k) { return std::tie(k.code, k.key); });
+        std::vector<const ProductRow*> out;
+        out.reserve(keyed.size());
+        for (const Keyed& k : keyed)
+            out.push_back(k.row);
+        return out;
+    }
+
+private:
+    static constexpr quint32 kEmpty = ~quint32(0);
+
+    ProductRow& noCodeRow()
+    {
+        if (!m_noCode) {
+            m_noCode = m_rows.size();
+            m_rows.push_back(ProductRow{{}, 0, true, {}, {}});
+        }
+        return m_rows[*m_noCode];
+    }
+
+    ProductRow& ofCode(QByteArrayView code)
+    {
         // a read in product order gives one product's lines one after another
         if (m_last && QByteArrayView(m_rows[*m_last].code) == code)
             return m_rows[*m_last];
@@ -118,22 +157,6 @@ public:
         }
     }
 
-    // The lines without a code first, then by code (as ORDER BY sorts them).
-    std::vector<const ProductRow*> ordered() const
-    {
-        std::vector<const ProductRow*> out;
-        out.reserve(m_rows.size());
-        for (const ProductRow& r : m_rows)
-            out.push_back(&r);
-        std::ranges::sort(out, [](const ProductRow* a, const ProductRow* b) {
-            return a->noCode != b->noCode ? a->noCode : foldedLess(QByteArrayView(a->code), QByteArrayView(b->code));
-        });
-        return out;
-    }
-
-private:
-    static constexpr quint32 kEmpty = ~quint32(0);
-
     void grow()
     {
         m_slots.assign(m_slots.size() * 2, kEmpty);
@@ -151,6 +174,82 @@ private:
     std::vector<quint32> m_slots = std::vector<quint32>(size_t(1) << 16, kEmpty);   // a power of two
     std::optional<size_t> m_noCode, m_last;
 };
+
+// One read: a source's lines of the period or of a part of it.
+struct Read {
+    const Source* source;
+    Statistics::Period period;
+};
+
+// A period of up to a year reads its lines through the date index, which holds the product,
+// warehouse and sums; a longer one (全部) every line in product order through the product index,
+// where the unary + keeps the planner off the date index and a product's lines come one after
+// another.
+bool readsByDate(const Statistics::Period& period)
+{
+    return period.from.isValid() && period.to.isValid() && period.from.daysTo(period.to) <= 366;
+}
+
+// A search's narrowing and how its lines are read.
+struct Search {
+    // Each line of the read summed into its product's row.
+    void read(ProductRows& rows, const QSqlDatabase& db, const Read& r) const
+    {
+        const Source& s = *r.source;
+        QVariantList binds;
+        QStringList where;
+        QString order;
+        if (s.date) {
+            where << Statistics::periodCondition((byDate ? QString() : QStringLiteral("+")) + QLatin1String(s.date), r.period, binds);
+            if (!byDate)
+                order = QStringLiteral(" ORDER BY spbianhao");
+        }
+        if (warehouse != AllWarehouses) {
+            where << (s.date ? QStringLiteral("+ckbianhao = ?") : QStringLiteral("ckbianhao = ?"));
+            binds << warehouse;
+        }
+        const QString amount = s.amountColumn >= 0 ? QStringLiteral(", xjjine") : QString();
+        Sql::Statement line(db,
+                            QStringLiteral("SELECT spbianhao, %1%2 FROM %3%4%5")
+                                .arg(QLatin1String(s.quantity), amount, QLatin1String(s.table),
+                                     where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")), order),
+                            binds);
+        while (line.next()) {
+            ProductRow& row = rows.of(line);
+            // SUM leaves out an empty value; the column still shows 0 for the product
+            row.reached.set(size_t(s.quantityColumn));
+            if (!line.isNull(1))
+                row.sums[size_t(s.quantityColumn)] += tenThousandths(line.number(1));
+            if (s.amountColumn >= 0) {
+                row.reached.set(size_t(s.amountColumn));
+                if (!line.isNull(2))
+                    row.sums[size_t(s.amountColumn)] += tenThousandths(line.number(2));
+            }
+        }
+    }
+
+    QString warehouse;
+    bool byDate;
+};
+
+// Which reads run where: the first list on the report's own connection, each other on a reader of
+// its own on a thread beside it, when the machine has more than one core and the file can be read
+// beside. The sales lines, the most by far, are read in two halves of a period read by date. The
+// lists take the sources in their order, so that the rows are added up as one read would.
+std::vector<std::vector<Read>> readPlan(const Statistics::Period& period, bool beside)
+{
+    if (!beside || std::thread::hardware_concurrency() < 2)
+        return {{{&kStock, period}, {&kPurchases, period}, {&kPurchaseReturns, period}, {&kSales, period}, {&kSalesReturns, period}}};
+    std::vector<std::vector<Read>> plan{{{&kStock, period}}, {{&kPurchases, period}, {&kPurchaseReturns, period}}};
+    if (readsByDate(period) && period.from < period.to) {
+        const QDate middle = period.from.addDays(period.from.daysTo(period.to) / 2);
+        plan.push_back({{&kSales, {period.from, middle}}});
+        plan.push_back({{&kSales, {middle.addDays(1), period.to}}, {&kSalesReturns, period}});
+    } else {
+        plan.push_back({{&kSales, period}, {&kSalesReturns, period}});
+    }
+    return plan;
+}
 }
 
 QList<Choice> warehouseChoices()
@@ -164,12 +263,6 @@ QList<Choice> warehouseChoices()
 Statistics::Select build(const Statistics::Period& period, const QString& warehouse)
 {
     const QSqlDatabase db = dm().db();
-    const bool one = warehouse != AllWarehouses;
-    // A period of up to a year reads its lines through the date index, which holds the product,
-    // warehouse and sums; a longer one (全部) reads every line in product order through the product
-    // index, where the unary + keeps the planner off the date index and a product's lines come
-    // one after another.
-    const bool byDate = period.from.isValid() && period.to.isValid() && period.from.daysTo(period.to) <= 366;
     QStringList columns;
     for (const QString& c : workColumns())
         columns << c + QStringLiteral(" REAL");
@@ -178,57 +271,57 @@ Statistics::Select build(const Statistics::Period& period, const QString& wareho
     // shareForPrint() hands the rows to that table for the print.
     Sql::exec(db, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 (id INTEGER PRIMARY KEY, cpbh TEXT COLLATE NOCASE, %2)")
                       .arg(workTable(), columns.join(QStringLiteral(", "))));
+    // Readers of their own see what this connection sees only when it has nothing uncommitted.
+    const QString file = Database::fileForReaders(db);
+    // The transaction holds the file's write lock from here on: nothing is committed while the
+    // lines are read, so the readers beside this connection all read the same state as it does.
     Transaction t(db);
-    // Each source's lines summed here per product: the engine would sort a year's lines to group
-    // them, which costs more than reading them.
+    const Search search{warehouse, readsByDate(period)};
+    const std::vector<std::vector<Read>> plan = readPlan(period, !file.isEmpty());
+    std::vector<std::future<ProductRows>> beside;
+    for (size_t i = 1; i < plan.size(); ++i)
+        beside.push_back(std::async(std::launch::async, [&search, &file, &reads = plan[i]] {
+            const Database::Reader reader(file);
+            ProductRows rows;
+            for (const Read& r : reads)
+                search.read(rows, reader.db(), r);
+            return rows;
+        }));
     ProductRows rows;
-    for (const Source& s : kSources) {
-        QVariantList binds;
-        QStringList where;
-        QString order;
-        if (s.date) {
-            where << Statistics::periodCondition((byDate ? QString() : QStringLiteral("+")) + QLatin1String(s.date), period, binds);
-            if (!byDate)
-                order = QStringLiteral(" ORDER BY spbianhao");
-        }
-        if (one) {
-            where << (s.date ? QStringLiteral("+ckbianhao = ?") : QStringLiteral("ckbianhao = ?"));
-            binds << warehouse;
-        }
-        const QString amount = s.amountColumn >= 0 ? QStringLiteral(", xjjine") : QString();
-        Sql::Statement line(db,
-                            QStringLiteral("SELECT spbianhao, %1%2 FROM %3%4%5")
-                                .arg(QLatin1String(s.quantity), amount, QLatin1String(s.table),
-                                     where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")), order),
-                            binds);
-        while (line.next()) {
-            ProductRow& r = rows.of(line);
-            // SUM leaves out an empty value; the column still shows 0 for the product
-            r.reached.set(size_t(s.quantityColumn));
-            if (!line.isNull(1))
-                r.sums[size_t(s.quantityColumn)] += tenThousandths(line.number(1));
-            if (s.amountColumn >= 0) {
-                r.reached.set(size_t(s.amountColumn));
-                if (!line.isNull(2))
-                    r.sums[size_t(s.amountColumn)] += tenThousandths(line.number(2));
+    for (const Read& r : plan.front())
+        search.read(rows, db, r);
+    for (std::future<ProductRows>& f : beside)
+        rows.add(f.get());
+    Sql::exec(db, QStringLiteral("DELETE FROM temp.") + workTable());
+    // Many rows a statement: a row's own statement step costs as much again as its values.
+    constexpr size_t kRowsAStatement = 50;
+    const auto insert = [&](size_t count) {
+        const QString row = QStringLiteral("(?") + QStringLiteral(", ?").repeated(kColumns) + QLatin1Char(')');
+        QStringList values(qsizetype(count), row);
+        return std::make_unique<Sql::Statement>(db, QStringLiteral("INSERT INTO temp.%1 (cpbh, %2) VALUES %3")
+                                                        .arg(workTable(), workColumns().join(QStringLiteral(", ")), values.join(QLatin1Char(','))));
+    };
+    const std::vector<const ProductRow*> ordered = rows.ordered();
+    std::unique_ptr<Sql::Statement> add;
+    for (size_t first = 0; first < ordered.size(); first += kRowsAStatement) {
+        const size_t count = std::min(kRowsAStatement, ordered.size() - first);
+        if (!add || count < kRowsAStatement)
+            add = insert(count);
+        for (size_t i = 0; i < count; ++i) {
+            const ProductRow* r = ordered[first + i];
+            const int at = int(i * (kColumns + 1));
+            if (r->noCode)
+                add->bindNull(at);
+            else
+                add->bind(at, QByteArrayView(r->code));
+            for (size_t c = 0; c < kColumns; ++c) {
+                if (r->reached.test(c))
+                    add->bind(at + int(c) + 1, double(r->sums[c]) / 10000.0);
+                else
+                    add->bindNull(at + int(c) + 1);
             }
         }
-    }
-    Sql::exec(db, QStringLiteral("DELETE FROM temp.") + workTable());
-    Sql::Statement add(db, QStringLiteral("INSERT INTO temp.%1 (cpbh, %2) VALUES (?%3)")
-                               .arg(workTable(), workColumns().join(QStringLiteral(", ")), QStringLiteral(", ?").repeated(kColumns)));
-    for (const ProductRow* r : rows.ordered()) {
-        if (r->noCode)
-            add.bindNull(0);
-        else
-            add.bind(0, QByteArrayView(r->code));
-        for (size_t c = 0; c < kColumns; ++c) {
-            if (r->reached.test(c))
-                add.bind(int(c) + 1, double(r->sums[c]) / 10000.0);
-            else
-                add.bindNull(int(c) + 1);
-        }
-        add.run();
+        add->run();
     }
     t.commit();
     return result();

@@ -8,6 +8,7 @@
 #include "core/SchemaTotals.h"
 #include "core/Sql.h"
 #include "core/TdmLookups.h"
+#include "core/Transaction.h"
 #include "statistics/BusinessReport.h"
 #include "statistics/Facts.h"
 #include "statistics/Summary.h"
@@ -506,7 +507,9 @@ private slots:
         exec("INSERT INTO yewuc (liushuihao, xsrq, spbianhao, ckbianhao, shuliang, xjjine) VALUES "
              "('S9', '2026-03-20', 'p1', 'K1', 1, 0.00005), ('S9', '2026-03-20', 'p1', 'k1', 1, 0.00005), "
              "('S9', '2026-03-20', NULL, 'K1', 2, 3.5), ('S9', '2026-03-21', 'P2', 'K2', NULL, -0.00005), "
-             "('S9', '2026-03-21', 'p_2', 'K1', 1, 0.00004), ('S9', '2026-04-02', 'P1', 'K1', 5, 500)");
+             "('S9', '2026-03-21', 'p_2', 'K1', 1, 0.00004), ('S9', '2026-04-02', 'P1', 'K1', 5, 500), "
+             // the last day of the month's first half and the first of its second
+             "('S9', '2026-03-16', 'P1', 'K1', 3, 30), ('S9', '2026-03-17', 'p1', 'K2', 4, 40)");
         exec("INSERT INTO jhc (liushuihao, jhrq, spbianhao, ckbianhao, shuliang, xjjine) VALUES "
              "('J9', '2026-03-20', 'p3', 'K1', 2.00005, 10.00005), ('J9', '2026-03-21', NULL, 'K2', 1, 1)");
         exec("INSERT INTO thc (liushuihao, thrq, spbianhao, ckbianhao, shuliang, xjjine) VALUES "
@@ -558,6 +561,21 @@ private slots:
             shown << QString("COALESCE(%1, 0.0)").arg(t);
         QCOMPARE(Db::rows(QString("SELECT lower(cpbh), %1 FROM temp.temp_baobiao ORDER BY id").arg(shown.join(", "))), expected);
         QVERIFY(expected.size() > 5 + moreProducts);
+    }
+
+    // Inside a transaction of the caller the report counts the lines it has not committed yet.
+    void businessReportCountsTheConnectionsOwnLines()
+    {
+        Transaction t(dm().db());
+        exec("INSERT INTO yewuc (liushuihao, xsrq, spbianhao, ckbianhao, shuliang, xjjine) VALUES "
+             "('S9', '2026-03-05', 'P1', 'K1', 100, 1000)");
+        BusinessReport::build(kMarch, BusinessReport::AllWarehouses);
+        const QString sold = Db::rows("SELECT khxf, khxfje FROM temp.temp_baobiao WHERE cpbh = 'P1'").value(0);
+        t.rollback();
+        BusinessReport::build(kMarch, BusinessReport::AllWarehouses);
+        const QString before = Db::rows("SELECT khxf, khxfje FROM temp.temp_baobiao WHERE cpbh = 'P1'").value(0);
+        QCOMPARE(sold.section('|', 0, 0).toDouble(), before.section('|', 0, 0).toDouble() + 100);
+        QCOMPARE(sold.section('|', 1, 1).toDouble(), before.section('|', 1, 1).toDouble() + 1000);
     }
 
     // A warehouse without stock rows is not offered, even with documents.
