@@ -81,6 +81,7 @@ void SqlListModel::setQuery(const QString& selectSql, const QVariantList& binds,
     m_textFields = textFields;
     m_totalsSql = reading.totalsSql;
     m_totalsBinds = reading.totalsBinds;
+    m_known = reading.totals;
     m_search.clear();
     m_fieldFilters.clear();
     m_sort.clear();
@@ -146,6 +147,7 @@ void SqlListModel::refresh()
         return;
     beginResetModel();
     reset();
+    m_known.reset();   // the rows may have changed since
     recountWithinReset([this] { m_rowCount = 0; });
     endResetModel();
     emit footerChanged();
@@ -223,6 +225,10 @@ QString SqlListModel::totalsSource(QVariantList& binds) const
 
 void SqlListModel::recount()
 {
+    if (m_known && m_search.isEmpty() && m_fieldFilters.isEmpty()) {
+        m_rowCount = m_known->count;
+        return;
+    }
     QVariantList b;
     const QString from = totalsSource(b);
     m_rowCount = Sql::scalar(m_db, QStringLiteral("SELECT COUNT(*)") + from, b).toInt();
@@ -263,30 +269,59 @@ bool SqlListModel::computeFooter(bool withCount)
     if (exprs.isEmpty() || !isOpen())
         return false;
     const int first = withCount ? 1 : 0;
-    if (withCount)
-        exprs.prepend(QStringLiteral("COUNT(*)"));
-    QVariantList b;
-    const QString from = totalsSource(b);
-    QSqlQuery q = Sql::query(m_db, QStringLiteral("SELECT ") + exprs.join(QStringLiteral(", ")) + from, b);
-    if (q.next()) {
+    QVariantList values;
+    if (const std::optional<QVariantList> known = knownFooter(cols, withCount)) {
+        values = *known;
+    } else {
         if (withCount)
-            m_rowCount = q.value(0).toInt();
-        for (int k = 0; k < cols.size(); ++k) {
-            const GridColumn& c = m_columns.at(cols.at(k));
-            QVariant v = q.value(first + k);
-            if (c.format == GridColumn::Format::Money && c.footer != GridColumn::Footer::Count) {
-                if (c.footer == GridColumn::Footer::Sum)
-                    v = QVariant::fromValue(Money::fromUnits(v.toLongLong()));
-                else
-                    v = v.isNull() ? QVariant() : QVariant::fromValue(Money::fromUnits(std::llround(v.toDouble())));
-            } else if (c.footer == GridColumn::Footer::Sum && v.isNull()) {
-                v = 0;
-            }
-            m_footer.insert(cols.at(k), v);
-        }
+            exprs.prepend(QStringLiteral("COUNT(*)"));
+        QVariantList b;
+        const QString from = totalsSource(b);
+        QSqlQuery q = Sql::query(m_db, QStringLiteral("SELECT ") + exprs.join(QStringLiteral(", ")) + from, b);
+        if (q.next())
+            for (int i = 0; i < exprs.size(); ++i)
+                values << q.value(i);
+        q.finish();
     }
-    q.finish();
+    if (values.isEmpty())
+        return true;
+    if (withCount)
+        m_rowCount = values.at(0).toInt();
+    for (int k = 0; k < cols.size(); ++k) {
+        const GridColumn& c = m_columns.at(cols.at(k));
+        QVariant v = values.at(first + k);
+        if (c.format == GridColumn::Format::Money && c.footer != GridColumn::Footer::Count) {
+            if (c.footer == GridColumn::Footer::Sum)
+                v = QVariant::fromValue(Money::fromUnits(v.toLongLong()));
+            else
+                v = v.isNull() ? QVariant() : QVariant::fromValue(Money::fromUnits(std::llround(v.toDouble())));
+        } else if (c.footer == GridColumn::Footer::Sum && v.isNull()) {
+            v = 0;
+        }
+        m_footer.insert(cols.at(k), v);
+    }
     return true;
+}
+
+// The footer's values (the count first when asked) from the totals the caller gave, while they
+// stand for the rows shown and hold every column's sum; none else.
+std::optional<QVariantList> SqlListModel::knownFooter(const QList<int>& columns, bool withCount) const
+{
+    if (!m_known || !m_search.isEmpty() || !m_fieldFilters.isEmpty())
+        return std::nullopt;
+    QVariantList values;
+    if (withCount)
+        values << m_known->count;
+    for (const int i : columns) {
+        const GridColumn& c = m_columns.at(i);
+        if (c.footer == GridColumn::Footer::Count)
+            values << m_known->count;
+        else if (c.footer == GridColumn::Footer::Sum && m_known->sums.contains(c.field))
+            values << m_known->sums.value(c.field);
+        else
+            return std::nullopt;
+    }
+    return values;
 }
 
 QVariant SqlListModel::footerValue(int column) const

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <optional>
+
 // A windowed read-only model over one SELECT with bound values. The row count comes from
 // COUNT(*), rows are fetched in pages into a bounded cache, and search, filters, sort and
 // footer aggregates run in SQL over all rows, so a list of half a million rows opens at once.
@@ -28,10 +30,19 @@ public:
     // result that an index can give, so the first page needs no sort of every row); totalsSql:
     // a leaner SELECT of the same rows with every summed field of the columns, from which the
     // count and the footer are read while no search or field filter narrows the list.
+    // totals: the count and the sums of the rows, when the caller has them already (a report that
+    // summed its rows itself); the footer shows them in place of its statement's until a search,
+    // a field filter or a refresh. Sums by field as the footer's statement gives them: a money
+    // column's in ten-thousandths, another's as its number.
+    struct Totals {
+        int count = 0;
+        QHash<QString, QVariant> sums;
+    };
     struct Reading {
         QList<QPair<QString, Qt::SortOrder>> order;
         QString totalsSql;
         QVariantList totalsBinds;
+        std::optional<Totals> totals;
     };
     void setQuery(const QString& selectSql, const QVariantList& binds, const QString& keyColumn, const Reading& reading);
     QString selectSql() const { return m_sql; }
@@ -85,6 +96,7 @@ private:
     // The statement the count and footer read, and its values: the totals' while nothing narrows
     // the rows, otherwise the list's own with the search and filters.
     QString totalsSource(QVariantList& binds) const;
+    std::optional<QVariantList> knownFooter(const QList<int>& columns, bool withCount) const;
     // recount() and computeFooter() inside a running model reset: on failure the reset is ended,
     // after onFailure (if any) has left the model in a state that can be shown, and the error goes on.
     void recountWithinReset(const std::function<void()>& onFailure = {});
@@ -121,4 +133,5 @@ private:
     mutable QVariantList m_keys;   // keys of all rows in order, read when first needed
     mutable bool m_keysLoaded = false;
     QHash<int, QVariant> m_footer;
+    std::optional<Totals> m_known;
 };

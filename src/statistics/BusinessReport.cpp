@@ -32,15 +32,31 @@ struct Source {
     int amountColumn;
 };
 
-// The work table's columns after the product's code.
-const QStringList& workColumns()
-{
-    static const QStringList c{QStringLiteral("gsjh"), QStringLiteral("gsjhje"), QStringLiteral("gsth"),
-                               QStringLiteral("gsthje"), QStringLiteral("khxf"), QStringLiteral("khxfje"),
-                               QStringLiteral("khth"), QStringLiteral("khthje"), QStringLiteral("kc")};
-    return c;
-}
+// The work table's columns after the product's code, the names the result shows them by, and
+// whether they hold money.
+struct WorkColumn {
+    const char* column;
+    const char* shown;
+    bool money;
+};
 constexpr int kColumns = 9;
+const std::array<WorkColumn, kColumns> kWorkColumns{{{"gsjh", "进货", false},
+                                                     {"gsjhje", "进货金额", true},
+                                                     {"gsth", "公司退货", false},
+                                                     {"gsthje", "退货金额", true},
+                                                     {"khxf", "销售", false},
+                                                     {"khxfje", "销售金额", true},
+                                                     {"khth", "客户退货", false},
+                                                     {"khthje", "客户退货金额", true},
+                                                     {"kc", "库存", false}}};
+
+QString workColumns(const QString& suffix = {})
+{
+    QStringList c;
+    for (const WorkColumn& w : kWorkColumns)
+        c << QLatin1String(w.column) + suffix;
+    return c.join(QStringLiteral(", "));
+}
 
 const Source kStock{"kc", nullptr, "kcshuliang", 8, -1};
 const Source kPurchases{"jhc", "jhrq", "shuliang", 0, 1};
@@ -263,14 +279,11 @@ QList<Choice> warehouseChoices()
 Statistics::Select build(const Statistics::Period& period, const QString& warehouse)
 {
     const QSqlDatabase db = dm().db();
-    QStringList columns;
-    for (const QString& c : workColumns())
-        columns << c + QStringLiteral(" REAL");
     // On the connection's own TEMP table: a query writes nothing to the shop's file (no commit to
     // wait for, no checkpoint). It hides the file's temp_baobiao from this connection;
     // shareForPrint() hands the rows to that table for the print.
     Sql::exec(db, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 (id INTEGER PRIMARY KEY, cpbh TEXT COLLATE NOCASE, %2)")
-                      .arg(workTable(), columns.join(QStringLiteral(", "))));
+                      .arg(workTable(), workColumns(QStringLiteral(" REAL"))));
     // Readers of their own see what this connection sees only when it has nothing uncommitted.
     const QString file = Database::fileForReaders(db);
     // The transaction holds the file's write lock from here on: nothing is committed while the
@@ -299,7 +312,7 @@ Statistics::Select build(const Statistics::Period& period, const QString& wareho
         const QString row = QStringLiteral("(?") + QStringLiteral(", ?").repeated(kColumns) + QLatin1Char(')');
         QStringList values(qsizetype(count), row);
         return std::make_unique<Sql::Statement>(db, QStringLiteral("INSERT INTO temp.%1 (cpbh, %2) VALUES %3")
-                                                        .arg(workTable(), workColumns().join(QStringLiteral(", ")), values.join(QLatin1Char(','))));
+                                                        .arg(workTable(), workColumns(), values.join(QLatin1Char(','))));
     };
     const std::vector<const ProductRow*> ordered = rows.ordered();
     std::unique_ptr<Sql::Statement> add;
@@ -324,7 +337,19 @@ Statistics::Select build(const Statistics::Period& period, const QString& wareho
         add->run();
     }
     t.commit();
-    return result();
+    Statistics::Select s = result();
+    // the grid's count and footer from the sums at hand: the engine would add up every row again
+    SqlListModel::Totals totals;
+    totals.count = int(ordered.size());
+    for (size_t c = 0; c < kColumns; ++c) {
+        qint64 sum = 0;
+        for (const ProductRow* r : ordered)
+            sum += r->sums[c];
+        const WorkColumn& w = kWorkColumns[c];
+        totals.sums.insert(QString::fromUtf8(w.shown), w.money ? QVariant(sum) : QVariant(double(sum) / 10000.0));
+    }
+    s.totals = totals;
+    return s;
 }
 
 QString workTable() { return QStringLiteral("temp_baobiao"); }
@@ -334,7 +359,7 @@ void shareForPrint()
     const QSqlDatabase db = dm().db();
     if (!Sql::exists(db, QStringLiteral("SELECT 1 FROM temp.sqlite_master WHERE name = ?"), {workTable()}))
         return;
-    const QString columns = QStringLiteral("cpbh, ") + workColumns().join(QStringLiteral(", "));
+    const QString columns = QStringLiteral("cpbh, ") + workColumns();
     Transaction t(db);
     Sql::exec(db, QStringLiteral("DELETE FROM main.") + workTable());
     Sql::exec(db, QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM temp.%1 ORDER BY id").arg(workTable(), columns));
@@ -345,17 +370,14 @@ Statistics::Select result()
 {
     // a row per product already, each sum a whole number of ten-thousandths: shown as it is, 0 where
     // no line was summed
-    const auto value = [](const char* column, const char* alias) {
-        return QStringLiteral(", COALESCE(b.%1, 0.0) AS \"%2\"").arg(QLatin1String(column), QString::fromUtf8(alias));
-    };
     Statistics::Select s;
     s.keyColumn = QStringLiteral("cpbh");
     // the name outside: the grid's COUNT and footer look no name up
     s.sql = QStringLiteral("SELECT g.*, (SELECT p.mingcheng FROM sp p WHERE p.bianhao = g.cpbh) AS czspmc "
-                           "FROM (SELECT b.cpbh AS cpbh")
-            + value("gsjh", "进货") + value("gsjhje", "进货金额") + value("gsth", "公司退货") + value("gsthje", "退货金额")
-            + value("khxf", "销售") + value("khxfje", "销售金额") + value("khth", "客户退货") + value("khthje", "客户退货金额")
-            + value("kc", "库存") + QStringLiteral(" FROM ") + workTable() + QStringLiteral(" b) g");
+                           "FROM (SELECT b.cpbh AS cpbh");
+    for (const WorkColumn& w : kWorkColumns)
+        s.sql += QStringLiteral(", COALESCE(b.%1, 0.0) AS \"%2\"").arg(QLatin1String(w.column), QString::fromUtf8(w.shown));
+    s.sql += QStringLiteral(" FROM ") + workTable() + QStringLiteral(" b) g");
     return s;
 }
 

@@ -1,10 +1,13 @@
 #pragma once
 #include "core/ReportData.h"
+#include "core/SqlListModel.h"
 
 #include <QDate>
 #include <QList>
 #include <QString>
 #include <QVariantList>
+
+#include <optional>
 
 // Sales and purchase facts, GUI-free: the stored document lines of a period as the statistics
 // count them. A sale line counts on its sale date; a customer return line counts on its own
@@ -76,6 +79,8 @@ struct Select {
     QStringList order;
     QString totalsSql;
     QVariantList totalsBinds;
+    // The rows' count and sums, when the statistics added the rows up themselves.
+    std::optional<SqlListModel::Totals> totals;
 };
 
 // The facts: one bound SELECT (the two halves as UNION ALL for Kind::Both). Columns, sales:

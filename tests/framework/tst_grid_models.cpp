@@ -119,6 +119,7 @@ private slots:
     void bigListSearchEscapesPatterns_data();
     void bigListSearchEscapesPatterns();
     void searchOffAndNoMatch();
+    void givenTotalsStandOnlyForTheRowsGiven();
     void hostileSearchTextKeepsTheList();
     void filterRowConditions_data();
     void filterRowConditions();
@@ -414,6 +415,44 @@ void GridModelsTest::searchOffAndNoMatch()
     QCOMPARE(m.rowCount(), 1);
     // A query without its key column is refused.
     QVERIFY_THROWS_EXCEPTION(AppError, m.setQuery("SELECT bianhao FROM goods", {}, "id"));
+}
+
+// Totals the caller summed itself stand for the rows as given: a search, a field filter or a
+// refresh counts and sums the rows again, and totals without every summed column are not used.
+void GridModelsTest::givenTotalsStandOnlyForTheRowsGiven()
+{
+    SqlListModel m;
+    m.setColumns(goodsColumns());
+    const QString sql = "SELECT * FROM goods WHERE id <= 1000";
+    SqlListModel::Reading given;
+    // other figures than the rows': which ones the footer shows tells where they came from
+    given.totals = SqlListModel::Totals{7, {{"jine", qint64(123450000)}, {"shuliang", 9}}};
+    m.setQuery(sql, {}, "id", given);
+    QCOMPARE(m.rowCount(), 7);
+    QCOMPARE(m.footerText(1), QStringLiteral("7"));
+    QCOMPARE(m.footerText(2), QStringLiteral("12345.00"));
+    QCOMPARE(m.footerText(3), QStringLiteral("9"));
+
+    QVERIFY(QuickFilter(m, "手机1"));
+    const int found = m.rowCount();
+    QVERIFY(found > 1 && found < 1000);
+    QCOMPARE(m.footerText(1), QString::number(found));
+    QVERIFY(QuickFilter(m, ""));
+    QCOMPARE(m.footerText(2), QStringLiteral("12345.00"));
+
+    m.setFieldFilters({{"bianhao", "SP00000"}});
+    QVERIFY(m.rowCount() != 7);
+    m.setFieldFilters({});
+    QCOMPARE(m.rowCount(), 7);
+
+    m.refresh();
+    QCOMPARE(m.rowCount(), 1000);
+    QCOMPARE(m.footerText(1), QStringLiteral("1000"));
+
+    given.totals->sums.remove("shuliang");
+    m.setQuery(sql, {}, "id", given);
+    QCOMPARE(m.rowCount(), 1000);
+    QVERIFY(m.footerText(2) != QStringLiteral("12345.00"));
 }
 
 void GridModelsTest::hostileSearchTextKeepsTheList()

@@ -555,7 +555,16 @@ private slots:
                                                       "ORDER BY cpbh COLLATE NOCASE")
                                                   .arg(sums.join(", "), groups.join(" UNION ALL ")),
                                               binds);
-        BusinessReport::build({from, to}, warehouse);
+        const Statistics::Select s = BusinessReport::build({from, to}, warehouse);
+        // the count and sums the grid's footer shows are the rows' own
+        QVERIFY(s.totals);
+        QCOMPARE(s.totals->count, Db::rows("SELECT COUNT(*) FROM (" + s.sql + ")").value(0).toInt());
+        for (const QString money : {"进货金额", "退货金额", "销售金额", "客户退货金额"})
+            QCOMPARE(s.totals->sums.value(money).toLongLong(),
+                     Db::rows(QString("SELECT SUM(CAST(round(\"%1\" * 10000) AS INTEGER)) FROM (%2)").arg(money, s.sql)).value(0).toLongLong());
+        for (const QString number : {"进货", "公司退货", "销售", "客户退货", "库存"})
+            QCOMPARE(s.totals->sums.value(number).toDouble(),
+                     Db::rows(QString("SELECT TOTAL(\"%1\") FROM (%2)").arg(number, s.sql)).value(0).toDouble());
         QStringList shown;
         for (const QString& t : targets)
             shown << QString("COALESCE(%1, 0.0)").arg(t);

@@ -98,6 +98,7 @@ void showRows(GridList* list, const Statistics::Select& rows)
         r.order.append({f, Qt::AscendingOrder});
     r.totalsSql = rows.totalsSql;
     r.totalsBinds = rows.totalsBinds;
+    r.totals = rows.totals;
     list->sql()->setQuery(rows.sql, rows.binds, rows.keyColumn, r);
 }
 

@@ -109,8 +109,7 @@ void Ttj_yybb_frm::query()
 {
     const QString warehouse = warehouseCombo->currentIndex() < 0 ? BusinessReport::AllWarehouses
                                                                  : warehouseCombo->currentData().toString();
-    const Statistics::Select s = BusinessReport::build({fromDate->date(), toDate->date()}, warehouse);
-    list->setQuery(s.sql, s.binds, s.keyColumn);
+    StatisticsParts::showRows(list, BusinessReport::build({fromDate->date(), toDate->date()}, warehouse));
 }
 
 ReportVariables Ttj_yybb_frm::reportVariables() const
