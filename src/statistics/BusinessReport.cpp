@@ -103,7 +103,7 @@ public:
 
     ProductRow& of(const Sql::Statement& line) { return line.isNull(0) ? noCodeRow() : ofCode(line.text(0)); }
 
-    // Another search's rows added to these, in their order.
+    // The rows of another read added to these, in their order.
     void add(const ProductRows& other)
     {
         for (const ProductRow& from : other.m_rows) {
