@@ -214,7 +214,7 @@ QString SqlListModel::orderClause(bool reversed) const
 
 QString SqlListModel::totalsSource(QVariantList& binds) const
 {
-    if (!m_totalsSql.isEmpty() && m_search.isEmpty() && m_fieldFilters.isEmpty()) {
+    if (!m_totalsSql.isEmpty() && !narrowed()) {
         binds = m_totalsBinds;
         return QStringLiteral(" FROM (%1)").arg(m_totalsSql);
     }
@@ -225,8 +225,8 @@ QString SqlListModel::totalsSource(QVariantList& binds) const
 
 void SqlListModel::recount()
 {
-    if (m_known && m_search.isEmpty() && m_fieldFilters.isEmpty()) {
-        m_rowCount = m_known->count;
+    if (const Totals* given = standingTotals()) {
+        m_rowCount = given->count;
         return;
     }
     QVariantList b;
@@ -303,21 +303,27 @@ bool SqlListModel::computeFooter(bool withCount)
     return true;
 }
 
-// The footer's values (the count first when asked) from the totals the caller gave, while they
-// stand for the rows shown and hold every column's sum; none else.
+bool SqlListModel::narrowed() const { return !m_search.isEmpty() || !m_fieldFilters.isEmpty(); }
+
+// The caller's totals while they stand for the rows shown: nothing narrows them.
+const SqlListModel::Totals* SqlListModel::standingTotals() const { return m_known && !narrowed() ? &*m_known : nullptr; }
+
+// The footer's values (the count first when asked) from the caller's standing totals, when they
+// hold every column's sum; none else.
 std::optional<QVariantList> SqlListModel::knownFooter(const QList<int>& columns, bool withCount) const
 {
-    if (!m_known || !m_search.isEmpty() || !m_fieldFilters.isEmpty())
+    const Totals* given = standingTotals();
+    if (!given)
         return std::nullopt;
     QVariantList values;
     if (withCount)
-        values << m_known->count;
+        values << given->count;
     for (const int i : columns) {
         const GridColumn& c = m_columns.at(i);
         if (c.footer == GridColumn::Footer::Count)
-            values << m_known->count;
-        else if (c.footer == GridColumn::Footer::Sum && m_known->sums.contains(c.field))
-            values << m_known->sums.value(c.field);
+            values << given->count;
+        else if (c.footer == GridColumn::Footer::Sum && given->sums.contains(c.field))
+            values << given->sums.value(c.field);
         else
             return std::nullopt;
     }

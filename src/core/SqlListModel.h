@@ -96,6 +96,9 @@ private:
     // The statement the count and footer read, and its values: the totals' while nothing narrows
     // the rows, otherwise the list's own with the search and filters.
     QString totalsSource(QVariantList& binds) const;
+    // A search or a field filter narrows the rows.
+    bool narrowed() const;
+    const Totals* standingTotals() const;
     std::optional<QVariantList> knownFooter(const QList<int>& columns, bool withCount) const;
     // recount() and computeFooter() inside a running model reset: on failure the reset is ended,
     // after onFailure (if any) has left the model in a state that can be shown, and the error goes on.
