@@ -46,9 +46,8 @@ set(_known)
 # lower part that spells an upper part's key (in any case, as the catalogue ignores case), the
 # literals read as the compiler reads them (joined, raw, escaped); comments are not read. Run with
 # -DKEYS_FILE=<file> it writes the keys it read there (the wiring test compares them with the
-# program's catalogue). Known spellings that name
-# no form, each a file (every such literal in it) or "file -> key", with the reason; a line that
-# no longer matches fails the check as well.
+# program's catalogue). Known spellings that name no form, each a file (every such literal in it)
+# or "file -> key", with the reason; a line that no longer matches fails the check as well.
 set(_known_names
   # the rights tree: each right's key is spelled like the form it guards
   "src/core/SchemaSeeds.cpp"
