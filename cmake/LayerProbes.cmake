@@ -221,3 +221,52 @@ _tree(form_names_allowed
   src/purchasing/Order.cpp "return QStringLiteral(\"xs_xs_frm\")\n"
   src/masterdata/forms/gscc_jiben_frm.cpp "// once opened \"xs_xs_frm\"\n/* nor \"xs_xs_frm\" */ layout(QStringLiteral(\"xs_xs_frm_sp\"))\n")
 _judge(form_names_allowed pass)
+
+# Every registration is read, on any receiver: add<T>(...) whatever the catalogue is called, add
+# and addAction on a name the file declares as a FormCatalog (a reference or a pointer); and every
+# spelling the compiler reads as the key: literals it joins (over blanks, comments and lines), a
+# raw string, escapes (hexadecimal, octal, universal, named), a prefix, a literal after a number
+# with a digit separator (whose quote opens no character literal). A literal below that spells a
+# key so is refused, and so is a registration on any receiver whose key is not a literal.
+_tree(form_names_spellings
+  src/sales/forms/SalesForms.cpp "void registerSalesForms(FormCatalog& catalog)\n{\n    catalog.add<Txs_xs_frm>(QStringLiteral(\"xs_xs_frm\"))\n}\n"
+  src/sales/forms/MoreForms.cpp "void registerMoreForms(FormCatalog &forms, FormCatalog* more)\n{\n    forms.add<Txs_new_frm>(QStringLiteral(\"xs_new_frm\"))\n    forms.add(QStringLiteral(\"xs_made_frm\"), make)\n    more->addAction(QStringLiteral(\"clear_new\"), run)\n    more -> add<Txs_adj_frm>(QStringLiteral(\"xs_\" /* joined */ \"adj_frm\"))\n    forms . template add<Txs_raw_frm>(u8R\"k(xs_raw_frm)k\")\n    forms.add<Txs_esc_frm>(u\"xs\\x5f\\145sc_frm\")\n    forms.add<Txs_var_frm>(kVarForm)\n}\n"
+  src/core/Names.cpp "open(QStringLiteral(\"xs_new_frm\"))\nopen(QStringLiteral(\"xs_made_frm\"))\nrun(\"clear_new\")\nopen(\"xs_adj_frm\")\nopen(\"xs_raw_frm\")\nopen(\"xs_esc_frm\")\n"
+  src/core/Joined.cpp "open(QStringLiteral(\"xs_\" \"xs_frm\"))\n"
+  src/core/JoinedOverLines.cpp "open(QStringLiteral(\"xs_\" // the sale\n    /* its entry */ \"xs\" \"_frm\"))\n"
+  src/core/Raw.cpp "open(QStringLiteral(R\"(xs_xs_frm)\"))\n"
+  src/core/RawDelimited.cpp "open(LR\"key(xs_xs_frm)key\")\n"
+  src/core/RawQuote.cpp "f(R\"(\")\", \"xs_xs_frm\")\n"
+  src/core/Hex.cpp "open(QStringLiteral(\"xs\\x5fxs_frm\"))\n"
+  src/core/Octal.cpp "open(\"xs\\137xs_frm\")\n"
+  src/core/Universal.cpp "open(u\"\\u0078s_xs_frm\")\n"
+  src/core/Named.cpp "open(U\"xs\\N{LOW LINE}xs\\N{LOW LINE}frm\")\n"
+  src/core/Separator.cpp "int n = 1'000, open(QStringLiteral(\"xs_xs_frm\")), int m = 2'000\n")
+_judge(form_names_spellings
+  "src/core/Names.cpp -> \"xs_new_frm\": a form or flow key of sales"
+  "src/core/Names.cpp -> \"xs_made_frm\": a form or flow key of sales"
+  "src/core/Names.cpp -> \"clear_new\": a form or flow key of sales"
+  "src/core/Names.cpp -> \"xs_adj_frm\": a form or flow key of sales"
+  "src/core/Names.cpp -> \"xs_raw_frm\": a form or flow key of sales"
+  "src/core/Names.cpp -> \"xs_esc_frm\": a form or flow key of sales"
+  "src/core/Joined.cpp -> \"xs_xs_frm\": a form or flow key of sales"
+  "src/core/JoinedOverLines.cpp -> \"xs_xs_frm\": a form or flow key of sales"
+  "src/core/Raw.cpp -> \"xs_xs_frm\": a form or flow key of sales"
+  "src/core/RawDelimited.cpp -> \"xs_xs_frm\": a form or flow key of sales"
+  "src/core/RawQuote.cpp -> \"xs_xs_frm\": a form or flow key of sales"
+  "src/core/Hex.cpp -> \"xs_xs_frm\": a form or flow key of sales"
+  "src/core/Octal.cpp -> \"xs_xs_frm\": a form or flow key of sales"
+  "src/core/Universal.cpp -> \"xs_xs_frm\": a form or flow key of sales"
+  "src/core/Named.cpp -> \"xs_xs_frm\": a form or flow key of sales"
+  "src/core/Separator.cpp -> \"xs_xs_frm\": a form or flow key of sales"
+  "src/sales/forms/MoreForms.cpp: a registration of the form catalogue whose key is not written as a string literal")
+# What is no registration and no key passes: addAction on a receiver that is no catalogue (a menu),
+# a registration's text inside a literal or a comment, a key joined into a longer literal or
+# spelled with another character by an escape, numbers with digit separators and character
+# literals around a key in its own part.
+_tree(form_names_spellings_allowed
+  src/sales/forms/SalesForms.cpp "void registerSalesForms(FormCatalog& catalog)\n{\n    catalog.add<Txs_xs_frm>(QStringLiteral(\"xs_xs_frm\"))\n}\n"
+  src/sales/forms/Menu.cpp "void fill(QMenu& menu)\n{\n    menu.addAction(QStringLiteral(\"print_all\"))\n    const char* note = \"catalog.add<T>(\\\"xs_str_frm\\\")\"\n    // catalog.add<T>(QStringLiteral(\"xs_note_frm\"))\n    int n = 1'000'000, char q = '\\'', FormCatalog::open(QStringLiteral(\"xs_xs_frm\")), char c = '\"'\n}\n"
+  src/core/Names.cpp "print(QStringLiteral(\"print_all\"))\nopen(\"xs_str_frm\")\nopen(\"xs_note_frm\")\n"
+  src/masterdata/forms/Layout.cpp "layout(QStringLiteral(\"xs_xs_frm\" \"_sp\"))\nlayout(\"xs\\x2dxs_frm\")\nint n = 1'0, char c = 'x', layout(R\"(xs_xs_frm\")\")\n")
+_judge(form_names_spellings_allowed pass)

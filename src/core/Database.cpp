@@ -482,15 +482,25 @@ QString waitShown(const QString& why, const std::function<QString()>& wait)
     return waiter(why, wait);
 }
 
-QString writeWaitText()
+namespace {
+// Every wait for the check says why it waits, then that it goes on by itself.
+QString checkWaitText(const QString& why, const QString& goesOn)
 {
-    return QStringLiteral("程序上次没有正常退出，写入数据之前要先检查数据库文件是否完好。\n\n"
-                          "正在检查数据库文件，请稍候…检查完成后会自动继续。");
+    return why + QStringLiteral("\n\n正在检查数据库文件，请稍候…检查完成后会自动") + goesOn + QStringLiteral("。");
+}
 }
 
-QString exitWaitText()
+QString writeWaitText()
 {
-    return QStringLiteral("正在检查数据库文件，请稍候…\n\n检查完成后将继续退出程序。");
+    return checkWaitText(QStringLiteral("程序上次没有正常退出，写入数据之前要先检查数据库文件是否完好。"),
+                         QStringLiteral("继续"));
+}
+
+QString exitWaitText(bool afterCrash)
+{
+    return checkWaitText(afterCrash ? QStringLiteral("程序上次没有正常退出，退出之前要先检查数据库文件是否完好。")
+                                    : QStringLiteral("启动时开始的数据库文件检查还没有结束，退出之前要先确认数据库文件完好。"),
+                         QStringLiteral("继续退出"));
 }
 
 void close(const QString& connectionName)

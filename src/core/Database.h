@@ -90,9 +90,11 @@ void setVerdictWaiter(VerdictWaiter waiter);
 // event loop of the first) runs on the calling thread: one dialog at a time.
 QString waitShown(const QString& why, const std::function<QString()>& wait);
 // Why a write (a posting, a report's work table) waits and why the program's end waits, as the
-// waiter shows them.
+// waiter shows them, in the same words. A write waits only after a crash; the end waits after a
+// clean start too (afterCrash false), for the check that start began: the exit backup copies a
+// checked file and the mark of a clean exit needs the verdict.
 QString writeWaitText();
-QString exitWaitText();
+QString exitWaitText(bool afterCrash);
 
 void close(const QString& connectionName);
 

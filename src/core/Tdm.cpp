@@ -178,11 +178,11 @@ std::optional<QString> Tdm::writeVerdict(bool wait) const
     return m_fileCheck.get();
 }
 
-QString Tdm::awaitFileCheck(const QString& why) const
+QString Tdm::awaitFileCheckAtExit() const
 {
     if (!fileCheckDone()) {
         const std::shared_future<QString> check = m_fileCheck;   // the worker's own copy
-        Database::waitShown(why, [check] { return check.get(); });
+        Database::waitShown(Database::exitWaitText(!m_trusted), [check] { return check.get(); });
     }
     return waitForFileCheck();
 }

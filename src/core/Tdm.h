@@ -35,9 +35,10 @@ public:
     // Waits for the whole-file check whatever the start found. The first answer that the file
     // is whole (here or from fileCheckResult) switches it to write-ahead logging.
     QString waitForFileCheck() const;
-    // As waitForFileCheck, but a check still running is waited for through the installed waiter
-    // (Database::waitShown), which tells the user why: the end of the program waits so.
-    QString awaitFileCheck(const QString& why) const;
+    // The end of the program's wait for the check: as waitForFileCheck, but a check still running
+    // is waited for through the installed waiter (Database::waitShown), which tells the user why
+    // (Database::exitWaitText, after a crash or after a clean start).
+    QString awaitFileCheckAtExit() const;
     // Whether the check has finished (without waiting).
     bool fileCheckDone() const;
     // The last run ended cleanly (whole file, no fault) and the file is unchanged since: same

@@ -9,6 +9,7 @@
 #include "sales/ReturnPosting.h"
 #include "support/DbFixture.h"
 #include "support/PostingHarness.h"
+#include "support/SalePostingFixture.h"
 #include "support/TestEnv.h"
 
 #include <QSqlRecord>
@@ -22,28 +23,9 @@ using Db::count;
 
 using Db::rows;
 
-void setPointsMode(const QString& mode, const QString& dh = QStringLiteral("100"))
-{
-    dm().settings().writeString("xtbl", "khjf", mode);
-    dm().settings().writeString("xtbl", "dh", dh);
-}
-
-QString postError(const ReturnDraft& d)
-{
-    try {
-        ReturnPosting::post(d);
-    } catch (const AppError& e) {
-        return e.message();
-    }
-    return {};
-}
-
-// The return of a draft and its delete; the number counter only grows.
-PostingHarness harnessOf(const ReturnDraft& d)
-{
-    return PostingHarness({[d] { return ReturnPosting::post(d); }, [](const QString& no) { ReturnPosting::remove(no); }},
-                          {"tceshi"});
-}
+using SalePostingFixture::harnessOf;
+using SalePostingFixture::postError;
+using SalePostingFixture::setPointsMode;
 }
 
 class TestReturnPosting : public QObject {

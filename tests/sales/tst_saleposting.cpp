@@ -14,6 +14,7 @@
 #include "stock/TransferPosting.h"
 #include "support/DbFixture.h"
 #include "support/PostingHarness.h"
+#include "support/SalePostingFixture.h"
 #include "support/TestEnv.h"
 
 #include <QSqlQuery>
@@ -28,28 +29,9 @@ using Db::count;
 using Db::rows;
 
 
-void setPointsMode(const QString& mode, const QString& dh = QStringLiteral("100"))
-{
-    dm().settings().writeString("xtbl", "khjf", mode);
-    dm().settings().writeString("xtbl", "dh", dh);
-}
-
-QString postError(const SaleDraft& d)
-{
-    try {
-        SalePosting::post(d);
-    } catch (const AppError& e) {
-        return e.message();
-    }
-    return {};
-}
-
-// The sale of a draft and its delete; the number counter only grows.
-PostingHarness harnessOf(const SaleDraft& d)
-{
-    return PostingHarness({[d] { return SalePosting::post(d); }, [](const QString& no) { SalePosting::remove(no); }},
-                          {"tceshi"});
-}
+using SalePostingFixture::harnessOf;
+using SalePostingFixture::postError;
+using SalePostingFixture::setPointsMode;
 }
 
 class TestSalePosting : public QObject {

@@ -163,7 +163,7 @@ int run(QApplication& app)
     if (clean && session.data) {
         session.main.reset();   // its lists let go of the connection first
         // the mark needs the check's verdict: an end that comes first waits for it in view
-        session.data->awaitFileCheck(Database::exitWaitText());
+        session.data->awaitFileCheckAtExit();
         session.data->closeAtCleanExit();
     }
     return endRequested() ? 0 : code;

@@ -611,7 +611,7 @@ void TMainjc_frm::closeEvent(QCloseEvent* event)
     // An end before the whole-file check's verdict waits for it in view (the backup copies a
     // checked file, and the clean exit's mark needs the verdict). A damaged file keeps the window:
     // the start's watch ends the run with the check's advice.
-    if (hasDm() && !dmRun().fileCheckDone() && !dmRun().awaitFileCheck(Database::exitWaitText()).isEmpty()) {
+    if (hasDm() && !dmRun().fileCheckDone() && !dmRun().awaitFileCheckAtExit().isEmpty()) {
         event->ignore();
         return;
     }

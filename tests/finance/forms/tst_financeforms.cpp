@@ -27,6 +27,7 @@
 #include "shell/forms/mainjc_frm.h"
 #include "support/DbFixture.h"
 #include "support/TestEnv.h"
+#include "support/forms/ListHelpers.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -44,22 +45,10 @@
 #include <QTreeWidget>
 
 namespace {
+using ListHelpers::shoot;
 using Db::exec;
 using Db::cell;
 int rowCount(GridList* list) { return list->model()->rowCount(); }
-
-// Screenshots go to the folder named by TXL_SHOTS, when it is set.
-void shoot(QWidget* w, const QString& name)
-{
-    const QString dir = qEnvironmentVariable("TXL_SHOTS");
-    if (dir.isEmpty())
-        return;
-    w->show();
-    if (!QTest::qWaitForWindowExposed(w))
-        return;
-    QTest::qWait(80);
-    w->grab().save(dir + QLatin1Char('/') + name);
-}
 
 QAction* popupAction(DataGrid* grid, const QString& name)
 {

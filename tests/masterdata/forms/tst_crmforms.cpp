@@ -24,6 +24,7 @@
 #include "masterdata/forms/spzk_frm.h"
 #include "support/DbFixture.h"
 #include "support/TestEnv.h"
+#include "support/forms/ListHelpers.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -39,6 +40,7 @@
 #include <QToolButton>
 
 namespace {
+using ListHelpers::shoot;
 using Db::cell;
 int count(const QString& sql) { return cell(sql).toInt(); }
 
@@ -46,19 +48,6 @@ void addCustomer(const QString& code, const QString& name, const QVariant& point
 {
     Sql::exec(dm().db(), "INSERT INTO khinfo (bianhao, mingcheng, jifen, zbianhao) VALUES (?, ?, ?, ?)",
               {code, name, points, card});
-}
-
-// Screenshots go to the folder named by TXL_SHOTS, when it is set.
-void shoot(QWidget* w, const QString& name)
-{
-    const QString dir = qEnvironmentVariable("TXL_SHOTS");
-    if (dir.isEmpty())
-        return;
-    w->show();
-    if (!QTest::qWaitForWindowExposed(w))
-        return;
-    QTest::qWait(80);
-    w->grab().save(dir + QLatin1Char('/') + name);
 }
 
 // Opens a main-window entry by the form it opens; the script sees the form.

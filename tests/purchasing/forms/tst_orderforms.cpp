@@ -32,6 +32,7 @@
 #include "support/DbFixture.h"
 #include "support/TableRows.h"
 #include "support/TestEnv.h"
+#include "support/forms/ListHelpers.h"
 
 #include <QAction>
 #include <QApplication>
@@ -49,6 +50,7 @@
 Q_DECLARE_METATYPE(OrderKind)
 
 namespace {
+using ListHelpers::shoot;
 using Db::exec;
 using Db::cell;
 
@@ -105,18 +107,6 @@ QString renderedText(const QString& folder, const QString& file, const ReportPay
     if (!report::writePdf(rendered, pdf, &error))
         return "pdf: " + error;
     return reporttest::pdfText(pdf).simplified();
-}
-
-void shoot(QWidget* w, const QString& name)
-{
-    const QString dir = qEnvironmentVariable("TXL_SHOTS");
-    if (dir.isEmpty())
-        return;
-    w->show();
-    if (!QTest::qWaitForWindowExposed(w))
-        return;
-    QTest::qWait(80);
-    w->grab().save(dir + QLatin1Char('/') + name);
 }
 
 const QStringList kOtherTables{"kc", "spch", "khinfo", "gy", "gscc", "gsccmx", "khhk", "gyhk", "jfmx",

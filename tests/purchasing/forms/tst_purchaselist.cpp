@@ -24,6 +24,7 @@
 #include "support/DbFixture.h"
 #include "support/TableRows.h"
 #include "support/TestEnv.h"
+#include "support/forms/ListHelpers.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
@@ -37,6 +38,9 @@
 #include <QTest>
 
 namespace {
+using ListHelpers::Opener;
+using ListHelpers::rowOf;
+using ListHelpers::shoot;
 using Db::exec;
 using Db::cell;
 
@@ -82,36 +86,6 @@ QString postPurchase()
     return PurchasePosting::post(d);
 }
 
-int rowOf(Tjinhuo_ck_frm& list, const QString& number)
-{
-    QAbstractItemModel* m = list.grid->model();
-    for (int r = 0; r < m->rowCount(); ++r)
-        if (m->index(r, 0).data().toString() == number)
-            return r;
-    return -1;
-}
-
-// A later opener of the view: registered by name, handing over its number.
-class Opener : public QObject, public DocumentNumberSource {
-public:
-    Opener(const QString& name, const QString& number) : m_number(number) { setObjectName(name); }
-    QString currentDocumentNumber(const QString&) const override { return m_number; }
-
-private:
-    QString m_number;
-};
-
-void shoot(QWidget* w, const QString& name)
-{
-    const QString dir = qEnvironmentVariable("TXL_SHOTS");
-    if (dir.isEmpty())
-        return;
-    w->show();
-    if (!QTest::qWaitForWindowExposed(w))
-        return;
-    QTest::qWait(80);
-    w->grab().save(dir + QLatin1Char('/') + name);
-}
 }
 
 class TestPurchaseList : public QObject {

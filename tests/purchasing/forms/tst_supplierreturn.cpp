@@ -28,6 +28,7 @@
 #include "support/DbFixture.h"
 #include "support/TableRows.h"
 #include "support/TestEnv.h"
+#include "support/forms/ListHelpers.h"
 #include "support/forms/ReportTemplates.h"
 
 #include <QAbstractItemModel>
@@ -41,6 +42,7 @@
 #include <QTest>
 
 namespace {
+using ListHelpers::Opener;
 using reporttest::Printed;
 using reporttest::print;
 using Db::exec;
@@ -67,16 +69,6 @@ void typeSerial(SerialPicker* picker, const QString& serial)
     picker->entry->setText(serial);
     QTest::keyClick(picker->entry, Qt::Key_Return);
 }
-
-// A later opener of the view (the account journal): registered by name, handing over its number.
-class Opener : public QObject, public DocumentNumberSource {
-public:
-    Opener(const QString& name, const QString& number) : m_number(number) { setObjectName(name); }
-    QString currentDocumentNumber(const QString&) const override { return m_number; }
-
-private:
-    QString m_number;
-};
 
 }
 

@@ -24,6 +24,7 @@
 #include "support/DbFixture.h"
 #include "support/TableRows.h"
 #include "support/TestEnv.h"
+#include "support/forms/ListHelpers.h"
 #include "support/forms/ReportTemplates.h"
 
 #include <QAbstractItemModel>
@@ -37,6 +38,8 @@
 #include <QTest>
 
 namespace {
+using ListHelpers::Opener;
+using ListHelpers::rowOf;
 using reporttest::Printed;
 using reporttest::print;
 using Db::exec;
@@ -70,30 +73,11 @@ void postedReturn(const QString& number, const QString& customer, const QString&
          "VALUES (?, 'YWY1', ?, -3, '退货', ?, '减少', ?)", {customer, today, number, number});
 }
 
-int rowOf(Tkhth_ck_frm& list, const QString& number)
-{
-    QAbstractItemModel* m = list.grid->model();
-    for (int r = 0; r < m->rowCount(); ++r)
-        if (m->index(r, 0).data().toString() == number)
-            return r;
-    return -1;
-}
-
 QString captionBeside(QWidget* form, const QString& control)
 {
     auto* l = form->findChild<QLabel*>(QStringLiteral("lbl") + control);
     return l ? l->text() : QString();
 }
-
-// A later opener of the view: registered by name, handing over its number.
-class Opener : public QObject, public DocumentNumberSource {
-public:
-    Opener(const QString& name, const QString& number) : m_number(number) { setObjectName(name); }
-    QString currentDocumentNumber(const QString&) const override { return m_number; }
-
-private:
-    QString m_number;
-};
 
 }
 

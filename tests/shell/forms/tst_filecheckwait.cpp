@@ -219,21 +219,36 @@ void FileCheckWaitTest::formOpenedWaitsInViewThenDrawsItsNumber()
     Database::clearLastingFault();
 }
 
+// The end of the program waits for the verdict behind the window as a write does, and says why
+// in the same words: after a crash the file is checked before the end; after a clean start the
+// check that start began must end first.
 void FileCheckWaitTest::closingWaitsInViewThenAsksOnce_data()
 {
+    QTest::addColumn<bool>("afterCrash");
     QTest::addColumn<QString>("verdict");
     QTest::addColumn<bool>("closes");
-    QTest::newRow("file whole: the exit backup is asked, the window closes") << QString() << true;
-    QTest::newRow("file damaged: no backup, the run ends on the check's advice") << damaged << false;
+    QTest::addColumn<QString>("why");
+    const QString afterCrash = QStringLiteral("程序上次没有正常退出，退出之前要先检查数据库文件是否完好。");
+    QTest::newRow("after a crash, file whole: the exit backup is asked, the window closes")
+        << true << QString() << true << afterCrash;
+    QTest::newRow("after a crash, file damaged: no backup, the run ends on the check's advice")
+        << true << damaged << false << afterCrash;
+    QTest::newRow("after a clean exit, file whole: the check the start began ends first")
+        << false << QString() << true << QStringLiteral("启动时开始的数据库文件检查还没有结束，退出之前要先确认数据库文件完好。");
 }
 
 void FileCheckWaitTest::closingWaitsInViewThenAsksOnce()
 {
+    QFETCH(bool, afterCrash);
     QFETCH(QString, verdict);
     QFETCH(bool, closes);
+    QFETCH(QString, why);
     ShellEnv env;
+    if (!afterCrash)
+        env.data().closeAtCleanExit();
     SlowCheck check;
     QCOMPARE(env.restart(), Tdm::StartResult::Ok);
+    QCOMPARE(env.data().startsTrusted(), !afterCrash);
     dm().CurrentUserId = 2;
     int asked = 0;
     bool askedBeforeVerdict = false;
@@ -247,9 +262,14 @@ void FileCheckWaitTest::closingWaitsInViewThenAsksOnce()
     w.show();
     Watch watch(check, verdict);
     QCOMPARE(w.close(), closes);
-    verifyAnsweredInView(watch, Database::exitWaitText());
+    // why first, then the words of the wait before a write
+    const QString goesOn = QStringLiteral("\n\n正在检查数据库文件，请稍候…检查完成后会自动继续");
+    verifyAnsweredInView(watch, why + goesOn + QStringLiteral("退出。"));
+    QCOMPARE(Database::writeWaitText(),
+             QStringLiteral("程序上次没有正常退出，写入数据之前要先检查数据库文件是否完好。") + goesOn + QStringLiteral("。"));
     QCOMPARE(asked, closes ? 1 : 0);
     QVERIFY(!askedBeforeVerdict);
+    Database::clearLastingFault();
 }
 
 QTEST_MAIN(FileCheckWaitTest)

@@ -30,10 +30,13 @@
 
 #include <QCoreApplication>
 #include <QDialog>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QLineEdit>
+#include <QProcess>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <algorithm>
@@ -502,6 +505,7 @@ private slots:
     void pickerOrdersRunWithoutGap();
     void everyFormDeclaresItsPickerRows();
     void aLostPickerRowIsReported();
+    void layerCheckReadsEveryKey();
 
 private:
     static void kinds_data();   // one row per kind, named by its number prefix
@@ -792,6 +796,44 @@ void KindWiringTest::aLostPickerRowIsReported()
                  qPrintable(QStringLiteral("%1: reported \"%2\"").arg(QLatin1String(c.name), faults.join(QStringLiteral("; ")))));
         QVERIFY2(orderFaults(lost).isEmpty(), c.name);
     }
+}
+
+// The layer check (cmake/LayerCheck.cmake) reads the keys of every registration to refuse a lower
+// part that spells one: it must read exactly the keys the program registers, both ways. A
+// registration it cannot read (a receiver or a spelling it does not know) shows here, whether or
+// not the check itself passes.
+void KindWiringTest::layerCheckReadsEveryKey()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString keysFile = dir.filePath(QStringLiteral("keys.txt"));
+    const QString source = TestEnv::sourceDir();
+    QProcess check;
+    check.setProcessChannelMode(QProcess::MergedChannels);
+    check.start(QStringLiteral(TXL_CMAKE_COMMAND),
+                {QStringLiteral("-DSOURCE_DIR=") + source, QStringLiteral("-DKEYS_FILE=") + keysFile,
+                 QStringLiteral("-P"), source + QStringLiteral("/cmake/LayerCheck.cmake")});
+    QVERIFY2(check.waitForFinished(180000), "the layer check did not end");
+    const QString output = QString::fromUtf8(check.readAll());
+    QFile f(keysFile);
+    QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(QStringLiteral("the layer check wrote no keys:\n") + output));
+    QSet<QString> read;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (!line.trimmed().isEmpty())
+            read.insert(QString::fromUtf8(line.trimmed()).toLower());
+    QSet<QString> registered;
+    for (const QString& key : FormCatalog::forms() + FormCatalog::actions())
+        registered.insert(key.toLower());
+    QStringList unread = (registered - read).values();
+    QStringList unknown = (read - registered).values();
+    unread.sort();
+    unknown.sort();
+    QVERIFY2(unread.isEmpty(), qPrintable(QStringLiteral("registered, but the layer check does not read the registration "
+                                                         "(write it as catalog.add<T>(QStringLiteral(\"key\"))): ")
+                                          + unread.join(QStringLiteral(", "))));
+    QVERIFY2(unknown.isEmpty(), qPrintable(QStringLiteral("read by the layer check as a registration, but the program "
+                                                          "registers no such key: ")
+                                           + unknown.join(QStringLiteral(", "))));
 }
 
 QTEST_MAIN(KindWiringTest)

@@ -22,6 +22,7 @@
 #include "stock/forms/kbspxglsj.h"
 #include "stock/forms/kbzengjia_frm.h"
 #include "support/DbFixture.h"
+#include "support/forms/ListHelpers.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -30,17 +31,7 @@
 #include <QTest>
 
 namespace {
-void shoot(QWidget* w, const QString& name)
-{
-    const QString dir = qEnvironmentVariable("TXL_SHOTS");
-    if (dir.isEmpty())
-        return;
-    w->show();
-    if (!QTest::qWaitForWindowExposed(w))
-        return;
-    QTest::qWait(80);
-    w->grab().save(dir + QLatin1Char('/') + name);
-}
+using ListHelpers::shoot;
 
 // The picker as opened by a form: shown, the product located and double-clicked.
 int pickInPicker(QWidget* w, const QString& product)

@@ -23,6 +23,7 @@
 #include "stock/forms/warning_frm.h"
 #include "support/DbFixture.h"
 #include "support/TestEnv.h"
+#include "support/forms/ListHelpers.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -39,6 +40,7 @@
 #include <QTest>
 
 namespace {
+using ListHelpers::shoot;
 using Db::exec;
 using Db::cell;
 
@@ -68,17 +70,6 @@ private:
     double m_qty;
 };
 
-void shoot(QWidget* w, const QString& name)
-{
-    const QString dir = qEnvironmentVariable("TXL_SHOTS");
-    if (dir.isEmpty())
-        return;
-    w->show();
-    if (!QTest::qWaitForWindowExposed(w))
-        return;
-    QTest::qWait(80);
-    w->grab().save(dir + QLatin1Char('/') + name);
-}
 }
 
 using namespace report;
