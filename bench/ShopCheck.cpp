@@ -245,7 +245,9 @@ private:
 // list of what is still out, read by its text when given back or converted: it lists the unit's
 // text now (a conversion's delete after a rename puts it back so). A unit without any
 // recorded move is wrong where a document lists it (every posting writes the history with the
-// unit); one no document lists was renamed before the history was kept.
+// unit), unless the upgrade left its text undecided (no order of its documents keeping their dates
+// explained it: its deletes are refused); one no document lists was renamed before the history
+// was kept.
 void unitHistory(const QSqlDatabase& db, QStringList& out)
 {
     int wrong = 0;
@@ -261,7 +263,8 @@ void unitHistory(const QSqlDatabase& db, QStringList& out)
         "     AND e.lsh = l.lsh AND e.state IS NOT NULL AND e.lend = 0 LIMIT 1), "
         "     (SELECT e.rowid FROM temp.shopcheck_units e WHERE e.serial = s.ch1 AND e.gl = l.gl AND e.lsh = l.lsh "
         "     AND e.state IS NOT NULL AND e.lend = 1 LIMIT 1)) eid, "
-        "    l.chid IS NOT NULL OR EXISTS (SELECT 1 FROM temp.shopcheck_units c WHERE c.serial = s.ch1) listed "
+        "    l.chid IS NOT NULL OR (EXISTS (SELECT 1 FROM temp.shopcheck_units c WHERE c.serial = s.ch1) "
+        "     AND NOT EXISTS (SELECT 1 FROM spchwd w WHERE w.ch1 = s.ch1)) listed "
         "  FROM spch s LEFT JOIN temp.shopcheck_last l ON l.chid = s.rowid) x "
         "LEFT JOIN temp.shopcheck_units e ON e.rowid = x.eid"));
     while (q.next() && wrong <= 5) {

@@ -7,12 +7,21 @@
 #include "core/SchemaUpgrade.h"
 #include "core/Sql.h"
 #include "core/Tdm.h"
+#include "core/Transaction.h"
+#include "documents/DocumentKinds.h"
+#include "purchasing/PurchasePosting.h"
+#include "purchasing/SupplierReturnPosting.h"
+#include "sales/ReturnPosting.h"
+#include "sales/SalePosting.h"
+#include "stock/TransferPosting.h"
 
 #include <QDir>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QHash>
+#include <QSqlQuery>
 #include <QTextStream>
 
 namespace ShopCli {
@@ -160,6 +169,47 @@ QString ensureShop(const Options& o, bool check)
     return folder;
 }
 
+namespace {
+// The deletes of the documents that move units, by kind (a loan conversion is a sale; loans have
+// no delete).
+struct Deletable {
+    Documents::KindId kind;
+    void (*remove)(const QString& number);
+};
+const Deletable kDeletes[] = {
+    {Documents::KindId::Purchase, PurchasePosting::remove},     {Documents::KindId::Sale, SalePosting::remove},
+    {Documents::KindId::CustomerReturn, ReturnPosting::remove}, {Documents::KindId::SupplierReturn, SupplierReturnPosting::remove},
+    {Documents::KindId::Transfer, TransferPosting::remove},
+};
+
+// Each such document's delete, tried in a transaction rolled back: keyed "table number", empty
+// when it goes through, else its refusal.
+QHash<QString, QString> deleteDecisions(const QSqlDatabase& db)
+{
+    QHash<QString, QString> decided;
+    for (const Deletable& d : kDeletes) {
+        const Documents::Kind& kind = Documents::of(d.kind);
+        QStringList numbers;
+        QSqlQuery q = Sql::query(db, QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(kind.numberColumn, kind.headerTable));
+        while (q.next())
+            numbers << q.value(0).toString();
+        q.finish();
+        for (const QString& number : std::as_const(numbers)) {
+            QString refusal;
+            Transaction t(db);
+            try {
+                d.remove(number);
+            } catch (const AppError& e) {
+                refusal = e.message().isEmpty() ? QStringLiteral("(refused)") : e.message();
+            }
+            t.rollback();
+            decided.insert(kind.headerTable + QLatin1Char(' ') + number, refusal);
+        }
+    }
+    return decided;
+}
+}
+
 QStringList checkUpgradedCopy(const QString& shop, const QString& to)
 {
     // The version before the unit history was kept: the upgrade rebuilds it from the documents.
@@ -168,6 +218,14 @@ QStringList checkUpgradedCopy(const QString& shop, const QString& to)
     QDir(to).removeRecursively();
     if (!ShopFolder::copyTree(shop, to))
         return {QStringLiteral("cannot copy %1 to %2").arg(shop, to)};
+    // What the copy that kept its history decides of each delete.
+    QHash<QString, QString> kept;
+    try {
+        auto data = ShopFolder::start(to);
+        kept = deleteDecisions(data->db());
+    } catch (const AppError& e) {
+        return {QStringLiteral("the deletes of the kept copy failed: ") + e.message()};
+    }
     const QString name = QStringLiteral("shop-older");
     QString failure;
     {
@@ -193,7 +251,17 @@ QStringList checkUpgradedCopy(const QString& shop, const QString& to)
         SchemaUpgrade().run();
         if (Schema::storedVersion(data->db()) != Schema::CurrentVersion)
             return {QStringLiteral("the upgrade left version %1").arg(Schema::storedVersion(data->db()))};
-        return ShopCheck::problems(data->db(), ShopFolder::readOpenings(to));
+        QStringList problems = ShopCheck::problems(data->db(), ShopFolder::readOpenings(to));
+        // The upgraded copy decides a delete as the kept one or refuses it: never lets through one
+        // the kept copy refuses (it would put back what no longer stands so, a second phone among it).
+        const QHash<QString, QString> upgraded = deleteDecisions(data->db());
+        QStringList keys = upgraded.keys();
+        keys.sort();
+        for (const QString& document : std::as_const(keys))
+            if (upgraded.value(document).isEmpty() && !kept.value(document).isEmpty())
+                problems << QStringLiteral("the upgraded copy deletes %1, which the copy that kept its history refuses: %2")
+                                .arg(document, kept.value(document));
+        return problems;
     } catch (const AppError& e) {
         return {QStringLiteral("upgrading the copy failed: ") + e.message()};
     }

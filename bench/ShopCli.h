@@ -21,6 +21,9 @@ Options parse(const QStringList& args);
 QString ensureShop(const Options& o, bool check);
 // A copy of the shop in `to` (replaced) as a file from before the unit history: the history table
 // dropped and the schema version set back, then brought up by the program's own upgrade and
-// checked. Returns the problems found (a failure to make the copy among them); empty: sound.
+// checked, and each delete of a document that moves units tried on it (rolled back) against the
+// same delete on the copy before it was set back: the upgraded copy never lets through a delete
+// the copy that kept its history refuses. Returns the problems found (a failure to make the copy
+// among them); empty: sound.
 QStringList checkUpgradedCopy(const QString& shop, const QString& to);
 }

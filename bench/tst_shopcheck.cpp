@@ -518,8 +518,10 @@ private slots:
 
     // The shop as a file from before the unit history (history dropped, version set back), then
     // upgraded: the rebuilt history agrees with every unit, those whose sale's number was drawn
-    // before their purchase and those sold in a sale dated before the transfer that brought them
-    // among them; a unit renamed before the history was kept is judged by where it stands.
+    // before their purchase among them; a unit whose documents fit only against their dates (sold
+    // in a sale dated before the transfer that brought it) or not at all (renamed) is left
+    // undecided, without history; a unit renamed before the history was kept is judged by where
+    // it stands.
     void upgradedShopIsSound()
     {
         exec("DROP TABLE spchyd");
@@ -527,6 +529,11 @@ private slots:
         SchemaUpgrade().run();
         QCOMPARE(Schema::storedVersion(dm().db()), Schema::CurrentVersion);
         QCOMPARE(problems().join(QLatin1Char('\n')), QString());
+        // left undecided: the unit sold in a sale dated before the transfer that brought it, and
+        // the texts of the phone renamed, returned to the supplier, bought again and renamed
+        const QStringList undecided = Db::rows("SELECT ch1 FROM spchwd");
+        for (const char* text : {"ZT-S1", "ZT-R1", "ZT-R1A"})
+            QVERIFY2(undecided.contains(QString::fromLatin1(text)), text);
     }
 
     // Every kind is generated; one whose documents are gone is named (the loans, sharing one

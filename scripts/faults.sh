@@ -15,7 +15,8 @@
 # transferring the same units beside the backup loop (a posting refused because the other desk
 # took a unit first is right and goes on; the refusals seen are counted). A posting that fails
 # otherwise ends its loop before the kill and counts as a failure. "upgrade" kills nothing: a copy
-# of the shop set back to a file from before the unit history is upgraded and must pass the checker.
+# of the shop set back to a file from before the unit history is upgraded and must pass the checker,
+# and no delete may go through on it that the copy which kept its history refuses.
 #   scripts/faults.sh [runs per operation, default 40] [operations ...]
 #   FAULT_SEED=n  the random delays (default 1)      FAULT_MAX_MS=n  longest delay (default 1500)
 set -euo pipefail
@@ -43,9 +44,9 @@ for op in "${OPS[@]}"; do
   started=$SECONDS
   if [ "$op" = upgrade ]; then
     if "$BIN/txl-shopgen" --scale 0.005 --base "$BUILD_DIR/shops" --upgraded-copy "$WORK/upgraded" >/dev/null; then
-      echo "faults: upgrade: the checker passes on the upgraded copy, $((SECONDS - started)) s"
+      echo "faults: upgrade: the checker passes on the upgraded copy and its deletes are decided as kept or refused, $((SECONDS - started)) s"
     else
-      echo "faults: upgrade: the checker finds problems on the upgraded copy" >&2
+      echo "faults: upgrade: the upgraded copy fails the checker or lets a delete through that the kept copy refuses" >&2
       failed=$((failed + 1))
     fi
     rm -rf "$WORK/upgraded"

@@ -19,7 +19,7 @@ const char* const kMasterData =
 // every right.
 const char* const kOtherBusiness =
     "cfsp@chengjiaojl@djjf1@khcanpin@lianxiren@shhuifang@shiwutixing@spbaojia@spch@spxh@spys@thc1@"
-    "toushufankui@warning@yewulianxi@kcpd@gsqtsr@gsqtzc@jiehuo";
+    "toushufankui@warning@yewulianxi@kcpd@gsqtsr@gsqtzc@jiehuo@spchwd";
 
 QStringList split(const char* list) { return QString::fromLatin1(list).split(QLatin1Char('@')); }
 

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
+#include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -205,6 +206,18 @@ int prepareIfAllowed(void* gate, int action, const char*, const char*, const cha
     return askGate(g, true).value_or(QString()).isEmpty() ? SQLITE_OK : SQLITE_DENY;
 }
 
+// The connections openExisting opened (a file of this program), by name, until closed.
+struct OpenedFiles {
+    QMutex mutex;
+    QSet<QString> names;
+};
+OpenedFiles& openedFiles()
+{
+    static OpenedFiles o;
+    return o;
+}
+thread_local int t_olderFileWrites = 0;
+
 struct WaiterState {
     QMutex mutex;
     VerdictWaiter waiter;
@@ -247,8 +260,43 @@ QSqlDatabase openExisting(const QString& path, const QString& connectionName)
         sqlite3_commit_hook(h, &commitIfAllowed, gate);
     }
     DeskTurn::keep(connectionName, path);
+    {
+        OpenedFiles& o = openedFiles();
+        QMutexLocker lock(&o.mutex);
+        o.names.insert(connectionName);
+    }
     return db;
 }
+
+QString olderFileRefusal(const QSqlDatabase& db)
+{
+    if (t_olderFileWrites > 0)
+        return {};
+    {
+        OpenedFiles& o = openedFiles();
+        QMutexLocker lock(&o.mutex);
+        if (!o.names.contains(db.connectionName()))
+            return {};
+    }
+    QSqlQuery q(db);
+    // A version that cannot be read is left to the transaction's own begin, which meets the same.
+    if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
+        return {};
+    const int version = q.value(0).toInt();
+    q.finish();
+    return version < Schema::CurrentVersion ? olderFileText(version) : QString();
+}
+
+QString olderFileText(int version)
+{
+    return QStringLiteral("数据库是旧版本（%1），本程序使用版本 %2。\n\n请先用“升级数据库”把数据库升级到当前版本："
+                          "升级之前不能保存或删除任何单据。")
+        .arg(version)
+        .arg(Schema::CurrentVersion);
+}
+
+OlderFileWrites::OlderFileWrites() { ++t_olderFileWrites; }
+OlderFileWrites::~OlderFileWrites() { --t_olderFileWrites; }
 
 QString checkFile(const QString& path)
 {
@@ -506,6 +554,11 @@ QString exitWaitText(bool afterCrash)
 void close(const QString& connectionName)
 {
     DeskTurn::drop(connectionName);
+    {
+        OpenedFiles& o = openedFiles();
+        QMutexLocker lock(&o.mutex);
+        o.names.remove(connectionName);
+    }
     {
         QSqlDatabase db = QSqlDatabase::database(connectionName, false);
         if (db.isValid())

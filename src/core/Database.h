@@ -17,6 +17,26 @@ namespace Database {
 // or not this program's; a full disk is named first.
 QSqlDatabase openExisting(const QString& path, const QString& connectionName);
 
+// A file of an older schema version than the program's opens (the upgrade wizard, 升级数据库,
+// must reach it), but no posting or delete writes to it until it is upgraded: the outermost
+// Transaction of a connection opened by openExisting asks olderFileRefusal before it begins and
+// throws the refusal as an AppError. The version is read at each ask, so an upgrade made by the
+// wizard (on a connection of its own) or by another desk frees the connection at once. Empty for
+// a current file, a connection not opened by openExisting, and on a thread where OlderFileWrites
+// lives.
+QString olderFileRefusal(const QSqlDatabase& db);
+// What a start on an older file says, and what each refused write says.
+QString olderFileText(int version);
+// The writes an older file takes before its upgrade, on the calling thread while one lives: the
+// upgrade's own, and the shop's name the start asks for before the upgrade can be reached.
+class OlderFileWrites {
+public:
+    OlderFileWrites();
+    ~OlderFileWrites();
+    OlderFileWrites(const OlderFileWrites&) = delete;
+    OlderFileWrites& operator=(const OlderFileWrites&) = delete;
+};
+
 // Checks a file on a separate connection (application id, schema version, integrity) without
 // changing it. Returns an empty string when it is a usable database of this program, else why not.
 QString checkFile(const QString& path);

@@ -1,6 +1,7 @@
 #include "LoginIdentity.h"
 
 #include "AppError.h"
+#include "Database.h"
 #include "PasswordHash.h"
 #include "Sql.h"
 #include "Transaction.h"
@@ -66,6 +67,8 @@ void save(const CompanyInfo& info)
     // Unfilled fields are stored as empty texts, never as NULL.
     const auto text = [](const QString& v) { return v.isNull() ? QStringLiteral("") : v; };
     const QVariantList values{name, text(info.address), text(info.contact), text(info.phone)};
+    // The start asks for it before the upgrade of an older file can be reached.
+    const Database::OlderFileWrites beforeUpgrade;
     Transaction t(db);
     const QVariant first = Sql::scalar(db, QStringLiteral("SELECT rowid FROM company ORDER BY rowid LIMIT 1"));
     if (first.isValid()) {

@@ -112,6 +112,10 @@ QList<Table> build()
     // stock, 0 sold, 2 lent; NULL for a unit the move created), qrq its received day (spch.rq).
     t << make("spchyd", "unit moves: the documents that moved each unit, in posting order",
               "id:P ch1:C gl:T lsh:C chid:I qck:C qzt:I qrq:D", "ch1 lsh chid");
+    // The serial texts whose documents the upgrade of a file without the history could not order
+    // by their dates (core/UndecidedSerials): no history, and a delete reading a unit by one is refused.
+    t << make("spchwd", "serial texts the upgrade could not give a history: deletes reading them are refused",
+              "ch1:C", "!ch1");
     t << make("ohterhytixing", "member reminders (once, weekly, monthly)",
               "id:A hymc:T50 hycard:C50 content:T200 context:T riqi:D qtriqi:T50 fs:I");
 

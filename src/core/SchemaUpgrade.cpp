@@ -2,22 +2,27 @@
 
 #include "AppError.h"
 #include "Database.h"
+#include "DateUtil.h"
 #include "Money.h"
 #include "NoCase.h"
 #include "Numbers.h"
 #include "Schema.h"
 #include "SchemaTotals.h"
+#include "SerialText.h"
 #include "Sql.h"
 #include "TdmLookups.h"
 #include "Transaction.h"
+#include "UndecidedSerials.h"
 #include "platform/IniFile.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSqlQuery>
 #include <QThread>
 #include <algorithm>
 #include <iterator>
+#include <limits>
 #include <numeric>
 #include <optional>
 #include <tuple>
@@ -115,15 +120,20 @@ struct NumberedStep {
 // supplier, transfers and the loan rows are the documents that move units; a line lists the
 // serials it moved (a lend row those it still has out, a give-back row those it brought back).
 //
-// A document's date and number do not tell the order it was posted in: a form draws its number
-// when it opens, and a date may be set back. So each unit's documents are put in an order that
-// could have happened and leaves the unit as it stands: a purchase brings it in, a sale takes it
-// out of the warehouse it is in, a return brings a sold unit back, a transfer takes it from where
-// it is, a return to the supplier ends it, a lend takes it out and its give-back or conversion
-// follows. Where several orders fit, documents of one table go in the order their lines were
-// written (posting order), and otherwise by date, then by the counter of the number, as far as
-// the file tells it. A unit no order of its documents explains keeps no history: it is judged by
-// where it stands, as before.
+// A document's number does not tell the order it was posted in: a form draws its number when it
+// opens. So each unit's documents are put in an order that keeps their dates (a later day never
+// before an earlier one; documents of one day in any order), could have happened and leaves the
+// unit as it stands: a purchase brings it in, a sale takes it out of the warehouse it is in, a
+// return brings a sold unit back, a transfer takes it from where it is, a return to the supplier
+// ends it, a lend takes it out and its give-back or conversion follows. Where several orders fit,
+// documents of one table go in the order their lines were written (posting order), and otherwise
+// by date, then by the counter of the number, as far as the file tells it.
+// A rename left the texts the documents wrote, so where only an order against the dates would fit,
+// the documents may well be another phone's, or this phone's under another text: such an order is
+// a guess that could make one phone two. So is one that makes a text no unit carries end gone
+// (returned to the supplier) against the numbers of one day: it may have left under a rename. A
+// text no order keeping the file's order so explains gets no history and is kept as undecided
+// (UndecidedSerials): a delete that reads a unit by it is refused.
 namespace HistoryRebuild {
 
 // As COLLATE NOCASE compares.
@@ -141,12 +151,20 @@ qint64 counterOf(const QString& number)
     return n;
 }
 
+constexpr qint64 NoDay = std::numeric_limits<qint64>::min();
+qint64 dayOf(const QString& date)
+{
+    const QDate d = DateUtil::dateFromDb(date);
+    return d.isValid() ? d.toJulianDay() : NoDay;
+}
+
 // The moves as the scan numbers them.
 enum class Move { Purchase, Sale, Conversion, Return, SupplierReturn, Transfer, Lend, GiveBack };
 
 struct Event {
     Move move = Move::Purchase;
     QString gl, number, date;   // header table, number and date as stored
+    qint64 day = NoDay;         // the date's day number; NoDay: no date the file tells
     qint64 counter = 0, row = 0;
     int piece = 0;
     QString serial;             // as the line writes it
@@ -253,8 +271,9 @@ bool standsAs(const State& s, const Unit& u, const QStringList& listedBy)
 }
 
 // The search for an order: depth first, at each step the documents that can come next in the
-// order of the file (date, counter), documents of one table alike in what they do taken in the
-// order of their lines. A dead end is remembered by where each kind stands and the unit's state.
+// order of the file (date, counter) that keep the dates (mayFollow), documents of one table alike
+// in what they do taken in the order of their lines. A dead end is remembered by where each kind
+// stands, how far the order has come and the unit's state.
 class Ordering {
 public:
     Ordering(const QList<Event>& events, const Unit& unit, const QStringList& listedBy)
@@ -293,8 +312,6 @@ public:
                                         [](const Event& e) { return e.move == Move::Purchase; });
         // A unit its purchases do not explain (or that has none) may have come in before the
         // file's documents, or under a document cleared since: it starts in stock, somewhere.
-        // A serial text on more lines than any unit's life holds (a placeholder typed on every
-        // line) is no unit's.
         if (m_events.size() > MaxDocuments)
             return std::nullopt;
         for (const State& start : {State{}, State{State::InStock, {}, {}, {}}}) {
@@ -303,7 +320,7 @@ public:
             m_pos.fill(0, m_classes.size());
             m_order.clear();
             m_failed.clear();
-            if (search(start))
+            if (search(start, {}))
                 return m_order;
             if (m_nodes > NodeBudget)
                 return std::nullopt;
@@ -311,13 +328,42 @@ public:
         return std::nullopt;
     }
 
-private:
-    static constexpr int NodeBudget = 20000;
+    // A serial text on more lines than any unit's life holds (a placeholder typed on every line)
+    // is no unit's.
     static constexpr int MaxDocuments = 1000;
 
-    QByteArray keyOf(const State& s) const
+private:
+    static constexpr int NodeBudget = 20000;
+
+    // How far the order has come in the file's order: the latest day placed (NoDay: none) and,
+    // for a text no unit carries, the counter of the latest number placed on that day.
+    struct Reached {
+        qint64 day = NoDay, counter = 0;
+    };
+    // Whether e may come next. A later day never goes before an earlier one. A text no unit carries
+    // now ends gone, by a return to the supplier: or left under a rename, which the file does not
+    // tell, so the order keeps the counters of one day too (forms draw numbers as they open) rather
+    // than make the text fit.
+    bool mayFollow(const Event& e, const Reached& r) const
     {
-        QByteArray key;
+        if (e.day == NoDay || r.day == NoDay || e.day > r.day)
+            return true;
+        if (e.day < r.day)
+            return false;
+        return m_unit.exists || e.counter == 0 || e.counter >= r.counter;
+    }
+    static Reached after(const Event& e, const Reached& r)
+    {
+        if (e.day == NoDay)
+            return r;
+        if (e.day != r.day)
+            return {e.day, e.counter};
+        return {r.day, e.counter == 0 ? r.counter : e.counter};
+    }
+
+    QByteArray keyOf(const State& s, const Reached& r) const
+    {
+        QByteArray key = QByteArray::number(r.day) + ',' + QByteArray::number(r.counter) + ';';
         for (int p : m_pos)
             key += QByteArray::number(p) + ',';
         key += QByteArray::number(int(s.where)) + '\n' + s.product.toUtf8() + '\n' + s.warehouse.toUtf8() + '\n'
@@ -325,13 +371,13 @@ private:
         return key;
     }
 
-    bool search(const State& s)
+    bool search(const State& s, const Reached& reached)
     {
         if (m_order.size() == m_events.size())
             return standsAs(s, m_unit, m_listedBy);
         if (++m_nodes > NodeBudget)
             return false;
-        if (!m_failed.isEmpty() && m_failed.contains(keyOf(s)))
+        if (!m_failed.isEmpty() && m_failed.contains(keyOf(s, reached)))
             return false;
         QList<int> next;   // classes with a document left, by the file's order of their next one
         for (int c = 0; c < m_classes.size(); ++c)
@@ -342,19 +388,21 @@ private:
         });
         for (int c : next) {
             const int e = m_classes[c][m_pos[c]];
-            const std::optional<State> after = apply(m_events[e], s);
-            if (!after)
+            if (!mayFollow(m_events[e], reached))
+                continue;
+            const std::optional<State> next = apply(m_events[e], s);
+            if (!next)
                 continue;
             ++m_pos[c];
             m_order.append(e);
-            if (search(*after))
+            if (search(*next, after(m_events[e], reached)))
                 return true;
             m_order.removeLast();
             --m_pos[c];
             if (m_nodes > NodeBudget)
                 return false;
         }
-        m_failed.insert(keyOf(s));
+        m_failed.insert(keyOf(s, reached));
         return false;
     }
 
@@ -454,9 +502,16 @@ private:
     QVariantList m_values;
 };
 
+// What became of a text's documents.
+enum class Written {
+    History,     // the unit's history, in an order that explains it
+    Undecided,   // no order keeping the dates explains it: no history, deletes refused
+    NoUnits,     // a placeholder typed on more lines than a unit's life holds: no unit's
+};
+
 // Writes the history of one unit: its documents (one per document, give-backs and conversions
-// with the lend they settled) in an order that explains where it stands. Gives whether it did.
-bool writeUnit(RowWriter& rows, QList<Event>& events, const Unit& unit, const QHash<qint64, LendRow>& lends)
+// with the lend they settled) in an order that keeps their dates and explains where it stands.
+Written writeUnit(RowWriter& rows, QList<Event>& events, const Unit& unit, const QHash<qint64, LendRow>& lends)
 {
     // The lend behind a give-back or conversion, from its lend row, when the row names it.
     const qsizetype read = events.size();
@@ -472,6 +527,7 @@ bool writeUnit(RowWriter& rows, QList<Event>& events, const Unit& unit, const QH
         l.gl = QStringLiteral("khjiehuo");
         l.number = lend->number;
         l.date = lend->date;
+        l.day = dayOf(l.date);
         l.counter = counterOf(lend->number);
         l.row = lend.key();
         l.serial = e.serial;
@@ -494,6 +550,8 @@ bool writeUnit(RowWriter& rows, QList<Event>& events, const Unit& unit, const QH
             unique[*it].listed = true;
         }
     }
+    if (unique.size() > Ordering::MaxDocuments)
+        return Written::NoUnits;
     QStringList listedBy;
     for (const Event& e : unique)
         if (e.listed && fits(e.product, unit.product))
@@ -523,13 +581,13 @@ bool writeUnit(RowWriter& rows, QList<Event>& events, const Unit& unit, const QH
         }
     }
     if (!order)
-        return false;
+        return Written::Undecided;
     const qint64 unitRow = unit.exists ? unit.row : rows.freshRow();
     for (int i : *order) {
         const Event& e = unique[i];
         rows.add(unit.exists ? unit.serial : e.serial, e.gl, e.number, unitRow);
     }
-    return true;
+    return Written::History;
 }
 
 // The scan: every serial piece of every moving line and every unit row, ordered by serial
@@ -577,9 +635,10 @@ void rebuild(const QSqlDatabase& db)
     QString key;   // the unit being read, folded
     Unit unit;
     QList<Event> events;
+    QStringList undecided;
     const auto flush = [&] {
-        if (!events.isEmpty())
-            writeUnit(rows, events, unit, lends);
+        if (!events.isEmpty() && writeUnit(rows, events, unit, lends) == Written::Undecided)
+            undecided << (unit.exists ? unit.serial : events.constFirst().serial);
         unit = Unit{};
         events.clear();
     };
@@ -602,6 +661,7 @@ void rebuild(const QSqlDatabase& db)
         e.gl = q.value(3).toString();
         e.number = q.value(4).toString();
         e.date = q.value(5).toString();
+        e.day = dayOf(e.date);
         e.counter = counterOf(e.number);
         e.row = q.value(6).toLongLong();
         e.piece = q.value(7).toInt();
@@ -631,17 +691,22 @@ void rebuild(const QSqlDatabase& db)
     q.finish();
     flush();
     rows.finish();
+    for (const QString& text : std::as_const(undecided))
+        Sql::exec(db, QStringLiteral("INSERT OR IGNORE INTO spchwd (ch1) VALUES (?)"), {text});
 }
 }
 
 void rebuildUnitHistory(const QSqlDatabase& db)
 {
-    const Schema::Table& t = definition(QStringLiteral("spchyd"));
-    if (!Sql::tableExists(db, t.name))
-        Sql::exec(db, Schema::createTableSql(t));
-    for (const QString& sql : Schema::createIndexSql(t))
-        Sql::exec(db, sql);
-    Sql::exec(db, QStringLiteral("DELETE FROM spchyd"));
+    // The history and the texts it leaves undecided (run alone, the step may find neither table).
+    for (const QString& name : {QStringLiteral("spchyd"), UndecidedSerials::Table}) {
+        const Schema::Table& t = definition(name);
+        if (!Sql::tableExists(db, t.name))
+            Sql::exec(db, Schema::createTableSql(t));
+        for (const QString& sql : Schema::createIndexSql(t))
+            Sql::exec(db, sql);
+        Sql::exec(db, QStringLiteral("DELETE FROM ") + Schema::quoted(t.name));
+    }
     HistoryRebuild::rebuild(db);
 }
 
@@ -934,9 +999,11 @@ int SchemaUpgrade::runNumberedSteps(const QSqlDatabase& db)
 
 void SchemaUpgrade::dropUnitHistory(const QSqlDatabase& db)
 {
+    const Database::OlderFileWrites settingBack;
     Transaction t(db);
-    if (Sql::tableExists(db, QStringLiteral("spchyd")))
-        Sql::exec(db, QStringLiteral("DELETE FROM spchyd"));
+    for (const QString& table : {QStringLiteral("spchyd"), UndecidedSerials::Table})
+        if (Sql::tableExists(db, table))
+            Sql::exec(db, QStringLiteral("DELETE FROM ") + Schema::quoted(table));
     Sql::exec(db, QStringLiteral("PRAGMA user_version=3"));
     t.commit();
 }
@@ -974,6 +1041,7 @@ void SchemaUpgrade::upgradeFile(const LogSink& sink)
     m_log.clear();
     write(startLine());
     try {
+        const Database::OlderFileWrites upgrading;
         Transaction t(m_db);
         // An older file without a version is brought to the first by the steps that test first.
         const int version = Schema::storedVersion(m_db);
@@ -993,6 +1061,7 @@ void SchemaUpgrade::upgradeFile(const LogSink& sink)
         addRights(false);
         seedReceiptLayout();
         createIndexes();
+        reportSerialTexts();
         if (version < 1)
             Sql::exec(m_db, QStringLiteral("PRAGMA user_version=1"));
         runNumberedSteps(m_db);
@@ -1164,6 +1233,87 @@ void SchemaUpgrade::createIndexes()
             }
         }
     }
+}
+
+namespace {
+// A text as the log shows it: each control character written out (\n, \r, \0, \xHH, \uHHHH).
+QString visible(const QString& text)
+{
+    QString out;
+    for (const QChar c : text) {
+        if (SerialText::isOneLine(QString(c))) {
+            out += c;
+            continue;
+        }
+        switch (c.unicode()) {
+        case '\n': out += QStringLiteral("\\n"); break;
+        case '\r': out += QStringLiteral("\\r"); break;
+        case 0: out += QStringLiteral("\\0"); break;
+        default:
+            out += c.unicode() < 0x100 ? QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'))
+                                       : QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        }
+    }
+    return out;
+}
+
+// The rows whose text may hold a control character (GLOB over a class of them, and NUL, which no
+// pattern holds), each read again against the rule itself. A line list is separated by CR and LF.
+QString controlsPattern(bool lineBreaks)
+{
+    QString chars = QStringLiteral("\x01-\x08");
+    chars += lineBreaks ? QStringLiteral("\x0a-\x1f") : QStringLiteral("\x0b\x0c\x0e-\x1f");
+    chars += QStringLiteral("\x7f-\x9f\u2028\u2029");
+    return QStringLiteral("*[") + chars + QStringLiteral("]*");
+}
+const char* const HoldsControls = "(%1 GLOB ? OR instr(CAST(%1 AS BLOB), x'00') > 0)";
+}
+
+void SchemaUpgrade::reportSerialTexts()
+{
+    // A unit's text: one line. Read through a line list it would be two serials or more.
+    QSqlQuery units = Sql::query(m_db,
+                                 QStringLiteral("SELECT ch1, spbianhao, ckbianhao, COALESCE(sl, 0) FROM spch WHERE ")
+                                     + QString::fromLatin1(HoldsControls).arg(QStringLiteral("ch1"))
+                                     + QStringLiteral(" ORDER BY rowid"),
+                                 {controlsPattern(true)});
+    QStringList lines;
+    while (units.next()) {
+        const QString text = units.value(0).toString();
+        if (SerialText::isOneLine(text))
+            continue;
+        lines << QStringLiteral("串号“%1”（商品 %2，仓库 %3，%4）含有换行符或其他控制字符，单据会把它当作多个串号，请核对改正")
+                     .arg(visible(text), units.value(1).toString(), units.value(2).toString(),
+                          units.value(3).toInt() == 1 ? QStringLiteral("在库") : QStringLiteral("不在库"));
+    }
+    units.finish();
+    // A document line's serials, one a line: a serial holding another control character.
+    const struct {
+        const char* table;
+        const char* number;
+    } lists[] = {{"jhc", "liushuihao"},   {"yewuc", "liushuihao"},   {"thc", "liushuihao"},
+                 {"gsthc", "liushuihao"}, {"diaoboc", "liushuihao"}, {"khjiehuo", "bianhao"}};
+    for (const auto& l : lists) {
+        const QString table = QString::fromLatin1(l.table);
+        if (!Sql::tableExists(m_db, table))
+            continue;
+        QSqlQuery q = Sql::query(m_db,
+                                 QStringLiteral("SELECT %1, ch1 FROM %2 WHERE ").arg(QLatin1String(l.number), table)
+                                     + QString::fromLatin1(HoldsControls).arg(QStringLiteral("ch1"))
+                                     + QStringLiteral(" ORDER BY rowid"),
+                                 {controlsPattern(false)});
+        while (q.next()) {
+            static const QRegularExpression lineBreak(QStringLiteral("[\r\n]"));
+            for (const QString& piece : q.value(1).toString().split(lineBreak)) {
+                const QString serial = piece.trimmed();
+                if (!serial.isEmpty() && !SerialText::isOneLine(serial))
+                    lines << QStringLiteral("单据 %1 的串号“%2”含有控制字符，请核对改正")
+                                 .arg(q.value(0).toString(), visible(serial));
+            }
+        }
+    }
+    for (const QString& line : std::as_const(lines))
+        write(line);
 }
 
 void SchemaUpgrade::writeSettings()

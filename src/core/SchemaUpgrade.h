@@ -43,7 +43,7 @@ public:
     static int runNumberedSteps(const QSqlDatabase& db);
 
     // Sets a file back to what a shop made before the unit history was kept looks like: its
-    // history rows gone and its schema version 3, so that the next upgrade rebuilds the history
+    // history rows (and the texts an upgrade left undecided) gone and its schema version 3, so that the next upgrade rebuilds the history
     // from its documents. For the tests and the bench, which make such files from current shops.
     static void dropUnitHistory(const QSqlDatabase& db);
 
@@ -65,6 +65,9 @@ private:
     void fillEmptyTexts();
     void seedReceiptLayout();
     void createIndexes();
+    // Logs every stored serial text that is not one line (SerialText): a unit's, or one of a
+    // document line's list. Reported, not changed: the shop corrects them.
+    void reportSerialTexts();
     void writeSettings();
 
     QSqlDatabase m_db;

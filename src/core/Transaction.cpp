@@ -41,6 +41,9 @@ Transaction::Transaction(const QSqlDatabase& db) : m_db(db)
         m_level = ++st.depth;
         return;
     }
+    // A file of an older version takes no posting or delete before its upgrade.
+    if (const QString older = Database::olderFileRefusal(m_db); !older.isEmpty())
+        throw AppError(older);
     // Nothing is written before the file may be: after a crash this waits for the whole-file
     // check, and a damaged file refuses every write with its advice.
     if (const QString refused = Database::mayWrite(m_db); !refused.isEmpty())

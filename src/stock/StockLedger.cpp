@@ -7,6 +7,7 @@
 #include "core/Sql.h"
 #include "core/TdmLookups.h"
 #include "core/Transaction.h"
+#include "core/UndecidedSerials.h"
 
 #include <QSet>
 #include <QSqlQuery>
@@ -547,6 +548,8 @@ QList<MovedUnit> unitsAsLeft(const Mover& by, const QList<LineUnits>& lines, boo
             if (!r)
                 byText << serial;
         }
+    if (const QString undecided = UndecidedSerials::deleteRefusal(db, byText); !undecided.isEmpty())
+        throw AppError(undecided);
     const QHash<QString, SerialUnit> units = unitsOf(byText);
     // A unit out of stock may have been taken back and lent since: it is no longer as a sale
     // left it.
@@ -647,6 +650,8 @@ QList<MovedUnit> unitsRemovedBy(const Mover& by, const QList<LineUnits>& lines)
             }
             units.append(m);
         }
+    if (const QString undecided = UndecidedSerials::deleteRefusal(db, byText); !undecided.isEmpty())
+        throw AppError(undecided);
     // Without a row of the document: in the serial table again under its text.
     const QHash<QString, SerialUnit> again = unitsOf(byText);
     for (const QString& serial : byText)

@@ -1,8 +1,11 @@
-// The unit history an upgrade rebuilds for a file that did not keep it. The documents' numbers and
-// dates do not give the order they were posted in (a form draws its number when it opens; a date
-// may be set back), so each unit's documents are ordered to leave the unit where it stands. A shop
-// made through the postings (keeping its history from the start), set back to the schema before
-// the history and upgraded, gets each unit's history again, and every delete is decided as before.
+// The unit history an upgrade rebuilds for a file that did not keep it. The documents' numbers do
+// not give the order they were posted in (a form draws its number when it opens), so each unit's
+// documents are ordered to keep their dates and leave the unit where it stands. A shop made
+// through the postings (keeping its history from the start), set back to the schema before the
+// history and upgraded, gets each unit's history again, and every delete is decided as before.
+// Where only an order against the dates would fit (a rename leaves the texts the documents wrote,
+// so it may be a guess that makes one phone two), the text's documents get no history and their
+// deletes are refused: never allowed where the file that kept its history refuses them.
 #include "core/AppError.h"
 #include "core/Numbers.h"
 #include "core/Schema.h"
@@ -10,6 +13,8 @@
 #include "core/Sql.h"
 #include "core/TdmLookups.h"
 #include "core/Transaction.h"
+#include "core/UndecidedSerials.h"
+#include "stock/SerialTrace.h"
 #include "stock/StockLedger.h"
 #include "stock/UnitDocuments.h"
 
@@ -63,8 +68,29 @@ void setBackAndUpgrade()
     QCOMPARE(Schema::storedVersion(dm().db()), Schema::CurrentVersion);
 }
 
+// The refusal of a delete whose text the upgrade left undecided.
+QString undecided(const QString& serial) { return UndecidedSerials::Refusal.arg(serial); }
+
+void rename(const QString& from, const QString& to)
+{
+    const qint64 row = Db::cell("SELECT rowid FROM spch WHERE ch1 = ?", {from}).toLongLong();
+    const QString refusal = SerialTrace::rename(row, from, to);
+    if (!refusal.isEmpty())
+        qFatal("rename of %s refused: %s", qPrintable(from), qPrintable(refusal));
+}
+
+// A unit that came in before the file's documents (no purchase of it), in CK1.
+void unitOlderThanTheDocuments(const QString& serial)
+{
+    Db::exec("INSERT INTO spch (spbianhao, rq, sl, ckbianhao, ch1, ch2) VALUES ('P1', '2020-01-01', 1, 'CK1', ?, '')",
+             {serial});
+    Db::exec("INSERT INTO kc (spbianhao, kcshuliang, ckbianhao) VALUES ('P1', 1, 'CK1') "
+             "ON CONFLICT (spbianhao, ckbianhao) DO UPDATE SET kcshuliang = kcshuliang + 1");
+}
+
 using Scenario = std::function<QList<Stored>()>;
 
+// Documents in an order that keeps their dates: the upgrade gives their history back exactly.
 const QList<std::pair<const char*, Scenario>>& scenarios()
 {
     static const QList<std::pair<const char*, Scenario>> all{
@@ -73,10 +99,6 @@ const QList<std::pair<const char*, Scenario>>& scenarios()
              const QString sale = drawn("XS");
              const Stored bought = purchase("U-1");
              return QList<Stored>{bought, sell("U-1", "KH1", "CK1", {Day, sale})};
-         }},
-        {"sale dated before its purchase", [] {
-             const Stored bought = purchase("U-1");
-             return QList<Stored>{bought, sell("U-1", "KH1", "CK1", Day.addDays(-3))};
          }},
         // One day: the return's form opened before the first sale's, the second sale's before both.
         {"one day: sold, returned, sold again under earlier numbers", [] {
@@ -87,18 +109,45 @@ const QList<std::pair<const char*, Scenario>>& scenarios()
              return QList<Stored>{bought, first, takeBack("U-1", "KH1", "CK1", {Day, back}),
                                   sell("U-1", "KH1", "CK1", {Day, again})};
          }},
+        {"transfer, then a sale drawn before it from the target", [] {
+             const Stored bought = purchase("U-1");
+             const QString sale = drawn("XS");
+             const Stored moved = transfer("U-1", "CK1", "CK2");
+             return QList<Stored>{bought, moved, sell("U-1", "KH1", "CK2", {Day, sale})};
+         }},
+        // Bought, back to the supplier, bought again under a number drawn before the return.
+        {"returned to the supplier, bought again", [] {
+             const QString again = drawn("JH");
+             const Stored bought = purchase("U-1");
+             const Stored gone = returnToSupplier("U-1");
+             return QList<Stored>{bought, gone, purchase("U-1", "CK1", {Day, again}), sell("U-1")};
+         }},
+        // A unit that came in before the file's documents (no purchase of it): sold and returned.
+        {"unit older than the documents", [] {
+             Db::exec("INSERT INTO spch (spbianhao, rq, sl, ckbianhao, ch1, ch2) VALUES ('P1', '2020-01-01', 1, 'CK1', 'U-1', '')");
+             Db::exec("INSERT INTO kc (spbianhao, kcshuliang, ckbianhao) VALUES ('P1', 1, 'CK1')");
+             const QString back = drawn("TH");
+             const Stored sold = sell("U-1");
+             return QList<Stored>{sold, takeBack("U-1", "KH1", "CK1", {Day, back})};
+         }},
+    };
+    return all;
+}
+
+// Documents that fit only in an order against their dates: their text is left undecided.
+const QList<std::pair<const char*, Scenario>>& againstTheDates()
+{
+    static const QList<std::pair<const char*, Scenario>> all{
+        {"sale dated before its purchase", [] {
+             const Stored bought = purchase("U-1");
+             return QList<Stored>{bought, sell("U-1", "KH1", "CK1", Day.addDays(-3))};
+         }},
         // Two sales of one warehouse: the second dated before the first, and before the return.
         {"sold, returned, sold again backdated", [] {
              const Stored bought = purchase("U-1", "CK1", Day.addDays(-9));
              const Stored first = sell("U-1", "KH1", "CK1", Day.addDays(-5));
              const Stored back = takeBack("U-1", "KH1", "CK1", Day.addDays(-4));
              return QList<Stored>{bought, first, back, sell("U-1", "KH1", "CK1", Day.addDays(-6))};
-         }},
-        {"transfer, then a sale drawn before it from the target", [] {
-             const Stored bought = purchase("U-1");
-             const QString sale = drawn("XS");
-             const Stored moved = transfer("U-1", "CK1", "CK2");
-             return QList<Stored>{bought, moved, sell("U-1", "KH1", "CK2", {Day, sale})};
          }},
         {"transfer there and back, the return trip dated first", [] {
              const Stored bought = purchase("U-1", "CK1", Day.addDays(-9));
@@ -121,33 +170,59 @@ const QList<std::pair<const char*, Scenario>>& scenarios()
              const Stored bought = purchase("U-1", "CK1", Day.addDays(1));
              return QList<Stored>{bought, {lend("U-1"), {}}};
          }},
-        // Bought, back to the supplier, bought again under a number drawn before the return.
-        {"returned to the supplier, bought again", [] {
-             const QString again = drawn("JH");
-             const Stored bought = purchase("U-1");
-             const Stored gone = returnToSupplier("U-1");
-             return QList<Stored>{bought, gone, purchase("U-1", "CK1", {Day, again}), sell("U-1")};
-         }},
         {"returned to the supplier for good", [] {
              const QString gone = drawn("GSTH");
              const Stored bought = purchase("U-1");
              return QList<Stored>{bought, returnToSupplier("U-1", "CK1", {Day.addDays(-1), gone})};
          }},
-        // A unit that came in before the file's documents (no purchase of it): sold and returned.
-        {"unit older than the documents", [] {
-             Db::exec("INSERT INTO spch (spbianhao, rq, sl, ckbianhao, ch1, ch2) VALUES ('P1', '2020-01-01', 1, 'CK1', 'U-1', '')");
-             Db::exec("INSERT INTO kc (spbianhao, kcshuliang, ckbianhao) VALUES ('P1', 1, 'CK1')");
-             const QString back = drawn("TH");
-             const Stored sold = sell("U-1");
-             return QList<Stored>{sold, takeBack("U-1", "KH1", "CK1", {Day, back})};
-         }},
-        // Two units on one document each way: both orders hold together.
+        // Two units: U-2's sale drawn before its purchase keeps the dates, U-1's is dated before.
         {"two units, one sold before the other came", [] {
              const QString sale = drawn("XS");
              const Stored first = purchase("U-1");
              const Stored second = purchase("U-2");
              const Stored sold = sell("U-2", "KH1", "CK1", {Day, sale});
              return QList<Stored>{first, second, sold, sell("U-1", "KH1", "CK1", Day.addDays(-1))};
+         }},
+    };
+    return all;
+}
+
+// A phone renamed between its documents, in a file without the history: the documents name it by
+// texts no unit carries now, and only an order against the file's (or none) makes them fit.
+const QList<std::pair<const char*, Scenario>>& renamedChains()
+{
+    static const QList<std::pair<const char*, Scenario>> all{
+        {"bought, renamed, returned, bought again the next day, renamed", [] {
+             const Stored first = purchase("R-1");
+             rename("R-1", "R-1A");
+             const Stored gone = returnToSupplier("R-1A");
+             const Stored again = purchase("R-1A", "CK1", Day.addDays(1));
+             rename("R-1A", "R-1B");
+             return QList<Stored>{first, gone, again};
+         }},
+        {"bought, renamed, returned, bought again the same day, renamed", [] {
+             const Stored first = purchase("R-1");
+             rename("R-1", "R-1A");
+             const Stored gone = returnToSupplier("R-1A");
+             const Stored again = purchase("R-1A");
+             rename("R-1A", "R-1B");
+             return QList<Stored>{first, gone, again};
+         }},
+        // The text reached by a rename instead of a purchase.
+        {"older unit renamed onto the text, returned, bought again the next day, renamed", [] {
+             unitOlderThanTheDocuments("R-0");
+             rename("R-0", "R-1A");
+             const Stored gone = returnToSupplier("R-1A");
+             const Stored again = purchase("R-1A", "CK1", Day.addDays(1));
+             rename("R-1A", "R-1B");
+             return QList<Stored>{gone, again};
+         }},
+        {"bought, returned, bought again the next day, renamed", [] {
+             const Stored first = purchase("R-1");
+             const Stored gone = returnToSupplier("R-1");
+             const Stored again = purchase("R-1", "CK1", Day.addDays(1));
+             rename("R-1", "R-1B");
+             return QList<Stored>{first, gone, again};
          }},
     };
     return all;
@@ -192,6 +267,66 @@ private slots:
         }
     }
 
+    void orderAgainstTheDatesLeavesTheTextUndecided_data()
+    {
+        QTest::addColumn<int>("index");
+        for (qsizetype i = 0; i < againstTheDates().size(); ++i)
+            QTest::newRow(againstTheDates()[i].first) << int(i);
+    }
+    // The documents of U-1 fit only in an order against their dates: U-1 gets no history and is
+    // kept as undecided, every delete reading it is refused, and the other units keep theirs.
+    void orderAgainstTheDatesLeavesTheTextUndecided()
+    {
+        QFETCH(int, index);
+        const QList<Stored> docs = againstTheDates()[index].second();
+        QStringList kept = history();
+        const QStringList decided = decisions(docs);
+        setBackAndUpgrade();
+        kept.removeIf([](const QString& row) { return row.startsWith("U-1|"); });
+        QCOMPARE(history(), kept);
+        QCOMPARE(Db::rows("SELECT ch1 FROM spchwd"), QStringList{"U-1"});
+        const QStringList upgraded = decisions(docs);
+        QCOMPARE(upgraded.size(), decided.size());
+        bool refused = false;
+        for (qsizetype i = 0; i < upgraded.size(); ++i) {
+            const QString number = upgraded[i].section(": ", 0, 0);
+            if (upgraded[i] == number + ": " + undecided("U-1"))
+                refused = true;
+            else
+                QCOMPARE(upgraded[i], decided[i]);   // a document of another unit
+        }
+        QVERIFY(refused);
+    }
+
+    void renamedChainNeverDeletesWhatTheKeptFileRefuses_data()
+    {
+        QTest::addColumn<int>("index");
+        for (qsizetype i = 0; i < renamedChains().size(); ++i)
+            QTest::newRow(renamedChains()[i].first) << int(i);
+    }
+    // Each document's delete is decided as on the file that kept its history, or refused: never
+    // allowed where that file refuses it (the return's delete would write a second phone beside
+    // the renamed one). The stock and the units stay as they were.
+    void renamedChainNeverDeletesWhatTheKeptFileRefuses()
+    {
+        QFETCH(int, index);
+        const QList<Stored> docs = renamedChains()[index].second();
+        const QStringList decided = decisions(docs);
+        const QStringList units = Db::tableDump("spch");
+        setBackAndUpgrade();
+        const QStringList upgraded = decisions(docs);
+        QCOMPARE(upgraded.size(), decided.size());
+        for (qsizetype i = 0; i < upgraded.size(); ++i)
+            if (upgraded[i].endsWith(": deleted"))
+                QCOMPARE(decided[i], upgraded[i]);
+        // the return to the supplier, refused on the kept file, is refused here too
+        const Stored& gone = docs.at(docs.size() - 2);
+        QVERIFY2(!upgraded.at(docs.size() - 2).endsWith(": deleted"), qPrintable(upgraded.join('\n')));
+        QVERIFY_THROWS_EXCEPTION(AppError, gone.remove(gone.number));
+        QCOMPARE(Db::tableDump("spch"), units);
+        QCOMPARE(Db::cell("SELECT sum(kcshuliang) FROM kc").toInt(), 1);
+    }
+
     // The symptom the date order gave: a sale saved after the purchase its form's number came
     // before could not be deleted ("has later business") though nothing came after it.
     void saleDrawnBeforeItsPurchaseDeletesAfterTheUpgrade()
@@ -222,27 +357,23 @@ private slots:
         QCOMPARE(Db::cellText("SELECT ch1 FROM khjiehuo WHERE bianhao = ?", {lent.number}).trimmed(), QString("U-1"));
     }
 
-    // A unit no order of its documents explains keeps no history and is judged by where it
-    // stands; the other units keep theirs.
+    // A unit no order of its documents explains keeps no history and is undecided: its
+    // documents' deletes are refused (before, judged by where it stood, the purchase of a sold
+    // unit put back in stock was deleted); the other units keep theirs.
     void unitNoOrderExplainsKeepsNoHistory_data()
     {
         QTest::addColumn<QString>("change");
-        QTest::addColumn<QString>("purchaseDelete");   // of U-1, judged by where it stands
-        QTest::newRow("sold unit back in stock") << "UPDATE spch SET sl = 1 WHERE ch1 = 'U-1'" << "deleted";
-        QTest::newRow("sold unit in another warehouse") << "UPDATE spch SET ckbianhao = 'CK2' WHERE ch1 = 'U-1'"
-                                                        << "U-1串号已有后续业务，不能删除此进货单";
-        QTest::newRow("sold unit gone") << "DELETE FROM spch WHERE ch1 = 'U-1'" << "U-1串号已有后续业务，不能删除此进货单";
-        QTest::newRow("sold unit of another product") << "UPDATE spch SET spbianhao = 'P2' WHERE ch1 = 'U-1'"
-                                                      << "U-1串号已有后续业务，不能删除此进货单";
+        QTest::newRow("sold unit back in stock") << "UPDATE spch SET sl = 1 WHERE ch1 = 'U-1'";
+        QTest::newRow("sold unit in another warehouse") << "UPDATE spch SET ckbianhao = 'CK2' WHERE ch1 = 'U-1'";
+        QTest::newRow("sold unit gone") << "DELETE FROM spch WHERE ch1 = 'U-1'";
+        QTest::newRow("sold unit of another product") << "UPDATE spch SET spbianhao = 'P2' WHERE ch1 = 'U-1'";
         QTest::newRow("sold unit listed on a lend row")
             << "INSERT INTO khjiehuo (bianhao, riqi, khbianhao, spbianhao, ckbianhao, jh, wc, ch1) "
-               "VALUES ('KHJH99', '2024-09-02', 'KH1', 'P1', 'CK1', 'j', '否', 'U-1')"
-                                                        << "U-1串号已有后续业务，不能删除此进货单";
+               "VALUES ('KHJH99', '2024-09-02', 'KH1', 'P1', 'CK1', 'j', '否', 'U-1')";
     }
     void unitNoOrderExplainsKeepsNoHistory()
     {
         QFETCH(QString, change);
-        QFETCH(QString, purchaseDelete);
         const Stored bought = purchase("U-1");
         const Stored other = purchase("U-2");
         sell("U-1");
@@ -251,7 +382,7 @@ private slots:
         setBackAndUpgrade();
         QCOMPARE(history(), (QStringList{"U-2|jh|" + other.number,
                                          "U-2|khjiehuo|" + Db::cellText("SELECT bianhao FROM khjiehuo WHERE ch1 LIKE 'U-2%'")}));
-        QCOMPARE(decisions({bought}), QStringList{bought.number + ": " + purchaseDelete});
+        QCOMPARE(decisions({bought}), QStringList{bought.number + ": " + undecided("U-1")});
     }
 };
 

@@ -62,6 +62,7 @@ private slots:
     void duplicateCodesDoNotBlockTheUpgrade_data();
     void duplicateCodesDoNotBlockTheUpgrade();
     void plainIndexOfAnEarlierBuildBecomesUnique();
+    void serialTextsNotOneLineAreReported();
 
 private:
     // The program runs on an older database, or on a new one.
@@ -323,6 +324,43 @@ void UpgradeTest::plainIndexOfAnEarlierBuildBecomesUnique()
     SchemaUpgrade().run();
     QVERIFY_THROWS_EXCEPTION(DbError, Sql::exec(db, insert));
     QCOMPARE(Sql::scalar(db, QStringLiteral("SELECT count(*) FROM kc")).toInt(), 1);
+}
+
+// A serial text an older file stored with a line break or another control character (a pasted
+// two-line cell, a NUL) would be two serials to every line list: the upgrade's log names each, the
+// unit by its product and warehouse, a line's serial by its document, and changes none of them.
+// A line's own separators (CR LF) are no fault.
+void UpgradeTest::serialTextsNotOneLineAreReported()
+{
+    QSqlDatabase db = older();
+    const QString nul = QStringLiteral("C-1") + QChar(0) + QStringLiteral("X");
+    const QStringList units{QStringLiteral("A-1\nA-2"), QStringLiteral("B-1\r\nB-2"), QStringLiteral("B-3\r"), nul,
+                            QStringLiteral("E-1\x1b"), QStringLiteral("F-1") + QChar(0x2028), QStringLiteral("T-1\tT")};
+    for (const QString& text : units)
+        Sql::exec(db, QStringLiteral("INSERT INTO spch (spbianhao, rq, sl, ckbianhao, ch1, ch2) "
+                                     "VALUES ('SP1', '2009-03-01', 1, 'CK1', ?, '')"),
+                  {text});
+    Sql::exec(db, QStringLiteral("INSERT INTO spch (spbianhao, rq, sl, ckbianhao, ch1, ch2) "
+                                 "VALUES ('SP1', '2009-03-01', 0, 'CK2', 'OK-1', '')"));
+    Sql::exec(db, QStringLiteral("UPDATE yewuc SET ch1 = ? WHERE liushuihao = 'XS7'"),
+              {QStringLiteral("OK-1\r\nG-1\x01G\r\nOK-2\n")});
+    const auto stored = [&] { return Sql::rows(db, QStringLiteral("SELECT hex(ch1) FROM spch ORDER BY rowid")); };
+    const QList<QVariantList> before = stored();
+
+    SchemaUpgrade upgrade;
+    upgrade.run();
+    QStringList reported = upgrade.log();
+    reported.removeIf([](const QString& line) { return !line.contains(QStringLiteral("控制字符")); });
+    const auto unitLine = [](const char* text, const char* where) {
+        return QStringLiteral("串号“%1”（商品 SP1，仓库 %2）含有换行符或其他控制字符，单据会把它当作多个串号，请核对改正")
+            .arg(QString::fromUtf8(text), QString::fromUtf8(where));
+    };
+    QCOMPARE(reported, (QStringList{unitLine("A-1\\nA-2", "CK1，在库"), unitLine("B-1\\r\\nB-2", "CK1，在库"),
+                                    unitLine("B-3\\r", "CK1，在库"), unitLine("C-1\\0X", "CK1，在库"),
+                                    unitLine("E-1\\x1b", "CK1，在库"), unitLine("F-1\\u2028", "CK1，在库"),
+                                    QStringLiteral("单据 XS7 的串号“G-1\\x01G”含有控制字符，请核对改正")}));
+    QCOMPARE(upgrade.log().constLast(), SchemaUpgrade::endLine());
+    QCOMPARE(stored(), before);
 }
 
 QTEST_MAIN(UpgradeTest)

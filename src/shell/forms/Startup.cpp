@@ -81,6 +81,9 @@ void useChineseLocale() { QLocale::setDefault(QLocale(QLocale::Chinese, QLocale:
 
 void showStartNotices()
 {
+    // An older file opens for its upgrade alone: say so before anything else.
+    if (const QString older = Database::olderFileRefusal(dm().db()); !older.isEmpty())
+        Prompt::current().warning(older, Prompt::defaultCaption());
     const QString kept = Backup::keptSafetyCopiesText(Backup::keptSafetyCopies());
     if (!kept.isEmpty())
         Prompt::current().warning(kept, Backup::systemCaption());
