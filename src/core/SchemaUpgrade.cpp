@@ -969,6 +969,15 @@ constexpr NumberedStep kNumberedSteps[] = {
     {7, fillUnitHistory},
     {8, openArrearsInFen},
     {9, widenLineDateIndexes},
+    // The serial texts an upgrade could not give a history (spchwd): a file that came to version 9
+    // before the table was defined gets it, empty (what its own rebuild decided stays as it is).
+    {10, [](const QSqlDatabase& db) {
+         const Schema::Table& t = definition(UndecidedSerials::Table);
+         if (!Sql::tableExists(db, t.name))
+             Sql::exec(db, Schema::createTableSql(t));
+         for (const QString& sql : Schema::createIndexSql(t))
+             Sql::exec(db, sql);
+     }},
 };
 constexpr bool stepsInOrder()
 {

@@ -11,7 +11,8 @@ namespace Schema {
 // 7: every history row names its unit (chid) and keeps what the unit was before the move.
 // 8: a sale's open arrears (djzhuangtai) brought to the fen.
 // 9: the lines' date indexes hold the product and the warehouse (the business report).
-constexpr int CurrentVersion = 9;
+// 10: the serial texts an upgrade could not give a history (spchwd), for a file at 9 without it.
+constexpr int CurrentVersion = 10;
 // Marks a file as this program's database (PRAGMA application_id).
 constexpr int ApplicationId = 0x54584C44; // "TXLD"
 }

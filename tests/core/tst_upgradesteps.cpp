@@ -225,7 +225,7 @@ private slots:
         for (const char* column : {"chid", "qck", "qzt", "qrq"})
             Db::exec(QStringLiteral("ALTER TABLE spchyd DROP COLUMN %1").arg(QLatin1String(column)));
         Db::exec("PRAGMA user_version = 5");
-        QCOMPARE(SchemaUpgrade::runNumberedSteps(dm().db()), 4);   // 6 to 9
+        QCOMPARE(SchemaUpgrade::runNumberedSteps(dm().db()), Schema::CurrentVersion - 5);   // 6 to the current
         QCOMPARE(Schema::storedVersion(dm().db()), Schema::CurrentVersion);
         QCOMPARE(Db::rows("SELECT ch1, gl, lsh, chid, qzt FROM spchyd ORDER BY id"),
                  (QStringList{"A-1|jh|JH1|1|<null>", "A-1|yewuzhu|XS2|1|1"}));
@@ -267,7 +267,7 @@ private slots:
         Db::exec("UPDATE spchyd SET ch1 = 'Z-1' WHERE chid = 999");
         Db::exec("UPDATE spchyd SET chid = NULL WHERE ch1 = 'U-1'");
         Db::exec("PRAGMA user_version = 6");
-        QCOMPARE(SchemaUpgrade::runNumberedSteps(dm().db()), 3);   // 7 to 9
+        QCOMPARE(SchemaUpgrade::runNumberedSteps(dm().db()), Schema::CurrentVersion - 6);   // 7 to the current
         QCOMPARE(Db::rows("SELECT * FROM spchyd ORDER BY id"), kept);
 
         // The return, then the sale, the transfer's source: every delete of the renamed unit goes.
@@ -294,12 +294,12 @@ private slots:
                  "('XS7', 100, 40)");
         Db::exec("PRAGMA user_version = 7");
         const QStringList inFen{"XS1|0", "XS2|9.51", "XS3|0.51", "XS4|9.51", "XS5|0", "XS6|-20.01", "XS7|40"};
-        QCOMPARE(SchemaUpgrade::runNumberedSteps(dm().db()), 2);   // 8 and 9
+        QCOMPARE(SchemaUpgrade::runNumberedSteps(dm().db()), Schema::CurrentVersion - 7);   // 8 to the current
         QCOMPARE(Schema::storedVersion(dm().db()), Schema::CurrentVersion);
         QCOMPARE(Db::rows("SELECT liushuihao, djzhuangtai FROM yewuzhu ORDER BY liushuihao"), inFen);
         QCOMPARE(SchemaUpgrade::runNumberedSteps(dm().db()), 0);
         Db::exec("PRAGMA user_version = 7");
-        QCOMPARE(SchemaUpgrade::runNumberedSteps(dm().db()), 2);
+        QCOMPARE(SchemaUpgrade::runNumberedSteps(dm().db()), Schema::CurrentVersion - 7);
         SchemaUpgrade().run();
         QCOMPARE(Db::rows("SELECT liushuihao, djzhuangtai FROM yewuzhu ORDER BY liushuihao"), inFen);
     }
@@ -323,7 +323,7 @@ private slots:
         Db::exec("CREATE INDEX ix_jhc_jhrq_shuliang_xjjine ON jhc (jhrq, shuliang, xjjine)");
         Db::exec("CREATE INDEX ix_gsthc_rq_shuliang_xjjine ON gsthc (rq, shuliang, xjjine)");
         Db::exec("PRAGMA user_version = 8");
-        QCOMPARE(SchemaUpgrade::runNumberedSteps(dm().db()), 1);
+        QCOMPARE(SchemaUpgrade::runNumberedSteps(dm().db()), Schema::CurrentVersion - 8);
         QCOMPARE(Db::rows(indexes), wider);
         const QString plan = Db::rows("EXPLAIN QUERY PLAN SELECT spbianhao, shuliang, xjjine FROM yewuc "
                                       "WHERE xsrq >= ? AND xsrq < ? AND +ckbianhao = ?",
@@ -334,6 +334,21 @@ private slots:
                  qPrintable(plan));
         QCOMPARE(SchemaUpgrade::runNumberedSteps(dm().db()), 0);
         QCOMPARE(Db::rows(indexes), wider);
+    }
+
+    // A file that came to version 9 before the undecided texts were kept has no such table: its
+    // deletes would fail on the missing table. The step makes it, empty, and once only.
+    void versionNineFileGetsTheUndecidedTexts()
+    {
+        m_env = std::make_unique<TestEnv>();
+        Db::exec("DROP TABLE spchwd");
+        Db::exec("PRAGMA user_version = 9");
+        QCOMPARE(SchemaUpgrade::runNumberedSteps(dm().db()), 1);
+        QCOMPARE(Db::rows("SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'spchwd'"),
+                 QStringList{"spchwd"});
+        QCOMPARE(Db::rows("SELECT count(*) FROM spchwd"), QStringList{"0"});
+        QCOMPARE(Schema::storedVersion(dm().db()), Schema::CurrentVersion);
+        QCOMPARE(SchemaUpgrade::runNumberedSteps(dm().db()), 0);
     }
 };
 
