@@ -1,5 +1,7 @@
 #include "SerialText.h"
 
+#include "AppError.h"
+
 namespace SerialText {
 
 bool isOneLine(const QString& serial)
@@ -20,4 +22,10 @@ bool isOneLine(const QString& serial)
 }
 
 QString refusal(const QString& serial) { return isOneLine(serial) ? QString() : NotOneLineRefusal; }
+
+void requireOneLine(const QString& serial)
+{
+    if (!isOneLine(serial))
+        throw AppError(NotOneLineRefusal);
+}
 }

@@ -3,6 +3,7 @@
 #include "SerialMemo.h"
 #include "documents/DocumentKinds.h"
 #include "core/AppError.h"
+#include "core/SerialText.h"
 #include "core/Sql.h"
 #include "core/TdmLookups.h"
 #include "documents/DocumentTotals.h"
@@ -97,6 +98,8 @@ QString PurchaseDraft::newSerialRefusal(const QStringList& serials, const QStrin
                                         const QString& storedWords) const
 {
     for (const QString& s : serials) {
+        if (!SerialText::isOneLine(s))
+            return SerialText::NotOneLineRefusal;
         if (SerialMemo::contains(exempt, s))
             continue;
         if (StockLedger::unitOf(s))

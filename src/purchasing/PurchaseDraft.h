@@ -81,10 +81,11 @@ public:
     // Whether a serial is already on the document, regardless of case.
     bool hasSerial(const QString& serial) const;
     void addSerials(const QString& product, const QStringList& serials);
-    // The refusal of the first new serial that is stored already (any warehouse, in stock or not:
+    // The refusal of the first new serial that is not one line (SerialText::NotOneLineRefusal: a
+    // control character inside the memo's line), is stored already (any warehouse, in stock or not:
     // the serial followed by storedWords) or already on this document ("串号已经在刚才写过，不能够保存");
-    // serials in `exempt` (a modified line's own, regardless of case) are not checked. Empty when
-    // every serial may be added.
+    // serials in `exempt` (a modified line's own, regardless of case) are not checked for the last
+    // two. Empty when every serial may be added.
     QString newSerialRefusal(const QStringList& serials, const QStringList& exempt, const QString& storedWords) const;
     // Takes the given serials out of the set (exact match). Returns how many left.
     int removeSerials(const QStringList& serials);

@@ -1,5 +1,6 @@
 #include "ReturnDraft.h"
 
+#include "core/SerialText.h"
 #include "core/Sql.h"
 #include "core/TdmLookups.h"
 #include "core/ReportData.h"
@@ -16,6 +17,8 @@ SaleDraft::ScanResult ReturnDraft::scan(const QString& text, bool)
     const QString serial = text.trimmed();
     if (serial.isEmpty())
         return {};
+    if (!SerialText::isOneLine(serial))
+        return refused(SerialText::NotOneLineRefusal);
     if (warehouse().isEmpty())
         return refused(QStringLiteral("请您先填写仓库信息"));
 

@@ -3,6 +3,7 @@
 #include "LoanLedger.h"
 #include "StockLedger.h"
 #include "core/AppError.h"
+#include "core/SerialText.h"
 #include "core/ListQuery.h"
 #include "core/Sql.h"
 #include "core/TdmLookups.h"
@@ -85,6 +86,8 @@ QString rename(qint64 unitRowId, const QString& oldSerial, const QString& newSer
     const QString serial = newSerial.trimmed();
     if (serial.isEmpty())
         return QStringLiteral("修改后串号不能为空");
+    if (!SerialText::isOneLine(serial))
+        return SerialText::NotOneLineRefusal;
     const QSqlDatabase db = dm().db();
     Transaction t(db);
     // ch1 is NOCASE: another unit's serial in another case is a duplicate too

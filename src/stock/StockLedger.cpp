@@ -4,6 +4,7 @@
 #include "core/AppError.h"
 #include "core/DateUtil.h"
 #include "core/Quantity.h"
+#include "core/SerialText.h"
 #include "core/Sql.h"
 #include "core/TdmLookups.h"
 #include "core/Transaction.h"
@@ -435,6 +436,7 @@ std::optional<std::pair<QString, QString>> lastMove(const QString& serial)
 qint64 addUnit(const Mover& by, const QString& productCode, const QString& warehouseCode, const QString& serial,
                const QDate& date)
 {
+    SerialText::requireOneLine(serial.trimmed());
     return insertUnit(by, productCode, warehouseCode, serial, date, 0);
 }
 
@@ -451,6 +453,7 @@ qint64 restoreUnit(const Mover& by, const MovedUnit& unit, const QString& produc
 
 bool setSerialText(qint64 rowId, const QString& expected, const QString& serial)
 {
+    SerialText::requireOneLine(serial);
     const QSqlDatabase db = dm().db();
     Transaction t(db);
     const int n = Sql::exec(db, QStringLiteral("UPDATE spch SET ch1 = ? WHERE rowid = ? AND ch1 = ? AND sl = 1"),

@@ -1,5 +1,6 @@
 #include "UnitScan.h"
 
+#include "core/SerialText.h"
 #include "core/Sql.h"
 #include "core/TdmLookups.h"
 
@@ -21,6 +22,8 @@ Outcome takeFromWarehouse(const QString& serialText, const QString& warehouseCod
         out.storedSerial.clear();
         return out;
     };
+    if (!SerialText::isOneLine(out.serial))
+        return refuse(SerialText::NotOneLineRefusal);   // before it could enter a line's list of serials
     if (warehouseCode.isEmpty())
         return refuse(QStringLiteral("请您先填写仓库信息"));
 

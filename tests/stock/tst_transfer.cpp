@@ -103,7 +103,7 @@ private slots:
         QTest::newRow("quote") << "CK1" << "A'1" << "仓库中没有此串号商品";
         QTest::newRow("percent") << "CK1" << "A-%" << "仓库中没有此串号商品";
         QTest::newRow("underscore") << "CK1" << "A_1" << "仓库中没有此串号商品";
-        QTest::newRow("pasted lines") << "CK1" << "A-1\nA-3" << "仓库中没有此串号商品";
+        QTest::newRow("pasted lines") << "CK1" << "A-1\nA-3" << "串号不能包含换行符或其他控制字符";
         QTest::newRow("over 200 characters") << "CK1" << QString(201, 'A') << "仓库中没有此串号商品";
         QTest::newRow("blank") << "CK1" << "  " << "";
     }

@@ -3,6 +3,7 @@
 
 #include "core/FieldCaptions.h"
 #include "core/Prompt.h"
+#include "core/SerialText.h"
 
 #include <QKeyEvent>
 #include <QPushButton>
@@ -69,6 +70,10 @@ QList<SerialPicker::Unit> SerialPicker::chosen() const
 void SerialPicker::typeSerial()
 {
     const QString text = entry->text().trimmed();
+    if (!SerialText::isOneLine(text)) {
+        Prompt::show(SerialText::NotOneLineRefusal);
+        return;
+    }
     for (int i = 0; i < candidates->count(); ++i) {
         if (candidates->item(i)->text().compare(text, Qt::CaseInsensitive) == 0) {
             QListWidgetItem* item = candidates->takeItem(i);

@@ -35,7 +35,8 @@ public:
     void setChosen(const QList<Unit>& units);
     QList<Unit> chosen() const;
 
-    // Enter in the entry: the typed serial must be a candidate ("这种商品无此编号").
+    // Enter in the entry: the typed serial must be one line (SerialText) and a candidate
+    // ("这种商品无此编号").
     void typeSerial();
     void moveChecked();            // "<<"
     void checkAll(bool on);        // "全选"
