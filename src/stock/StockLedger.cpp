@@ -151,6 +151,9 @@ struct OwnRow {
     UnitBefore before;
     bool hasState = false;   // qzt kept
     bool last = false;       // the unit's last move
+    // A unit the document created whose history goes on before it (a phone bought again after it
+    // went back to the supplier): the text of its move before, under which its delete leaves it.
+    std::optional<QString> textBefore;
     std::optional<SerialUnit> now;
     bool used = false;
 };
@@ -158,7 +161,9 @@ QList<OwnRow> ownRows(const QSqlDatabase& db, const Mover& by)
 {
     static const QString sql = QStringLiteral(
         "SELECT h.ch1, h.chid, h.qck, h.qzt, h.qrq, h.id = (SELECT max(m.id) FROM spchyd m WHERE m.chid = h.chid), "
-        "s.rowid, s.spbianhao, s.ckbianhao, s.ch1, s.ch2, s.rq, s.sl, h.id "
+        "s.rowid, s.spbianhao, s.ckbianhao, s.ch1, s.ch2, s.rq, s.sl, h.id, "
+        "CASE WHEN h.qzt IS NULL THEN (SELECT p.ch1 FROM spchyd p WHERE p.chid = h.chid AND p.id < h.id "
+        "ORDER BY p.id DESC LIMIT 1) END "
         "FROM spchyd h LEFT JOIN spch s ON s.rowid = h.chid WHERE h.lsh = ? AND +h.gl = ? AND h.chid IS NOT NULL "
         "ORDER BY h.id");
     QList<OwnRow> rows;
@@ -175,6 +180,8 @@ QList<OwnRow> ownRows(const QSqlDatabase& db, const Mover& by)
         if (!q.value(6).isNull())
             r.now = unitFrom(q, 6);
         r.id = q.value(13).toLongLong();
+        if (!q.value(14).isNull())
+            r.textBefore = q.value(14).toString();
         rows.append(r);
     }
     return rows;
@@ -216,27 +223,12 @@ void refuseCarried(const QSqlDatabase& db, const Mover& by, qint64 unitRow, cons
     if (Sql::exists(db, carried, {text, unitRow}))
         throw AppError((by.carriedRefusal.isEmpty() ? CarriedRefusal : by.carriedRefusal).arg(name, text));
 }
-
-// The text a unit the document created goes back under when its delete removes it: the text of
-// its move before the document's row `id` (a phone bought again after it went back to the
-// supplier stands gone under the text it left with); none when the document's row is its first.
-std::optional<QString> textBefore(const QSqlDatabase& db, qint64 unitRow, qint64 id)
-{
-    static const QString sql =
-        QStringLiteral("SELECT ch1 FROM spchyd WHERE chid = ? AND id < ? ORDER BY id DESC LIMIT 1");
-    const QVariant text = Sql::scalar(db, sql, {unitRow, id});
-    if (!text.isValid())
-        return std::nullopt;
-    return text.toString();
-}
 }
 
 QString refusalName(const QString& now, const QString& written)
 {
-    if (now.isEmpty())
-        return written;
-    if (written.isEmpty() || SerialList::foldedSerial(now) == SerialList::foldedSerial(written))
-        return now;
+    if (now.isEmpty() || SerialList::foldedSerial(now) == SerialList::foldedSerial(written))
+        return written.isEmpty() ? now : written;
     return now + QStringLiteral("（原") + written + QStringLiteral("）");
 }
 
@@ -608,10 +600,8 @@ QList<MovedUnit> unitsAsLeft(const Mover& by, const QList<LineUnits>& lines, boo
     // back to the supplier) is gone again under the text it left with: never beside another
     // unit that carries that text now.
     for (qsizetype i = 0; i < found.size(); ++i)
-        if (found[i].row && left[i].before.state == UnitState::Created)
-            if (const auto text = textBefore(db, found[i].row->unitRow, found[i].row->id))
-                refuseCarried(db, by, found[i].row->unitRow, *text,
-                              refusalName(left[i].currentSerial, found[i].serial));
+        if (const OwnRow* r = found[i].row; r && r->textBefore)
+            refuseCarried(db, by, r->unitRow, *r->textBefore, refusalName(left[i].currentSerial, found[i].serial));
     return left;
 }
 

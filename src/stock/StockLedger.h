@@ -87,8 +87,8 @@ inline Mover deletedBy(const QString& table, const QString& number, const QStrin
 }
 
 // A unit as a delete's refusal names it: the text it carries now (gone: the text it left with),
-// and where the document wrote another, that one after it: "S-1（原R-1）". Without a text now, the
-// document's.
+// and where the document wrote another, that one after it: "S-1（原R-1）". The same text in
+// another case, or none now: the document's (the clerk finds it either way).
 QString refusalName(const QString& now, const QString& written);
 
 // What a unit was before a move, as its history row keeps it: its state (qzt: NULL for a unit the

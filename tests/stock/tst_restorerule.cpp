@@ -108,7 +108,7 @@ private slots:
     {
         QCOMPARE(StockLedger::refusalName("S-1", "R-1"), QString("S-1（原R-1）"));
         QCOMPARE(StockLedger::refusalName("R-1", "R-1"), QString("R-1"));
-        QCOMPARE(StockLedger::refusalName("r-1", "R-1"), QString("r-1"));   // the same text in another case
+        QCOMPARE(StockLedger::refusalName("r-1", "R-1"), QString("R-1"));   // the same text in another case
         QCOMPARE(StockLedger::refusalName("", "R-1"), QString("R-1"));
     }
 
