@@ -186,11 +186,13 @@ private slots:
         const Stored jh = purchase("R-1");
         const Stored db = transfer("R-1", "CK1", "CK2");
         const Stored xs = sell("R-1", "KH1", "CK2");
-        takeBack("R-1", "KH1", "CK2");
+        const Stored khth = takeBack("R-1", "KH1", "CK2");
         QCOMPARE(renameUnit("R-1", "S-1"), QString());
         QCOMPARE(refusedCleanly(jh), QString("S-1（原R-1）串号已有后续业务，不能删除此进货单"));
         QCOMPARE(refusedCleanly(db), QString("S-1（原R-1）串号已有后续业务，不能删除此调拨单"));
         QCOMPARE(refusedCleanly(xs), QString("串号S-1（原R-1）的商品已经不是此单据售出的状态，不能删除"));
+        sell("S-1", "KH2", "CK2");
+        QCOMPARE(refusedCleanly(khth), QString("串号S-1（原R-1）的商品已经不是此单据退回的状态，不能删除"));
     }
 
     // Two units swap their texts: the sale of SA names its phone as SB, which it is now.
