@@ -145,7 +145,6 @@ qint64 insertUnit(const Mover& by, const QString& productCode, const QString& wa
 
 // The history rows of a document with their units as they stand: what its delete reads.
 struct OwnRow {
-    qint64 id = 0;
     QString text;        // as the row keeps it
     qint64 unitRow = 0;  // chid
     UnitBefore before;
@@ -161,7 +160,7 @@ QList<OwnRow> ownRows(const QSqlDatabase& db, const Mover& by)
 {
     static const QString sql = QStringLiteral(
         "SELECT h.ch1, h.chid, h.qck, h.qzt, h.qrq, h.id = (SELECT max(m.id) FROM spchyd m WHERE m.chid = h.chid), "
-        "s.rowid, s.spbianhao, s.ckbianhao, s.ch1, s.ch2, s.rq, s.sl, h.id, "
+        "s.rowid, s.spbianhao, s.ckbianhao, s.ch1, s.ch2, s.rq, s.sl, "
         "CASE WHEN h.qzt IS NULL THEN (SELECT p.ch1 FROM spchyd p WHERE p.chid = h.chid AND p.id < h.id "
         "ORDER BY p.id DESC LIMIT 1) END "
         "FROM spchyd h LEFT JOIN spch s ON s.rowid = h.chid WHERE h.lsh = ? AND +h.gl = ? AND h.chid IS NOT NULL "
@@ -179,9 +178,8 @@ QList<OwnRow> ownRows(const QSqlDatabase& db, const Mover& by)
         r.last = q.value(5).toInt() == 1;
         if (!q.value(6).isNull())
             r.now = unitFrom(q, 6);
-        r.id = q.value(13).toLongLong();
-        if (!q.value(14).isNull())
-            r.textBefore = q.value(14).toString();
+        if (!q.value(13).isNull())
+            r.textBefore = q.value(13).toString();
         rows.append(r);
     }
     return rows;
