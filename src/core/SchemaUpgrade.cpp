@@ -13,6 +13,7 @@
 #include "TdmLookups.h"
 #include "Transaction.h"
 #include "UndecidedSerials.h"
+#include "UnitHistory.h"
 #include "platform/IniFile.h"
 
 #include <QHash>
@@ -717,7 +718,9 @@ void rebuildUnitHistory(const QSqlDatabase& db)
 // holds it and no other phone took it, else a row above every unit's. What the unit was before each
 // move follows from the moves before it in posting order, each document's line giving the
 // warehouse; before the first, from what the move takes (a sale a unit in stock where it sold it).
-// The texts the documents wrote come back to the rows a rename renamed.
+// The texts the documents wrote come back to the rows a rename renamed. Each row's text and what
+// its unit was before are written through the history's row writer (core/UnitHistory), as the
+// postings write them; the units' rows are named a text at a time, one statement each.
 namespace HistoryFill {
 
 enum State { Unknown = -3, Gone = -2, Created = -1, Sold = 0, InStock = 1, Lent = 2 };
@@ -777,7 +780,7 @@ void restoreTexts(const QSqlDatabase& db)
     for (const QVariantList& row : unlisted) {
         const QVariant text = Sql::scalar(db, candidate, {row[2], row[1], row[3], row[3]});
         if (text.isValid())
-            Sql::exec(db, QStringLiteral("UPDATE spchyd SET ch1 = ? WHERE id = ?"), {text, row[0]});
+            UnitHistory::setText(db, row[0].toLongLong(), text.toString());
     }
     Sql::exec(db, QStringLiteral("DROP TABLE temp.fill_pieces"));
 }
@@ -817,7 +820,6 @@ struct Row {
 // What the unit was before each of its moves, in order.
 void replay(const QSqlDatabase& db, const QList<Row>& rows)
 {
-    static const QString write = QStringLiteral("UPDATE spchyd SET qck = ?, qzt = ?, qrq = ? WHERE id = ?");
     const bool bought = std::any_of(rows.cbegin(), rows.cend(), [](const Row& r) { return r.gl == QLatin1String("jh"); });
     int state = Unknown;
     QString warehouse;
@@ -840,9 +842,7 @@ void replay(const QSqlDatabase& db, const QList<Row>& rows)
                 state = InStock;
             warehouse = back || (loan && !r.lend) ? QString() : (r.gl == QLatin1String("diaoboz") ? r.source : r.warehouse);
         }
-        const bool created = state == Created;
-        Sql::exec(db, write, {created || warehouse.isEmpty() ? QVariant() : QVariant(warehouse),
-                              created ? QVariant() : QVariant(state), created ? QVariant() : received, r.id});
+        UnitHistory::setBefore(db, r.id, {UnitHistory::State(state), warehouse, DateUtil::dateFromDb(received)});
         // After the move.
         if (purchase) {
             state = InStock;

@@ -16,7 +16,6 @@
 #include "stock/SerialList.h"
 #include "stock/StockLedger.h"
 
-#include <QHash>
 #include <QSet>
 #include <QSqlQuery>
 
@@ -27,21 +26,10 @@ const DocumentMoney::Kind& Settlement = Documents::purchaseMoney();
 
 QString storedRefusal(const QString& serial) { return serial + QStringLiteral("串号已经存保存过，不能够保存"); }
 
-// Whether the unit history has the other purchase moving the serial before this one: the unit
-// was bought, left (back to the supplier) and this purchase bought it again.
-bool boughtBefore(const QString& serial, const QString& other, const QString& number)
-{
-    return Sql::exists(dm().db(),
-                       QStringLiteral("SELECT 1 FROM spchyd e JOIN spchyd m ON m.ch1 = e.ch1 AND m.gl = e.gl "
-                                      "WHERE e.ch1 = ? AND e.gl = 'jh' AND e.lsh = ? AND m.lsh = ? AND e.id < m.id"),
-                       {serial, other, number});
-}
-
 // The first of the units that the history does not name for this purchase (moved only before the
-// history was kept) whose serial a purchase other than `number` carries in one of its lines,
-// unless the unit history has that purchase before this one. Such a purchase bought the unit
-// under its line's product (after it left, or as an older file wrote it): the lines read are those
-// of the products of those units, each read once. A unit the history names is the history's to
+// history was kept) whose serial a purchase other than `number` carries in one of its lines: the
+// history cannot tell which of the two bought the phone that stands. The lines read are those of
+// the products of those units, each read once. A unit the history names is the history's to
 // judge: nothing else is read for it. Asked after unitsAsLeft(), which holds every unit to its
 // line's product, so no unit names another product.
 QString carriedElsewhere(const QString& number, const QList<StockLedger::MovedUnit>& units)
@@ -56,25 +44,20 @@ QString carriedElsewhere(const QString& number, const QList<StockLedger::MovedUn
     if (serials.isEmpty())
         return {};
 
-    QHash<QString, QString> wanted;   // folded -> as the line writes it
+    QSet<QString> wanted;   // folded
     for (const QString& s : serials)
-        wanted.insert(SerialList::foldedSerial(s), s);
+        wanted.insert(SerialList::foldedSerial(s));
     QSet<QString> carried;
     const QSqlDatabase db = dm().db();
     for (const QString& product : products) {
         QSqlQuery q = Sql::query(db,
-                                 QStringLiteral("SELECT ch1, liushuihao FROM jhc WHERE spbianhao = ? AND liushuihao <> ? "
-                                                "AND ch1 <> ''"),
+                                 QStringLiteral("SELECT ch1 FROM jhc WHERE spbianhao = ? AND liushuihao <> ? AND ch1 <> ''"),
                                  {product, number});
-        QList<std::pair<QString, QString>> found;   // serial, other purchase
         while (q.next())
             for (const QString& s : SerialList::split(q.value(0).toString()))
-                if (const QString f = SerialList::foldedSerial(s); wanted.contains(f) && !carried.contains(f))
-                    found.append({f, q.value(1).toString()});
+                if (const QString f = SerialList::foldedSerial(s); wanted.contains(f))
+                    carried.insert(f);
         q.finish();
-        for (const auto& [f, other] : found)
-            if (!boughtBefore(wanted.value(f), other, number))
-                carried.insert(f);
     }
     for (const QString& s : serials)
         if (carried.contains(SerialList::foldedSerial(s)))
@@ -208,9 +191,13 @@ void remove(const QString& number)
         lq.finish();
 
         // Every unit must still be as the purchase left it, and no other purchase carries it
-        // (bought again after it left): nothing else's serial row is touched.
+        // (bought again after it left): nothing else's serial row is touched. A phone this
+        // purchase bought again goes back gone under the text it left with: never while another
+        // unit carries that text.
         const QString refusal = QStringLiteral("%1串号已有后续业务，不能删除此进货单");
-        const StockLedger::Mover by = StockLedger::deletedBy(tables().headerTable, number, refusal);
+        const StockLedger::Mover by = StockLedger::deletedBy(
+            tables().headerTable, number, refusal,
+            QStringLiteral("串号%2现由另一件商品使用，%1串号的商品不能回到此串号，不能删除此进货单"));
         const QList<StockLedger::MovedUnit> received =
             StockLedger::unitsAsLeft(by, units, true, StockLedger::UnitState::Created, refusal);
         if (const QString serial = carriedElsewhere(number, received); !serial.isEmpty())

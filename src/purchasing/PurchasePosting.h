@@ -25,10 +25,12 @@ QString draftRefusal(const PurchaseDraft& draft);
 QString post(const PurchaseDraft& draft);
 
 // The exact inverse of post(), the source order's delivered quantities excepted. Refused with
-// "<serial>串号已有后续业务，不能删除此进货单" when a unit of the purchase is no longer in
-// stock in its line's warehouse (sold, moved, returned), a later document moved it (its history)
-// or another purchase carries it that the history does not have before this one (this purchase
-// bought it again after it went back to the supplier: it may go). The units are checked in a few
-// statements whatever their number.
+// "<serial>串号已有后续业务，不能删除此进货单" (the unit named as StockLedger::refusalName()
+// names it) when a unit of the purchase is no longer in stock in its line's warehouse (sold,
+// moved, returned), a later document moved it (its history), or, for a unit its history does not
+// name, another purchase lists it. A phone this purchase bought again after it went back to the
+// supplier goes back gone under the text it left with; refused while another unit carries that
+// text ("串号<text>现由另一件商品使用，…"). The units are checked in a few statements whatever
+// their number.
 void remove(const QString& number);
 }

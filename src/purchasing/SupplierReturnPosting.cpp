@@ -20,17 +20,25 @@ namespace {
 const DocumentMoney::Kind& Settlement = Documents::supplierReturnMoney();
 const QString AgainRefusal = QStringLiteral("%1串号已经重新入库，不能删除此退货单");
 
-// The day a returned unit came in where its history row kept none (a row of an earlier version):
-// the date of the purchase that last brought it in, as the unit's history names it. Today when the
-// history names none (a unit moved only before the history was kept).
-QDate receivedDate(const QString& serial)
+const QString CarriedRefusal = QStringLiteral("串号%2现由另一件商品使用，%1串号的商品不能回到此串号，不能删除此退货单");
+
+StockLedger::Mover deletedBy(const QString& number)
 {
-    // The history names a document by its header table, the purchase's own table here.
+    return StockLedger::deletedBy(tables().headerTable, number, AgainRefusal, CarriedRefusal);
+}
+
+// The day a returned unit came in where its history row kept none (an older file's history, filled
+// by the upgrade, that knew no day): the date of the purchase that last brought it in, as the
+// unit's history names it. Today where it names none (a unit the return's history does not name,
+// or one never bought).
+QDate receivedDate(const StockLedger::MovedUnit& unit)
+{
     const QString& purchase = Documents::postingTables(Documents::KindId::Purchase).headerTable;
-    static const QString sql = QStringLiteral("SELECT j.riqi FROM spchyd h JOIN %1 j ON j.liushuihao = h.lsh "
-                                              "WHERE h.ch1 = ? AND h.gl = ? ORDER BY h.id DESC LIMIT 1")
-                                   .arg(purchase);
-    const QDate date = DateUtil::dateFromDb(Sql::scalar(dm().db(), sql, {serial, purchase}));
+    const QString number = unit.recorded ? StockLedger::lastDocumentOf(unit.unit.rowId, purchase) : QString();
+    QDate date;
+    if (!number.isEmpty())
+        date = DateUtil::dateFromDb(Sql::scalar(
+            dm().db(), QStringLiteral("SELECT riqi FROM %1 WHERE liushuihao = ?").arg(purchase), {number}));
     return date.isValid() ? date : QDate::currentDate();
 }
 
@@ -111,7 +119,7 @@ QString linesRefusal(const QString& number, QList<StockLedger::LineUnits>& lines
             if (const QString why = BundleService::serialRefusal(l.productCode); !why.isEmpty())
                 return why;
     try {
-        units = StockLedger::unitsRemovedBy(StockLedger::deletedBy(tables().headerTable, number, AgainRefusal), lines);
+        units = StockLedger::unitsRemovedBy(deletedBy(number), lines);
     } catch (const DbError&) {
         throw;
     } catch (const AppError& refusal) {
@@ -148,17 +156,17 @@ void remove(const QString& number)
         DocumentMoney::reverse(Settlement, settled);
 
         // Each unit comes back as it left: its own row, received on its own day, not today.
-        const StockLedger::Mover by = StockLedger::deletedBy(tables().headerTable, number, AgainRefusal);
+        const StockLedger::Mover by = deletedBy(number);
         qsizetype next = 0;
         for (const StockLedger::LineUnits& l : lines) {
             StockLedger::move(l.productCode, l.warehouseCode, l.quantity);
-            for (const QString& serial : l.serials) {
+            for (qsizetype i = 0; i < l.serials.size(); ++i) {
                 StockLedger::MovedUnit& u = units[next++];
                 if (!u.before.received.isValid())
-                    u.before.received = receivedDate(serial);
-                // Its text taken by another unit meanwhile: two units would stand for one phone.
+                    u.before.received = receivedDate(u);
+                // Its text taken by another unit: two units would stand for one phone.
                 if (StockLedger::restoreUnit(by, u, l.productCode, l.warehouseCode) == 0)
-                    throw AppError(AgainRefusal.arg(serial));
+                    throw AppError(CarriedRefusal.arg(u.unit.serial, u.unit.serial));
             }
         }
     });

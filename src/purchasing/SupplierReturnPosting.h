@@ -31,12 +31,16 @@ QString draftRefusal(const SupplierReturnDraft& draft);
 // stored number (the draft's, or a fresh "GSTH" one when it has none).
 QString post(const SupplierReturnDraft& draft);
 
-// Why the return cannot be deleted (a serial of it is in the serial table again, or its product
-// is named by a bundle definition now: BundleService::serialRefusal); empty when it can.
+// Why the return cannot be deleted (a unit of it bought again or moved since, as its history
+// tells: "<serial>串号已经重新入库，不能删除此退货单"; its text carried by another unit now:
+// "串号<text>现由另一件商品使用，…"; or its product named by a bundle definition now:
+// BundleService::serialRefusal); empty when it can. A unit is named as StockLedger::refusalName()
+// names it.
 QString removeRefusal(const QString& number);
 
-// The exact inverse of post(): balances (netted), account, stock back, serials back in stock
-// in the line's warehouse, each dated the day it came in (the date of the purchase its history
-// names; today without one), header, lines, ledger and journal rows gone.
+// The exact inverse of post(): balances (netted), account, stock back, each unit back in stock in
+// the line's warehouse under its own row and the text it left with, received on the day its
+// history kept (an older file's history that kept none: the date of the last purchase it names,
+// else today), header, lines, ledger, journal and history rows gone.
 void remove(const QString& number);
 }

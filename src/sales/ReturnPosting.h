@@ -35,8 +35,10 @@ QString post(const ReturnDraft& draft);
 // The exact inverse of post(): the customer's jiesuanje and qiankuanje take back sfjine and
 // qkjine (then netted), the points the return's jfmx rows took off come back, the account gets
 // sfjine + qita back, each line's stock falls by its quantity (a missing kc row goes negative),
-// its serials are sold again (their warehouse stays), and th, thc, khhk, gsccmx and jfmx rows of
-// the number go. Empty amounts count as 0. Refused, changing nothing, when the return does not
-// exist or a unit of it has left the state the return gave it (sold, moved or listed twice).
+// its units are sold again from the warehouse the return found them in (their sale's, as their
+// history keeps it; a unit without history stays where it is), and th, thc, khhk, gsccmx, jfmx and
+// the return's history rows go. Empty amounts count as 0. Refused, changing nothing, when the
+// return does not exist, a unit of it has left the state the return gave it (sold, moved or listed
+// twice) or a later document moved it (its history).
 void remove(const QString& number);
 }

@@ -9,6 +9,7 @@
 #include "core/TdmLookups.h"
 #include "core/Transaction.h"
 #include "core/UndecidedSerials.h"
+#include "core/UnitHistory.h"
 
 #include <QSet>
 #include <QSqlQuery>
@@ -57,49 +58,19 @@ const QString SameText = QStringLiteral("ch1 = ? AND ");
 // history (a deleted row gives them as they were).
 const QString Returning = QStringLiteral(" RETURNING ch1, rq");
 
-QVariant textOrNull(const QString& text) { return text.isEmpty() ? QVariant() : QVariant(text); }
-
 // The unit history of one unit a change took (its serial as stored): a posting's row after every
 // other, with what the unit was before; for a delete, its document must hold the unit's last row,
-// whose rows of the unit go.
+// whose rows of the unit go (a unit without any row is judged by where it stands).
 void writeHistory(const QSqlDatabase& db, const Mover& by, const SerialUnit& u, const QString& stored,
                   const UnitBefore& before = {})
 {
     const QString serial = stored.isEmpty() ? u.serial : stored;
     if (!by.deleting()) {
-        static const QString add =
-            QStringLiteral("INSERT INTO spchyd (ch1, gl, lsh, chid, qck, qzt, qrq) VALUES (?, ?, ?, ?, ?, ?, ?)");
-        const bool created = before.state == UnitState::Created;
-        Sql::exec(db, add, {serial, by.table, by.number, u.rowId > 0 ? QVariant(u.rowId) : QVariant(),
-                            created ? QVariant() : textOrNull(before.warehouseCode),
-                            created ? QVariant() : QVariant(int(before.state)),
-                            before.received.isValid() ? QVariant(DateUtil::toDb(before.received)) : QVariant()});
+        UnitHistory::add(db, serial, by.table, by.number, u.rowId, before);
         return;
     }
-    // The document's rows of the unit go in one statement, only while it holds the unit's last
-    // row. They go through the unit's index alone (its few rows): the unary + keeps the planner
-    // off the index on the document's number, which would walk all the document's rows per unit.
-    if (u.rowId > 0) {
-        static const QString drop = QStringLiteral(
-            "DELETE FROM spchyd WHERE chid = ? AND +lsh = ? AND +gl = ? "
-            "AND (SELECT l.gl = ? AND l.lsh = ? FROM spchyd l WHERE l.chid = ? ORDER BY l.id DESC LIMIT 1)");
-        if (Sql::exec(db, drop, {u.rowId, by.number, by.table, by.table, by.number, u.rowId}) > 0)
-            return;
-        static const QString recorded = QStringLiteral("SELECT 1 FROM spchyd WHERE chid = ? LIMIT 1");
-        if (Sql::exists(db, recorded, {u.rowId}))
-            throw AppError(by.laterRefusal.arg(u.serial.isEmpty() ? serial : u.serial));
-    }
-    // Rows of an earlier version that name no unit: by their text.
-    static const QString dropByText = QStringLiteral(
-        "DELETE FROM spchyd WHERE ch1 = ? AND chid IS NULL AND +lsh = ? AND +gl = ? "
-        "AND (SELECT l.gl = ? AND l.lsh = ? FROM spchyd l WHERE l.ch1 = ? AND l.chid IS NULL ORDER BY l.id DESC LIMIT 1)");
-    if (Sql::exec(db, dropByText, {serial, by.number, by.table, by.table, by.number, serial}) > 0)
-        return;
-    // Nothing went: a unit without any recorded move is judged by where it stands; one whose last
-    // row is another document's has moved since.
-    static const QString recordedByText = QStringLiteral("SELECT 1 FROM spchyd WHERE ch1 = ? AND chid IS NULL LIMIT 1");
-    if (Sql::exists(db, recordedByText, {serial}))
-        throw AppError(by.laterRefusal.arg(u.serial.isEmpty() ? serial : u.serial));
+    if (UnitHistory::dropLast(db, by.table, by.number, u.rowId) == UnitHistory::Dropped::LaterMove)
+        throw AppError(by.laterRefusal.arg(refusalName(serial, u.serial.isEmpty() ? serial : u.serial)));
 }
 
 // Runs one kept statement per unit, which gives the unit's stored serial and received day back
@@ -166,7 +137,7 @@ qint64 insertUnit(const Mover& by, const QString& productCode, const QString& wa
         u.serial = text;
         if (by.deleting() && asked > 0 && u.rowId != asked) {
             // Its row was taken (a file of an earlier version): its history follows it.
-            Sql::exec(db, QStringLiteral("UPDATE spchyd SET chid = ? WHERE chid = ?"), {u.rowId, asked});
+            UnitHistory::moveUnit(db, asked, u.rowId);
         }
         writeHistory(db, by, u, text);
     }
@@ -181,6 +152,9 @@ struct OwnRow {
     UnitBefore before;
     bool hasState = false;   // qzt kept
     bool last = false;       // the unit's last move
+    // A unit the document created whose history goes on before it (a phone bought again after it
+    // went back to the supplier): the text of its move before, under which its delete leaves it.
+    std::optional<QString> textBefore;
     std::optional<SerialUnit> now;
     bool used = false;
 };
@@ -188,7 +162,9 @@ QList<OwnRow> ownRows(const QSqlDatabase& db, const Mover& by)
 {
     static const QString sql = QStringLiteral(
         "SELECT h.ch1, h.chid, h.qck, h.qzt, h.qrq, h.id = (SELECT max(m.id) FROM spchyd m WHERE m.chid = h.chid), "
-        "s.rowid, s.spbianhao, s.ckbianhao, s.ch1, s.ch2, s.rq, s.sl "
+        "s.rowid, s.spbianhao, s.ckbianhao, s.ch1, s.ch2, s.rq, s.sl, "
+        "CASE WHEN h.qzt IS NULL THEN (SELECT p.ch1 FROM spchyd p WHERE p.chid = h.chid AND p.id < h.id "
+        "ORDER BY p.id DESC LIMIT 1) END "
         "FROM spchyd h LEFT JOIN spch s ON s.rowid = h.chid WHERE h.lsh = ? AND +h.gl = ? AND h.chid IS NOT NULL "
         "ORDER BY h.id");
     QList<OwnRow> rows;
@@ -204,6 +180,8 @@ QList<OwnRow> ownRows(const QSqlDatabase& db, const Mover& by)
         r.last = q.value(5).toInt() == 1;
         if (!q.value(6).isNull())
             r.now = unitFrom(q, 6);
+        if (!q.value(13).isNull())
+            r.textBefore = q.value(13).toString();
         rows.append(r);
     }
     return rows;
@@ -222,17 +200,36 @@ OwnRow* rowOf(QList<OwnRow>& rows, const QString& serial)
 }
 
 // Whether a unit read by its text (none of the document's rows names it) has moved by another
-// document that the history kept: rows of its own row, or rows of an earlier version under its
-// text whose last is not the document's.
-bool movedSince(const QSqlDatabase& db, const Mover& by, const SerialUnit& u, const QString& serial)
+// document that the history kept (rows of its own row).
+bool movedSince(const QSqlDatabase& db, const SerialUnit& u)
 {
-    if (u.rowId > 0 && Sql::exists(db, QStringLiteral("SELECT 1 FROM spchyd WHERE chid = ? LIMIT 1"), {u.rowId}))
-        return true;
-    const QVariantList last = Sql::firstRow(
-        db, QStringLiteral("SELECT gl, lsh FROM spchyd WHERE ch1 = ? AND chid IS NULL ORDER BY id DESC LIMIT 1"), {serial});
-    return !last.isEmpty()
-           && !(last.value(0).toString() == by.table && last.value(1).toString().compare(by.number, Qt::CaseInsensitive) == 0);
+    return u.rowId > 0 && Sql::exists(db, QStringLiteral("SELECT 1 FROM spchyd WHERE chid = ? LIMIT 1"), {u.rowId});
 }
+
+// The text a unit carries now: its row's, else (gone) the one its last move kept.
+QString textNow(const QSqlDatabase& db, qint64 unitRow)
+{
+    static const QString sql = QStringLiteral("SELECT COALESCE((SELECT ch1 FROM spch WHERE rowid = ?), "
+                                              "(SELECT ch1 FROM spchyd WHERE chid = ? ORDER BY id DESC LIMIT 1))");
+    return Sql::scalar(db, sql, {unitRow, unitRow}).toString();
+}
+
+// The restore rule: a delete that puts a unit back under `text` (in stock, or gone under it) while
+// another unit (any row but `unitRow`) carries the text would make one phone two. `name` is the
+// unit as the refusal names it.
+void refuseCarried(const QSqlDatabase& db, const Mover& by, qint64 unitRow, const QString& text, const QString& name)
+{
+    static const QString carried = QStringLiteral("SELECT 1 FROM spch WHERE ch1 = ? AND rowid <> ? LIMIT 1");
+    if (Sql::exists(db, carried, {text, unitRow}))
+        throw AppError((by.carriedRefusal.isEmpty() ? CarriedRefusal : by.carriedRefusal).arg(name, text));
+}
+}
+
+QString refusalName(const QString& now, const QString& written)
+{
+    if (now.isEmpty() || SerialList::foldedSerial(now) == SerialList::foldedSerial(written))
+        return written.isEmpty() ? now : written;
+    return now + QStringLiteral("（原") + written + QStringLiteral("）");
 }
 
 double move(const QString& productCode, const QString& warehouseCode, double qty)
@@ -433,6 +430,13 @@ std::optional<std::pair<QString, QString>> lastMove(const QString& serial)
     return std::pair{row.value(0).toString(), row.value(1).toString()};
 }
 
+QString lastDocumentOf(qint64 unitRow, const QString& table)
+{
+    static const QString sql =
+        QStringLiteral("SELECT lsh FROM spchyd WHERE chid = ? AND +gl = ? ORDER BY id DESC LIMIT 1");
+    return unitRow > 0 ? Sql::scalar(dm().db(), sql, {unitRow, table}).toString() : QString();
+}
+
 qint64 addUnit(const Mover& by, const QString& productCode, const QString& warehouseCode, const QString& serial,
                const QDate& date)
 {
@@ -574,8 +578,11 @@ QList<MovedUnit> unitsAsLeft(const Mover& by, const QList<LineUnits>& lines, boo
         const LineUnits& l = *f.line;
         if (!now || now->inStock != inStock || now->productCode.compare(l.productCode, Qt::CaseInsensitive) != 0
             || (!l.warehouseCode.isEmpty() && now->warehouseCode.compare(l.warehouseCode, Qt::CaseInsensitive) != 0)
-            || seen.contains(now->rowId) || (!inStock && isLent(*now)))
-            throw AppError(refusal.arg(f.serial));
+            || seen.contains(now->rowId) || (!inStock && isLent(*now))) {
+            // Named as the clerk finds it now: its row's text, or gone, the text it left with.
+            const QString current = now ? now->serial : f.row ? textNow(db, f.row->unitRow) : QString();
+            throw AppError(refusal.arg(refusalName(current, f.serial)));
+        }
         seen.insert(now->rowId);
         MovedUnit m;
         m.unit = *now;
@@ -589,11 +596,16 @@ QList<MovedUnit> unitsAsLeft(const Mover& by, const QList<LineUnits>& lines, boo
     }
     // Then each must have its last move by the document: it may have left and come back.
     for (qsizetype i = 0; i < found.size(); ++i) {
-        const bool later = found[i].row ? !found[i].row->last
-                                        : movedSince(db, by, left[i].unit, found[i].serial);
+        const bool later = found[i].row ? !found[i].row->last : movedSince(db, left[i].unit);
         if (later)
-            throw AppError(by.laterRefusal.arg(found[i].serial));
+            throw AppError(by.laterRefusal.arg(refusalName(left[i].currentSerial, found[i].serial)));
     }
+    // A unit the document created whose history goes on before it (bought again after it went
+    // back to the supplier) is gone again under the text it left with: never beside another
+    // unit that carries that text now.
+    for (qsizetype i = 0; i < found.size(); ++i)
+        if (const OwnRow* r = found[i].row; r && r->textBefore)
+            refuseCarried(db, by, r->unitRow, *r->textBefore, refusalName(left[i].currentSerial, found[i].serial));
     return left;
 }
 
@@ -619,8 +631,11 @@ void putBackAsFound(const Mover& by, const QList<MovedUnit>& units, const QStrin
             const QString into = m.before.warehouseCode.isEmpty() ? u.warehouseCode : m.before.warehouseCode;
             stored = Sql::firstRow(db, restore, QVariantList{m.before.state == UnitState::InStock ? 1 : 0, into} + held);
         }
-        if (stored.isEmpty())
-            refuse(refusal, u);
+        if (stored.isEmpty()) {
+            SerialUnit named = u;
+            named.serial = refusalName(m.currentSerial, u.serial);
+            refuse(refusal, named);
+        }
         writeHistory(db, by, u, stored.value(0).toString());
     }
     t.commit();
@@ -641,7 +656,9 @@ QList<MovedUnit> unitsRemovedBy(const Mover& by, const QList<LineUnits>& lines)
                 // Back (bought again: the purchase its last move) or moved since by another
                 // document. A row another unit holds (written by an earlier version) is no sign.
                 if (!r->last)
-                    throw AppError(by.laterRefusal.arg(serial));
+                    throw AppError(by.laterRefusal.arg(refusalName(textNow(db, r->unitRow), serial)));
+                // Gone under the text it left with, which no other unit may carry when it comes back.
+                refuseCarried(db, by, 0, r->text, r->text);
                 m.recorded = true;
                 m.unit.rowId = r->unitRow;
                 m.unit.serial = r->text;   // the text it left with

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/UnitHistory.h"
 #include "stock/SerialList.h"
 
 #include <QDate>
@@ -8,9 +9,11 @@
 #include <QStringList>
 #include <optional>
 
-// The stock rows (kc) and the serial rows (spch): the one place that changes them. Every
-// function joins the caller's transaction (an inner Transaction guard), writes only kc or spch
-// and throws DbError on a failed statement; the caller's transaction must then not commit.
+// The stock rows (kc) and the serial rows (spch): the one place that changes them, and the one
+// reader of the unit history (spchyd), whose rows it writes through core/UnitHistory. Every
+// function joins the caller's transaction (an inner Transaction guard), writes only kc, spch and
+// the history and throws DbError on a failed statement; the caller's transaction must then not
+// commit.
 // Codes and serials match regardless of case (the columns are COLLATE NOCASE).
 namespace StockLedger {
 
@@ -54,41 +57,52 @@ std::optional<SerialUnit> unitIn(const QString& productCode, const QString& ware
 // The units of a product in a warehouse that are in stock (sl = 1), in the order they came in.
 QList<SerialUnit> unitsInStock(const QString& productCode, const QString& warehouseCode);
 
-// The document behind a change of units, as each unit's history (spchyd) names it: its header
-// table (a fixed name of its kind) and its number. The history names the unit by its row (chid),
-// which the unit keeps through its whole life, and keeps the text the document wrote and what
-// the unit was before the move. Every checked change below writes the history in the same call,
-// so no document can forget it:
+// The document behind a change of units, as each unit's history (spchyd, written through
+// core/UnitHistory) names it: its header table (a fixed name of its kind) and its number. The
+// history names the unit by its row (chid), which the unit keeps through its whole life, and keeps
+// the text the document wrote and what the unit was before the move. Every checked change below
+// writes the history in the same call, so no document can forget it:
 // - a posting (postedBy) adds one row per unit, after every row before it (posting order);
 // - a delete (deletedBy) puts a unit back only while its document still holds the unit's last
 //   row (it may have left and come back since: where it stands now is not enough), else refuses
-//   with `laterRefusal` (%1 the serial), and drops its document's rows of the unit. A unit with no
-//   row at all (moved only before the history was kept and not since) is judged by where it
-//   stands, as the delete's unitsAsLeft() reads it.
+//   with `laterRefusal` (%1 the unit as refusalName() names it), and drops its document's rows of
+//   the unit. A unit with no row at all (moved only before the history was kept and not since) is
+//   judged by where it stands, as the delete's unitsAsLeft() reads it.
+// - the restore rule: a delete never puts a unit back under a text (in stock, or gone under it
+//   after a return to the supplier) that another unit carries now; it refuses with
+//   `carriedRefusal` (%1 the unit as refusalName() names it, %2 the text), else CarriedRefusal.
 struct Mover {
     QString table;          // yewuzhu, th, jh, gsth, diaoboz, khjiehuo
     QString number;
     QString laterRefusal;   // set for a delete
+    QString carriedRefusal;
     bool deleting() const { return !laterRefusal.isEmpty(); }
 };
-inline Mover postedBy(const QString& table, const QString& number) { return {table, number, {}}; }
-inline Mover deletedBy(const QString& table, const QString& number, const QString& laterRefusal)
+inline const QString CarriedRefusal = QStringLiteral("串号%2现由另一件商品使用，%1串号的商品不能回到此串号，不能删除此单据");
+inline Mover postedBy(const QString& table, const QString& number) { return {table, number, {}, {}}; }
+inline Mover deletedBy(const QString& table, const QString& number, const QString& laterRefusal,
+                       const QString& carriedRefusal = CarriedRefusal)
 {
-    return {table, number, laterRefusal};
+    return {table, number, laterRefusal, carriedRefusal};
 }
+
+// A unit as a delete's refusal names it: the text it carries now (gone: the text it left with),
+// and where the document wrote another, that one after it: "S-1（原R-1）". The same text in
+// another case, or none now: the document's (the clerk finds it either way).
+QString refusalName(const QString& now, const QString& written);
 
 // What a unit was before a move, as its history row keeps it: its state (qzt: NULL for a unit the
 // move created), its warehouse (qck) and the day it came in (qrq).
-enum class UnitState { Created = -1, Sold = 0, InStock = 1, Lent = 2 };
-struct UnitBefore {
-    UnitState state = UnitState::Created;
-    QString warehouseCode;   // empty: not kept (where it stands)
-    QDate received;          // invalid: not kept
-};
+using UnitState = UnitHistory::State;
+using UnitBefore = UnitHistory::Before;
 
 // The document that moved the unit of this serial last (the unit carrying it now, else the last
 // text a history row kept, regardless of case): its table and number; none without a recorded move.
 std::optional<std::pair<QString, QString>> lastMove(const QString& serial);
+
+// The number of the last document of `table` (a header table, as the history names it) that moved
+// the unit of this row; empty without one.
+QString lastDocumentOf(qint64 unitRow, const QString& table);
 
 // The one rule of every writer of serial rows: a document changes a unit only while it is as the
 // document took it. Each change is one kept statement per unit whose WHERE names the unit's rowid,
@@ -150,10 +164,11 @@ struct MovedUnit {
 // Writes back, in stock in `warehouseCode`, a unit that a document's delete returns (a return to
 // the supplier deleted), as unitsRemovedBy() read it: under its own row and the text it left with,
 // received on its own day (`unit.before.received`, which the caller fills where the history kept
-// none; never the day of the delete), the deleting document's rows of the unit dropped by the
-// delete's rule. A mover that is no delete or an invalid day throws AppError. Where another row
-// holds the unit's row (a file of an earlier version) it gets a new one, and its history follows.
-// Returns its rowid, 0 when its text has a row already (the caller refuses).
+// none), the deleting document's rows of the unit dropped by the delete's rule. A mover that is no
+// delete or an invalid day throws AppError. Where another row holds the unit's row (a file of an
+// earlier version) it gets a new one, and its history follows. Returns its rowid, 0 when another
+// unit carries its text (the caller refuses with the restore rule's words; unitsRemovedBy() has
+// asked it already).
 qint64 restoreUnit(const Mover& by, const MovedUnit& unit, const QString& productCode, const QString& warehouseCode);
 
 // Replaces the serial text (ch1) of one row, only while it still carries `expected` (in any case)
@@ -188,12 +203,15 @@ QList<LineUnits> storedLines(const QString& lineTable, const QString& number);
 // Each unit is the one the document's own history row names (whatever its text is now), else,
 // without such a row, the serial's unit as unitOf() picks it. It must be in stock (inStock true)
 // or out of it and not lent (false), of its line's product, in its line's warehouse (any, for a
-// line that names none), and no unit listed twice: else AppError with refusal.arg(serial) for the
-// first serial that is not so. Then each must have its last move by the document (a unit without
-// any recorded move is judged by where it stands): else AppError with by.laterRefusal. What the
-// document found comes from its history row; for a unit read by its text, `otherwise` where it
-// stands. Returns the units in line order (their serials as the lines write them), ready for
-// putBackAsFound(). Every delete of a document that moved units asks this before it writes.
+// line that names none), and no unit listed twice: else AppError with refusal.arg(name) for the
+// first serial that is not so (name: the unit as refusalName() names it). Then each must have its
+// last move by the document (a unit without any recorded move is judged by where it stands): else
+// AppError with by.laterRefusal. A unit the document created whose history goes on before it (a
+// phone bought again) goes back gone under the text it left with: refused by the restore rule
+// where another unit carries that text. What the document found comes from its history row; for
+// a unit read by its text, `otherwise` where it stands. Returns the units in line order (their
+// serials as the lines write them), ready for putBackAsFound(). Every delete of a document that
+// moved units asks this before it writes.
 QList<MovedUnit> unitsAsLeft(const Mover& by, const QList<LineUnits>& lines, bool inStock, UnitState otherwise,
                              const QString& refusal);
 
@@ -205,7 +223,9 @@ void putBackAsFound(const Mover& by, const QList<MovedUnit>& units, const QStrin
 // The units a document removed (a return to the supplier), for its delete (`by`), in line order:
 // through its own history rows (their row, the text they left with, what they were before), else
 // by the line's text. A unit that is back (bought again) or whose last move is another document's
-// refuses with by.laterRefusal.arg(serial as the line writes it).
+// refuses with by.laterRefusal (%1 the unit as refusalName() names it); one whose text another
+// unit carries now, by the restore rule (by.carriedRefusal). A unit without a row of the document
+// back under its text refuses with by.laterRefusal too (the history cannot tell which phone it is).
 QList<MovedUnit> unitsRemovedBy(const Mover& by, const QList<LineUnits>& lines);
 
 // The transfer of a product between two warehouses, in one call: its stock in `from` lowered

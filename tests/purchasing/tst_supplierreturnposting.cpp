@@ -281,13 +281,12 @@ private slots:
 
     // A unit a return took comes back with the day it came in, as its history row keeps it, with
     // its history as before the return, and under the rowid it had (its place among the units in
-    // stock), which no unit bought meanwhile takes; where a row of an earlier version holds it, or
-    // the return's history row names no unit, a new one.
+    // stock), which no unit bought meanwhile takes; where a row of an earlier version holds it, a
+    // new one.
     void deleteGivesTheUnitItsReceivedDateAndRow_data()
     {
         // b<date>: U-1 bought; n: another unit bought; r: U-1 returned; d: the last return deleted;
-        // o: the return's history row from before rows kept the unit's rowid; t: U-1's row taken
-        // by a row an earlier version wrote.
+        // t: U-1's row taken by a row an earlier version wrote.
         QTest::addColumn<QStringList>("steps");
         QTest::addColumn<QString>("received");
         QTest::addColumn<bool>("ownRow");
@@ -298,7 +297,6 @@ private slots:
             << QStringList{"b2024-03-01", "r", "b2024-04-10", "n", "r"} << "2024-04-10" << true;
         QTest::newRow("a unit bought while it is gone") << QStringList{"b2024-03-01", "r", "n"} << "2024-03-01" << true;
         QTest::newRow("its row taken by an earlier version") << QStringList{"b2024-03-01", "r", "t"} << "2024-03-01" << false;
-        QTest::newRow("history without the row") << QStringList{"b2024-03-01", "n", "r", "o"} << "2024-03-01" << false;
     }
     void deleteGivesTheUnitItsReceivedDateAndRow()
     {
@@ -325,8 +323,6 @@ private slots:
                 exec("INSERT INTO spch (rowid, spbianhao, rq, sl, ckbianhao, ch1, ch2) VALUES (?, 'P1', '2024-04-20', 1, 'CK1', "
                      "'T-1', '')", {own});
                 exec("UPDATE kc SET kcshuliang = kcshuliang + 1 WHERE spbianhao = 'P1' AND ckbianhao = 'CK1'");
-            } else if (step == "o") {
-                exec("UPDATE spchyd SET chid = NULL WHERE lsh = ?", {last});
             } else {
                 SupplierReturnPosting::remove(last);
             }
@@ -355,7 +351,7 @@ private slots:
         exec("INSERT INTO spch (spbianhao, rq, sl, ckbianhao, ch1) VALUES ('P1', '2024-07-01', 1, 'CK2', 'sn-b')");
         QString refusal;
         QCOMPARE(refusedWith([&] { SupplierReturnPosting::remove(no); }, &refusal), QStringList());
-        QCOMPARE(refusal, QString("SN-B串号已经重新入库，不能删除此退货单"));
+        QCOMPARE(refusal, QString("串号SN-B现由另一件商品使用，SN-B串号的商品不能回到此串号，不能删除此退货单"));
     }
 
     // A failure at the last write changes nothing and leaves the draft; a retry posts once,

@@ -137,8 +137,12 @@ QStringList outcomes(const Story& story, Renames renames, const QList<Stored>& d
             const QStringList changed = ShopSnapshot::take({Tceshi}).differencesFrom(before);
             line = "refused " + d.number + ": " + e.message() + (changed.isEmpty() ? "" : "\n" + changed.join('\n'));
         }
+        // A refusal names the unit by its text now and the text the document wrote.
         if (renames != Renames::None)
-            line.replace(story.serial + Twice, story.serial).replace(story.serial + Once, story.serial);
+            line.replace(StockLedger::refusalName(story.serial + Twice, story.serial), story.serial)
+                .replace(StockLedger::refusalName(story.serial + Once, story.serial), story.serial)
+                .replace(story.serial + Twice, story.serial)
+                .replace(story.serial + Once, story.serial);
         out << line;
     }
     return out;

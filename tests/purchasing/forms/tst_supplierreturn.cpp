@@ -394,7 +394,7 @@ private slots:
         const QStringList refused = tableRows(tables + QStringList{"spch"});
         prompt.pushAnswer(Prompt::Answer::Yes);
         list.deleteAction->trigger();
-        QCOMPARE(prompt.lastText(), QString("SN-A串号已经重新入库，不能删除此退货单"));
+        QCOMPARE(prompt.lastText(), QString("串号SN-A现由另一件商品使用，SN-A串号的商品不能回到此串号，不能删除此退货单"));
         QCOMPARE(tableRows(tables + QStringList{"spch"}), refused);
         exec("DELETE FROM spch WHERE ch1 = 'sn-a' AND ckbianhao = 'CK2'");
 

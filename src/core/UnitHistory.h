@@ -1,0 +1,44 @@
+#pragma once
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+
+// The unit history (spchyd): one row per document that moved a unit, in posting order. A row names
+// the document (gl: its header table; lsh: its number), the unit by its serial row (chid, which the
+// unit keeps through its whole life, also while it is gone), the text the document wrote (ch1) and
+// what the unit was before the move (qzt, qck, qrq). This is the one place that writes the rows and
+// knows how they keep a move: the stock ledger writes through it for every posting and delete, the
+// upgrade for what it fills in. The stock ledger (stock/StockLedger) is the one reader of the program.
+namespace UnitHistory {
+
+// What a unit was before a move: its state (qzt: NULL for a unit the move created), its warehouse
+// (qck) and the day it came in (qrq). A created unit keeps neither warehouse nor day.
+enum class State { Created = -1, Sold = 0, InStock = 1, Lent = 2 };
+struct Before {
+    State state = State::Created;
+    QString warehouseCode;   // empty: not kept (where it stands)
+    QDate received;          // invalid: not kept
+};
+
+// Adds the row of a move after every other row: the text the document wrote, its header table and
+// number, the unit's row (0: none) and what the unit was before.
+void add(const QSqlDatabase& db, const QString& text, const QString& table, const QString& number, qint64 unitRow,
+         const Before& before);
+
+// What a delete found of the unit's rows.
+enum class Dropped { Yes, LaterMove, NoRows };
+// Drops the document's rows of the unit in one statement, only while the document holds the unit's
+// last row: Yes. Else LaterMove where the unit has rows (another document moved it since), NoRows
+// where it has none (moved only before the history was kept).
+Dropped dropLast(const QSqlDatabase& db, const QString& table, const QString& number, qint64 unitRow);
+
+// The unit's rows follow it to another row (it could not have its own back).
+void moveUnit(const QSqlDatabase& db, qint64 fromRow, qint64 toRow);
+
+// Keeps, on the row `id`, what the unit was before its move (the upgrade's fill).
+void setBefore(const QSqlDatabase& db, qint64 id, const Before& before);
+
+// Keeps, on the row `id`, the text its document wrote (the upgrade's fill: a rename of an earlier
+// version renamed the rows too).
+void setText(const QSqlDatabase& db, qint64 id, const QString& text);
+}
