@@ -241,12 +241,13 @@ void bundle(ShopRandom& rnd, bool assemble, const QString& code)
         BundleService::split(code, n, warehouse);
 }
 
-// The shop's first bundle or, every other time or so, the bundle whose component has opening stock.
+// The shop's first bundle (the first defined) or, every other time or so, the bundle whose
+// component has opening stock.
 void bundle(ShopRandom& rnd, bool assemble)
 {
     const QString withOpening = openingStockBundle();
     bundle(rnd, assemble, !withOpening.isEmpty() && rnd.chance(50)
-                              ? withOpening : Sql::scalar(db(), QStringLiteral("SELECT min(sp) FROM dbsp")).toString());
+                              ? withOpening : Sql::scalar(db(), QStringLiteral("SELECT sp FROM dbsp ORDER BY rowid LIMIT 1")).toString());
 }
 
 // A lend of one or two phones and sometimes goods to a customer; its number.
@@ -943,7 +944,7 @@ const QList<NamedState>& namedStates()
             "WHERE h.gl = 'th' AND h.qck IS NOT NULL AND h.qck <> r.ckbianhao")).toString();
     };
     static const QList<NamedState> states{
-        {QStringLiteral("rename-deletes"), QStringLiteral("a customer return into another warehouse than its sale's"), returnsElsewhere},
+        {QStringLiteral("rename-deletes"), QStringLiteral("customer return into another warehouse than its sale's"), returnsElsewhere},
         {QStringLiteral("assemble"), QStringLiteral("the bundle whose component has opening stock assembled"), made},
         {QStringLiteral("split"), QStringLiteral("the bundle whose component has opening stock split"), made},
     };
@@ -976,12 +977,13 @@ QStringList statesNotHeld(const QString& op, const QStringList& pristine)
 void prepare(const QString& op)
 {
     ShopRandom rnd(11);
-    Transaction t(db());
-    // The states the operation names, made once, so that every kill finds them held.
+    // The states the operation names, made once, so that every kill finds them held (each posting
+    // in a transaction of its own: a round's first delete is refused).
     if (op == QLatin1String("rename-deletes"))
         deletes(rnd, true);
     else if (op == QLatin1String("assemble") || op == QLatin1String("split"))
         bundle(rnd, op == QLatin1String("assemble"), openingStockBundle());
+    Transaction t(db());
     for (int i = 0; i < StoreSize; ++i) {
         if (op == QLatin1String("giveback") || op == QLatin1String("conversion"))
             lend(rnd);

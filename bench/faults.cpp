@@ -228,7 +228,7 @@ int check(const QString& op, const QString& folder)
             if (FaultOps::has(op) && !FaultOps::stateValues(op).isEmpty()) {
                 const QStringList missing = FaultOps::statesNotHeld(op, readLines(statesFile(folder)));
                 for (const QString& name : missing)
-                    problems << QStringLiteral("the shop holds no %1 at the kill").arg(name);
+                    problems << QStringLiteral("a state the operation names is not held at the kill: %1").arg(name);
                 if (missing.isEmpty())
                     QTextStream(stdout) << "held\n";
             }

@@ -496,8 +496,7 @@ private slots:
         QFETCH(QString, then);
         QFETCH(QString, expected);
         SampleShop::load({0, {"U-1"}});   // U-1 in stock in CK1 with its stock row, no history
-        ShopCheck::Openings openings = ShopFolder::readOpenings(env->root());
-        openings.stock.append({"P1", "CK1", 1});
+        const ShopCheck::Openings openings = ShopFolder::readOpenings(env->root());
         const auto renamed = [](const QString& from, const QString& to) {
             QCOMPARE(SerialTrace::rename(SerialTrace::status(from).unitRowId, from, to), QString());
         };
@@ -701,7 +700,7 @@ private slots:
         int madeIn = 0;
         if (prepared) {
             FaultOps::prepare(op);
-            QVERIFY2(held(), qPrintable(QStringLiteral("prepare of %1 makes no %2").arg(op, name)));
+            QVERIFY2(held(), qPrintable(QStringLiteral("prepare of %1 does not make the state: %2").arg(op, name)));
         }
         ShopRandom rnd(3);
         constexpr int Runs = 6;
@@ -709,9 +708,9 @@ private slots:
             FaultOps::runOnce(op, rnd);
             if (madeIn == 0 && held())
                 madeIn = run;
-            QVERIFY2(madeIn == 0 || held(), qPrintable(QStringLiteral("%1 holds no %2 after run %3").arg(op, name).arg(run)));
+            QVERIFY2(madeIn == 0 || held(), qPrintable(QStringLiteral("%1 no longer holds the state after run %3: %2").arg(op, name).arg(run)));
         }
-        QVERIFY2(madeIn > 0, qPrintable(QStringLiteral("%1 made no %2 in %3 runs").arg(op, name).arg(Runs)));
+        QVERIFY2(madeIn > 0, qPrintable(QStringLiteral("%1 did not make the state in %3 runs: %2").arg(op, name).arg(Runs)));
         QCOMPARE(problems().join(QLatin1Char('\n')), QString());
     }
 
