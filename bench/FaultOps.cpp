@@ -631,8 +631,9 @@ QString renamed(ShopRandom& rnd, const QString& serial)
 
 // A round of documents of one unit; with `rename`, the unit is renamed while in stock between
 // them (after the second, or the first where only it leaves the unit in stock), and the later
-// documents take it under its new text. `elsewhere`: a sale whose customer return goes into
-// another warehouse than the sale's (a renaming round's return does so now and then).
+// documents take it under its new text. With `elsewhere` the round is a sale taken back into
+// another warehouse than the sale's and sold again from there (a renaming round's customer return
+// goes elsewhere now and then anyway); the round tells where its return went.
 struct Round {
     QList<Posted> documents;
     bool returnElsewhere = false;
