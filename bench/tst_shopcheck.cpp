@@ -1,6 +1,7 @@
 // The shop checker against a small generated shop: sound as generated, the same seed giving the
 // same shop, and each kind of damage a kill could leave caught. The shop tools follow the kinds:
-// a kind the generator made none of, or that no fault operation posts, is named.
+// a kind the generator made none of, or that no fault operation posts, is named, and so is a
+// state a fault operation names that its loop does not make.
 #include "FaultOps.h"
 #include "ShopCheck.h"
 #include "ShopFolder.h"
