@@ -1,6 +1,7 @@
 #include "FaultOps.h"
 
 #include "documents/DocumentKinds.h"
+#include "ShopFolder.h"
 #include "ShopGenerator.h"
 #include "core/AppError.h"
 #include "core/Sql.h"
@@ -9,6 +10,7 @@
 #include "finance/OtherMoney.h"
 #include "finance/PartyMoney.h"
 #include "core/Numbers.h"
+#include "platform/AppPaths.h"
 #include "purchasing/Order.h"
 #include "repairs/OutsideGoods.h"
 #include "repairs/Repairs.h"
@@ -29,6 +31,7 @@
 #include "stock/TransferDraft.h"
 #include "stock/TransferPosting.h"
 
+#include <QFile>
 #include <QHash>
 #include <QMap>
 #include <QSqlQuery>
@@ -208,20 +211,43 @@ void transfer(ShopRandom& rnd)
     TransferPosting::post(d);
 }
 
-// The shop's first bundle, assembled or split in the warehouse that gave its components or in
-// another.
-void bundle(ShopRandom& rnd, bool assemble)
+// The bundle whose component has opening stock (a product the shop's openings list); empty when
+// the shop has none.
+QString openingStockBundle()
 {
-    static const QString code = Sql::scalar(db(), QStringLiteral("SELECT min(sp) FROM dbsp")).toString();
+    QStringList marks;
+    QVariantList products;
+    for (const ShopCheck::Openings::Stock& o : ShopFolder::readOpenings(AppPaths::root()).stock) {
+        marks << QStringLiteral("?");
+        products << o.product;
+    }
+    if (products.isEmpty())
+        return {};
+    return Sql::scalar(db(), QStringLiteral("SELECT min(sp) FROM dbsp WHERE spbianhao IN (%1)").arg(marks.join(QLatin1Char(','))),
+                       products).toString();
+}
+
+// The bundle assembled or split in the warehouse that gave its components or in another.
+void bundle(ShopRandom& rnd, bool assemble, const QString& code)
+{
     if (code.isEmpty())
-        throw AppError(QStringLiteral("the shop has no bundle"));
-    static const QString home = Sql::scalar(db(), QStringLiteral("SELECT kbchangku FROM dbsp WHERE sp = ? LIMIT 1"), {code}).toString();
+        throw AppError(QStringLiteral("the shop has no such bundle"));
+    const QString home = Sql::scalar(db(), QStringLiteral("SELECT kbchangku FROM dbsp WHERE sp = ? LIMIT 1"), {code}).toString();
     const QString warehouse = rnd.chance(70) ? home : pick(rnd, masters().warehouses);
     const double n = rnd.between(1, 3);
     if (assemble)
         BundleService::assemble(code, n, warehouse);
     else
         BundleService::split(code, n, warehouse);
+}
+
+// The shop's first bundle (the first defined) or, every other time or so, the bundle whose
+// component has opening stock.
+void bundle(ShopRandom& rnd, bool assemble)
+{
+    const QString withOpening = openingStockBundle();
+    bundle(rnd, assemble, !withOpening.isEmpty() && rnd.chance(50)
+                              ? withOpening : Sql::scalar(db(), QStringLiteral("SELECT sp FROM dbsp ORDER BY rowid LIMIT 1")).toString());
 }
 
 // A lend of one or two phones and sometimes goods to a customer; its number.
@@ -605,8 +631,14 @@ QString renamed(ShopRandom& rnd, const QString& serial)
 
 // A round of documents of one unit; with `rename`, the unit is renamed while in stock between
 // them (after the second, or the first where only it leaves the unit in stock), and the later
-// documents take it under its new text.
-QList<Posted> historyRound(ShopRandom& rnd, bool rename)
+// documents take it under its new text. With `elsewhere` the round is a sale taken back into
+// another warehouse than the sale's and sold again from there (a renaming round's customer return
+// goes elsewhere now and then anyway); the round tells where its return went.
+struct Round {
+    QList<Posted> documents;
+    bool returnElsewhere = false;
+};
+Round historyRound(ShopRandom& rnd, bool rename, bool elsewhere)
 {
     const QString warehouse = pick(rnd, masters().warehouses);
     const Units some = unitsIn(warehouse, 1, randomSerialRow(rnd));
@@ -618,23 +650,25 @@ QList<Posted> historyRound(ShopRandom& rnd, bool rename)
         if (rename)
             serial = renamed(rnd, serial);
     };
-    switch (rnd.below(5)) {
+    switch (elsewhere ? 0 : rnd.below(5)) {
     case 0: {
         const SaleDraft d = saleOf(rnd, warehouse, some);
         const QString first = SalePosting::post(d);
-        const ReturnDraft r = ShopSamples::returnOf(d, rename && rnd.chance(50) ? otherWarehouse(rnd, warehouse) : QString());
+        elsewhere = elsewhere || (rename && rnd.chance(50));
+        const ReturnDraft r = ShopSamples::returnOf(d, elsewhere ? otherWarehouse(rnd, warehouse) : QString());
         const QString back = ReturnPosting::post(r);
         renameNow();
-        return {{first, SalePosting::remove}, {back, ReturnPosting::remove},
-                {SalePosting::post(ShopSamples::saleAgain(d, r, {{unit.rowId, serial}})), SalePosting::remove}};
+        return {{{first, SalePosting::remove}, {back, ReturnPosting::remove},
+                 {SalePosting::post(ShopSamples::saleAgain(d, r, {{unit.rowId, serial}})), SalePosting::remove}},
+                elsewhere};
     }
     case 1: {
         const QString to = otherWarehouse(rnd, warehouse);
         const QString there = TransferPosting::post(transferOf(rnd, warehouse, to, some));
         const QString back = TransferPosting::post(transferOf(rnd, to, warehouse, unitsNamed({serial})));
         renameNow();
-        return {{there, TransferPosting::remove}, {back, TransferPosting::remove},
-                {TransferPosting::post(transferOf(rnd, warehouse, to, unitsNamed({serial}))), TransferPosting::remove}};
+        return {{{there, TransferPosting::remove}, {back, TransferPosting::remove},
+                 {TransferPosting::post(transferOf(rnd, warehouse, to, unitsNamed({serial}))), TransferPosting::remove}}};
     }
     case 2: {
         serial = QStringLiteral("HX%1").arg(rnd.next() % 1000000000000ull, 12, 10, QLatin1Char('0'));
@@ -642,15 +676,15 @@ QList<Posted> historyRound(ShopRandom& rnd, bool rename)
         renameNow();
         const SaleDraft d = saleOf(rnd, warehouse, unitsNamed({serial}));
         const QString sold = SalePosting::post(d);
-        return {{bought, PurchasePosting::remove}, {sold, SalePosting::remove},
-                {ReturnPosting::post(ShopSamples::returnOf(d)), ReturnPosting::remove}};
+        return {{{bought, PurchasePosting::remove}, {sold, SalePosting::remove},
+                 {ReturnPosting::post(ShopSamples::returnOf(d)), ReturnPosting::remove}}};
     }
     case 3: {
         const QString gone = supplierReturnOf(rnd, warehouse, serial);
         const QString again = purchaseOf(rnd, warehouse, unit.productCode, serial);
         renameNow();
-        return {{gone, SupplierReturnPosting::remove}, {again, PurchasePosting::remove},
-                {supplierReturnOf(rnd, warehouse, serial), SupplierReturnPosting::remove}};
+        return {{{gone, SupplierReturnPosting::remove}, {again, PurchasePosting::remove},
+                 {supplierReturnOf(rnd, warehouse, serial), SupplierReturnPosting::remove}}};
     }
     default: {
         LoanDraft l(LoanDraft::Kind::Lend);
@@ -670,25 +704,63 @@ QList<Posted> historyRound(ShopRandom& rnd, bool rename)
         const ReturnDraft r = ShopSamples::returnOf(d);
         const QString back = ReturnPosting::post(r);
         renameNow();
-        return {{converted, SalePosting::remove}, {back, ReturnPosting::remove},
-                {SalePosting::post(ShopSamples::saleAgain(d, r, {{unit.rowId, serial}})), SalePosting::remove}};
+        return {{{converted, SalePosting::remove}, {back, ReturnPosting::remove},
+                 {SalePosting::post(ShopSamples::saleAgain(d, r, {{unit.rowId, serial}})), SalePosting::remove}}};
     }
     }
 }
 
+void removeLastFirst(const QList<Posted>& documents)
+{
+    for (auto it = documents.crbegin(); it != documents.crend(); ++it)
+        it->remove(it->number);
+}
+
+// The renaming rounds keep one round whose customer return went into another warehouse than its
+// sale's standing until the next such round is posted, so that the shop holds that state at
+// every kill: its sale, return and sale again, by number, in the shop's folder (prepare posts the
+// first; a loop without one posts one first).
+QString heldRoundFile() { return AppPaths::file(QStringLiteral("fault-held-round.txt")); }
+QList<Posted> heldRound()
+{
+    QFile f(heldRoundFile());
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QStringList numbers = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (numbers.size() != 3)
+        throw AppError(QStringLiteral("%1 does not hold a round").arg(f.fileName()));
+    return {{numbers[0], SalePosting::remove}, {numbers[1], ReturnPosting::remove}, {numbers[2], SalePosting::remove}};
+}
+void hold(const QList<Posted>& round)
+{
+    QFile f(heldRoundFile());
+    QStringList numbers;
+    for (const Posted& p : round)
+        numbers << p.number;
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write((numbers.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8()) < 0)
+        throw AppError(QStringLiteral("cannot write %1").arg(f.fileName()));
+}
+
 // The round's first document's delete is refused (its unit moved since: one that goes through
-// fails the loop), then all are deleted last first, each the last to move the unit by then.
+// fails the loop), then all are deleted last first, each the last to move the unit by then; a
+// renaming round whose return went into another warehouse is held instead, and the round held
+// before it deleted so.
 void deletes(ShopRandom& rnd, bool rename)
 {
-    const QList<Posted> round = historyRound(rnd, rename);
-    const Posted& first = round.first();
+    const QList<Posted> held = rename ? heldRound() : QList<Posted>();
+    const Round round = historyRound(rnd, rename, rename && held.isEmpty());
+    const Posted& first = round.documents.first();
     try {
         first.remove(first.number);
     } catch (const DbError&) {
         throw;
     } catch (const AppError&) {
-        for (auto it = round.crbegin(); it != round.crend(); ++it)
-            it->remove(it->number);
+        if (rename && round.returnElsewhere) {
+            removeLastFirst(held);
+            hold(round.documents);
+        } else {
+            removeLastFirst(round.documents);
+        }
         return;
     }
     throw DbError(QStringLiteral("%1 deleted although a later document moved its unit").arg(first.number));
@@ -857,9 +929,61 @@ QStringList uncovered(const QList<Coverage>& table, const QList<const Documents:
 
 bool has(const QString& op) { return names().contains(op); }
 
+const QList<NamedState>& namedStates()
+{
+    // Assembled or split, the bundle's count made (chushi) has moved from the pristine shop's.
+    const auto made = [] {
+        const QString code = openingStockBundle();
+        return code.isEmpty() ? QString()
+                              : Sql::scalar(db(), QStringLiteral("SELECT round(max(COALESCE(chushi, 0)), 4) FROM dbsp WHERE sp = ?"),
+                                            {code}).toString();
+    };
+    // A return's history row keeps the warehouse the unit stood in before it: its sale's.
+    const auto returnsElsewhere = [] {
+        return Sql::scalar(db(), QStringLiteral(
+            "SELECT count(*) FROM spchyd h JOIN thc r ON r.liushuihao = h.lsh AND r.ch1 = h.ch1 "
+            "WHERE h.gl = 'th' AND h.qck IS NOT NULL AND h.qck <> r.ckbianhao")).toString();
+    };
+    static const QList<NamedState> states{
+        {QStringLiteral("rename-deletes"), QStringLiteral("customer return into another warehouse than its sale's"), returnsElsewhere},
+        {QStringLiteral("assemble"), QStringLiteral("the bundle whose component has opening stock assembled"), made},
+        {QStringLiteral("split"), QStringLiteral("the bundle whose component has opening stock split"), made},
+    };
+    return states;
+}
+
+QStringList stateValues(const QString& op)
+{
+    QStringList values;
+    for (const NamedState& s : namedStates())
+        if (s.op == op)
+            values << s.value();
+    return values;
+}
+
+QStringList statesNotHeld(const QString& op, const QStringList& pristine)
+{
+    QStringList out;
+    const QStringList now = stateValues(op);
+    int i = 0;
+    for (const NamedState& s : namedStates())
+        if (s.op == op) {
+            if (i >= pristine.size() || now.at(i) == pristine.at(i))
+                out << s.name;
+            ++i;
+        }
+    return out;
+}
+
 void prepare(const QString& op)
 {
     ShopRandom rnd(11);
+    // The states the operation names, made once, so that every kill finds them held (each posting
+    // in a transaction of its own: a round's first delete is refused).
+    if (op == QLatin1String("rename-deletes"))
+        deletes(rnd, true);
+    else if (op == QLatin1String("assemble") || op == QLatin1String("split"))
+        bundle(rnd, op == QLatin1String("assemble"), openingStockBundle());
     Transaction t(db());
     for (int i = 0; i < StoreSize; ++i) {
         if (op == QLatin1String("giveback") || op == QLatin1String("conversion"))

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class ShopRandom;
 namespace Documents {
 struct Kind;
@@ -15,10 +17,10 @@ struct Kind;
 // the repairs (registration, record, collection and the deletes of each state), a payment on
 // account, a repayment of a sale, other income and expense, the deletes of every kind that puts
 // units back (each first refused while a later document moved its unit; in "rename-deletes" the
-// unit renamed between the documents, a customer return now and then into another warehouse), the
-// orders of both kinds (saved, saved again, deleted), and the two desks of the race over the same
-// units. Every posting is one transaction of its service; a loop is killed
-// anywhere.
+// unit renamed between the documents, a customer return now and then into another warehouse, the
+// last such round held standing), the orders of both kinds (saved, saved again, deleted), and the
+// two desks of the race over the same units. Every posting is one transaction of its service; a
+// loop is killed anywhere.
 namespace FaultOps {
 
 // The operations' names, as scripts/faults.sh and txl-faults take them.
@@ -36,8 +38,26 @@ const QList<Coverage>& coverage();
 // or deletes, in the kinds' order; empty when every kind is tried.
 QStringList uncovered(const QList<Coverage>& table, const QList<const Documents::Kind*>& kinds);
 
+// The states an operation names: what its loop makes that the shop does not hold otherwise, so
+// that kills land around them (a renaming round whose customer return went into another
+// warehouse than its sale's, held until the next such round; the bundle whose component has
+// opening stock assembled or split). Each is told by a value of the shop (value()) that moves
+// away from the pristine shop's while the state is held.
+struct NamedState {
+    QString op;
+    QString name;
+    std::function<QString()> value;
+};
+const QList<NamedState>& namedStates();
+// The values of the operation's named states now, in the order of namedStates().
+QStringList stateValues(const QString& op);
+// The names of the operation's states the shop does not hold against the pristine shop's values
+// (stateValues before prepare); empty when it holds every one.
+QStringList statesNotHeld(const QString& op, const QStringList& pristine);
+
 // What the loop needs in store before it runs (lends to give back or convert, repairs in the
-// state the operation takes them from), made once on the pristine shop.
+// state the operation takes them from, the operation's named states, made once through its own
+// code), made on the pristine shop.
 void prepare(const QString& op);
 
 // One posting of the operation. The race's desks ("race-sale", "race-transfer") take the same

@@ -244,10 +244,12 @@ private:
 // unit whose last move names a document that does not list that text is wrong. A lend row is the
 // list of what is still out, read by its text when given back or converted: it lists the unit's
 // text now (a conversion's delete after a rename puts it back so). A unit without any
-// recorded move is wrong where a document lists it (every posting writes the history with the
-// unit), unless the upgrade left its text undecided (no order of its documents keeping their dates
-// explained it: its deletes are refused); one no document lists was renamed before the history
-// was kept.
+// recorded move (older than the history: opening stock of an upgraded file) is judged by its own
+// rows: it is wrong where a document lists its text for no other unit (every posting writes the
+// history with the unit), unless the upgrade left its text undecided (no order of its documents
+// keeping their dates explained it: its deletes are refused); a line whose text another unit's
+// history claims is that unit's (a phone renamed away from the text the line wrote, this unit
+// renamed onto it since), and one no document lists was renamed before the history was kept.
 void unitHistory(const QSqlDatabase& db, QStringList& out)
 {
     int wrong = 0;
@@ -263,7 +265,9 @@ void unitHistory(const QSqlDatabase& db, QStringList& out)
         "     AND e.lsh = l.lsh AND e.state IS NOT NULL AND e.lend = 0 LIMIT 1), "
         "     (SELECT e.rowid FROM temp.shopcheck_units e WHERE e.serial = s.ch1 AND e.gl = l.gl AND e.lsh = l.lsh "
         "     AND e.state IS NOT NULL AND e.lend = 1 LIMIT 1)) eid, "
-        "    l.chid IS NOT NULL OR (EXISTS (SELECT 1 FROM temp.shopcheck_units c WHERE c.serial = s.ch1) "
+        "    l.chid IS NOT NULL OR (EXISTS (SELECT 1 FROM temp.shopcheck_units c WHERE c.serial = s.ch1 "
+        "     AND NOT EXISTS (SELECT 1 FROM spchyd h WHERE h.ch1 = c.serial AND h.gl = c.gl AND h.lsh = c.lsh "
+        "     AND h.chid IS NOT NULL AND h.chid <> s.rowid)) "
         "     AND NOT EXISTS (SELECT 1 FROM spchwd w WHERE w.ch1 = s.ch1)) listed "
         "  FROM spch s LEFT JOIN temp.shopcheck_last l ON l.chid = s.rowid) x "
         "LEFT JOIN temp.shopcheck_units e ON e.rowid = x.eid"));
@@ -315,32 +319,44 @@ void unitHistory(const QSqlDatabase& db, QStringList& out)
         "WHERE c.lend = 1 AND NOT (COALESCE(s.sl, 1) = 0 AND l.gl = c.gl AND l.lsh = c.lsh)"));
 }
 
-// The opening stock as rows of a temporary table, dropped again when the check ends.
-class OpeningTable {
+// The opening stock and the parties' opening balances as rows of temporary tables, dropped
+// again when the check ends.
+class OpeningTables {
 public:
-    OpeningTable(const QSqlDatabase& db, const QList<Openings::Stock>& stock) : m_db(db)
+    OpeningTables(const QSqlDatabase& db, const Openings& openings) : m_db(db)
     {
-        Sql::exec(db, QStringLiteral("DROP TABLE IF EXISTS temp.shopcheck_openings"));
+        drop();
         Sql::exec(db, QStringLiteral("CREATE TEMP TABLE shopcheck_openings (product TEXT COLLATE NOCASE, "
                                      "warehouse TEXT COLLATE NOCASE, quantity REAL)"));
-        for (const Openings::Stock& o : stock)
+        for (const Openings::Stock& o : openings.stock)
             Sql::exec(db, QStringLiteral("INSERT INTO temp.shopcheck_openings VALUES (?, ?, ?)"),
                       {o.product, o.warehouse, o.quantity});
+        Sql::exec(db, QStringLiteral("CREATE TEMP TABLE shopcheck_party_openings (tbl TEXT, code TEXT COLLATE NOCASE, "
+                                     "col TEXT, amount REAL)"));
+        for (const Openings::Party& o : openings.parties)
+            Sql::exec(db, QStringLiteral("INSERT INTO temp.shopcheck_party_openings VALUES (?, ?, ?, ?)"),
+                      {o.table, o.code, o.column, o.amount.toDb()});
     }
-    ~OpeningTable() { Sql::exec(m_db, QStringLiteral("DROP TABLE IF EXISTS temp.shopcheck_openings")); }
-    OpeningTable(const OpeningTable&) = delete;
-    OpeningTable& operator=(const OpeningTable&) = delete;
+    ~OpeningTables() { drop(); }
+    OpeningTables(const OpeningTables&) = delete;
+    OpeningTables& operator=(const OpeningTables&) = delete;
 
 private:
+    void drop()
+    {
+        Sql::exec(m_db, QStringLiteral("DROP TABLE IF EXISTS temp.shopcheck_openings"));
+        Sql::exec(m_db, QStringLiteral("DROP TABLE IF EXISTS temp.shopcheck_party_openings"));
+    }
     QSqlDatabase m_db;
 };
 
-// Each party's net position (arrears less credit) is what its ledger rows raised, to the
-// ten-thousandth (each row states its amount in fen and its balance moved by exactly that; the
-// balance rule only nets the two columns), and neither column is negative. A row raises the
-// arrears (a document's arrears, a payment by the shop) or the credit (a document's credit, a
-// payment by the party, a repayment of a sale); a row of any other kind, or of a party that is
-// gone, moved nothing the checker can follow.
+// Each party's net position (arrears less credit) is its opening balance (typed into its dialog:
+// arrears, qiankuanje, less credit, yucunje; the openings' party rows, temp.shopcheck_party_openings)
+// plus what its ledger rows raised, to the ten-thousandth (each row states its amount in fen and
+// its balance moved by exactly that; the balance rule only nets the two columns), and neither
+// column is negative. A row raises the arrears (a document's arrears, a payment by the shop) or
+// the credit (a document's credit, a payment by the party, a repayment of a sale); a row of any
+// other kind, or of a party that is gone, moved nothing the checker can follow.
 void partyBalances(const QSqlDatabase& db, QStringList& out)
 {
     using MoneyLedger::Party;
@@ -351,14 +367,19 @@ void partyBalances(const QSqlDatabase& db, QStringList& out)
         const QString ledger = ledgerOf(party);
         const QString table = party == Party::Customer ? QStringLiteral("khinfo") : QStringLiteral("gy");
         const QString name = party == Party::Customer ? QStringLiteral("customer") : QStringLiteral("supplier");
-        listRows(db, out, name + QStringLiteral(" balance differs from its ledger rows (party, arrears, credit, rows' net)"),
+        listRows(db, out, name + QStringLiteral(" balance differs from its ledger rows and opening "
+                                                 "(party, arrears, credit, opening's net, rows' net)"),
                  QStringLiteral(
             "WITH r AS (SELECT khbianhao k, sum(CASE WHEN leixing IN (?, ?) THEN jine ELSE -jine END) n FROM %1 "
-            "  WHERE leixing IN (?, ?, ?, ?, ?) GROUP BY khbianhao) "
-            "SELECT p.bianhao, COALESCE(p.qiankuanje, 0), COALESCE(p.yucunje, 0), COALESCE(r.n, 0) FROM %2 p "
-            "LEFT JOIN r ON r.k = p.bianhao WHERE COALESCE(p.qiankuanje, 0) < 0 OR COALESCE(p.yucunje, 0) < 0 "
-            "OR round(COALESCE(p.qiankuanje, 0) - COALESCE(p.yucunje, 0) - COALESCE(r.n, 0), 4) <> 0").arg(ledger, table),
-                 QVariantList{raising[0], raising[1]} + raising);
+            "  WHERE leixing IN (?, ?, ?, ?, ?) GROUP BY khbianhao), "
+            "o AS (SELECT code k, sum(CASE col WHEN 'qiankuanje' THEN amount WHEN 'yucunje' THEN -amount ELSE 0 END) n "
+            "  FROM temp.shopcheck_party_openings WHERE tbl = ? GROUP BY code) "
+            "SELECT p.bianhao, COALESCE(p.qiankuanje, 0), COALESCE(p.yucunje, 0), COALESCE(o.n, 0), COALESCE(r.n, 0) "
+            "FROM %2 p LEFT JOIN r ON r.k = p.bianhao LEFT JOIN o ON o.k = p.bianhao "
+            "WHERE COALESCE(p.qiankuanje, 0) < 0 OR COALESCE(p.yucunje, 0) < 0 "
+            "OR round(COALESCE(p.qiankuanje, 0) - COALESCE(p.yucunje, 0) - COALESCE(o.n, 0) - COALESCE(r.n, 0), 4) <> 0")
+                     .arg(ledger, table),
+                 QVariantList{raising[0], raising[1]} + raising + QVariantList{table});
         listRows(db, out, ledgerName(party) + QStringLiteral(" row of no kind or no party (row, party, kind)"), QStringLiteral(
             "SELECT id, khbianhao, leixing FROM %1 WHERE COALESCE(leixing, '') NOT IN (?, ?, ?, ?, ?) "
             "OR NOT EXISTS (SELECT 1 FROM %2 p WHERE p.bianhao = khbianhao)").arg(ledger, table), raising);
@@ -544,7 +565,7 @@ QStringList problems(const QSqlDatabase& db, const Openings& openings)
     // every bundle it is in), and the units in stock less the units the documents moved (a unit
     // moved or made without its stock, or stock without its unit, shows). A product a bundle
     // definition names is compared over all its warehouses, as a definition's count is.
-    const OpeningTable openingStock(db, openings.stock);
+    const OpeningTables openingRows(db, openings);
     QStringList stockSources;
     for (const Documents::Kind* k : Documents::all())
         stockSources += flowOf(*k).stock;

@@ -65,6 +65,8 @@ void writeOpenings(const QString& folder, const ShopCheck::Openings& openings)
         out << c << '\t' << openings.accounts.value(c).units() << '\n';
     for (const ShopCheck::Openings::Stock& s : openings.stock)
         out << "kc\t" << s.product << '\t' << s.warehouse << '\t' << QString::number(s.quantity, 'f', 4) << '\n';
+    for (const ShopCheck::Openings::Party& p : openings.parties)
+        out << p.table << '\t' << p.code << '\t' << p.column << '\t' << p.amount.toString(4) << '\n';
 }
 
 ShopCheck::Openings readOpenings(const QString& folder)
@@ -79,6 +81,9 @@ ShopCheck::Openings readOpenings(const QString& folder)
             out.accounts.insert(QString::fromUtf8(cells[0]), Money::fromUnits(cells[1].toLongLong()));
         else if (cells.size() == 4 && cells[0] == "kc")
             out.stock.append({QString::fromUtf8(cells[1]), QString::fromUtf8(cells[2]), cells[3].toDouble()});
+        else if (cells.size() == 4 && (cells[0] == "khinfo" || cells[0] == "gy"))
+            out.parties.append({QString::fromUtf8(cells[0]), QString::fromUtf8(cells[1]), QString::fromUtf8(cells[2]),
+                                Money::fromText(QString::fromUtf8(cells[3]))});
     }
     return out;
 }

@@ -9,8 +9,9 @@
 class Tdm;
 
 // A program folder of its own for a generated shop: the default files the program installs,
-// the files made at build time, a fresh database, and the opening balances of its accounts
-// (kept beside the database: the schema has no column for them).
+// the files made at build time, a fresh database, and its openings (kept beside the database:
+// the schema keeps no account's opening balance, and no opening stock or party balance apart from
+// what the documents moved since).
 namespace ShopFolder {
 // Lays out the folder (created when missing) and makes a fresh database in it. Existing files
 // are left as they are.
@@ -22,7 +23,8 @@ void enter(const QString& folder);
 std::unique_ptr<Tdm> start(const QString& folder);
 
 // One line per opening: an account's "code TAB ten-thousandths", an opening stock's
-// "kc TAB product TAB warehouse TAB quantity".
+// "kc TAB product TAB warehouse TAB quantity", a party's opening balance typed into its dialog
+// "khinfo|gy TAB code TAB balance column TAB amount".
 QString openingsFile(const QString& folder);
 void writeOpenings(const QString& folder, const ShopCheck::Openings& openings);
 ShopCheck::Openings readOpenings(const QString& folder);

@@ -9,6 +9,8 @@
 #include "core/TdmLookups.h"
 #include "core/Transaction.h"
 #include "documents/DocumentKinds.h"
+#include "masterdata/MasterRecords.h"
+#include "masterdata/PartyKinds.h"
 #include "platform/AppPaths.h"
 #include "purchasing/Order.h"
 #include "purchasing/PurchaseDraft.h"
@@ -64,8 +66,9 @@ namespace {
 // repairs collected with nothing paid and no account; 5: the desk's states with renames around
 // returns, returns into other warehouses, opening stock of a component (in the shop's openings)
 // and a sub-fen sale repaid in parts; 6: orders of both kinds, and one of each kind a small shop
-// lacked by chance.
-constexpr int ContentVersion = 6;
+// lacked by chance; 7: opening balances typed into some customers' and suppliers' dialogs (in the
+// shop's openings).
+constexpr int ContentVersion = 7;
 // The schema version the kept shops are named after: a later version reaches a kept shop through
 // the upgrade's numbered steps, which the benchmark runs on its copy, so the shop is not made again.
 constexpr int GeneratedSchema = 1;
@@ -152,6 +155,7 @@ public:
 
 private:
     void masterData();
+    void typedOpeningBalances();
     void purchase(const QDate& day);
     void sale(const QDate& day);
     void supplierReturn(const QDate& day);
@@ -301,6 +305,37 @@ void Generator::masterData()
                  rnd.chance(40) ? QStringLiteral("会员") : QStringLiteral("普通客户"), first + QStringLiteral(" 09:00:00")});
     }
     t.commit();
+}
+
+// Opening balances typed into the dialogs of some customers (初期应收, 初期应付 or both) and
+// suppliers (期初应付, 期初应收 or both) before their first document, saved as the dialog saves the
+// record it loaded (the dialogs' service), and kept in the shop's openings for the checker. No
+// random draw: the rest of the shop stays as it was generated before. The first two customers
+// keep none (the desk's states give them arrears and credit of their own).
+void Generator::typedOpeningBalances()
+{
+    ShopCheck::Openings openings = ShopFolder::readOpenings(AppPaths::root());
+    const auto type = [&openings](const RecordKind& kind, const QString& code, const QStringList& columns, int k) {
+        MasterRecords::Record r = MasterRecords::load(kind, code);
+        for (int c = 0; c < columns.size(); ++c) {
+            const Money amount = cents(c == 0 ? 10000 + 1357 * k : 5000 + 311 * k);
+            r[columns[c]] = amount.toString();
+            openings.parties.append({kind.table, code, columns[c], amount});
+        }
+        const MasterRecords::Saved saved = MasterRecords::save(kind, MasterRecords::Mode::Modify, code, r);
+        if (!saved.ok())
+            throw AppError(QStringLiteral("the opening balance of %1 not saved: %2").arg(code, saved.refusal));
+    };
+    const QString arrears = QStringLiteral("qiankuanje"), credit = QStringLiteral("yucunje");
+    const QList<QStringList> customerColumns{{arrears}, {credit}, {arrears, credit}};
+    const QList<QStringList> supplierColumns{{credit, arrears}, {credit}, {arrears}};
+    const int customerStep = std::max(3, size.customers / 100);
+    for (int i = customerStep - 1, k = 0; i < size.customers; i += customerStep, ++k)
+        type(PartyKinds::customer(), customerCode(i), customerColumns[k % 3], k);
+    const int supplierStep = std::max(1, size.suppliers / 20);
+    for (int i = 0, k = 0; i < size.suppliers; i += supplierStep, ++k)
+        type(PartyKinds::supplier(), supplierCode(i), supplierColumns[k % 3], k);
+    ShopFolder::writeOpenings(AppPaths::root(), openings);
 }
 
 void Generator::purchase(const QDate& day)
@@ -573,6 +608,7 @@ void Generator::transfer(const QDate& day)
 void Generator::run()
 {
     masterData();
+    typedOpeningBalances();
     linesLeft = size.saleLines;
     const int days = size.years * 365;
     const QDate firstDay = size.lastDay.addDays(1 - days);

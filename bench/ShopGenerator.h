@@ -56,7 +56,8 @@ private:
 };
 
 // Fills the started data module's database (a fresh one) with a shop: master data written in
-// bulk, every document through the posting services. Returns the opening balance of each
+// bulk (some customers' and suppliers' opening balances typed through their dialogs' service and
+// kept in the shop's openings), every document through the posting services. Returns the opening balance of each
 // account through the callback. Throws AppError on a failure, and when the shop lacks a kind of
 // document (absentKinds): a kind the generator does not make yet is named.
 namespace ShopGenerator {

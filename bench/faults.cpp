@@ -55,6 +55,8 @@ QString fingerprint(const QSqlDatabase& db)
 }
 
 QString expectedFile(const QString& folder) { return folder + QStringLiteral("/fault-expected.txt"); }
+// The values of the operation's named states on the pristine shop (FaultOps::stateValues).
+QString statesFile(const QString& folder) { return folder + QStringLiteral("/fault-states.txt"); }
 
 QStringList readLines(const QString& path)
 {
@@ -133,8 +135,10 @@ void prepare(const QString& op, const QString& folder)
             ShopRandom rnd(7);
             runOnce(QStringLiteral("sale"), rnd, 0);
         }
-        if (FaultOps::has(op))
+        if (FaultOps::has(op)) {
+            writeLines(statesFile(folder), FaultOps::stateValues(op));
             FaultOps::prepare(op);
+        }
         expected.prepend(fingerprint(data->db()));
         if (op == QLatin1String("import"))
             expected = {Sql::scalar(data->db(), QStringLiteral("SELECT count(*) FROM sp")).toString(),
@@ -220,6 +224,14 @@ int check(const QString& op, const QString& folder)
                 problems << ShopCheck::problems(data->db(), ShopFolder::readOpenings(folder));
         } else {
             problems << ShopCheck::problems(data->db(), ShopFolder::readOpenings(folder));
+            // The states the operation names are held at every kill (prepare made each once).
+            if (FaultOps::has(op) && !FaultOps::stateValues(op).isEmpty()) {
+                const QStringList missing = FaultOps::statesNotHeld(op, readLines(statesFile(folder)));
+                for (const QString& name : missing)
+                    problems << QStringLiteral("a state the operation names is not held at the kill: %1").arg(name);
+                if (missing.isEmpty())
+                    QTextStream(stdout) << "held\n";
+            }
             if (op == QLatin1String("import") && expected.size() == 2) {
                 const int added = Sql::scalar(data->db(), QStringLiteral("SELECT count(*) FROM sp")).toInt()
                                 - expected[0].toInt();

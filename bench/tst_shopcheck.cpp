@@ -1,6 +1,7 @@
 // The shop checker against a small generated shop: sound as generated, the same seed giving the
 // same shop, and each kind of damage a kill could leave caught. The shop tools follow the kinds:
-// a kind the generator made none of, or that no fault operation posts, is named.
+// a kind the generator made none of, or that no fault operation posts, is named, and so is a
+// state a fault operation names that its loop does not make.
 #include "FaultOps.h"
 #include "ShopCheck.h"
 #include "ShopFolder.h"
@@ -10,6 +11,9 @@
 #include "core/Sql.h"
 #include "core/TdmLookups.h"
 #include "documents/DocumentKinds.h"
+#include "finance/PartyMoney.h"
+#include "masterdata/MasterRecords.h"
+#include "masterdata/PartyKinds.h"
 #include "sales/SaleDraft.h"
 #include "sales/SalePosting.h"
 #include "stock/LoanDraft.h"
@@ -18,6 +22,7 @@
 #include "stock/SerialTrace.h"
 #include "stock/UnitDocuments.h"
 #include "support/DbFixture.h"
+#include "support/SampleShop.h"
 
 #include <QTest>
 
@@ -56,6 +61,13 @@ private slots:
     void generatedShopIsSoundAndRepeatable()
     {
         QCOMPARE(problems().join(QLatin1Char('\n')), QString());
+        // opening balances typed into customers' and suppliers' dialogs, in the openings
+        QStringList typed;
+        for (const ShopCheck::Openings::Party& p : ShopFolder::readOpenings(env->root()).parties)
+            typed << p.table + ' ' + p.column;
+        typed.removeDuplicates();
+        typed.sort();
+        QCOMPARE(typed, (QStringList{"gy qiankuanje", "gy yucunje", "khinfo qiankuanje", "khinfo yucunje"}));
         const auto count = [](const char* table) {
             return Sql::scalar(dm().db(), QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(table))).toInt();
         };
@@ -321,9 +333,10 @@ private slots:
     // The unit rules follow the unit by its row, not its text: the states the desk makes pass (a
     // phone bought under the text a renamed unit's earlier documents list, a return into another
     // warehouse than the sale's deleted, a phone returned to the supplier, bought again and
-    // renamed; a loan conversion's or a return's delete after a rename), and a history row keeping
-    // another text than its document wrote, a unit's mark against its documents, or a phone that
-    // left standing again under another row beside its history, are caught.
+    // renamed, a new phone then bought under the text it left with; a loan conversion's or a
+    // return's delete after a rename), and a history row keeping another text than its document
+    // wrote, a unit's mark against its documents, or a phone that left standing again under
+    // another row beside its history, are caught.
     void unitRulesFollowTheUnit_data()
     {
         QTest::addColumn<QString>("damage");
@@ -341,6 +354,14 @@ private slots:
                "'P1', '2024-09-02', 1, 'CK1', 'G-1', '');"
                "UPDATE kc SET kcshuliang = kcshuliang + 1 WHERE spbianhao = 'P1' AND ckbianhao = 'CK1'"
             << "unit returned to the supplier stands again under another row (serial, return, row): G-1";
+        // The buy-back's delete as it went through before it asked for the text: the phone back
+        // to gone under Z-1 beside the new phone that carries Z-1.
+        QTest::newRow("a buy-back deleted beside the phone that carries the text")
+            << "DELETE FROM spchyd WHERE chid = (SELECT rowid FROM spch WHERE ch1 = 'Z-1V') "
+               "AND id > (SELECT max(id) FROM spchyd WHERE gl = 'gsth' AND ch1 = 'Z-1');"
+               "DELETE FROM spch WHERE ch1 = 'Z-1V';"
+               "UPDATE kc SET kcshuliang = kcshuliang - 1 WHERE spbianhao = 'P1' AND ckbianhao = 'CK1'"
+            << "unit returned to the supplier stands again under another row (serial, return, row): Z-1";
     }
     void unitRulesFollowTheUnit()
     {
@@ -365,6 +386,7 @@ private slots:
         returnToSupplier("Z-1");
         purchase("Z-1");
         renamed("Z-1", "Z-1V");
+        purchase("Z-1");   // a new phone under the text the returned one left with
         purchase("G-1");
         returnToSupplier("G-1");
         // converted, taken back, renamed and sold again, all deleted: lent again, its lend row
@@ -406,6 +428,92 @@ private slots:
         QVERIFY2(found.contains("stock differs from what moved it (product, warehouse or * over all, stock, documents with "
                                 "counts and openings, made by bundles, units in stock, units moved): SPZT03 * "),
                  qPrintable(found));
+    }
+
+    // An opening balance typed into a customer's or supplier's dialog is an opening, as opening
+    // stock is: the openings' party row and the party's ledger rows (a payment on account on top)
+    // make its balance; a balance typed without its row in the openings, or listed at another
+    // amount, shows.
+    void typedOpeningBalancesAreOpenings_data()
+    {
+        QTest::addColumn<QString>("table");      // khinfo or gy
+        QTest::addColumn<QString>("column");     // the balance column the dialog writes
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("listed");     // the amount the openings list; empty: none
+        QTest::addColumn<QString>("expected");   // the start of the problem; empty: sound
+        QTest::newRow("customer 初期应收 100") << "khinfo" << "qiankuanje" << "100" << "100" << "";
+        QTest::newRow("customer 初期应付 80.5") << "khinfo" << "yucunje" << "80.5" << "80.5" << "";
+        QTest::newRow("supplier 期初应付 50") << "gy" << "yucunje" << "50" << "50" << "";
+        QTest::newRow("supplier 期初应收 12.34") << "gy" << "qiankuanje" << "12.34" << "12.34" << "";
+        QTest::newRow("customer 初期应收 not in the openings")
+            << "khinfo" << "qiankuanje" << "100" << "" << "customer balance differs from its ledger rows";
+        QTest::newRow("supplier 期初应付 listed a fen less")
+            << "gy" << "yucunje" << "50" << "49.99" << "supplier balance differs from its ledger rows";
+    }
+    void typedOpeningBalancesAreOpenings()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        QFETCH(QString, typed);
+        QFETCH(QString, listed);
+        QFETCH(QString, expected);
+        const bool customer = table == "khinfo";
+        const MasterRecords::Saved saved = MasterRecords::save(
+            customer ? PartyKinds::customer() : PartyKinds::supplier(), MasterRecords::Mode::Add, {},
+            {{"mingcheng", "期初往来"}, {"zhengjianlx", "身份证"}, {"kehulx", "普通客户"}, {column, typed}});
+        QVERIFY2(saved.ok(), qPrintable(saved.refusal));
+        QCOMPARE(Money::fromVariant(cell(QString("SELECT %1 FROM %2 WHERE bianhao = ?").arg(column, table), {saved.code})),
+                 *Money::parse(typed));
+        PartyMoney::pay(customer ? PartyMoney::Party::Customer : PartyMoney::Party::Supplier, saved.code,
+                        PartyMoney::Direction::PartyPays,
+                        {Money::fromUnits(300000), cell("SELECT bianhao FROM yewuyuan ORDER BY rowid LIMIT 1").toString(),
+                         cell("SELECT bianhao FROM gscc ORDER BY rowid LIMIT 1").toString(), QString(), QDate(2025, 12, 31)});
+        ShopCheck::Openings openings = ShopFolder::readOpenings(env->root());
+        if (!listed.isEmpty())
+            openings.parties.append({table, saved.code, column, *Money::parse(listed)});
+        ShopFolder::writeOpenings(env->root(), openings);   // read back by problems()
+        const QString found = problems().join(QLatin1Char('\n'));
+        if (expected.isEmpty())
+            QCOMPARE(found, QString());
+        else
+            QVERIFY2(found.contains(expected) && found.contains(saved.code), qPrintable(found));
+    }
+
+    // A unit older than the history (opening stock of an upgraded file) is judged by its own rows:
+    // renamed onto a text that a renamed unit's purchase line lists (that line is the other unit's
+    // by its history), it passes, and so once sold under that text; a line listing its text that
+    // no history claims shows it as a unit without a recorded move.
+    void unitWithoutHistoryIsJudgedByItsOwnRows_data()
+    {
+        QTest::addColumn<QString>("then");       // "sell", or a damage
+        QTest::addColumn<QString>("expected");   // a word of the problem; empty: sound
+        QTest::newRow("renamed onto a renamed unit's old text") << "" << "";
+        QTest::newRow("then sold under it") << "sell" << "";
+        QTest::newRow("the line's history lost")
+            << "DELETE FROM spchyd WHERE gl = 'jh' AND ch1 = 'W-1'" << "unit without a recorded move: W-1";
+    }
+    void unitWithoutHistoryIsJudgedByItsOwnRows()
+    {
+        QFETCH(QString, then);
+        QFETCH(QString, expected);
+        SampleShop::load({0, {"U-1"}});   // U-1 in stock in CK1 with its stock row, no history
+        const ShopCheck::Openings openings = ShopFolder::readOpenings(env->root());
+        const auto renamed = [](const QString& from, const QString& to) {
+            QCOMPARE(SerialTrace::rename(SerialTrace::status(from).unitRowId, from, to), QString());
+        };
+        UnitDocuments::purchase("W-1");
+        renamed("W-1", "W-1V");
+        renamed("U-1", "W-1");
+        QCOMPARE(ShopCheck::problems(dm().db(), openings).join(QLatin1Char('\n')), QString());
+        if (then == "sell")
+            UnitDocuments::sell("W-1");
+        else if (!then.isEmpty())
+            exec(then);
+        const QString found = ShopCheck::problems(dm().db(), openings).join(QLatin1Char('\n'));
+        if (expected.isEmpty())
+            QCOMPARE(found, QString());
+        else
+            QVERIFY2(found.contains(expected), qPrintable(found));
     }
 
     // Every account is its opening plus its journal, a sale converted from a loan included: the
@@ -574,6 +682,44 @@ private slots:
         QList<const Documents::Kind*> kinds = Documents::all();
         kinds << &added;
         QCOMPARE(FaultOps::uncovered(FaultOps::coverage(), kinds), QStringList{"no fault operation posts 调价单"});
+    }
+
+    // Every state a fault operation names is made by its own code: by prepare, so that every kill
+    // finds it held, and by the loop itself, which holds it from the run that made it on (the
+    // shop sound at the end); a state no longer made is named.
+    void faultLoopsMakeTheStatesTheyName_data()
+    {
+        QTest::addColumn<QString>("op");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("prepared");
+        for (const FaultOps::NamedState& s : FaultOps::namedStates())
+            for (const bool prepared : {true, false})
+                QTest::newRow(qPrintable(QStringLiteral("%1: %2%3").arg(s.op, s.name, prepared ? ", prepared" : "")))
+                    << s.op << s.name << prepared;
+    }
+    void faultLoopsMakeTheStatesTheyName()
+    {
+        QFETCH(QString, op);
+        QFETCH(QString, name);
+        QFETCH(bool, prepared);
+        const QStringList pristine = FaultOps::stateValues(op);
+        const auto held = [&] { return !FaultOps::statesNotHeld(op, pristine).contains(name); };
+        QVERIFY(!held());
+        int madeIn = 0;
+        if (prepared) {
+            FaultOps::prepare(op);
+            QVERIFY2(held(), qPrintable(QStringLiteral("prepare of %1 does not make the state: %2").arg(op, name)));
+        }
+        ShopRandom rnd(3);
+        constexpr int Runs = 6;
+        for (int run = 1; run <= Runs; ++run) {
+            FaultOps::runOnce(op, rnd);
+            if (madeIn == 0 && held())
+                madeIn = run;
+            QVERIFY2(madeIn == 0 || held(), qPrintable(QStringLiteral("%1 no longer holds the state after run %3: %2").arg(op, name).arg(run)));
+        }
+        QVERIFY2(madeIn > 0, qPrintable(QStringLiteral("%1 did not make the state in %3 runs: %2").arg(op, name).arg(Runs)));
+        QCOMPARE(problems().join(QLatin1Char('\n')), QString());
     }
 
     // Whole as they are: a points document and a payment on account have no number, an order

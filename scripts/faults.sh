@@ -9,7 +9,10 @@
 # transfers, purchases, returns to the supplier and conversions (each first refused while a later
 # document moved its unit, then deleted last first; "rename-deletes" the same with the unit renamed
 # between the documents), a serial's rename (now and then sold under its new text), and the orders of
-# both kinds (saved, saved again with other lines, deleted). txl-faults refuses to start while a kind
+# both kinds (saved, saved again with other lines, deleted). The states an operation names
+# (FaultOps::namedStates: a customer return into another warehouse than its sale's held by
+# "rename-deletes", the bundle whose component has opening stock assembled and split) must be held
+# at every kill: prepare makes each once through the operation's code, the loop makes them again. txl-faults refuses to start while a kind
 # of document has no operation that posts it. "race" runs the sale loop and the
 # backup loop at once on one shop, as two desks would; "race2" runs a desk selling and a desk
 # transferring the same units beside the backup loop (a posting refused because the other desk
@@ -104,7 +107,8 @@ for op in "${OPS[@]}"; do
   done
   before=$(grep -o before <<<"$states" | wc -l || true)
   after=$(grep -o after <<<"$states" | wc -l || true)
-  echo "faults: $op: $RUNS kills, $((RUNS - bad)) sound$([ -n "${states// /}" ] && echo " (left as before: $before, as after: $after)")$([ "$op" = race2 ] && echo " (refused as taken first: $refusals)"), $((SECONDS - started)) s"
+  held=$(grep -o held <<<"$states" | wc -l || true)
+  echo "faults: $op: $RUNS kills, $((RUNS - bad)) sound$([ "$((before + after))" -gt 0 ] && echo " (left as before: $before, as after: $after)")$([ "$held" -gt 0 ] && echo " (its named states held at $held)")$([ "$op" = race2 ] && echo " (refused as taken first: $refusals)"), $((SECONDS - started)) s"
   [ "$bad" -eq 0 ] || failed=$((failed + 1))
 done
 ops_ok=$(( ${#OPS[@]} - failed ))
