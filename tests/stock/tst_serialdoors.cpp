@@ -7,6 +7,7 @@
 #include "core/SerialText.h"
 #include "stock/SerialTrace.h"
 #include "stock/StockLedger.h"
+#include "support/BrokenSerials.h"
 #include "support/TableRows.h"
 #include "support/TestEnv.h"
 
@@ -15,21 +16,6 @@
 namespace {
 using namespace UnitDocuments;
 using Db::exec;
-
-// A text that a pasted two-line cell, a stray byte or another separator would make.
-QString broken(const QString& separator) { return QStringLiteral("A-1") + separator + QStringLiteral("A-2"); }
-
-void brokenTexts()
-{
-    QTest::addColumn<QString>("separator");
-    QTest::newRow("LF") << QStringLiteral("\n");
-    QTest::newRow("CR LF") << QStringLiteral("\r\n");
-    QTest::newRow("CR") << QStringLiteral("\r");
-    QTest::newRow("NUL") << QString(QChar(0));
-    QTest::newRow("U+0085") << QString(QChar(0x85));
-    QTest::newRow("U+001F") << QString(QChar(0x1F));
-    QTest::newRow("U+2028") << QString(QChar(0x2028));
-}
 
 QStringList everyRow() { return tableRows(Db::tables()); }
 
@@ -50,11 +36,11 @@ private slots:
     void cleanup() { env.reset(); }
 
     // The rename refuses, and so do the ledger's gates beneath it and beneath the purchase.
-    void renameAndLedgerRefuse_data() { brokenTexts(); }
+    void renameAndLedgerRefuse_data() { BrokenSerials::rows(); }
     void renameAndLedgerRefuse()
     {
         QFETCH(QString, separator);
-        const QString text = broken(separator);
+        const QString text = BrokenSerials::broken(separator);
         const qint64 unit = unitRow("U-1");
         QVERIFY(unit > 0);
         const QStringList before = everyRow();
@@ -96,11 +82,11 @@ private slots:
 
     // Every scan refuses the text before it enters a line's list of serials, where it would be
     // read as two: also where a unit carries it (a file of an earlier version). Nothing is taken.
-    void scansRefuse_data() { brokenTexts(); }
+    void scansRefuse_data() { BrokenSerials::rows(); }
     void scansRefuse()
     {
         QFETCH(QString, separator);
-        const QString text = broken(separator);
+        const QString text = BrokenSerials::broken(separator);
         // One unit in stock under the text, one sold under it followed by a blank.
         exec("UPDATE spch SET ch1 = ? WHERE ch1 = 'U-1'", {text});
         exec("UPDATE spch SET ch1 = ?, sl = 0 WHERE ch1 = 'U-2'", {text + " "});

@@ -14,6 +14,7 @@
 #include "stock/forms/spch_xg.h"
 #include "support/DbFixture.h"
 #include "support/SampleShop.h"
+#include "support/BrokenSerials.h"
 #include "support/TableRows.h"
 #include "support/TestEnv.h"
 
@@ -27,20 +28,6 @@
 
 namespace {
 using Db::exec;
-
-QString broken(const QString& separator) { return QStringLiteral("A-1") + separator + QStringLiteral("A-2"); }
-
-void brokenTexts()
-{
-    QTest::addColumn<QString>("separator");
-    QTest::newRow("LF") << QStringLiteral("\n");
-    QTest::newRow("CR LF") << QStringLiteral("\r\n");
-    QTest::newRow("CR") << QStringLiteral("\r");
-    QTest::newRow("NUL") << QString(QChar(0));
-    QTest::newRow("U+0085") << QString(QChar(0x85));
-    QTest::newRow("U+001F") << QString(QChar(0x1F));
-    QTest::newRow("U+2028") << QString(QChar(0x2028));
-}
 
 QStringList everyRow() { return tableRows(Db::tables()); }
 
@@ -71,11 +58,11 @@ private slots:
 
     // The serial edit over the trace: a pasted two-line cell stays in the line edit and is refused,
     // as is every other such text; the dialog keeps it, the unit keeps its text.
-    void serialEdit_data() { brokenTexts(); }
+    void serialEdit_data() { BrokenSerials::rows(); }
     void serialEdit()
     {
         QFETCH(QString, separator);
-        const QString text = broken(separator);
+        const QString text = BrokenSerials::broken(separator);
         ScriptedPrompt prompt;
         Tspch_ck_frm trace;
         FormRegistration traceOpen(&trace);
@@ -104,11 +91,11 @@ private slots:
 
     // The sales desk's scan field (the entry forms' base): refused before the text reaches the
     // draft, also where a unit carries it; no line, the field cleared as after any refusal.
-    void deskScan_data() { brokenTexts(); }
+    void deskScan_data() { BrokenSerials::rows(); }
     void deskScan()
     {
         QFETCH(QString, separator);
-        const QString text = broken(separator);
+        const QString text = BrokenSerials::broken(separator);
         unitUnder(text);
         ScriptedPrompt prompt;
         Txs_xs_frm form;
@@ -122,11 +109,11 @@ private slots:
         QCOMPARE(form.lineCount(), 1);
     }
 
-    void tillScan_data() { brokenTexts(); }
+    void tillScan_data() { BrokenSerials::rows(); }
     void tillScan()
     {
         QFETCH(QString, separator);
-        const QString text = broken(separator);
+        const QString text = BrokenSerials::broken(separator);
         unitUnder(text);
         ScriptedPrompt prompt;
         Txs_xspos_frm form;
@@ -160,11 +147,11 @@ private slots:
     }
 
     // The line dialogs' typed serial: refused even where a candidate carries the text.
-    void pickerEntry_data() { brokenTexts(); }
+    void pickerEntry_data() { BrokenSerials::rows(); }
     void pickerEntry()
     {
         QFETCH(QString, separator);
-        const QString text = broken(separator);
+        const QString text = BrokenSerials::broken(separator);
         ScriptedPrompt prompt;
         SerialPicker picker;
         picker.setCandidates({{1, text}, {2, "U-2"}});
