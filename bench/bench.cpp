@@ -779,6 +779,11 @@ void showFirstScreen(QWidget* w, const QDate& lastDay, bool all)
         w->show();
     }
     QCoreApplication::processEvents();
+    for (DataGrid* g : w->findChildren<DataGrid*>())   // a list reading its first rows beside: to their end, drawn
+        if (auto* m = qobject_cast<SqlListModel*>(g->model()); m && m->isLoading()) {
+            m->finishLoading();
+            QCoreApplication::processEvents();
+        }
 }
 
 SqlListModel* listModelOf(QWidget* w)
