@@ -4,7 +4,9 @@
 #include "FormRegistration.h"
 #include "ShopFolder.h"
 #include "core/AppError.h"
+#include "core/PasswordHash.h"
 #include "core/Prompt.h"
+#include "core/Sql.h"
 #include "core/SqlListModel.h"
 #include "core/Tdm.h"
 #include "framework/DataGrid.h"
@@ -15,6 +17,8 @@
 #include "shell/forms/mainjc_frm.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -102,18 +106,26 @@ bool listsLoaded(QWidget* w)
     return true;
 }
 
-// The program's start with the login accepted (the administrator) after a clean exit: from the
-// click on 确定 until the main window is up and drawn and the whole-file check's verdict has been
-// taken (at least a second after the window came up). Prints the longest stand-still and when it
-// began, ms after the click.
+// The program's start with the login accepted after a clean exit, the user's password checked as at
+// a shop (the generated shop's administrator has none: one is given for the run and taken back at
+// its end): from the click on 确定 until the main window is up and drawn and the whole-file check's
+// verdict has been taken (at least a second after the window came up). Prints the longest
+// stand-still and when it began, ms after the click.
 int usableProbe(QApplication& app, const QString& folder)
 {
     ShopFolder::enter(folder);
     ScriptedPrompt prompt;
     registerAllForms();
     StillWatch watch;
+    const QString typed = QStringLiteral("柜台0831");
+    QString user;
+    QVariant stored;
     ModalRunner::setScript([&](QWidget* form) {
         if (auto* login = qobject_cast<TForm5*>(form)) {
+            user = login->findChild<QComboBox*>(QStringLiteral("RzComboBox1"))->currentText();
+            stored = Sql::scalar(dm().db(), QStringLiteral("SELECT password FROM log WHERE name = ?"), {user});
+            Sql::exec(dm().db(), QStringLiteral("UPDATE log SET password = ? WHERE name = ?"), {PasswordHash::hash(typed), user});
+            login->findChild<QLineEdit*>(QStringLiteral("RzEdit1"))->setText(typed);
             login->show();
             spinFor(500);   // the dialog up and drawn while the password is typed
             watch.start();
@@ -135,6 +147,7 @@ int usableProbe(QApplication& app, const QString& folder)
         QTextStream(stderr) << call.kind << ": " << call.text << '\n';
     QTextStream(stdout) << ms << ' ' << watch.at() << Qt::endl;
     ModalRunner::clearScript();
+    Sql::exec(dm().db(), QStringLiteral("UPDATE log SET password = ? WHERE name = ?"), {stored, user});
     session.main.reset();
     session.data->closeAtCleanExit();
     return 0;
