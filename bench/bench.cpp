@@ -12,6 +12,7 @@
 //   txl-bench --backup-loop FOLDER   (backups one after another until killed)
 //   txl-bench --long-probe print|export FOLDER LASTDAY   (one long print or export, its own peak)
 #include "BenchStatistics.h"
+#include "BenchWindows.h"
 #include "FormRegistration.h"
 #include "BenchFinance.h"
 #include "ShopCli.h"
@@ -778,6 +779,11 @@ void showFirstScreen(QWidget* w, const QDate& lastDay, bool all)
         w->show();
     }
     QCoreApplication::processEvents();
+    for (DataGrid* g : w->findChildren<DataGrid*>())   // a list reading its first rows beside: to their end, drawn
+        if (auto* m = qobject_cast<SqlListModel*>(g->model()); m && m->isLoading()) {
+            m->finishLoading();
+            QCoreApplication::processEvents();
+        }
 }
 
 SqlListModel* listModelOf(QWidget* w)
@@ -1619,6 +1625,7 @@ int runBench(QApplication&, const ShopCli::Options& o)
             if (wanted(name) || wanted(crashActName(act) + QStringLiteral(": longest the window stands still")))
                 rows << crashRows(act, work.path(), o.size.lastDay, std::min(runs, 5), cold);
         }
+    rows << BenchWindows::rows<Row>(work.path(), std::min(runs, 5), wanted);
 
     ShopFolder::enter(work.path());
     Tdm data;
@@ -1723,6 +1730,8 @@ int main(int argc, char* argv[])
     installLayerHooks();
     const QStringList args = app.arguments();
     try {
+        if (const std::optional<int> code = BenchWindows::probe(app, args))
+            return *code;
         if (args.size() == 3 && args[1] == QLatin1String("--start-probe"))
             return startProbe(app, args[2]);
         if (args.size() == 3 && args[1] == QLatin1String("--usable-probe"))

@@ -18,7 +18,7 @@ QStringList userNames()
     return names;
 }
 
-Outcome attempt(const QString& name, const QString& password)
+Outcome attempt(const QString& name, const QString& password, const Verify& verify)
 {
     QSqlQuery q = dm().OpenTempQuery(
         QStringLiteral("SELECT id, password, ywybianhao FROM log WHERE name = ? ORDER BY id LIMIT 1"), {name});
@@ -28,7 +28,7 @@ Outcome attempt(const QString& name, const QString& password)
     const QString stored = q.value(1).toString();
     const QString salesperson = q.value(2).isNull() ? QString() : q.value(2).toString();
     q.finish();
-    if (!PasswordHash::verify(stored, password))
+    if (!(verify ? verify(stored, password) : PasswordHash::verify(stored, password)))
         return Outcome::WrongPassword;
     // A password kept in clear by an older database, or hashed in an earlier form: now that the
     // typed one matched, store it as new passwords are stored. The login is the one place this

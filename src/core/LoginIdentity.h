@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // Who works with the program (table log) and whose shop it is (table company).
 namespace Login {
@@ -14,7 +15,10 @@ QStringList userNames();
 // Checks name and password. On success sets CurrentUserId and CurrentSalespersonCode of the
 // data module; a password still stored in clear from an older database, or in an earlier hash
 // form, is stored again as new passwords are (PasswordHash::hash). A failed attempt changes nothing.
-Outcome attempt(const QString& name, const QString& password);
+// verify: how the typed password is checked against the stored one (PasswordHash::verify, which
+// takes a good part of a second by design; the login dialog runs it beside its event loop).
+using Verify = std::function<bool(const QString& stored, const QString& typed)>;
+Outcome attempt(const QString& name, const QString& password, const Verify& verify = {});
 
 // The message for a failed outcome ("您输入的用户名有错误" / "您输入的密码有错误").
 QString messageFor(Outcome outcome);

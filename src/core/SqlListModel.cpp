@@ -8,15 +8,30 @@
 #include "core/Sql.h"
 #include "core/TdmLookups.h"
 
+#include <QMutex>
 #include <QSqlField>
 #include <QSqlRecord>
+#include <QThreadPool>
 #include <QTimer>
+#include <QWaitCondition>
 #include <algorithm>
 
 using ListQuery::quoteIdent;
 
 struct SqlListModel::Page {
     QList<QVariantList> rows;
+};
+
+// A read beside, shared by the model and its worker: what it reads, then what it read.
+struct SqlListModel::Load {
+    QList<int> footerColumns;            // the footer's columns, their values after the count
+    std::optional<QVariantList> known;   // the count and the footer's values from the caller's totals
+    QMutex mutex;
+    QWaitCondition ended;
+    bool done = false;
+    QString error;
+    QVariantList totals;   // the count, then the footer's values (none when known)
+    QList<QVariantList> rows;   // the first page
 };
 
 SqlListModel::SqlListModel(QObject* parent)
@@ -26,6 +41,12 @@ SqlListModel::SqlListModel(QObject* parent)
 
 SqlListModel::~SqlListModel()
 {
+    // its reader ends with the list
+    if (m_load) {
+        const QMutexLocker lock(&m_load->mutex);
+        while (!m_load->done)
+            m_load->ended.wait(&m_load->mutex);
+    }
     qDeleteAll(m_pages);
 }
 
@@ -46,6 +67,7 @@ void SqlListModel::setQuery(const QString& selectSql, const QVariantList& binds,
     QString sql = selectSql.trimmed();
     while (sql.endsWith(QLatin1Char(';')))
         sql.chop(1);
+    finishLoading();   // a read beside of the query before ends first
     if (!m_dbSet) {
         m_db = dm().db();
         m_dbSet = true;
@@ -89,8 +111,127 @@ void SqlListModel::setQuery(const QString& selectSql, const QVariantList& binds,
         if (const int fi = fieldIndex(o.first); fi >= 0)
             m_sort.append({m_resultFields.at(fi), o.second});
     reset();
-    recountWithinReset();
+    const QString file = reading.beside ? Database::fileForReaders(m_db) : QString();
+    if (file.isEmpty()) {
+        recountWithinReset();
+    } else {
+        m_rowCount = 0;
+        m_footer.clear();
+        startLoad(file);
+    }
     endFilterReset();
+}
+
+void SqlListModel::startLoad(const QString& file)
+{
+    auto load = std::make_shared<Load>();
+    QStringList exprs;
+    footerExprs(exprs, load->footerColumns);
+    if (!exprs.isEmpty())
+        load->known = knownFooter(load->footerColumns, true);
+    else if (const Totals* given = standingTotals())
+        load->known = QVariantList{given->count};
+    QString totalsSql;
+    QVariantList totalsBinds;
+    if (!load->known) {
+        exprs.prepend(QStringLiteral("COUNT(*)"));
+        totalsSql = QStringLiteral("SELECT ") + exprs.join(QStringLiteral(", ")) + totalsSource(totalsBinds);
+    }
+    // the first page as loadPage reads it
+    QVariantList pageBinds = m_binds;
+    const QString where = whereClause(pageBinds);
+    pageBinds << m_pageSize << 0;
+    const QString pageSql = QStringLiteral("SELECT * FROM (%1)%2%3 LIMIT ? OFFSET ?").arg(m_sql, where, orderClause());
+    const int fields = int(m_resultFields.size());
+    m_load = load;
+    QThreadPool::globalInstance()->start([load, file, totalsSql, totalsBinds, pageSql, pageBinds, fields] {
+        QString error;
+        QVariantList totals;
+        QList<QVariantList> rows;
+        try {
+            const Database::Reader reader(file);
+            const QSqlDatabase db = reader.db();
+            Sql::query(db, QStringLiteral("BEGIN"));   // the count and the rows of one state of the file
+            if (!totalsSql.isEmpty()) {
+                QSqlQuery q = Sql::query(db, totalsSql, totalsBinds);
+                if (q.next())
+                    for (int i = 0; i < q.record().count(); ++i)
+                        totals << q.value(i);
+            }
+            QSqlQuery q = Sql::query(db, pageSql, pageBinds);
+            while (q.next()) {
+                QVariantList row;
+                row.reserve(fields);
+                for (int i = 0; i < fields; ++i)
+                    row << q.value(i);
+                rows << row;
+            }
+            q.finish();
+            Sql::query(db, QStringLiteral("COMMIT"));
+        } catch (const AppError& e) {
+            error = e.message();
+        }
+        const QMutexLocker lock(&load->mutex);
+        load->error = error;
+        load->totals = totals;
+        load->rows = rows;
+        load->done = true;
+        load->ended.wakeAll();
+    });
+    if (!m_loadWatch) {
+        m_loadWatch = new QTimer(this);
+        m_loadWatch->setInterval(5);
+        connect(m_loadWatch, &QTimer::timeout, this, [this] {
+            bool done = !m_load;
+            if (m_load) {
+                const QMutexLocker lock(&m_load->mutex);
+                done = m_load->done;
+            }
+            if (done)
+                takeLoad();
+        });
+    }
+    m_loadWatch->start();
+}
+
+void SqlListModel::finishLoading()
+{
+    if (!m_load)
+        return;
+    {
+        const QMutexLocker lock(&m_load->mutex);
+        while (!m_load->done)
+            m_load->ended.wait(&m_load->mutex);
+    }
+    takeLoad();
+}
+
+void SqlListModel::takeLoad()
+{
+    m_loadWatch->stop();
+    const std::shared_ptr<Load> load = std::move(m_load);
+    m_load.reset();
+    if (!load)
+        return;
+    beginResetModel();
+    reset();
+    m_rowCount = 0;
+    m_footer.clear();
+    if (load->error.isEmpty()) {
+        const QVariantList values = load->known ? *load->known : load->totals;
+        m_rowCount = values.value(0).toInt();
+        if (!load->footerColumns.isEmpty())
+            applyFooter(load->footerColumns, values, 1);
+        auto* p = new Page;
+        p->rows = load->rows.mid(0, qMin(m_pageSize, m_rowCount));
+        m_pages.insert(0, p);
+        m_lru.append(0);
+    }
+    endResetModel();
+    emit footerChanged();
+    // A failure is told as a page's is: the list stays empty.
+    if (!load->error.isEmpty() && Database::lastingFault().isEmpty())
+        QTimer::singleShot(0, [text = load->error] { Prompt::current().error(text); });
 }
 
 void SqlListModel::setSearchFields(const QStringList& fields)
@@ -143,6 +284,7 @@ void SqlListModel::recountWithinReset(const std::function<void()>& onFailure)
 
 void SqlListModel::refresh()
 {
+    finishLoading();
     if (!isOpen())
         return;
     beginResetModel();
@@ -155,6 +297,7 @@ void SqlListModel::refresh()
 
 void SqlListModel::setPageSize(int rows)
 {
+    finishLoading();
     beginResetModel();
     m_pageSize = qMax(10, rows);
     reset();
@@ -234,11 +377,8 @@ void SqlListModel::recount()
     m_rowCount = Sql::scalar(m_db, QStringLiteral("SELECT COUNT(*)") + from, b).toInt();
 }
 
-bool SqlListModel::computeFooter(bool withCount)
+void SqlListModel::footerExprs(QStringList& exprs, QList<int>& cols) const
 {
-    m_footer.clear();
-    QStringList exprs;
-    QList<int> cols;
     for (int i = 0; i < m_columns.size(); ++i) {
         const GridColumn& c = m_columns.at(i);
         if (c.footer == GridColumn::Footer::None || c.footer == GridColumn::Footer::Text)
@@ -266,6 +406,14 @@ bool SqlListModel::computeFooter(bool withCount)
         }
         cols << i;
     }
+}
+
+bool SqlListModel::computeFooter(bool withCount)
+{
+    m_footer.clear();
+    QStringList exprs;
+    QList<int> cols;
+    footerExprs(exprs, cols);
     if (exprs.isEmpty() || !isOpen())
         return false;
     const int first = withCount ? 1 : 0;
@@ -287,6 +435,12 @@ bool SqlListModel::computeFooter(bool withCount)
         return true;
     if (withCount)
         m_rowCount = values.at(0).toInt();
+    applyFooter(cols, values, first);
+    return true;
+}
+
+void SqlListModel::applyFooter(const QList<int>& cols, const QVariantList& values, int first)
+{
     for (int k = 0; k < cols.size(); ++k) {
         const GridColumn& c = m_columns.at(cols.at(k));
         QVariant v = values.at(first + k);
@@ -300,7 +454,6 @@ bool SqlListModel::computeFooter(bool withCount)
         }
         m_footer.insert(cols.at(k), v);
     }
-    return true;
 }
 
 bool SqlListModel::narrowed() const { return !m_search.isEmpty() || !m_fieldFilters.isEmpty(); }
@@ -552,6 +705,7 @@ bool SqlListModel::quickFilter(const QString& raw)
     }
     if (!isOpen())
         return false;
+    finishLoading();
     const QString previous = m_search;
     beginResetModel();
     reset();
@@ -580,6 +734,7 @@ void SqlListModel::clearQuickFilter()
 {
     if (m_search.isEmpty())
         return;
+    finishLoading();
     beginResetModel();
     reset();
     m_search.clear();
@@ -592,6 +747,7 @@ void SqlListModel::setFieldFilters(const QMap<QString, QString>& filters)
     const QMap<QString, QString> f = nonBlankFilters(filters);
     if (f == m_fieldFilters)
         return;
+    finishLoading();
     const QMap<QString, QString> previous = m_fieldFilters;
     beginResetModel();
     reset();
@@ -620,6 +776,7 @@ void SqlListModel::sort(int column, Qt::SortOrder order)
 
 void SqlListModel::setSortOrder(const QList<QPair<QString, Qt::SortOrder>>& order)
 {
+    finishLoading();
     QList<QPair<QString, Qt::SortOrder>> valid;
     for (const auto& s : order)
         if (const int fi = fieldIndex(s.first); fi >= 0)

@@ -7,7 +7,10 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <memory>
 #include <optional>
+
+class QTimer;
 
 // A windowed read-only model over one SELECT with bound values. The row count comes from
 // COUNT(*), rows are fetched in pages into a bounded cache, and search, filters, sort and
@@ -38,17 +41,29 @@ public:
         int count = 0;
         QHash<QString, QVariant> sums;
     };
+    // beside: the count, the footer and the first page are read on a worker thread by a connection
+    // of its own (Database::Reader), so that a long list opens without holding up the window; until
+    // they are in, the list has no rows and isLoading() is true. The statement reads the file's
+    // tables only (the worker's connection has no TEMP table of this one). A connection holding
+    // uncommitted changes, or a database in memory, is read here as without it.
     struct Reading {
         QList<QPair<QString, Qt::SortOrder>> order;
         QString totalsSql;
         QVariantList totalsBinds;
         std::optional<Totals> totals;
+        bool beside = false;
     };
     void setQuery(const QString& selectSql, const QVariantList& binds, const QString& keyColumn, const Reading& reading);
     QString selectSql() const { return m_sql; }
     QVariantList binds() const { return m_binds; }
     QString keyColumn() const { return m_key; }
     bool isOpen() const { return !m_sql.isEmpty(); }
+    // A read beside (Reading::beside) has not brought its rows in yet.
+    bool isLoading() const { return m_load != nullptr; }
+    // Waits for a read beside and takes its rows in at once (for code that needs them now). Every
+    // change of the rows (a new query, search, filter, sort, refresh) does so first. A failed read
+    // throws its error here; taken in by the event loop it is shown as a message.
+    void finishLoading();
 
     // Fields searched by the quick filter: by default every text field of the result.
     void setSearchFields(const QStringList& fields);
@@ -88,11 +103,19 @@ public:
 
 private:
     struct Page;
+    struct Load;
     void reset();
     void recount();
     // The footer's sums; withCount: the row count in the same statement (one pass over the rows).
     // Whether it ran (false: no column is summed, nothing read).
     bool computeFooter(bool withCount = false);
+    // The footer's expressions and the columns they fill, in order; applyFooter puts the values a
+    // statement of them gave (from `first` on) in the footer.
+    void footerExprs(QStringList& exprs, QList<int>& columns) const;
+    void applyFooter(const QList<int>& columns, const QVariantList& values, int first);
+    // The read beside: started on the worker, taken in when it has ended (the watch's tick).
+    void startLoad(const QString& file);
+    void takeLoad();
     // The statement the count and footer read, and its values: the totals' while nothing narrows
     // the rows, otherwise the list's own with the search and filters.
     QString totalsSource(QVariantList& binds) const;
@@ -137,4 +160,6 @@ private:
     mutable bool m_keysLoaded = false;
     QHash<int, QVariant> m_footer;
     std::optional<Totals> m_known;
+    std::shared_ptr<Load> m_load;   // a read beside under way, shared with its worker
+    QTimer* m_loadWatch = nullptr;
 };

@@ -120,6 +120,8 @@ private slots:
     void bigListSearchEscapesPatterns();
     void searchOffAndNoMatch();
     void givenTotalsStandOnlyForTheRowsGiven();
+    void readBesideGivesTheRowsOfAReadHere();
+    void readBesideFailsOrYields();
     void hostileSearchTextKeepsTheList();
     void filterRowConditions_data();
     void filterRowConditions();
@@ -453,6 +455,83 @@ void GridModelsTest::givenTotalsStandOnlyForTheRowsGiven()
     m.setQuery(sql, {}, "id", given);
     QCOMPARE(m.rowCount(), 1000);
     QVERIFY(m.footerText(2) != QStringLiteral("12345.00"));
+}
+
+// The first rows read on a worker: the list has none until they come in by the event loop, then
+// the same count, footer and rows as a read here, in the order asked; a change of the rows while
+// they come waits for them.
+void GridModelsTest::readBesideGivesTheRowsOfAReadHere()
+{
+    const QString sql = "SELECT * FROM goods WHERE id <= 200000";
+    SqlListModel::Reading order;
+    order.order = {{"jine", Qt::DescendingOrder}};
+    SqlListModel here;
+    here.setColumns(goodsColumns());
+    here.setQuery(sql, {}, "id", order);
+    QVERIFY(!here.isLoading());
+
+    SqlListModel beside;
+    beside.setColumns(goodsColumns());
+    SqlListModel::Reading b = order;
+    b.beside = true;
+    QSignalSpy footer(&beside, &GridModel::footerChanged);
+    beside.setQuery(sql, {}, "id", b);
+    QVERIFY(beside.isLoading());
+    QCOMPARE(beside.rowCount(), 0);
+    QCOMPARE(beside.footerText(2), QString());
+    QTRY_VERIFY(!beside.isLoading());
+    QVERIFY(footer.size() >= 2);
+    QCOMPARE(beside.rowCount(), 200000);
+    for (int c : {1, 2, 3})
+        QCOMPARE(beside.footerText(c), here.footerText(c));
+    for (int r : {0, 1, 199, 200, 5000, 199999})
+        QCOMPARE(beside.record(r), here.record(r));
+
+    // a search while the rows come: they are taken first, then searched
+    beside.setQuery(sql, {}, "id", b);
+    QVERIFY(QuickFilter(beside, "手机12345"));
+    QVERIFY(!beside.isLoading());
+    QVERIFY(QuickFilter(here, "手机12345"));
+    QCOMPARE(beside.rowCount(), here.rowCount());
+    QCOMPARE(beside.footerText(2), here.footerText(2));
+
+    // finishLoading takes them at once
+    beside.setQuery("SELECT * FROM goods WHERE id <= 1000", {}, "id", b);
+    beside.finishLoading();
+    QVERIFY(!beside.isLoading());
+    QCOMPARE(beside.rowCount(), 1000);
+    QCOMPARE(beside.value(999, "bianhao").toString(), QStringLiteral("SP001000"));
+}
+
+// A read beside that fails is told once, and the list stays empty; a connection holding changes
+// of its own, which no other connection sees, reads them here.
+void GridModelsTest::readBesideFailsOrYields()
+{
+    ScriptedPrompt prompt;
+    SqlListModel::Reading b;
+    b.beside = true;
+    const QSqlDatabase db = env->data().db();
+    {
+        // a table of the connection's own: the worker's connection has none
+        Sql::exec(db, "CREATE TEMP TABLE mine AS SELECT * FROM goods WHERE id <= 10");
+        SqlListModel m;
+        m.setColumns(goodsColumns());
+        m.setQuery("SELECT * FROM temp.mine", {}, "id", b);
+        Sql::exec(db, "DROP TABLE temp.mine");
+        QTRY_VERIFY(!m.isLoading());
+        QCOMPARE(m.rowCount(), 0);
+        QTRY_COMPARE(prompt.calls.size(), 1);
+        QCOMPARE(prompt.calls.first().kind, QStringLiteral("error"));
+    }
+    Transaction t(db);
+    Sql::exec(db, "INSERT INTO goods (id, bianhao, mingcheng, jine, shuliang) VALUES (?, 'NEW', '新', 1, 1)", {kBigRows + 100});
+    SqlListModel m;
+    m.setColumns(goodsColumns());
+    m.setQuery("SELECT * FROM goods WHERE id > ?", {kBigRows + 50}, "id", b);
+    QVERIFY(!m.isLoading());
+    QCOMPARE(m.rowCount(), 1);
+    QCOMPARE(m.value(0, "bianhao").toString(), QStringLiteral("NEW"));
+    t.rollback();
 }
 
 void GridModelsTest::hostileSearchTextKeepsTheList()

@@ -5,6 +5,9 @@
 #include "framework/SkinResources.h"
 #include "core/AppError.h"
 #include "core/LoginIdentity.h"
+#include "core/PasswordHash.h"
+#include "core/WorkerThread.h"
+#include "framework/EventLoopWait.h"
 #include "core/Prompt.h"
 #include "core/Rights.h"
 #include "core/SlotGuard.h"
@@ -41,7 +44,14 @@ void TForm5::RzBitBtn1Click()
         return;
     }
     guarded([&] {
-        const Login::Outcome outcome = Login::attempt(m_ui->RzComboBox1->currentText(), m_ui->RzEdit1->text());
+        // The password's check runs beside: the dialog goes on painting, clicks wait for its end.
+        const auto verifyBeside = [](const QString& stored, const QString& typed) {
+            bool ok = false;
+            WorkerThread::run([&] { ok = PasswordHash::verify(stored, typed); },
+                              [](const WorkerThread::Done& done) { EventLoopWait::firstMoments(done, -1); });
+            return ok;
+        };
+        const Login::Outcome outcome = Login::attempt(m_ui->RzComboBox1->currentText(), m_ui->RzEdit1->text(), verifyBeside);
         if (outcome != Login::Outcome::Ok) {
             Prompt::current().warning(Login::messageFor(outcome), Prompt::defaultCaption());
             return;

@@ -27,23 +27,46 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QMutex>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
 #include <QShortcut>
 #include <QStatusBar>
+#include <QThreadPool>
+#include <QTimer>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
 
 // ---------------------------------------------------------------- PicturePanel
 
+// A picture given as file data, shared by the panel and the worker's jobs that decode and scale
+// it: the panel may go while a job runs.
+struct PicturePanel::Work {
+    QMutex mutex;
+    bool decoded = false;   // the decoding has ended (a null image: the data is no picture)
+    QImage image;
+    QSize scaling;          // the size a running job scales to; empty: none runs
+    QImage scaled;          // the last picture scaled, and its size
+    QSize scaledFor;
+};
+
+namespace {
+Qt::AspectRatioMode aspectOf(PicturePanel::Mode mode)
+{
+    return mode == PicturePanel::Mode::Stretch ? Qt::IgnoreAspectRatio : Qt::KeepAspectRatioByExpanding;
+}
+}
+
 PicturePanel::PicturePanel(QWidget* parent) : QFrame(parent) {}
+
+PicturePanel::~PicturePanel() = default;
 
 void PicturePanel::setPicture(const QPixmap& picture, Mode mode)
 {
     m_picture = picture;
-    m_pictureData.clear();
+    m_work.reset();
     m_mode = mode;
     m_scaled = QPixmap();
     update();
@@ -52,37 +75,96 @@ void PicturePanel::setPicture(const QPixmap& picture, Mode mode)
 void PicturePanel::setPictureData(const QByteArray& data, Mode mode)
 {
     m_picture = QPixmap();
-    m_pictureData = data;
     m_mode = mode;
     m_scaled = QPixmap();
+    auto work = std::make_shared<Work>();
+    m_work = work;
+    QThreadPool::globalInstance()->start([work, data] {
+        QImage image = QImage::fromData(data);
+        // the format a pixmap of it would take, so the scaled picture is the one drawn before
+        if (!image.isNull())
+            image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+        const QMutexLocker lock(&work->mutex);
+        work->image = std::move(image);
+        work->decoded = true;
+    });
+    if (!m_poll) {
+        m_poll = new QTimer(this);
+        m_poll->setInterval(10);
+        connect(m_poll, &QTimer::timeout, this, &PicturePanel::checkWork);
+    }
+    m_poll->start();
     update();
 }
 
-const QPixmap& PicturePanel::picture() const
+void PicturePanel::checkWork()
 {
-    if (!m_pictureData.isEmpty()) {
-        m_picture = SkinResources::pixmapFrom(m_pictureData);
-        m_pictureData.clear();
+    if (m_work) {
+        const QMutexLocker lock(&m_work->mutex);
+        if (!m_work->decoded || m_work->scaling.isValid())
+            return;
     }
-    return m_picture;
+    m_poll->stop();
+    update();   // the picture decoded, or scaled to the panel's size
+}
+
+QPixmap PicturePanel::scaledPicture(const QSize& target)
+{
+    if (!m_work)
+        return m_picture.isNull() ? QPixmap() : m_picture.scaled(target, aspectOf(m_mode), Qt::SmoothTransformation);
+    const std::shared_ptr<Work> work = m_work;
+    const QMutexLocker lock(&work->mutex);
+    if (!work->scaled.isNull() && work->scaledFor == target)
+        return QPixmap::fromImage(work->scaled);
+    if (!work->decoded || work->image.isNull() || work->scaling.isValid())
+        return {};   // the running job's end repaints the panel
+    work->scaling = target;
+    QThreadPool::globalInstance()->start([work, target, aspect = aspectOf(m_mode)] {
+        QImage image;
+        {
+            const QMutexLocker lock(&work->mutex);
+            image = work->image;
+        }
+        QImage scaled = image.scaled(target, aspect, Qt::SmoothTransformation);
+        const QMutexLocker lock(&work->mutex);
+        work->scaled = std::move(scaled);
+        work->scaledFor = target;
+        work->scaling = QSize();
+    });
+    m_poll->start();
+    return {};
+}
+
+void PicturePanel::paintRoughly(QPainter& p, const QSize& target, qreal ratio)
+{
+    QImage image;
+    {
+        const QMutexLocker lock(&m_work->mutex);
+        image = m_work->image;
+    }
+    if (image.isNull())
+        return;
+    // as the scaled picture will lie, drawn without smoothing (a moment's picture: it costs little)
+    const QSize shown = image.size().scaled(target, aspectOf(m_mode));
+    p.drawImage(QRectF(QPointF(0, 0), QSizeF(shown) / ratio), image);
 }
 
 void PicturePanel::paintEvent(QPaintEvent* event)
 {
-    if (!picture().isNull()) {
+    if (!m_picture.isNull() || m_work) {
         // Scaled once per size, not on every repaint (buttons on the page repaint it on hover).
         const qreal ratio = devicePixelRatioF();
         const QSize target = size() * ratio;
         if (m_scaled.isNull() || m_scaledFor != target) {
-            m_scaled = m_picture.scaled(target,
-                                        m_mode == Mode::Stretch ? Qt::IgnoreAspectRatio
-                                                                : Qt::KeepAspectRatioByExpanding,
-                                        Qt::SmoothTransformation);
+            m_scaled = scaledPicture(target);
             m_scaled.setDevicePixelRatio(ratio);
             m_scaledFor = target;
         }
         QPainter p(this);
-        p.drawPixmap(0, 0, m_scaled);
+        if (!m_scaled.isNull())
+            p.drawPixmap(0, 0, m_scaled);
+        else if (m_work)
+            paintRoughly(p, target, ratio);
     }
     QFrame::paintEvent(event);
 }

@@ -11,6 +11,8 @@
 #include <memory>
 
 class QAction;
+class QPainter;
+class QTimer;
 class QButtonGroup;
 class QMenu;
 
@@ -25,20 +27,30 @@ class PicturePanel : public QFrame {
 public:
     enum class Mode { Stretch, Cover };
     explicit PicturePanel(QWidget* parent = nullptr);
+    ~PicturePanel() override;
+    // A small picture, scaled when painted.
     void setPicture(const QPixmap& picture, Mode mode = Mode::Stretch);
-    // The picture as file data, decoded when the panel is first painted: the pages' large
-    // backgrounds cost no time at start, and pages never shown none at all.
+    // A large picture as file data (the pages' backgrounds): decoded on a worker thread at once,
+    // and scaled there to each new size of the panel, so that the window never waits for it. Until
+    // its scaled picture is there the panel shows the decoded one roughly scaled (or, in the
+    // moment before it is decoded, none).
     void setPictureData(const QByteArray& data, Mode mode = Mode::Stretch);
-    const QPixmap& picture() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    mutable QPixmap m_picture;
-    mutable QByteArray m_pictureData;   // not yet decoded
+    struct Work;
+    // The picture at the panel's size, or none yet (the worker scales it).
+    QPixmap scaledPicture(const QSize& target);
+    void paintRoughly(QPainter& p, const QSize& target, qreal ratio);
+    void checkWork();
+
+    QPixmap m_picture;
+    std::shared_ptr<Work> m_work;   // the picture given as data, shared with the worker's jobs
+    QTimer* m_poll = nullptr;       // watches the worker while a job runs
     Mode m_mode = Mode::Stretch;
-    QPixmap m_scaled;    // m_picture at the panel's size
+    QPixmap m_scaled;    // the picture at the panel's size
     QSize m_scaledFor;
 };
 

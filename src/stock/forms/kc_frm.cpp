@@ -5,6 +5,7 @@
 #include "core/Prompt.h"
 #include "core/ReportData.h"
 #include "core/SlotGuard.h"
+#include "core/SqlListModel.h"
 #include "core/TdmLookups.h"
 #include "framework/DataGrid.h"
 #include "framework/FormCatalog.h"
@@ -172,7 +173,7 @@ Tkc_frm::Tkc_frm(QWidget* parent) : QDialog(parent)
     const int defaultAttribute = ini.readInteger(QStringLiteral("kcczxz"), QStringLiteral("xz"), 0);
     if (defaultAttribute >= 0 && defaultAttribute < attributeCombo->count())
         attributeCombo->setCurrentIndex(defaultAttribute);
-    apply();
+    apply(true);   // the first rows come in beside: the view opens at once
 
     auto slot = [this](QPushButton* b, void (Tkc_frm::*f)()) {
         connect(b, &QPushButton::clicked, this, [this, f] { guarded([&] { (this->*f)(); }); });
@@ -229,10 +230,12 @@ void Tkc_frm::buildGroupingTree()
     }
 }
 
-void Tkc_frm::apply()
+void Tkc_frm::apply(bool beside)
 {
     const auto s = StockQueries::stockRows(m_query, m_filter, m_amounts);
-    list->setQuery(s.sql, s.binds);
+    SqlListModel::Reading reading;
+    reading.beside = beside;
+    list->sql()->setQuery(s.sql, s.binds, StockQueries::Select::keyColumn(), reading);
 }
 
 void Tkc_frm::queryByCategory()

@@ -74,7 +74,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void apply();
+    // The rows of the query and filter; beside: read on a worker (the first load).
+    void apply(bool beside = false);
     void fillWarehouses();
     void buildGroupingTree();
     bool m_amounts = false;

@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -28,6 +29,7 @@ class LoginFormsTest : public QObject {
 private slots:
     void initTestCase() { registerAllForms(); }
     void dialogListsUsersAndStaysOnError();
+    void passwordIsCheckedBeside();
     void enterWithWrongPasswordWarnsOnce();
     void dialogEndsWithoutLoginOnCancelOrClose();
     void doubleClickOpensRightsManagerOnlyInRelogin();
@@ -56,6 +58,27 @@ void LoginFormsTest::dialogListsUsersAndStaysOnError()
     QTest::keyClick(dlg.findChild<QLineEdit*>(QStringLiteral("RzEdit1")), Qt::Key_Return);
     QCOMPARE(dlg.result(), int(QDialog::Accepted));
     QCOMPARE(dm().CurrentUserId, dm().scalar(QStringLiteral("SELECT id FROM log WHERE name = '收银员'")).toInt());
+}
+
+// The password's check takes a good part of a second by design: it runs beside, the dialog's event
+// loop turning meanwhile (a timer due at once fires before the login has ended).
+void LoginFormsTest::passwordIsCheckedBeside()
+{
+    ShellEnv env;
+    PasswordHash::setWork(PasswordHash::Work::Interactive);   // as a shop's passwords are stored
+    const QString stored = PasswordHash::hash(QStringLiteral("1234"));
+    PasswordHash::setWork(PasswordHash::Work::Least);
+    addLoginUser(QStringLiteral("收银员"), stored);
+    ScriptedPrompt prompt;
+    TForm5 dlg;
+    dlg.show();
+    bool turned = false;
+    QTimer::singleShot(0, &dlg, [&] { turned = true; });
+    typeAndConfirm(dlg, QStringLiteral("收银员"), QStringLiteral("1234"));
+    QVERIFY(turned);
+    QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    QCOMPARE(dm().CurrentUserId, dm().scalar(QStringLiteral("SELECT id FROM log WHERE name = '收银员'")).toInt());
+    QVERIFY(prompt.calls.isEmpty());
 }
 
 void LoginFormsTest::enterWithWrongPasswordWarnsOnce()

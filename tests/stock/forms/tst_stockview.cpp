@@ -61,6 +61,9 @@ void denyAmounts()
     exec("INSERT INTO logpass (logid, passid, enable) VALUES (?, ?, 0)", {dm().CurrentUserId, right});
 }
 
+// The view's first rows come in beside; taken here at once.
+void firstRowsIn(Tkc_frm& v) { v.list->sql()->finishLoading(); }
+
 void selectWarehouse(Tkc_frm& v, const QString& code) { v.warehouseCombo->setCurrentIndex(v.warehouseCombo->findData(code)); }
 
 QTreeWidgetItem* nodeNamed(QTreeWidget* tree, const QString& text)
@@ -110,7 +113,12 @@ private slots:
         Tkc_frm v;
         FormRegistration open(&v);
         QCOMPARE(v.warehouseCombo->count(), 3);   // 全部, and the two warehouses with stock
-        QCOMPARE(footer(v), QString("合计：|4|12|305.00"));
+        // the first rows come in beside, by the event loop
+        QVERIFY(v.list->sql()->isLoading());
+        QVERIFY(v.list->isEmpty());
+        QTRY_COMPARE(footer(v), QString("合计：|4|12|305.00"));
+        QVERIFY(!v.list->sql()->isLoading());
+        QCOMPARE(v.list->currentValue("spbianhao").toString(), QString("P1"));
 
         v.tv->setCurrentItem(nodeNamed(v.tv, "手机类"));
         v.queryButton->click();
@@ -174,6 +182,7 @@ private slots:
         denyAmounts();
         Tkc_frm v;
         v.show();
+        firstRowsIn(v);
         QVERIFY(!v.showsAmounts());
         QCOMPARE(gridColumnIndex(v.list->model()->columns(), "kcjine"), -1);
         QVERIFY(v.grid->isColumnVisible("spavgprice"));
@@ -237,6 +246,7 @@ private slots:
         });
         Tkc_frm v;
         FormRegistration open(&v);
+        firstRowsIn(v);
         QVERIFY(v.countAction->isEnabled());
         v.grid->locate("spbianhao", "P2");
         QString seen;
@@ -264,6 +274,7 @@ private slots:
         trace.trace();
         Tkc_frm v;
         FormRegistration open(&v);
+        firstRowsIn(v);
         v.grid->locate("ckbianhao", "CK1");
         QCOMPARE(v.productCode(), QString("P1"));
         Tkc_spch_frm units;
@@ -348,6 +359,7 @@ private slots:
         ScriptedPrompt prompt;
         Tkc_frm v;
         FormRegistration open(&v);
+        firstRowsIn(v);
         v.grid->locate("spbianhao", "P1");
         {
             Tkc_detail_frm d;
@@ -407,6 +419,7 @@ private slots:
         if (qEnvironmentVariable("TXL_SHOTS").isEmpty())
             QSKIP("no TXL_SHOTS");
         Tkc_frm v;
+        firstRowsIn(v);
         v.tv->expandAll();
         shoot(&v, "stock_view.png");
         exec("INSERT INTO jhc (liushuihao, spbianhao, ckbianhao, khbianhao, shuliang, ch1) VALUES "
