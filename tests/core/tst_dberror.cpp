@@ -7,6 +7,7 @@
 #include "core/DbErrorText.h"
 #include "core/Sql.h"
 #include "core/Transaction.h"
+#include "support/Thrown.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -23,15 +24,7 @@
 #include <thread>
 
 namespace {
-QString failureOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const AppError& e) {
-        return e.message();
-    }
-    return {};
-}
+using Thrown::messageOf;
 
 // The engine's own words for a primary result code.
 const char* sqlite3Words(int code)
@@ -180,7 +173,7 @@ void DbErrorTest::busyFileWaitsThenSaysSoAndWritesNothing()
         QVERIFY(QSqlQuery(db).exec(QStringLiteral("PRAGMA busy_timeout = 300")));
         QElapsedTimer waited;
         waited.start();
-        const QString message = failureOf([&] {
+        const QString message = messageOf([&] {
             Transaction t(db);
             Sql::exec(db, QStringLiteral("insert into tceshi(t) values ('x')"));
             t.commit();
@@ -192,7 +185,7 @@ void DbErrorTest::busyFileWaitsThenSaysSoAndWritesNothing()
         QVERIFY(lock.exec(QStringLiteral("ROLLBACK")));
         QCOMPARE(Sql::scalar(db, QStringLiteral("select count(*) from tceshi")).toInt(), 0);
         // A statement that is not the engine's fault gets no advice.
-        const QString own = failureOf([&] { Sql::exec(db, QStringLiteral("SELECT x FROM no_such_table")); });
+        const QString own = messageOf([&] { Sql::exec(db, QStringLiteral("SELECT x FROM no_such_table")); });
         QVERIFY2(own.startsWith(QStringLiteral("数据库操作失败（详细信息：")) && own.contains(QStringLiteral("no such table")), qPrintable(own));
         QVERIFY2(!own.contains(QLatin1Char('\n')), qPrintable(own));
     }
@@ -232,7 +225,7 @@ void DbErrorTest::waitingDeskGetsItsTurnBesideBackToBackWrites()
         for (int i = 0; i < 30; ++i) {
             QElapsedTimer waited;
             waited.start();
-            const QString failure = failureOf([&] {
+            const QString failure = messageOf([&] {
                 Transaction t(db);
                 longest = std::max(longest, waited.elapsed());
                 Sql::exec(db, QStringLiteral("insert into tceshi(t) values ('this')"));
@@ -281,7 +274,7 @@ void DbErrorTest::turnHeldBeyondTheWaitIsToldAsBusy()
         QVERIFY(QFileInfo::exists(file + QStringLiteral(".lock")));
         QElapsedTimer waited;
         waited.start();
-        const QString message = failureOf([&] {
+        const QString message = messageOf([&] {
             Transaction t(waiter);
             Sql::exec(waiter, QStringLiteral("insert into tceshi(t) values ('waiter')"));
             t.commit();
@@ -312,7 +305,7 @@ void DbErrorTest::fullDiskSaysSoAndWritesNothing()
         // The file may not grow: the engine answers as for a full disk.
         const int pages = Sql::scalar(db, QStringLiteral("PRAGMA page_count")).toInt();
         Sql::scalar(db, QStringLiteral("PRAGMA max_page_count = %1").arg(pages + 2));
-        const QString message = failureOf([&] {
+        const QString message = messageOf([&] {
             Transaction t(db);
             for (int i = 0; i < 50; ++i)
                 Sql::exec(db, QStringLiteral("insert into tceshi(t) values (?)"), {QString(2000, QLatin1Char('x'))});
@@ -350,7 +343,7 @@ void DbErrorTest::damagedFileIsToldOnceForTheRun()
     {
         QSqlDatabase db = Database::openExisting(file, QStringLiteral("damaged"));
         for (int i = 0; i < 3; ++i) {
-            const QString message = failureOf([&] { Sql::scalar(db, QStringLiteral("select max(t) from tceshi where t like '%y%'")); });
+            const QString message = messageOf([&] { Sql::scalar(db, QStringLiteral("select max(t) from tceshi where t like '%y%'")); });
             QVERIFY2(message.contains(QStringLiteral("已损坏。请在“备份恢复”中恢复最近一次的备份")), qPrintable(message));
         }
     }
@@ -397,7 +390,7 @@ void DbErrorTest::readOnlyHotJournalIsNamedNotCalledDamaged()
             QVERIFY(::chown(QFile::encodeName(p).constData(), 65534, 65534) == 0);
         QVERIFY(::setegid(65534) == 0 && ::seteuid(65534) == 0);
     }
-    const QString message = failureOf([&] { Database::openExisting(file, QStringLiteral("journal")); });
+    const QString message = messageOf([&] { Database::openExisting(file, QStringLiteral("journal")); });
     if (root)
         QVERIFY(::seteuid(0) == 0 && ::setegid(0) == 0);
     QVERIFY2(message.contains(QStringLiteral("日志文件 %1").arg(journal)), qPrintable(message));

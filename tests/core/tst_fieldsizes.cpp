@@ -14,6 +14,7 @@
 #include "support/DbFixture.h"
 #include "support/TableRows.h"
 #include "support/TestEnv.h"
+#include "support/Thrown.h"
 
 #include <QTest>
 
@@ -27,15 +28,7 @@ using Db::cellText;
 QString text(int n) { return QString(n, QChar(0x5b57)); }   // 字字字…
 
 // What a write gives back: its refusal, or empty when it stored the text.
-QString attempt(const std::function<void()>& write)
-{
-    try {
-        write();
-    } catch (const AppError& e) {
-        return e.message();
-    }
-    return {};
-}
+using Thrown::messageOf;
 
 Payments::Payment payment(const QString& remark)
 {
@@ -105,14 +98,14 @@ private slots:
         QTest::addColumn<QString>("stored");   // what counts the stored text
         using W = std::function<QString(int)>;
         QTest::newRow("document header") << W([](int n) {
-            return attempt([&] {
+            return messageOf([&] {
                 DocumentPosting::post({.prefix = "JH", .headerTable = "jh", .lineTable = "jhc"}, {}, {}, [&](const QString& number) {
                     DocumentPosting::insert("jh", {{"liushuihao", number}, {"beizhu", text(n)}});
                 });
             });
         }) << 200 << "备注不能超过200个字符" << "SELECT max(length(beizhu)) FROM jh";
         QTest::newRow("document line") << W([](int n) {
-            return attempt([&] {
+            return messageOf([&] {
                 DocumentPosting::post({.prefix = "JH", .headerTable = "jh", .lineTable = "jhc"}, {}, {}, [&](const QString& number) {
                     DocumentPosting::insert("jh", {{"liushuihao", number}});
                     DocumentPosting::insert("jhc", {{"liushuihao", number}, {"spbianhao", text(n)}});
@@ -121,13 +114,13 @@ private slots:
         }) << 50 << "输入的文字不能超过50个字符" << "SELECT max(length(spbianhao)) FROM jhc";
         QTest::newRow("master record") << W([](int n) { return saveWarehouse(text(n)); })
                                        << 50 << "地址不能超过50个字符" << "SELECT max(length(dizhi)) FROM ck";
-        QTest::newRow("payment remark") << W([](int n) { return attempt([&] { Payments::payOnAccount(payment(text(n))); }); })
+        QTest::newRow("payment remark") << W([](int n) { return messageOf([&] { Payments::payOnAccount(payment(text(n))); }); })
                                         << 50 << "备注不能超过50个字符" << "SELECT max(length(beizhu)) FROM khhk";
         QTest::newRow("income item") << W([](int n) {
-            return attempt([&] { OtherMoney::book(OtherMoney::Kind::Income, entry(text(n), "x")); });
+            return messageOf([&] { OtherMoney::book(OtherMoney::Kind::Income, entry(text(n), "x")); });
         }) << 50 << "收入项目不能超过50个字符" << "SELECT max(length(srxm)) FROM gsqtsr";
         QTest::newRow("outside good added") << W([](int n) {
-            return attempt([&] {
+            return messageOf([&] {
                 OutsideGoods::Good g;
                 g.name = "旧手机";
                 g.remark = text(n);
@@ -135,7 +128,7 @@ private slots:
             });
         }) << 50 << "备注不能超过50个字符" << "SELECT max(length(bz)) FROM wxsp";
         QTest::newRow("outside good modified") << W([](int n) {
-            return attempt([&] {
+            return messageOf([&] {
                 OutsideGoods::Good g;
                 g.name = "旧手机";
                 const QString code = cellText("SELECT bianhao FROM wxsp LIMIT 1");

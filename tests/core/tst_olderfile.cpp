@@ -12,6 +12,7 @@
 #include "stock/UnitDocuments.h"
 #include "support/OlderDatabase.h"
 #include "support/TestEnv.h"
+#include "support/Thrown.h"
 
 #include <QTest>
 
@@ -30,15 +31,7 @@ QStringList written()
     return out;
 }
 
-QString refusalOf(const std::function<void()>& write)
-{
-    try {
-        write();
-    } catch (const AppError& e) {
-        return e.message();
-    }
-    return {};
-}
+using Thrown::messageOf;
 }
 
 class OlderFileTest : public QObject {
@@ -73,8 +66,8 @@ private slots:
         SampleShop::load({.cash = 1000, .units = {}});
 
         const QStringList before = written();
-        QCOMPARE(refusalOf([] { PurchasePosting::post(purchaseDraft({"N-1"})); }), older);
-        QCOMPARE(refusalOf([] { SalePosting::remove(QStringLiteral("XS7")); }), older);
+        QCOMPARE(messageOf([] { PurchasePosting::post(purchaseDraft({"N-1"})); }), older);
+        QCOMPARE(messageOf([] { SalePosting::remove(QStringLiteral("XS7")); }), older);
         QCOMPARE(written(), before);
 
         SchemaUpgrade::upgradeFileAt(file, {});

@@ -12,6 +12,7 @@
 #include "support/PostingHarness.h"
 #include "support/TableRows.h"
 #include "support/TestEnv.h"
+#include "support/Thrown.h"
 
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -33,15 +34,7 @@ QStringList row(const QString& sql, const QVariantList& binds = {})
     return out;
 }
 
-QString errorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const AppError& e) {
-        return e.message();
-    }
-    return {};
-}
+using Thrown::messageOf;
 Money m(double v) { return Money::fromDouble(v); }
 
 // The purchase of a draft and its delete; the number counter only grows.
@@ -365,7 +358,7 @@ private slots:
         QCOMPARE(count("gsccmx"), 1);
         QCOMPARE(count("gyhk"), 1);
         QCOMPARE(cell("SELECT yucunje FROM gy").toDouble(), 25.0);
-        QCOMPARE(errorOf([&] { PurchasePosting::post(d); }), QString("此单据已经保存，不能再次保存"));
+        QCOMPARE(messageOf([&] { PurchasePosting::post(d); }), QString("此单据已经保存，不能再次保存"));
         PurchaseDraft sameNumber = draft(m(60));
         sameNumber.header.number = no;
         QString refusal;

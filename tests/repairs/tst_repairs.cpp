@@ -13,6 +13,7 @@
 #include "stock/StockLedger.h"
 #include "support/DbFixture.h"
 #include "support/PostingHarness.h"
+#include "support/Thrown.h"
 
 #include <QTest>
 
@@ -22,15 +23,7 @@ Q_DECLARE_METATYPE(Repairs::RepairKind)
 namespace {
 const QDate kDay(2024, 6, 3);
 
-QString errorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const AppError& e) {
-        return e.message();
-    }
-    return {};
-}
+using Thrown::messageOf;
 
 // A statement of the table fails from now on (a temporary trigger), until dropped.
 void failOn(const QString& op, const QString& table)
@@ -179,24 +172,24 @@ private slots:
     // the collection the serial registers again.
     void oneUncollectedRepairPerSerialAndKind()
     {
-        QCOMPARE(errorOf([] { registerRepair(RepairKind::AfterSales, {"SN-1", "P1", "", {}, "K1", kDay}); }),
+        QCOMPARE(messageOf([] { registerRepair(RepairKind::AfterSales, {"SN-1", "P1", "", {}, "K1", kDay}); }),
                  QString("没有查找到符合记录的商品,不能添加"));
         Registration noCustomer = professional();
         noCustomer.customerCode.clear();
-        QCOMPARE(errorOf([&] { registerRepair(RepairKind::Professional, noCustomer); }), QString("请添加维修商品的客户信息"));
+        QCOMPARE(messageOf([&] { registerRepair(RepairKind::Professional, noCustomer); }), QString("请添加维修商品的客户信息"));
         noCustomer.customerCode = "GONE";   // deleted meanwhile
-        QCOMPARE(errorOf([&] { registerRepair(RepairKind::Professional, noCustomer); }), QString("客户“GONE”不存在"));
+        QCOMPARE(messageOf([&] { registerRepair(RepairKind::Professional, noCustomer); }), QString("客户“GONE”不存在"));
 
         const QString first = registerRepair(RepairKind::AfterSales, afterSales(" SN-1 "));
         QVERIFY(first.startsWith("SHWX"));
         QCOMPARE(rows("SELECT sjch, sjbh, xsbh, xsjg, khbianhao, sxrq, sfxs, kb, sfqz FROM spwx"),
                  QStringList{"SN-1|P1|XS2|1999|K1|2024-06-03|是售后维修|送修|否"});
-        QCOMPARE(errorOf([] { registerRepair(RepairKind::AfterSales, afterSales("sn-1")); }),
+        QCOMPARE(messageOf([] { registerRepair(RepairKind::AfterSales, afterSales("sn-1")); }),
                  QString("维修的此产品尚未取走，不能重新添加"));
         // the professional table refuses only its own
         const QString other = registerRepair(RepairKind::Professional, professional("SN-1"));
         QVERIFY(other.startsWith("ZYWX"));
-        QCOMPARE(errorOf([] { registerRepair(RepairKind::Professional, professional("SN-1")); }),
+        QCOMPARE(messageOf([] { registerRepair(RepairKind::Professional, professional("SN-1")); }),
                  QString("维修的此商品尚未取走，不能重新添加"));
         QCOMPARE(rows("SELECT xsjg IS NULL, sjbh, xsbh FROM wlspwx"), QStringList{"1|外来手机|WG1"});
 
@@ -246,7 +239,7 @@ private slots:
         // a retry writes once
         record(RepairKind::AfterSales, d);
         QCOMPARE(cell("SELECT count(*) FROM spwxc").toInt(), 4);
-        QCOMPARE(errorOf([&] { record(RepairKind::AfterSales, d); }), QString("请选择要维修的商品在进行维修"));
+        QCOMPARE(messageOf([&] { record(RepairKind::AfterSales, d); }), QString("请选择要维修的商品在进行维修"));
         QCOMPARE(cell("SELECT count(*) FROM spwxc").toInt(), 4);
     }
 
@@ -268,16 +261,16 @@ private slots:
         const QString n = registerRepair(RepairKind::AfterSales, afterSales());
         RepairDraft d = draftFor(n, {part("P2", 1, Money::fromDouble(40))});
         d.labourFee = Money::fromDouble(-1);
-        QCOMPARE(errorOf([&] { record(RepairKind::AfterSales, d); }), QString("费用不能为负数"));
+        QCOMPARE(messageOf([&] { record(RepairKind::AfterSales, d); }), QString("费用不能为负数"));
         d = draftFor(n, {part("P2", 0, Money::fromDouble(40))});
-        QCOMPARE(errorOf([&] { record(RepairKind::AfterSales, d); }), QString("数量必须大于0"));
+        QCOMPARE(messageOf([&] { record(RepairKind::AfterSales, d); }), QString("数量必须大于0"));
         d = draftFor(n, {part("P2", 1e13, Money::fromDouble(40))});
-        QVERIFY(!errorOf([&] { record(RepairKind::AfterSales, d); }).isEmpty());
+        QVERIFY(!messageOf([&] { record(RepairKind::AfterSales, d); }).isEmpty());
         // a product or warehouse deleted meanwhile, on the last line
         d = draftFor(n, {part("P2", 1, Money::fromDouble(40)), part("GONE", 1, Money::fromDouble(40))});
-        QCOMPARE(errorOf([&] { record(RepairKind::AfterSales, d); }), QString("商品“GONE”不存在"));
+        QCOMPARE(messageOf([&] { record(RepairKind::AfterSales, d); }), QString("商品“GONE”不存在"));
         d = draftFor(n, {part("P2", 1, Money::fromDouble(40)), part("SV", 1, Money::fromDouble(30), "否", "CK9")});
-        QCOMPARE(errorOf([&] { record(RepairKind::AfterSales, d); }), QString("仓库“CK9”不存在"));
+        QCOMPARE(messageOf([&] { record(RepairKind::AfterSales, d); }), QString("仓库“CK9”不存在"));
         QCOMPARE(stateOf(RepairKind::AfterSales, n), Registered);
         QCOMPARE(cell("SELECT kcshuliang FROM kc WHERE spbianhao = 'P2'").toDouble(), 10.0);
         QCOMPARE(cell("SELECT count(*) FROM spwxc").toInt(), 0);
@@ -313,7 +306,7 @@ private slots:
         QCOMPARE(partRefusal(product), refusal);
         const QString n = registerRepair(RepairKind::AfterSales, afterSales());
         const QStringList before = touched();
-        QCOMPARE(errorOf([&] { record(RepairKind::AfterSales, draftFor(n, {part("P2", 1, Money::fromDouble(40)),
+        QCOMPARE(messageOf([&] { record(RepairKind::AfterSales, draftFor(n, {part("P2", 1, Money::fromDouble(40)),
                                                                           part(product, 1, Money::fromDouble(30), flag)})); }),
                  refusal);
         if (!refusal.isEmpty()) {
@@ -330,7 +323,7 @@ private slots:
     {
         QCOMPARE(partRefusal("GONE"), QString("此商品已经被删除，请重新选择"));
         const QString n = registerRepair(RepairKind::AfterSales, afterSales());
-        QCOMPARE(errorOf([&] { record(RepairKind::AfterSales, draftFor(n, {part("P2", 0.00001, Money::fromDouble(40))})); }),
+        QCOMPARE(messageOf([&] { record(RepairKind::AfterSales, draftFor(n, {part("P2", 0.00001, Money::fromDouble(40))})); }),
                  QString("数量至少为0.0001"));
         QCOMPARE(cell("SELECT kcshuliang FROM kc WHERE spbianhao = 'P2'").toDouble(), 10.0);
         record(RepairKind::AfterSales, draftFor(n, {part("P2", 0.00005, Money::fromDouble(40))}));   // stored as 0.0001
@@ -419,7 +412,7 @@ private slots:
         QCOMPARE(h.failAtLastWrite(), QStringList{});
         collect(kind, c);
         QCOMPARE(cell("SELECT count(*) FROM gsccmx").toInt(), 1);
-        QCOMPARE(errorOf([&] { collect(kind, c); }), QString("此维修不在待取走的维修中"));
+        QCOMPARE(messageOf([&] { collect(kind, c); }), QString("此维修不在待取走的维修中"));
         QCOMPARE(cell("SELECT count(*) FROM gsccmx").toInt(), 1);
     }
 
@@ -445,16 +438,16 @@ private slots:
         const QStringList before = rows("SELECT * FROM spwx");
         Collection c{n, 1, Money::fromDouble(130), Money::fromDouble(0.01), " ", kDay};
         QCOMPARE(collectRefusal(c), QString("请选择卡号"));
-        QCOMPARE(errorOf([&] { collect(RepairKind::AfterSales, c); }), QString("请选择卡号"));
+        QCOMPARE(messageOf([&] { collect(RepairKind::AfterSales, c); }), QString("请选择卡号"));
         c.account = "A1";
         c.paid = Money::fromDouble(-1);
-        QCOMPARE(errorOf([&] { collect(RepairKind::AfterSales, c); }), QString("金额不能为负数"));
+        QCOMPARE(messageOf([&] { collect(RepairKind::AfterSales, c); }), QString("金额不能为负数"));
         c.paid = Money::fromDouble(130);
         c.account = "GONE";
-        QCOMPARE(errorOf([&] { collect(RepairKind::AfterSales, c); }), QString("账号“GONE”不存在"));
+        QCOMPARE(messageOf([&] { collect(RepairKind::AfterSales, c); }), QString("账号“GONE”不存在"));
         c.account = "A1";
         exec("DELETE FROM khinfo WHERE bianhao = 'K1'");
-        QVERIFY(!errorOf([&] { collect(RepairKind::AfterSales, c); }).isEmpty());
+        QVERIFY(!messageOf([&] { collect(RepairKind::AfterSales, c); }).isEmpty());
         QCOMPARE(rows("SELECT * FROM spwx"), before);
         QCOMPARE(cell("SELECT count(*) FROM gsccmx").toInt(), 0);
         QCOMPARE(cell("SELECT jine FROM gscc WHERE bianhao = 'A1'").toDouble(), 1000.0);
@@ -497,10 +490,10 @@ private slots:
     void deletesTakeTheirStateOnly()
     {
         const QString registered = registerRepair(RepairKind::AfterSales, afterSales());
-        QCOMPARE(errorOf([&] { removeCollected(RepairKind::AfterSales, registered); }), QString("此维修尚未取走，不能在此删除"));
-        QCOMPARE(errorOf([&] { removeRepaired(RepairKind::AfterSales, registered); }), QString("此维修不是修好状态，不能在此删除"));
+        QCOMPARE(messageOf([&] { removeCollected(RepairKind::AfterSales, registered); }), QString("此维修尚未取走，不能在此删除"));
+        QCOMPARE(messageOf([&] { removeRepaired(RepairKind::AfterSales, registered); }), QString("此维修不是修好状态，不能在此删除"));
         failOn("DELETE", "spwx");
-        QVERIFY(!errorOf([&] { removeRegistration(RepairKind::AfterSales, registered); }).isEmpty());
+        QVERIFY(!messageOf([&] { removeRegistration(RepairKind::AfterSales, registered); }).isEmpty());
         stopFailing();
         removeRegistration(RepairKind::AfterSales, registered);
         QCOMPARE(cell("SELECT count(*) FROM spwx").toInt(), 0);
@@ -509,13 +502,13 @@ private slots:
             const QString n = repaired(RepairKind::Professional);
             if (collected)
                 collect(RepairKind::Professional, {n, 1, Money::fromDouble(130), Money::fromDouble(100), "A1", kDay});
-            QCOMPARE(errorOf([&] { removeRegistration(RepairKind::Professional, n); }), QString("此维修不是送修状态，不能在此删除"));
+            QCOMPARE(messageOf([&] { removeRegistration(RepairKind::Professional, n); }), QString("此维修不是送修状态，不能在此删除"));
             const QStringList before = touched();
             failOn("DELETE", "wlspwx");
             const auto remove = [&] {
                 collected ? removeCollected(RepairKind::Professional, n) : removeRepaired(RepairKind::Professional, n);
             };
-            QVERIFY(!errorOf(remove).isEmpty());
+            QVERIFY(!messageOf(remove).isEmpty());
             stopFailing();
             QCOMPARE(touched(),
                      before);
@@ -591,7 +584,7 @@ private slots:
         QCOMPARE(rows("SELECT sxlxr, lxfs FROM wxsp WHERE bianhao = ?", {code}), QStringList{"K2|李四"});
 
         registerRepair(RepairKind::Professional, professional());
-        QCOMPARE(errorOf([] { OutsideGoods::remove("WG1"); }), QString("此商品有相关连接，不能删除"));
+        QCOMPARE(messageOf([] { OutsideGoods::remove("WG1"); }), QString("此商品有相关连接，不能删除"));
         OutsideGoods::remove(code);
         QVERIFY(!OutsideGoods::load(code).has_value());
     }

@@ -11,6 +11,7 @@
 #include "sales/pos/ReceiptBuilder.h"
 #include "support/DbFixture.h"
 #include "support/TestEnv.h"
+#include "support/Thrown.h"
 
 #include <QTest>
 
@@ -18,15 +19,7 @@ namespace {
 using Db::exec;
 QByteArray g(const QString& s) { return ReceiptBuilder::gbk(s); }
 
-QString errorOf(const std::function<void()>& fn)
-{
-    try {
-        fn();
-    } catch (const AppError& e) {
-        return e.message();
-    }
-    return {};
-}
+using Thrown::messageOf;
 }
 
 class TestReceipt : public QObject {
@@ -142,7 +135,7 @@ private slots:
         ReceiptColumn c;
         c.field = QStringLiteral("nosuchfield");
         c.width = 5;
-        QCOMPARE(errorOf([&] { ReceiptBuilder::build({c}, {}); }), QStringLiteral("小票格式中的字段“nosuchfield”不存在"));
+        QCOMPARE(messageOf([&] { ReceiptBuilder::build({c}, {}); }), QStringLiteral("小票格式中的字段“nosuchfield”不存在"));
     }
 
     // The printer object writes only between BeginDoc and EndDoc; mode 0 ends each line with LF.
@@ -183,7 +176,7 @@ private slots:
         QFETCH(QString, printer);
         CupsRawPrinter cups;
         QVERIFY(!cups.begin(printer, TplmPOSPrinter::jobTitle()));
-        QCOMPARE(errorOf([&] { ReceiptBuilder::print(printer, "x\r\n"); }),
+        QCOMPARE(messageOf([&] { ReceiptBuilder::print(printer, "x\r\n"); }),
                  QStringLiteral("无法连接打印机\"%1\", 请检查打印机是否正常工作!").arg(printer));
     }
 

@@ -16,6 +16,7 @@
 #include "support/DbFixture.h"
 #include "support/PostingHarness.h"
 #include "support/SerialUnits.h"
+#include "support/Thrown.h"
 
 #include <QTest>
 
@@ -87,15 +88,7 @@ QStringList serialsOf(const QList<StockLedger::SerialUnit>& units)
     return out;
 }
 
-QString postError(const std::function<void()>& post)
-{
-    try {
-        post();
-    } catch (const AppError& e) {
-        return e.message();
-    }
-    return {};
-}
+using Thrown::messageOf;
 
 // Each unit is in stock, on loan or sold, never two and never none; and for every customer and
 // product the loan balance equals the sum of the pair's loan rows. Returns what is wrong.
@@ -202,7 +195,7 @@ private slots:
         d.addLine("P1", 2, unitsNamed(d.candidates("P1"), {"A-1", "A-2"}));
         exec(meanwhile);
         const QStringList before = tableDump("khjiehuo") + tableDump("kc") + tableDump("spch") + tableDump("jiehuo");
-        QCOMPARE(postError([&] { LoanPosting::postLend(d); }), QString("串号A-2已不在借货仓库的库存中"));
+        QCOMPARE(messageOf([&] { LoanPosting::postLend(d); }), QString("串号A-2已不在借货仓库的库存中"));
         QCOMPARE(tableDump("khjiehuo") + tableDump("kc") + tableDump("spch") + tableDump("jiehuo"), before);
         QCOMPARE(d.lines.size(), 1);
         d.modifyLine(0, 1, unitsNamed(d.lines[0].units, {"A-1"}));
@@ -252,7 +245,7 @@ private slots:
         else
             d.lines[0].quantity = blank.toDouble();
         const QStringList before = tableDump("khjiehuo") + tableDump("yewuzhu") + tableDump("tceshi");
-        const QString error = postError([&] {
+        const QString error = messageOf([&] {
             Kind(kind) == Kind::Lend       ? LoanPosting::postLend(d)
             : Kind(kind) == Kind::GiveBack ? LoanPosting::postGiveBack(d)
                                            : LoanPosting::postConversion(d);
@@ -347,7 +340,7 @@ private slots:
         first.modifyLine(0, 1, unitsNamed(first.lines[0].units, {"A-3"}));
         LoanPosting::postGiveBack(first);
         const QStringList before = tableDump("khjiehuo") + tableDump("spch") + tableDump("kc");
-        QCOMPARE(postError([&] { LoanPosting::postGiveBack(second); }), QString("串号A-3已不在借货记录中"));
+        QCOMPARE(messageOf([&] { LoanPosting::postGiveBack(second); }), QString("串号A-3已不在借货记录中"));
         QCOMPARE(tableDump("khjiehuo") + tableDump("spch") + tableDump("kc"), before);
     }
 
@@ -607,7 +600,7 @@ private slots:
         exec("UPDATE khjiehuo SET ckbianhao = 'CK2' WHERE bianhao = ?", {lend});
         LoanDraft d = handedOver(Kind(kind), {0, lend});
         QCOMPARE(serialsOf(d.lines[0].units), QStringList{"A-2"});
-        QCOMPARE(postError([&] { Kind(kind) == Kind::GiveBack ? LoanPosting::postGiveBack(d) : LoanPosting::postConversion(d); }),
+        QCOMPARE(messageOf([&] { Kind(kind) == Kind::GiveBack ? LoanPosting::postGiveBack(d) : LoanPosting::postConversion(d); }),
                  QString());
         QCOMPARE(rows("SELECT sysl, ch1 FROM khjiehuo WHERE bianhao = ?", {lend}), QStringList{"0|"});
         // given back into the give-back's warehouse (the row's); sold where it stood

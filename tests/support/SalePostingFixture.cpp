@@ -6,20 +6,13 @@
 #include "sales/ReturnPosting.h"
 #include "sales/SaleDraft.h"
 #include "sales/SalePosting.h"
+#include "support/Thrown.h"
 
 #include <functional>
 
 namespace SalePostingFixture {
 namespace {
-QString refusalOf(const std::function<void()>& post)
-{
-    try {
-        post();
-    } catch (const AppError& e) {
-        return e.message();
-    }
-    return {};
-}
+using Thrown::messageOf;
 }
 
 void setPointsMode(const QString& mode, const QString& perPoint)
@@ -28,8 +21,8 @@ void setPointsMode(const QString& mode, const QString& perPoint)
     dm().settings().writeString("xtbl", "dh", perPoint);
 }
 
-QString postError(const SaleDraft& d) { return refusalOf([&] { SalePosting::post(d); }); }
-QString postError(const ReturnDraft& d) { return refusalOf([&] { ReturnPosting::post(d); }); }
+QString postError(const SaleDraft& d) { return messageOf([&] { SalePosting::post(d); }); }
+QString postError(const ReturnDraft& d) { return messageOf([&] { ReturnPosting::post(d); }); }
 
 PostingHarness harnessOf(const SaleDraft& d)
 {
