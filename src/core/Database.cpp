@@ -483,6 +483,18 @@ bool useWriteAheadLog(const QString& path)
     return wal;
 }
 
+bool logsAhead(const QSqlDatabase& db)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("PRAGMA schema_version")) || !q.next())
+        return false;
+    q.finish();
+    const bool wal = q.exec(QStringLiteral("PRAGMA journal_mode")) && q.next()
+                     && q.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
+    q.finish();
+    return wal;
+}
+
 void setWriteGate(const QString& connectionName, WriteGate gate)
 {
     Gate* g = gateOf(connectionName);

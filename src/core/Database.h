@@ -82,6 +82,9 @@ bool useWriteAheadLog(const QSqlDatabase& db);
 // copied: a restored backup) are flushed first, outside any lock, so that the switch's own sync
 // holds up other connections for moments, not for the half second such a flush takes.
 bool useWriteAheadLog(const QString& path);
+// Whether the file logs ahead as the connection finds it: it reads the file's header first, since
+// a connection learns of a switch made by another only when it next reads.
+bool logsAhead(const QSqlDatabase& db);
 
 // What must be known before a connection writes: after a start that did not follow a clean exit,
 // the verdict of the whole-file check. The gate answers empty when writing may go on, else why

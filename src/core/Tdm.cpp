@@ -202,9 +202,10 @@ QString Tdm::waitForFileCheck() const
         return {};
     const CheckOutcome& outcome = m_fileCheck.get();
     // Only a file found whole changes its journal mode: a refused start writes nothing. The
-    // check's worker switched it unless the program's connection held the file then.
+    // check's worker switched it unless another connection held the file then; the program's
+    // connection only reads that it did.
     if (!m_logAhead && outcome.verdict.isEmpty() && db().isOpen())
-        m_logAhead = outcome.logAhead || Database::useWriteAheadLog(db());
+        m_logAhead = (outcome.logAhead && Database::logsAhead(db())) || Database::useWriteAheadLog(db());
     return outcome.verdict;
 }
 

@@ -26,15 +26,9 @@
 #include <future>
 
 namespace {
-// The journal mode the connection finds the file in: a connection that has not read since another
-// one switched the file reports its old mode until it reads.
-QString journalMode(const QSqlDatabase& db)
-{
-    Sql::scalar(db, QStringLiteral("select count(*) from sqlite_master"));
-    return Sql::scalar(db, QStringLiteral("PRAGMA journal_mode")).toString();
-}
+QString journalMode(const QSqlDatabase& db) { return Sql::scalar(db, QStringLiteral("PRAGMA journal_mode")).toString(); }
 
-// The file's journal mode as a connection of its own finds it.
+// The file's journal mode as a connection of its own finds it once it has read the file.
 QString fileJournalMode(const QString& path)
 {
     QString mode;
@@ -42,8 +36,10 @@ QString fileJournalMode(const QString& path)
         QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("mode"));
         other.setDatabaseName(path);
         other.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (other.open())
+        if (other.open()) {
+            Sql::scalar(other, QStringLiteral("select count(*) from sqlite_master"));
             mode = journalMode(other);
+        }
         other.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("mode"));
