@@ -461,6 +461,40 @@ bool useWriteAheadLog(const QSqlDatabase& db)
     return wal;
 }
 
+bool useWriteAheadLog(const QString& path)
+{
+    const QString name = QStringLiteral("txl_wal_") + QUuid::createUuid().toString(QUuid::Id128);
+    bool wal = false;
+    {
+        QSqlDatabase db = openRaw(path, name, false);
+        if (db.open()) {
+            if (sqlite3* h = handleOf(db)) {
+                sqlite3_busy_timeout(h, 0);
+                sqlite3_file* file = nullptr;
+                if (sqlite3_file_control(h, "main", SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK && file
+                    && file->pMethods)
+                    file->pMethods->xSync(file, SQLITE_SYNC_NORMAL);
+            }
+            wal = useWriteAheadLog(db);
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return wal;
+}
+
+bool logsAhead(const QSqlDatabase& db)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("PRAGMA schema_version")) || !q.next())
+        return false;
+    q.finish();
+    const bool wal = q.exec(QStringLiteral("PRAGMA journal_mode")) && q.next()
+                     && q.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
+    q.finish();
+    return wal;
+}
+
 void setWriteGate(const QString& connectionName, WriteGate gate)
 {
     Gate* g = gateOf(connectionName);

@@ -75,6 +75,16 @@ void setFaultObserver(std::function<void(const QString& text)> observer);
 // them. A file that another program holds in the older mode stays as it is for now. Returns
 // whether the file now logs ahead.
 bool useWriteAheadLog(const QSqlDatabase& db);
+// The same switch made on a read-write connection of the calling thread (the whole-file check's
+// worker, once it has found the file whole), closed after. It waits for no lock: false when
+// another connection holds the file at that moment (the program's own reading or writing), and the
+// switch is left to the program's connection. The file's pages not yet on the disk (a file just
+// copied: a restored backup) are flushed first, outside any lock, so that the switch's own sync
+// holds up other connections for moments, not for the half second such a flush takes.
+bool useWriteAheadLog(const QString& path);
+// Whether the file logs ahead as the connection finds it: it reads the file's header first, since
+// a connection learns of a switch made by another only when it next reads.
+bool logsAhead(const QSqlDatabase& db);
 
 // What must be known before a connection writes: after a start that did not follow a clean exit,
 // the verdict of the whole-file check. The gate answers empty when writing may go on, else why

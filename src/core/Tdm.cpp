@@ -127,12 +127,21 @@ Tdm::StartResult Tdm::start()
         closeDatabase();
         return StartResult::CheckFailed;
     }
+    const QString ini = AppPaths::settingsFile();
+    const bool iniFound = QFileInfo(ini).isFile();
     const FileCheck check = plantedCheck() ? plantedCheck() : FileCheck(&Database::damageCheck);
-    m_fileCheck = std::async(std::launch::async, check, m_databasePath).share();
+    // A file found whole is switched to write-ahead logging on the check's thread too (the switch
+    // syncs the file, half a second after a restored backup); a start refused for its settings
+    // file writes nothing.
+    m_fileCheck = std::async(std::launch::async, [check, path = m_databasePath, iniFound] {
+                      CheckOutcome outcome{check(path)};
+                      if (outcome.verdict.isEmpty() && iniFound)
+                          outcome.logAhead = Database::useWriteAheadLog(path);
+                      return outcome;
+                  }).share();
     // The login need not wait for the check: the first write does (Transaction and every commit).
     Database::setWriteGate(connectionName(), [this](bool wait) { return writeVerdict(wait); });
-    const QString ini = AppPaths::settingsFile();
-    if (!QFileInfo(ini).isFile()) {
+    if (!iniFound) {
         m_startError = QStringLiteral("缺少本系统的Ini文件，项目不能启动");
         return StartResult::MissingIni;
     }
@@ -175,25 +184,29 @@ std::optional<QString> Tdm::writeVerdict(bool wait) const
         return QString();
     if (!wait && !fileCheckDone())
         return std::nullopt;
-    return m_fileCheck.get();
+    return m_fileCheck.get().verdict;
 }
 
 QString Tdm::awaitFileCheckAtExit() const
 {
     if (!fileCheckDone()) {
-        const std::shared_future<QString> check = m_fileCheck;   // the worker's own copy
-        Database::waitShown(Database::exitWaitText(!m_trusted), [check] { return check.get(); });
+        const std::shared_future<CheckOutcome> check = m_fileCheck;   // the worker's own copy
+        Database::waitShown(Database::exitWaitText(!m_trusted), [check] { return check.get().verdict; });
     }
     return waitForFileCheck();
 }
 
 QString Tdm::waitForFileCheck() const
 {
-    const QString result = m_fileCheck.valid() ? m_fileCheck.get() : QString();
-    // Only a file found whole changes its journal mode: a refused start writes nothing.
-    if (!m_logAhead && m_fileCheck.valid() && result.isEmpty() && db().isOpen())
-        m_logAhead = Database::useWriteAheadLog(db());
-    return result;
+    if (!m_fileCheck.valid())
+        return {};
+    const CheckOutcome& outcome = m_fileCheck.get();
+    // Only a file found whole changes its journal mode: a refused start writes nothing. The
+    // check's worker switched it unless another connection held the file then; the program's
+    // connection only reads that it did.
+    if (!m_logAhead && outcome.verdict.isEmpty() && db().isOpen())
+        m_logAhead = (outcome.logAhead && Database::logsAhead(db())) || Database::useWriteAheadLog(db());
+    return outcome.verdict;
 }
 
 bool Tdm::fileCheckDone() const

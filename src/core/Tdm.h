@@ -32,8 +32,10 @@ public:
     // a clean exit on a file unchanged since (startsTrusted()), where an unfinished check answers
     // empty and goes on beside the run. The write gate asks the same.
     QString fileCheckResult() const;
-    // Waits for the whole-file check whatever the start found. The first answer that the file
-    // is whole (here or from fileCheckResult) switches it to write-ahead logging.
+    // Waits for the whole-file check whatever the start found. The check's worker switches a file
+    // it finds whole to write-ahead logging (Database::useWriteAheadLog on a connection of its
+    // own); where the program's connection held the file at that moment, the first answer that
+    // the file is whole (here or from fileCheckResult) switches it on the program's connection.
     QString waitForFileCheck() const;
     // The end of the program's wait for the check: as waitForFileCheck, but a check still running
     // is waited for through the installed waiter (Database::waitShown), which tells the user why
@@ -67,12 +69,19 @@ private:
     // nothing (after a trusted start: empty).
     std::optional<QString> writeVerdict(bool wait) const;
 
+    // What the check's worker returns: the verdict, and whether it switched the file to
+    // write-ahead logging.
+    struct CheckOutcome {
+        QString verdict;
+        bool logAhead = false;
+    };
+
     QString m_startError;
     bool m_trusted = false;
     mutable bool m_logAhead = false;
     // Shared so that every asker gets the one answer; the last holder of a check started with
     // std::async waits for it, so replacing or dropping it ends the check first.
-    std::shared_future<QString> m_fileCheck;
+    std::shared_future<CheckOutcome> m_fileCheck;
 };
 
 // The one data module of the run with its run state (dm() for everything else).

@@ -16,13 +16,73 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sqlite3.h>
+
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 
+#include <future>
+
 namespace {
 QString journalMode(const QSqlDatabase& db) { return Sql::scalar(db, QStringLiteral("PRAGMA journal_mode")).toString(); }
+
+// The file's journal mode as a connection of its own finds it once it has read the file.
+QString fileJournalMode(const QString& path)
+{
+    QString mode;
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("mode"));
+        other.setDatabaseName(path);
+        other.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (other.open()) {
+            Sql::scalar(other, QStringLiteral("select count(*) from sqlite_master"));
+            mode = journalMode(other);
+        }
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("mode"));
+    return mode;
+}
+
+// The start's check, planted before the start: the file's own check once released (or after ten
+// seconds), or the verdict it is released with.
+class HeldCheck {
+public:
+    HeldCheck()
+    {
+        std::shared_future<std::optional<QString>> verdict = m_verdict.get_future().share();
+        Tdm::setFileCheck([verdict](const QString& path) {
+            if (verdict.wait_for(std::chrono::seconds(10)) != std::future_status::ready)
+                return QStringLiteral("the planted check was never released");
+            return verdict.get() ? *verdict.get() : Database::damageCheck(path);
+        });
+    }
+    ~HeldCheck()
+    {
+        release();
+        Tdm::setFileCheck({});
+    }
+    void release(std::optional<QString> verdict = std::nullopt)
+    {
+        if (!m_released)
+            m_verdict.set_value(std::move(verdict));
+        m_released = true;
+    }
+
+private:
+    std::promise<std::optional<QString>> m_verdict;
+    bool m_released = false;
+};
+
+// Counts the statements of a connection that switch its file to write-ahead logging.
+int countSwitches(unsigned, void* count, void*, void* sql)
+{
+    if (QByteArray(static_cast<const char*>(sql)).contains("journal_mode = WAL"))
+        ++*static_cast<int*>(count);
+    return 0;
+}
 
 // Overwrites the root page of an empty table (nothing at start reads it) keeping the file's size
 // and modification time: only the whole-file check can find it.
@@ -47,6 +107,8 @@ private slots:
     void fullDiskAtStartIsNamedAsOne_data();
     void fullDiskAtStartIsNamedAsOne();
     void wholeFileLogsAheadAndABackupHoldsUpNoPosting();
+    void theCheckSwitchesAWholeFileOnItsOwnThread_data();
+    void theCheckSwitchesAWholeFileOnItsOwnThread();
     void cleanExitLetsTheNextStartTrustAnUnchangedFile_data();
     void cleanExitLetsTheNextStartTrustAnUnchangedFile();
     void trustedStartStillChecksTheWholeFile();
@@ -127,9 +189,11 @@ void DatabaseFileTest::fullDiskAtStartIsNamedAsOne()
 
 void DatabaseFileTest::wholeFileLogsAheadAndABackupHoldsUpNoPosting()
 {
+    HeldCheck check;
     TestEnv env;
     QSqlDatabase db = env.data().db();
     QCOMPARE(journalMode(db), QStringLiteral("delete"));   // nothing written before the check
+    check.release();
     QVERIFY(env.data().waitForFileCheck().isEmpty());
     QCOMPARE(journalMode(db), QStringLiteral("wal"));
 
@@ -168,6 +232,73 @@ void DatabaseFileTest::wholeFileLogsAheadAndABackupHoldsUpNoPosting()
     QVERIFY(!QFile::exists(copy + QStringLiteral("-wal")));
     QCOMPARE(Database::checkFile(copy), QString());
     QVERIFY(!QFile::exists(copy + QStringLiteral("-wal")));
+}
+
+// The switch to write-ahead logging syncs the file (half a second after a restored backup): the
+// check's worker makes it as soon as it finds the file whole, before the program asks for the
+// verdict, so the program's connection only finds the file switched. Where another connection
+// holds the file at that moment the program's connection switches it when it asks; a damaged file
+// or a start refused for its settings file is never switched.
+void DatabaseFileTest::theCheckSwitchesAWholeFileOnItsOwnThread_data()
+{
+    QTest::addColumn<QString>("when");
+    QTest::addColumn<QString>("byTheCheck");   // the file's mode once the check is done
+    QTest::addColumn<int>("byTheProgram");     // switches the program's connection makes
+    QTest::addColumn<QString>("after");        // the mode the program's connection finds
+    QTest::newRow("found whole") << "whole" << "wal" << 0 << "wal";
+    QTest::newRow("found whole, another desk reading") << "other reads" << "delete" << 1 << "wal";
+    QTest::newRow("found whole, the program reading") << "program reads" << "delete" << 1 << "wal";
+    QTest::newRow("found damaged") << "damaged" << "delete" << 0 << "delete";
+    QTest::newRow("start refused: no settings file") << "no settings" << "delete" << 0 << "delete";
+}
+
+void DatabaseFileTest::theCheckSwitchesAWholeFileOnItsOwnThread()
+{
+    QFETCH(QString, when);
+    QFETCH(QString, byTheCheck);
+    QFETCH(int, byTheProgram);
+    QFETCH(QString, after);
+    HeldCheck check;
+    TestEnv env(true, when != QLatin1String("no settings"));
+    const QString path = env.data().databasePath();
+    if (when == QLatin1String("no settings")) {
+        QVERIFY(!env.started());   // its check runs on
+        check.release();
+        QVERIFY(QTest::qWaitFor([&] { return env.data().fileCheckDone(); }, 10000));
+        QCOMPARE(fileJournalMode(path), byTheCheck);
+        return;
+    }
+    QSqlDatabase db = env.data().db();
+    int switches = 0;
+    sqlite3_trace_v2(Database::handleOf(db), SQLITE_TRACE_STMT, &countSwitches, &switches);
+    QSqlDatabase reader;
+    QSqlQuery reading(db);
+    if (when == QLatin1String("other reads")) {
+        reader = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("reader"));
+        reader.setDatabaseName(path);
+        QVERIFY(reader.open());
+        reading = QSqlQuery(reader);
+    }
+    if (when.endsWith(QLatin1String("reads"))) {
+        // a read under way holds the file: stopped after its first row
+        reading.setForwardOnly(true);
+        QVERIFY(reading.exec(QStringLiteral("select name from sqlite_master")) && reading.next());
+    }
+    check.release(when == QLatin1String("damaged") ? std::optional<QString>(QStringLiteral("damaged")) : std::nullopt);
+    QVERIFY(QTest::qWaitFor([&] { return env.data().fileCheckDone(); }, 10000));
+    reading.finish();
+    QCOMPARE(fileJournalMode(path), byTheCheck);
+    QCOMPARE(switches, 0);
+    QCOMPARE(env.data().waitForFileCheck().isEmpty(), when != QLatin1String("damaged"));
+    QCOMPARE(journalMode(db), after);
+    QCOMPARE(switches, byTheProgram);
+    sqlite3_trace_v2(Database::handleOf(db), 0, nullptr, nullptr);
+    reading = QSqlQuery();
+    if (reader.isValid()) {
+        reader.close();
+        reader = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("reader"));
+    }
 }
 
 void DatabaseFileTest::cleanExitLetsTheNextStartTrustAnUnchangedFile_data()

@@ -213,6 +213,11 @@ void StartChecksTest::refusedStartsEndWithNonZeroStatus()
         env.data().ExecTempSQL("insert into company(userunitname) values ('演示店')");
     if (situation.startsWith("damaged"))
         damageMiddle(env);
+    if (situation == "folder") {
+        // a file in the rollback journal (a restored backup), not switched by the check since
+        QVERIFY(env.data().waitForFileCheck().isEmpty());
+        QCOMPARE(env.data().scalar("PRAGMA journal_mode = DELETE").toString(), QStringLiteral("delete"));
+    }
     env.data().closeDatabase();
     // the program (possibly another user) must reach the files
     QFile::setPermissions(env.path("data/sys.ini"), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
