@@ -1,5 +1,6 @@
 #include "BenchFinance.h"
 #include "BenchTiming.h"
+#include "BenchLists.h"
 
 #include "core/ListQuery.h"
 #include "core/Sql.h"
@@ -47,54 +48,34 @@ FinanceFigure paymentFigure(int runs, const QDate& day)
     return f;
 }
 
-SqlListModel* listModelOf(QWidget* w)
-{
-    for (DataGrid* g : w->findChildren<DataGrid*>())
-        if (auto* m = qobject_cast<SqlListModel*>(g->model()); m && m->isOpen())
-            return m;
-    return nullptr;
-}
-
-// The first screen of a list form beside the statements its model runs for it: the fields from
-// one row, COUNT, the first page in the list's order and the footer.
+// The first screen of a list form beside its bare: the statements its grids ran for it
+// (BenchLists, caught on an open that is not timed), each once.
 FinanceFigure listFigure(const QString& form, const QString& caption, int runs,
                          const std::function<void(QWidget*)>& prepare = {})
 {
     FinanceFigure f{QStringLiteral("first screen of ") + caption, QStringLiteral("< 150 ms")};
     f.belowMs = 150;
-    QString sql, order;
-    QVariantList binds;
-    f.ms = BenchTiming::timed(runs, [&] {
+    const auto open = [&] {
         std::unique_ptr<QWidget> w(FormCatalog::create(form));
         if (prepare)
             prepare(w.get());
         w->show();
         QCoreApplication::processEvents();
-        if (const SqlListModel* m = listModelOf(w.get())) {
-            sql = m->selectSql();
-            binds = m->binds();
-            order = QStringLiteral(" ORDER BY rq DESC, \"编号\" DESC, \"%1\"").arg(m->keyColumn());
-            if (m->keyColumn() == QLatin1String("id"))
-                order = QStringLiteral(" ORDER BY id DESC, id");
-        }
         w->close();
-    });
-    if (sql.isEmpty()) {
+    };
+    QStringList statements;
+    {
+        const BenchLists::Catch caught(dm().db());
+        open();
+        statements = caught.statements();
+    }
+    if (statements.isEmpty()) {
         f.note = QStringLiteral("no SQL list found");
         return f;
     }
-    const QSqlDatabase db = dm().db();
-    f.bare = BenchTiming::timed(runs, [&] {
-        Sql::query(db, QStringLiteral("SELECT * FROM (%1) LIMIT 1").arg(sql), binds).next();
-        Sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(sql), binds);
-        QVariantList b = binds;
-        b << 200 << 0;
-        QSqlQuery q = Sql::query(db, QStringLiteral("SELECT * FROM (%1)%2 LIMIT ? OFFSET ?").arg(sql, order), b);
-        while (q.next()) {
-        }
-        q.finish();
-        Sql::scalar(db, QStringLiteral("SELECT SUM(CAST(round(jine * 10000) AS INTEGER)) FROM (%1)").arg(sql), binds);
-    });
+    f.ms = BenchTiming::timed(runs, open);
+    f.bare = BenchTiming::timed(runs, [&] { BenchLists::run(dm().db(), statements); });
+    f.note = QStringLiteral("bare: the list's %1 statements").arg(statements.size());
     return f;
 }
 }
