@@ -29,7 +29,7 @@ Catch::~Catch()
         sqlite3_trace_v2(h, 0, nullptr, nullptr);
 }
 
-unsigned Catch::onStatement(unsigned, void* self, void* statement, void* text)
+int Catch::onStatement(unsigned, void* self, void* statement, void* text)
 {
     // a trigger's program comes as a comment ("-- …"): not a statement of the list's
     if (!text || qstrncmp(static_cast<const char*>(text), "--", 2) == 0)

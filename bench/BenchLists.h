@@ -21,7 +21,7 @@ public:
     QStringList statements() const { return m_statements; }
 
 private:
-    static unsigned onStatement(unsigned type, void* self, void* statement, void* text);
+    static int onStatement(unsigned type, void* self, void* statement, void* text);
     QSqlDatabase m_db;
     QStringList m_statements;
 };
