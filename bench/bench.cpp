@@ -855,17 +855,13 @@ void showFirstScreen(QWidget* w, const QDate& lastDay, bool all)
 // the form that is not timed.
 QStringList listStatements(const QString& form, const QDate& lastDay, bool all)
 {
+    const BenchLists::Catch caught(dm().db());
     std::unique_ptr<QWidget> w(FormCatalog::create(form));
     if (!w)
         throw AppError(QStringLiteral("no form ") + form);
-    QStringList statements;
-    {
-        const BenchLists::Catch caught(dm().db());
-        showFirstScreen(w.get(), lastDay, all);
-        statements = caught.statements();
-    }
+    showFirstScreen(w.get(), lastDay, all);
     w->close();
-    return statements;
+    return caught.statements();
 }
 
 // A list's first screen beside its bare: the statements its grids ran for it, each once (the
