@@ -31,6 +31,7 @@ FinanceFigure paymentFigure(int runs, const QDate& day)
     PartyMoney::Entry e{Money::fromUnits(300000), salesperson, account, QStringLiteral("月结"), day};
     f.ms = BenchTiming::timed(runs, [&] { PartyMoney::pay(PartyMoney::Party::Customer, customer, PartyMoney::Direction::PartyPays, e); });
     // The same rows by prepared statements: points, balance, account, journal and ledger rows.
+    f.bareIs = QStringLiteral("its rows (balance, account, journal, ledger) by prepared statements");
     const QSqlDatabase db = dm().db();
     f.bare = BenchTiming::timed(runs, [&] {
         Transaction t(db);
@@ -75,7 +76,7 @@ FinanceFigure listFigure(const QString& form, const QString& caption, int runs,
     }
     f.ms = BenchTiming::timed(runs, open);
     f.bare = BenchTiming::timed(runs, [&] { BenchLists::run(dm().db(), statements); });
-    f.note = QStringLiteral("bare: the list's %1 statements").arg(statements.size());
+    f.bareIs = QStringLiteral("the list's %1 statements").arg(statements.size());
     return f;
 }
 }

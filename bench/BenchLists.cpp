@@ -40,8 +40,6 @@ int Catch::onStatement(unsigned, void* self, void* statement, void* text)
     const QString sql = QString::fromUtf8(expanded);
     sqlite3_free(expanded);
     auto* c = static_cast<Catch*>(self);
-    if (qEnvironmentVariableIsSet("TXL_BENCH_SHOW_STATEMENTS"))
-        qWarning("statement: %s", qPrintable(sql.left(300)));
     if (isListStatement(sql) && !c->m_statements.contains(sql))
         c->m_statements << sql;
     return 0;

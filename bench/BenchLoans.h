@@ -84,6 +84,8 @@ Row lendPostRow(ShopRandom& rnd, int runs, const QDate& day)
         runs, [&](int i) { LoanPosting::postLend(drafts[2 * i]); }, [&](int i) { bare(drafts[2 * i + 1]); });
     r.ms = p.ms;
     r.bare = p.bare;
+    r.bareIs = QStringLiteral("its rows by prepared statements, the number checked unused, each product's bundle "
+                              "check, each unit by its checked change, the named records checked");
     return r;
 }
 

@@ -245,6 +245,7 @@ QList<StatisticsFigure> statisticsFigures(int runs, const QDate& lastDay, const 
                 times << findOnce(c, p, false);
             f.ms = BenchTiming::median(times);
             f.bare = BenchTiming::timed(runs, [&] { c.bare(p); });
+            f.bareIs = statisticsBareIs(QLatin1String(c.form));
             figures << f;
         }
     return figures;
@@ -256,6 +257,16 @@ QStringList statisticsProbeForms()
     for (const Case& c : cases())
         forms << QLatin1String(c.form);
     return forms;
+}
+
+QString statisticsBareIs(const QString& form)
+{
+    if (form == QLatin1String("tj_yybb_frm"))
+        return QStringLiteral("on a plain connection, one read: its 5 sources' statements, a row per product written, "
+                              "the first page");
+    if (form == QLatin1String("tj_fl_frm") || form == QLatin1String("tj_jhfl_frm"))
+        return QStringLiteral("the work table prepared, the grouping's count with footer and first page, the top ten");
+    return QStringLiteral("the facts' count with footer (their totals statement), the first page in its order");
 }
 
 QString statisticsCaption(const QString& form)

@@ -103,6 +103,7 @@ struct Row {
     double ms = -1, bare = -1;
     enum class Goal { Below, Ratio, None } goal = Goal::None;
     double limit = 0;
+    QString bareIs;   // what its bare SQL runs, said beside it
     QString note;
     // A row without a goal only reports its figure: it has nothing to meet or miss.
     QString verdict() const
@@ -189,6 +190,7 @@ Row startRow(const QString& folder, int runs)
         throw AppError(QStringLiteral("the program did not reach its login dialog"));
     // The file opened and the start-up's queries before the login: open, identity, a rolled-back
     // write, the shop and the users (the whole-file check runs beside the login dialog).
+    r.bareIs = QStringLiteral("the file opened, the start's queries before the login");
     int n = 0;
     r.bare = timed(runs, [&] {
         const QString name = QStringLiteral("bare-start-%1").arg(++n);
@@ -260,6 +262,7 @@ Row scanRow(ShopRandom& rnd)
     }
     holder.reset();
     r.ms = median(t);
+    r.bareIs = QStringLiteral("its three lookups (unit, product, stock), prepared");
     const QSqlDatabase db = dm().db();
     QSqlQuery unit(db), product(db), stock(db);
     unit.prepare(QStringLiteral("SELECT rowid, spbianhao, sl FROM spch WHERE ch1 = ? AND ckbianhao = ? ORDER BY rowid"));
@@ -491,6 +494,8 @@ Row postRow(ShopRandom& rnd, int runs, const QDate& day)
         runs, [&](int i) { SalePosting::post(drafts[2 * i]); }, [&](int i) { bare(drafts[2 * i + 1]); });
     r.ms = p.ms;
     r.bare = p.bare;
+    r.bareIs = QStringLiteral("its rows by prepared statements, the number checked unused, each unit by its checked "
+                              "change, the named records checked");
     return r;
 }
 
@@ -695,8 +700,11 @@ Row purchaseDeleteRow(int runs, const QDate& day, int count, bool withBare)
         bareTimes << c.nsecsElapsed() / 1e6;
     }
     r.ms = median(times);
-    if (withBare)
+    if (withBare) {
         r.bare = median(bareTimes);
+        r.bareIs = QStringLiteral("every statement the delete runs, its reads included, prepared; the serials matched "
+                                  "to the history rows by a table (linear)");
+    }
     return r;
 }
 
@@ -800,6 +808,8 @@ Row transferPostRow(ShopRandom& rnd, int runs, const QDate& day)
         runs, [&](int i) { TransferPosting::post(drafts[2 * i]); }, [&](int i) { bare(drafts[2 * i + 1]); });
     r.ms = p.ms;
     r.bare = p.bare;
+    r.bareIs = QStringLiteral("its rows by prepared statements, the number checked unused, each product's bundle "
+                              "check, each unit by its checked change, the named records checked");
     return r;
 }
 
@@ -813,6 +823,7 @@ Row bundleRow(const QString& name, BenchBundles::Figure (*measure)(int runs), in
     const BenchBundles::Figure f = measure(runs);
     r.ms = f.ms;
     r.bare = f.bare;
+    r.bareIs = QStringLiteral("its stock rows and chushi by prepared statements");
     r.note = f.note;
     return r;
 }
@@ -889,7 +900,7 @@ Row listRow(const QString& form, const QString& caption, const QDate& lastDay, i
         w->close();
     });
     r.bare = timed(runs, [&] { BenchLists::run(dm().db(), bare); });
-    r.note = QStringLiteral("bare: the list's %1 statements").arg(bare.size());
+    r.bareIs = QStringLiteral("the list's %1 statements").arg(bare.size());
     return r;
 }
 
@@ -921,6 +932,7 @@ QList<Row> repairRows(int runs, const QDate& lastDay, const std::function<bool(c
         const BenchRepairs::Timing t = figure(runs, lastDay);
         r.ms = t.ms;
         r.bare = t.bare;
+        r.bareIs = QStringLiteral("its rows by statements prepared once");
         r.note = t.note;
         rows << r;
     }
@@ -1016,7 +1028,7 @@ Row coldListRow(const QString& folder, const QString& form, const QString& capti
         QDataStream o(&f);
         o << statements;
     }
-    r.note = QStringLiteral("bare: the list's %1 statements").arg(statements.size());
+    r.bareIs = QStringLiteral("the list's %1 statements, first in a fresh process").arg(statements.size());
     const QStringList common{folder, form, lastDay.toString(Qt::ISODate)};
     const QString temperature = cold ? QStringLiteral("cold") : QStringLiteral("warm");
     QList<double> open, bare;
@@ -1065,6 +1077,7 @@ Row openingSearchRow(const QString& folder, const QString& form, const QDate& la
     }
     r.ms = median(open);
     r.bare = median(bare);
+    r.bareIs = statisticsBareIs(form) + QStringLiteral(", first in a fresh process");
     return r;
 }
 
@@ -1090,6 +1103,7 @@ Row statisticsProbeRow(const QString& folder, const QString& form, const QDate& 
     }
     r.ms = median(open);
     r.bare = median(bare);
+    r.bareIs = statisticsBareIs(form) + QStringLiteral(", first in a fresh process");
     return r;
 }
 
@@ -1165,6 +1179,7 @@ Row usableRow(const QString& folder, int runs, bool afterCrash, bool cold = fals
     }
     r.ms = median(times);
     // The file opened and the start's queries, from the same cache state.
+    r.bareIs = QStringLiteral("the file opened, the start's queries, from the same cache state");
     int n = 0;
     QList<double> bare;
     for (int i = 0; i < runs; ++i) {
@@ -1375,6 +1390,7 @@ Row postDuringBackupRow(const QString& folder, ShopRandom& rnd, int runs, const 
     backups.kill();
     backups.waitForFinished();
     r.ms = *std::max_element(waits.cbegin(), waits.cend());
+    r.bareIs = QStringLiteral("a posting alone");
     r.note = QStringLiteral("%1 postings, median %2 ms").arg(waits.size()).arg(fmt(median(waits)));
     if (!failure.isEmpty())
         r.note += QStringLiteral("; a posting failed: ") + failure.section(QLatin1Char('\n'), 0, 0);
@@ -1447,7 +1463,8 @@ Row postBesideReportRow(const QString& folder, ShopRandom& rnd, int runs, const 
         if (line.startsWith(QLatin1String("report ")))
             reportRuns << line.mid(7).toDouble();
     r.ms = *std::max_element(waits.cbegin(), waits.cend());
-    r.note = QStringLiteral("bare: a posting alone; %1 postings, median %2 ms; %3 reports ran beside, median %4 ms")
+    r.bareIs = QStringLiteral("a posting alone");
+    r.note = QStringLiteral("%1 postings, median %2 ms; %3 reports ran beside, median %4 ms")
                  .arg(waits.size()).arg(fmt(median(waits))).arg(reportRuns.size()).arg(fmt(median(reportRuns)));
     if (!failure.isEmpty())
         r.note += QStringLiteral("; a posting failed: ") + failure.section(QLatin1Char('\n'), 0, 0);
@@ -1543,6 +1560,7 @@ QList<Row> longRows(const QString& name, const QList<LongRun>& runs, double bare
     Row t{name + QStringLiteral(": total"), QStringLiteral("-")};
     t.ms = median(total);
     t.bare = bare;
+    t.bareIs = QStringLiteral("the rows read through the cursor");
     t.note = note;
     Row m{name + QStringLiteral(": peak memory (MB)"), QStringLiteral("< 200 MB")};
     m.goal = Row::Goal::Below;
@@ -1688,6 +1706,7 @@ QList<Row> financeRows(int runs, const QDate& day, const std::function<bool(cons
         Row r{f.measure, f.target};
         r.ms = f.ms;
         r.bare = f.bare;
+        r.bareIs = f.bareIs;
         r.goal = f.ratio > 0 ? Row::Goal::Ratio : Row::Goal::Below;
         r.limit = f.ratio > 0 ? f.ratio : f.belowMs;
         r.note = f.note;
@@ -1781,7 +1800,7 @@ int runBench(QApplication&, const ShopCli::Options& o)
                            work.path(), o.size.lastDay, runs, true);
     for (const StatisticsFigure& f : statisticsFigures(runs, o.size.lastDay, wanted)) {
         Row r{f.measure, QStringLiteral("< %1 ms").arg(f.limit)};
-        r.ms = f.ms, r.bare = f.bare, r.note = f.note, r.goal = Row::Goal::Below, r.limit = f.limit;
+        r.ms = f.ms, r.bare = f.bare, r.bareIs = f.bareIs, r.note = f.note, r.goal = Row::Goal::Below, r.limit = f.limit;
         rows << r;
     }
     // each statistics form opened in a process of its own: the last year and every date with the
@@ -1816,8 +1835,13 @@ int runBench(QApplication&, const ShopCli::Options& o)
         const QString ratio = r.ms >= 0 && r.bare > 0 ? QString::number(r.ms / r.bare, 'f', 1) : QStringLiteral("-");
         t << QStringLiteral("%1 | %2 | %3 | %4 | %5 | %6")
                  .arg(r.measure, -60).arg(r.target, -15).arg(fmt(r.ms), 9).arg(fmt(r.bare), 9).arg(ratio, 7).arg(r.verdict());
+        QStringList notes;
+        if (r.bare > 0 && !r.bareIs.isEmpty())
+            notes << QStringLiteral("bare: ") + r.bareIs;
         if (!r.note.isEmpty())
-            t << "  " << r.note;
+            notes << r.note;
+        if (!notes.isEmpty())
+            t << "  " << notes.join(QStringLiteral("; "));
         t << '\n';
     }
     t.flush();
