@@ -2,6 +2,7 @@
 // readers that begin while the write lock is held read that one state, however long they read.
 #include "core/Database.h"
 #include "core/Sql.h"
+#include "core/Tdm.h"
 #include "core/TdmLookups.h"
 #include "core/Transaction.h"
 #include "support/TestEnv.h"
@@ -33,7 +34,9 @@ private slots:
     {
         TestEnv env;
         QVERIFY(env.started());
-        QVERIFY(Database::useWriteAheadLog(dm().db()));
+        // as the program opens a shop: found whole, its file logs ahead
+        QVERIFY(env.data().waitForFileCheck().isEmpty());
+        QCOMPARE(Sql::scalar(dm().db(), QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
         const QString file = Database::fileForReaders(dm().db());
         QVERIFY(!file.isEmpty());
         addRow();

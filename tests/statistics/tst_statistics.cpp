@@ -8,6 +8,7 @@
 #include "core/Money.h"
 #include "core/SchemaTotals.h"
 #include "core/Sql.h"
+#include "core/Tdm.h"
 #include "core/TdmLookups.h"
 #include "core/Transaction.h"
 #include "statistics/BusinessReport.h"
@@ -641,8 +642,9 @@ private slots:
     // they read: the posting made beside the report goes in at once, and no reader sees it.
     void businessReportLetsAnotherDeskWriteWhileItReads()
     {
-        // as the program opens a shop: its file logs ahead
-        QVERIFY(Database::useWriteAheadLog(dm().db()));
+        // as the program opens a shop: found whole, its file logs ahead
+        QVERIFY(env->data().waitForFileCheck().isEmpty());
+        QCOMPARE(Db::rows("PRAGMA journal_mode"), QStringList{"wal"});
         OtherDesk::file = Database::fileOf(dm().db().databaseName());
         OtherDesk::wrote = false;
         OtherDesk::result = -1;
