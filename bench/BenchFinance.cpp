@@ -31,10 +31,14 @@ FinanceFigure paymentFigure(int runs, const QDate& day)
     PartyMoney::Entry e{Money::fromUnits(300000), salesperson, account, QStringLiteral("月结"), day};
     f.ms = BenchTiming::timed(runs, [&] { PartyMoney::pay(PartyMoney::Party::Customer, customer, PartyMoney::Direction::PartyPays, e); });
     // The same rows by prepared statements: points, balance, account, journal and ledger rows.
-    f.bareIs = QStringLiteral("its rows (balance, account, journal, ledger) by prepared statements");
+    f.bareIs = QStringLiteral("its rows (balance, account, journal, ledger) by kept statements, the party's name and "
+                              "balances read");
     const QSqlDatabase db = dm().db();
     f.bare = BenchTiming::timed(runs, [&] {
         Transaction t(db);
+        // the party's name for the journal row (a party gone is refused), its balances for the
+        // balance rule
+        Sql::scalar(db, QStringLiteral("SELECT mingcheng FROM khinfo WHERE bianhao = ?"), {customer});
         Sql::exec(db, QStringLiteral("UPDATE khinfo SET jifen = round(COALESCE(jifen, 0) + ?, 4), "
                                      "yucunje = round(COALESCE(yucunje, 0) + ?, 4) WHERE bianhao = ?"),
                   {0, 30, customer});
@@ -44,6 +48,7 @@ FinanceFigure paymentFigure(int runs, const QDate& day)
         Sql::exec(db, QStringLiteral("INSERT INTO khhk (riqi, khbianhao, ywy, leixing, jine, caozuo, beizhu, zhanghao) "
                                      "VALUES (?, ?, ?, ?, ?, '', '', ?)"),
                   {day.toString(Qt::ISODate), customer, salesperson, QStringLiteral("减欠款"), 30, account});
+        Sql::firstRow(db, QStringLiteral("SELECT jiesuanje, qiankuanje, yucunje FROM khinfo WHERE bianhao = ?"), {customer});
         t.commit();
     });
     return f;
