@@ -29,12 +29,12 @@ FinanceFigure paymentFigure(int runs, const QDate& day)
     const QString salesperson = firstOf(QStringLiteral("SELECT bianhao FROM yewuyuan ORDER BY rowid LIMIT 1"));
     const QString account = firstOf(QStringLiteral("SELECT bianhao FROM gscc ORDER BY rowid LIMIT 1"));
     PartyMoney::Entry e{Money::fromUnits(300000), salesperson, account, QStringLiteral("月结"), day};
-    f.ms = BenchTiming::timed(runs, [&] { PartyMoney::pay(PartyMoney::Party::Customer, customer, PartyMoney::Direction::PartyPays, e); });
+
     // The same rows by prepared statements: points, balance, account, journal and ledger rows.
     f.bareIs = QStringLiteral("its rows (balance, account, journal, ledger) by kept statements, the party's name and "
                               "balances read");
     const QSqlDatabase db = dm().db();
-    f.bare = BenchTiming::timed(runs, [&] {
+    const auto bare = [&] {
         Transaction t(db);
         // the party's name for the journal row (a party gone is refused), its balances for the
         // balance rule
@@ -50,7 +50,14 @@ FinanceFigure paymentFigure(int runs, const QDate& day)
                   {day.toString(Qt::ISODate), customer, salesperson, QStringLiteral("减欠款"), 30, account});
         Sql::firstRow(db, QStringLiteral("SELECT jiesuanje, qiankuanje, yucunje FROM khinfo WHERE bianhao = ?"), {customer});
         t.commit();
-    });
+    };
+    // program and bare by turns, as the other postings
+    const BenchTiming::Pair p = BenchTiming::alternated(
+        std::max(runs, BenchTiming::PostingRuns),
+        [&](int) { PartyMoney::pay(PartyMoney::Party::Customer, customer, PartyMoney::Direction::PartyPays, e); },
+        [&](int) { bare(); });
+    f.ms = p.ms;
+    f.bare = p.bare;
     return f;
 }
 

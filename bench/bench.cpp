@@ -1442,8 +1442,16 @@ Row postBesideReportRow(const QString& folder, ShopRandom& rnd, int runs, const 
         throw AppError(QStringLiteral("the report loop did not start: ") + QString::fromUtf8(reports.readAllStandardError()));
     QList<double> waits;
     QString failure;
-    const int postings = std::max(10, 3 * runs);
-    for (int i = 0; i < postings && failure.isEmpty(); ++i) {
+    QByteArray reported;
+    // postings until several reports have run beside them (a report not cached takes about a
+    // second on the full-size shop)
+    const auto reportsDone = [&] {
+        reports.waitForReadyRead(0);
+        reported += reports.readAllStandardOutput();
+        return reported.count("report ");
+    };
+    const int postings = std::max(30, 3 * runs), reportRuns = std::max(5, runs);
+    for (int i = 0; (i < postings || reportsDone() < reportRuns) && i < 50 * postings && failure.isEmpty(); ++i) {
         const SaleDraft d = draft();
         QThread::msleep(rnd.below(200));   // a moment anywhere in a run of the report
         QElapsedTimer c;
@@ -1458,14 +1466,15 @@ Row postBesideReportRow(const QString& folder, ShopRandom& rnd, int runs, const 
     const bool alive = reports.state() == QProcess::Running;
     reports.kill();
     reports.waitForFinished();
-    QList<double> reportRuns;
-    for (const QString& line : QString::fromUtf8(reports.readAllStandardOutput()).split(QLatin1Char('\n')))
+    reported += reports.readAllStandardOutput();
+    QList<double> reportTimes;
+    for (const QString& line : QString::fromUtf8(reported).split(QLatin1Char('\n')))
         if (line.startsWith(QLatin1String("report ")))
-            reportRuns << line.mid(7).toDouble();
+            reportTimes << line.mid(7).toDouble();
     r.ms = *std::max_element(waits.cbegin(), waits.cend());
     r.bareIs = QStringLiteral("a posting alone");
     r.note = QStringLiteral("%1 postings, median %2 ms; %3 reports ran beside, median %4 ms")
-                 .arg(waits.size()).arg(fmt(median(waits))).arg(reportRuns.size()).arg(fmt(median(reportRuns)));
+                 .arg(waits.size()).arg(fmt(median(waits))).arg(reportTimes.size()).arg(fmt(median(reportTimes)));
     if (!failure.isEmpty())
         r.note += QStringLiteral("; a posting failed: ") + failure.section(QLatin1Char('\n'), 0, 0);
     if (!alive)
