@@ -39,8 +39,13 @@ Row lendPostRow(ShopRandom& rnd, int runs, const QDate& day)
             return units;
         });
     if (drafts.size() < 2 * runs) {
-        r.note = QStringLiteral("not measured: too few units in stock");
-        return r;
+        // a small shop: as many runs as its units in stock give
+        if (drafts.size() < 2) {
+            r.note = QStringLiteral("not measured: too few units in stock");
+            return r;
+        }
+        r.note = QStringLiteral("%1 runs: too few units in stock for more").arg(drafts.size() / 2);
+        runs = int(drafts.size() / 2);
     }
     QSqlDatabase db = dm().db();
     NumberDraw draw(db, "khjiehuo", "bianhao");

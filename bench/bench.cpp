@@ -429,8 +429,13 @@ Row postRow(ShopRandom& rnd, int runs, const QDate& day)
         2 * runs, [&] { return ShopSamples::serialSale(rnd, 10, day); },
         [](const SaleDraft& d) { return d.lines.isEmpty() ? QList<qint64>() : d.takenUnits().keys(); });
     if (drafts.size() < 2 * runs) {
-        r.note = QStringLiteral("not measured: too few units in stock");
-        return r;
+        // a small shop: as many runs as its units in stock give
+        if (drafts.size() < 2) {
+            r.note = QStringLiteral("not measured: too few units in stock");
+            return r;
+        }
+        r.note = QStringLiteral("%1 runs: too few units in stock for more").arg(drafts.size() / 2);
+        runs = int(drafts.size() / 2);
     }
 
     // The same rows, written by statements prepared beforehand, in one transaction: the number
@@ -763,8 +768,13 @@ Row transferPostRow(ShopRandom& rnd, int runs, const QDate& day)
     const QList<TransferDraft> drafts = disjointDrafts<TransferDraft>(
         2 * runs, [&] { return transferSample(rnd, 10, day); }, [](const TransferDraft& d) { return d.usedUnits(); });
     if (drafts.size() < 2 * runs) {
-        r.note = QStringLiteral("not measured: too few units in stock");
-        return r;
+        // a small shop: as many runs as its units in stock give
+        if (drafts.size() < 2) {
+            r.note = QStringLiteral("not measured: too few units in stock");
+            return r;
+        }
+        r.note = QStringLiteral("%1 runs: too few units in stock for more").arg(drafts.size() / 2);
+        runs = int(drafts.size() / 2);
     }
     QSqlDatabase db = dm().db();
     NumberDraw draw(db, "diaoboz");
