@@ -10,18 +10,18 @@
 // rights) is the list's.
 namespace BenchLists {
 
-// Catches, while it lives, the statements a list model runs on the connection (SELECT * FROM (…),
-// SELECT COUNT(*) …, a footer's SELECT SUM/TOTAL/AVG …). One at a time per connection.
+// Catches, while it lives, the statements a list model runs (SELECT * FROM (…), SELECT COUNT(*) …,
+// a footer's SELECT SUM/TOTAL/AVG …) on the connection and on every connection opened meanwhile
+// (a list that reads beside, on a reader of its own). One catch at a time.
 class Catch {
 public:
     explicit Catch(const QSqlDatabase& db);
     ~Catch();
     Catch(const Catch&) = delete;
     Catch& operator=(const Catch&) = delete;
-    QStringList statements() const { return m_statements; }
+    QStringList statements() const;
 
 private:
-    static int onStatement(unsigned type, void* self, void* statement, void* text);
     QSqlDatabase m_db;
     QStringList m_statements;
 };
