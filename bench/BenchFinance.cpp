@@ -1,5 +1,6 @@
 #include "BenchFinance.h"
 #include "BenchTiming.h"
+#include "BenchLists.h"
 
 #include "core/ListQuery.h"
 #include "core/Sql.h"
@@ -28,11 +29,16 @@ FinanceFigure paymentFigure(int runs, const QDate& day)
     const QString salesperson = firstOf(QStringLiteral("SELECT bianhao FROM yewuyuan ORDER BY rowid LIMIT 1"));
     const QString account = firstOf(QStringLiteral("SELECT bianhao FROM gscc ORDER BY rowid LIMIT 1"));
     PartyMoney::Entry e{Money::fromUnits(300000), salesperson, account, QStringLiteral("月结"), day};
-    f.ms = BenchTiming::timed(runs, [&] { PartyMoney::pay(PartyMoney::Party::Customer, customer, PartyMoney::Direction::PartyPays, e); });
+
     // The same rows by prepared statements: points, balance, account, journal and ledger rows.
+    f.bareIs = QStringLiteral("its rows (balance, account, journal, ledger) by kept statements, the party's name and "
+                              "balances read");
     const QSqlDatabase db = dm().db();
-    f.bare = BenchTiming::timed(runs, [&] {
+    const auto bare = [&] {
         Transaction t(db);
+        // the party's name for the journal row (a party gone is refused), its balances for the
+        // balance rule
+        Sql::scalar(db, QStringLiteral("SELECT mingcheng FROM khinfo WHERE bianhao = ?"), {customer});
         Sql::exec(db, QStringLiteral("UPDATE khinfo SET jifen = round(COALESCE(jifen, 0) + ?, 4), "
                                      "yucunje = round(COALESCE(yucunje, 0) + ?, 4) WHERE bianhao = ?"),
                   {0, 30, customer});
@@ -42,59 +48,47 @@ FinanceFigure paymentFigure(int runs, const QDate& day)
         Sql::exec(db, QStringLiteral("INSERT INTO khhk (riqi, khbianhao, ywy, leixing, jine, caozuo, beizhu, zhanghao) "
                                      "VALUES (?, ?, ?, ?, ?, '', '', ?)"),
                   {day.toString(Qt::ISODate), customer, salesperson, QStringLiteral("减欠款"), 30, account});
+        Sql::firstRow(db, QStringLiteral("SELECT jiesuanje, qiankuanje, yucunje FROM khinfo WHERE bianhao = ?"), {customer});
         t.commit();
-    });
+    };
+    // program and bare by turns, as the other postings
+    const BenchTiming::Pair p = BenchTiming::alternated(
+        std::max(runs, BenchTiming::PostingRuns),
+        [&](int) { PartyMoney::pay(PartyMoney::Party::Customer, customer, PartyMoney::Direction::PartyPays, e); },
+        [&](int) { bare(); });
+    f.ms = p.ms;
+    f.bare = p.bare;
     return f;
 }
 
-SqlListModel* listModelOf(QWidget* w)
-{
-    for (DataGrid* g : w->findChildren<DataGrid*>())
-        if (auto* m = qobject_cast<SqlListModel*>(g->model()); m && m->isOpen())
-            return m;
-    return nullptr;
-}
-
-// The first screen of a list form beside the statements its model runs for it: the fields from
-// one row, COUNT, the first page in the list's order and the footer.
+// The first screen of a list form beside its bare: the statements its grids ran for it
+// (BenchLists, caught on an open that is not timed), each once.
 FinanceFigure listFigure(const QString& form, const QString& caption, int runs,
                          const std::function<void(QWidget*)>& prepare = {})
 {
     FinanceFigure f{QStringLiteral("first screen of ") + caption, QStringLiteral("< 150 ms")};
     f.belowMs = 150;
-    QString sql, order;
-    QVariantList binds;
-    f.ms = BenchTiming::timed(runs, [&] {
+    const auto open = [&] {
         std::unique_ptr<QWidget> w(FormCatalog::create(form));
         if (prepare)
             prepare(w.get());
         w->show();
         QCoreApplication::processEvents();
-        if (const SqlListModel* m = listModelOf(w.get())) {
-            sql = m->selectSql();
-            binds = m->binds();
-            order = QStringLiteral(" ORDER BY rq DESC, \"编号\" DESC, \"%1\"").arg(m->keyColumn());
-            if (m->keyColumn() == QLatin1String("id"))
-                order = QStringLiteral(" ORDER BY id DESC, id");
-        }
         w->close();
-    });
-    if (sql.isEmpty()) {
+    };
+    QStringList statements;
+    {
+        const BenchLists::Catch caught(dm().db());
+        open();
+        statements = caught.statements();
+    }
+    if (statements.isEmpty()) {
         f.note = QStringLiteral("no SQL list found");
         return f;
     }
-    const QSqlDatabase db = dm().db();
-    f.bare = BenchTiming::timed(runs, [&] {
-        Sql::query(db, QStringLiteral("SELECT * FROM (%1) LIMIT 1").arg(sql), binds).next();
-        Sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(sql), binds);
-        QVariantList b = binds;
-        b << 200 << 0;
-        QSqlQuery q = Sql::query(db, QStringLiteral("SELECT * FROM (%1)%2 LIMIT ? OFFSET ?").arg(sql, order), b);
-        while (q.next()) {
-        }
-        q.finish();
-        Sql::scalar(db, QStringLiteral("SELECT SUM(CAST(round(jine * 10000) AS INTEGER)) FROM (%1)").arg(sql), binds);
-    });
+    f.ms = BenchTiming::timed(runs, open);
+    f.bare = BenchTiming::timed(runs, [&] { BenchLists::run(dm().db(), statements); });
+    f.bareIs = QStringLiteral("the list's %1 statements").arg(statements.size());
     return f;
 }
 }

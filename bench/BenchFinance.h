@@ -13,6 +13,7 @@ struct FinanceFigure {
     double ms = -1, bare = -1;
     double belowMs = 0;     // a target in milliseconds, or
     double ratio = 0;       // a target as a ratio to the bare SQL
+    QString bareIs;         // what the bare SQL runs
     QString note;
 };
 QList<FinanceFigure> financeFigures(int runs, const QDate& day, const std::function<bool(const QString&)>& wanted);

@@ -18,8 +18,11 @@ LoanDraft lendSample(ShopRandom& rnd, int count, const QDate& day)
     return d;
 }
 
-// Posting a lend of 10 serial units through LoanPosting beside the same rows written by prepared
-// statements in one transaction (lend rows, the balance row, the stock row, the units out).
+// Posting a lend of 10 serial units through LoanPosting beside its bare SQL: by statements prepared
+// beforehand, in one transaction, the number drawn and checked unused, each product with units
+// checked to be no bundle's, per line the lend row, the balance row and the stock row, each unit
+// taken out by the statement that checks it and its history row, the named records checked
+// before the commit.
 Row lendPostRow(ShopRandom& rnd, int runs, const QDate& day)
 {
     Row r{QStringLiteral("post a lend of 10 serial units"), QStringLiteral("<= 2x bare SQL")};
@@ -36,11 +39,18 @@ Row lendPostRow(ShopRandom& rnd, int runs, const QDate& day)
             return units;
         });
     if (drafts.size() < 2 * runs) {
-        r.note = QStringLiteral("not measured: too few units in stock");
-        return r;
+        // a small shop: as many runs as its units in stock give
+        if (drafts.size() < 2) {
+            r.note = QStringLiteral("not measured: too few units in stock");
+            return r;
+        }
+        r.note = QStringLiteral("%1 runs: too few units in stock for more").arg(drafts.size() / 2);
+        runs = int(drafts.size() / 2);
     }
     QSqlDatabase db = dm().db();
-    NumberDraw draw(db, nullptr);
+    NumberDraw draw(db, "khjiehuo", "bianhao");
+    NamedChecks named(db, Documents::KindId::Lend);
+    BundleCheck bundles(db);
     QSqlQuery row = prepared(db, "INSERT INTO khjiehuo (khbianhao, ckbianhao, spbianhao, riqi, bianhao, zbianhao, shuliang, "
                                  "ywybianhao, bz, jh, wc, sysl, ch1) VALUES (?, ?, ?, ?, ?, '', ?, '', '', 'j', '否', ?, ?)");
     QSqlQuery balance = prepared(db, "UPDATE jiehuo SET shuliang = round(shuliang + ?, 4) WHERE id = "
@@ -54,6 +64,11 @@ Row lendPostRow(ShopRandom& rnd, int runs, const QDate& day)
         if (!db.transaction())
             throw AppError(db.lastError().text());
         const QString number = draw.next(QStringLiteral("BAREKHJH"));
+        QStringList products;
+        for (const LoanLine& l : d.lines)
+            if (!l.units.isEmpty())
+                products << l.productCode;
+        bundles.run(products);
         for (const LoanLine& l : d.lines) {
             runPrepared(row, {d.header.customerCode, d.warehouse(), l.productCode, d.header.date.toString(Qt::ISODate),
                               number, l.quantity, l.quantity, l.serials().join(QLatin1Char('\r'))});
@@ -66,6 +81,7 @@ Row lendPostRow(ShopRandom& rnd, int runs, const QDate& day)
                     throw AppError(QStringLiteral("a unit left its warehouse"));
             }
         }
+        named.run(number);
         if (!db.commit())
             throw AppError(db.lastError().text());
     };
@@ -73,6 +89,8 @@ Row lendPostRow(ShopRandom& rnd, int runs, const QDate& day)
         runs, [&](int i) { LoanPosting::postLend(drafts[2 * i]); }, [&](int i) { bare(drafts[2 * i + 1]); });
     r.ms = p.ms;
     r.bare = p.bare;
+    r.bareIs = QStringLiteral("its rows by prepared statements, the number checked unused, each product's bundle "
+                              "check, each unit by its checked change, the named records checked");
     return r;
 }
 

@@ -2,6 +2,7 @@
 #include "BenchTiming.h"
 
 #include "core/AppError.h"
+#include "core/Database.h"
 #include "core/Sql.h"
 #include "core/SqlListModel.h"
 #include "core/TdmLookups.h"
@@ -22,7 +23,10 @@
 #include <QRadioButton>
 #include <QSqlQuery>
 #include <QTabWidget>
+#include <QSqlError>
 #include <algorithm>
+#include <string>
+#include <unordered_set>
 #include <memory>
 
 using namespace Statistics;
@@ -43,6 +47,56 @@ void bareGrid(const Select& s, const QString& order, const QStringList& sums)
     while (q.next()) {
     }
     q.finish();
+}
+
+// The business report's bare: its statements on a plain connection of its own (opened for the
+// run, as the report opens its readers), in one read transaction: the five sources' reads
+// (BusinessReport::sourceStatements) one after another, each line's values read; a row per
+// product read (codes as they come, no sums) written to a TEMP table like the report's by one
+// prepared INSERT; the grid's first page read from it.
+void bareBusinessReport(const Period& p)
+{
+    static int n = 0;
+    const QString name = QStringLiteral("bare-business-report-%1").arg(++n);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(Database::fileOf(dm().db().databaseName()));
+        if (!db.open())
+            throw AppError(db.lastError().text());
+        Sql::Statement(db, QStringLiteral("CREATE TEMP TABLE %1 (id INTEGER PRIMARY KEY, cpbh TEXT COLLATE NOCASE, gsjh REAL, "
+                                          "gsjhje REAL, gsth REAL, gsthje REAL, khxf REAL, khxfje REAL, khth REAL, khthje REAL, kc REAL)")
+                               .arg(BusinessReport::workTable()))
+            .run();
+        Sql::Statement(db, QStringLiteral("BEGIN")).run();
+        std::unordered_set<std::string> products;
+        double values = 0;
+        bool stock = true;   // the first source, without an amount
+        for (const Select& s : BusinessReport::sourceStatements(p, BusinessReport::AllWarehouses)) {
+            Sql::Statement line(db, s.sql, s.binds);
+            while (line.next()) {
+                const QByteArrayView code = line.text(0);
+                products.emplace(code.data(), size_t(code.size()));
+                values += line.number(1) + (stock ? 0 : line.number(2));
+            }
+            stock = false;
+        }
+        Sql::Statement add(db, QStringLiteral("INSERT INTO temp.%1 (cpbh, gsjh, gsjhje, gsth, gsthje, khxf, khxfje, khth, khthje, kc) "
+                                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                                   .arg(BusinessReport::workTable()));
+        for (const std::string& code : products) {
+            add.bind(0, QByteArrayView(code));
+            for (int c = 1; c <= 9; ++c)
+                add.bind(c, values);
+            add.run();
+        }
+        const Select shown = BusinessReport::result();
+        Sql::Statement page(db, QStringLiteral("SELECT * FROM (%1) ORDER BY cpbh LIMIT 200").arg(shown.sql));
+        while (page.next()) {
+        }
+        Sql::Statement(db, QStringLiteral("COMMIT")).run();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
 }
 
 struct Case {
@@ -126,12 +180,7 @@ const QList<Case>& cases()
                  setDates(f->fromDate, f->toDate, p);
              },
              [](QWidget* w) { static_cast<Ttj_yybb_frm*>(w)->queryButton->click(); },
-             [](const Period& p) {
-                 bareGrid(BusinessReport::build(p, BusinessReport::AllWarehouses), QStringLiteral("cpbh"),
-                          {QStringLiteral("进货"), QStringLiteral("进货金额"), QStringLiteral("公司退货"), QStringLiteral("退货金额"),
-                           QStringLiteral("销售"), QStringLiteral("销售金额"), QStringLiteral("客户退货"),
-                           QStringLiteral("客户退货金额"), QStringLiteral("库存")});
-             }},
+             [](const Period& p) { bareBusinessReport(p); }},
         };
     }();
     return all;
@@ -196,6 +245,7 @@ QList<StatisticsFigure> statisticsFigures(int runs, const QDate& lastDay, const 
                 times << findOnce(c, p, false);
             f.ms = BenchTiming::median(times);
             f.bare = BenchTiming::timed(runs, [&] { c.bare(p); });
+            f.bareIs = statisticsBareIs(QLatin1String(c.form));
             figures << f;
         }
     return figures;
@@ -207,6 +257,16 @@ QStringList statisticsProbeForms()
     for (const Case& c : cases())
         forms << QLatin1String(c.form);
     return forms;
+}
+
+QString statisticsBareIs(const QString& form)
+{
+    if (form == QLatin1String("tj_yybb_frm"))
+        return QStringLiteral("on a plain connection, one read: its 5 sources' statements, a row per product written, "
+                              "the first page");
+    if (form == QLatin1String("tj_fl_frm") || form == QLatin1String("tj_jhfl_frm"))
+        return QStringLiteral("the work table prepared, the grouping's count with footer and first page, the top ten");
+    return QStringLiteral("the facts' count with footer (their totals statement), the first page in its order");
 }
 
 QString statisticsCaption(const QString& form)

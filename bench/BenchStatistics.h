@@ -12,6 +12,7 @@ struct StatisticsFigure {
     double ms = -1;
     double bare = -1;
     double limit = 1000;   // the target, ms
+    QString bareIs;        // what the bare SQL runs
     QString note;
 };
 
@@ -22,6 +23,8 @@ QList<StatisticsFigure> statisticsFigures(int runs, const QDate& lastDay,
 // The forms a probe can open: their ids (the catalogue names) and what each shows.
 QStringList statisticsProbeForms();
 QString statisticsCaption(const QString& form);
+// What a form's bare SQL runs.
+QString statisticsBareIs(const QString& form);
 // One run in this process: the form created, shown, its dates set and "查找" clicked, to the
 // drawn first screen (or, bare, the statements it needs); ms. allDates: every date (全部),
 // otherwise the shop's last year.

@@ -36,8 +36,10 @@ inline double timed(int runs, const std::function<void()>& f)
     return median(t);
 }
 
-// The postings' ratios: at least this many runs, whatever --runs says.
-constexpr int PostingRuns = 9;
+// The postings' ratios: at least this many runs, whatever --runs says. A posting takes a few
+// milliseconds, most of them its commit and the pages it reads: on a shared machine one slow
+// commit moves a median of few runs.
+constexpr int PostingRuns = 21;
 
 // A figure and its bare SQL run by turns (program, bare, program, ...), so that a noisy moment of
 // the shared machine falls on both sides alike; the medians of each.

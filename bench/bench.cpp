@@ -10,11 +10,13 @@
 //   txl-bench --stats-probe FOLDER FORM LASTDAY year|all|open form|bare warm|cold  (a statistics form's;
 //     open: its own first search on today's date only)
 //   txl-bench --backup-loop FOLDER   (backups one after another until killed)
+//   txl-bench --report-loop FOLDER LASTDAY cold|warm   (the business report, 全部, again and again until killed)
 //   txl-bench --long-probe print|export FOLDER LASTDAY   (one long print or export, its own peak)
 #include "BenchStatistics.h"
 #include "BenchWindows.h"
 #include "FormRegistration.h"
 #include "BenchFinance.h"
+#include "BenchLists.h"
 #include "ShopCli.h"
 #include "ShopFolder.h"
 #include "ShopGenerator.h"
@@ -28,6 +30,8 @@
 #include "core/Sql.h"
 #include "finance/MoneyLedger.h"
 #include "core/Tdm.h"
+#include "documents/DocumentKinds.h"
+#include "documents/DocumentPosting.h"
 #include "framework/B_ck_frm.h"
 #include "framework/DataGrid.h"
 #include "framework/FormCatalog.h"
@@ -47,6 +51,7 @@
 #include "report/ReportOutput.h"
 #include "report/ReportService.h"
 #include "sales/SaleDraft.h"
+#include "statistics/BusinessReport.h"
 #include "sales/forms/DraftEntry_frm.h"
 #include "purchasing/PurchaseDraft.h"
 #include "purchasing/PurchasePosting.h"
@@ -99,6 +104,7 @@ struct Row {
     double ms = -1, bare = -1;
     enum class Goal { Below, Ratio, None } goal = Goal::None;
     double limit = 0;
+    QString bareIs;   // what its bare SQL runs, said beside it
     QString note;
     // A row without a goal only reports its figure: it has nothing to meet or miss.
     QString verdict() const
@@ -185,6 +191,7 @@ Row startRow(const QString& folder, int runs)
         throw AppError(QStringLiteral("the program did not reach its login dialog"));
     // The file opened and the start-up's queries before the login: open, identity, a rolled-back
     // write, the shop and the users (the whole-file check runs beside the login dialog).
+    r.bareIs = QStringLiteral("the file opened, the start's queries before the login");
     int n = 0;
     r.bare = timed(runs, [&] {
         const QString name = QStringLiteral("bare-start-%1").arg(++n);
@@ -256,6 +263,7 @@ Row scanRow(ShopRandom& rnd)
     }
     holder.reset();
     r.ms = median(t);
+    r.bareIs = QStringLiteral("its three lookups (unit, product, stock), prepared");
     const QSqlDatabase db = dm().db();
     QSqlQuery unit(db), product(db), stock(db);
     unit.prepare(QStringLiteral("SELECT rowid, spbianhao, sl FROM spch WHERE ch1 = ? AND ckbianhao = ? ORDER BY rowid"));
@@ -316,21 +324,18 @@ bool moveUnit(QSqlQuery& change, const QVariantList& binds, QSqlQuery& history, 
 }
 const char* const HistoryInsert = "INSERT INTO spchyd (ch1, gl, lsh, chid, qck, qzt, qrq) VALUES (?, ?, ?, ?, ?, ?, ?)";
 
-// A document number as a posting draws it: a row of tceshi, then the number checked unused in
-// the header table (a fixed name).
+// A document number as a posting draws it (ClaimDocumentNumber): a row of tceshi, then the number
+// checked unused in the header table (a fixed name) by its number column.
 struct NumberDraw {
-    // headerTable null: a number not checked (the loans)
-    NumberDraw(const QSqlDatabase& db, const char* headerTable)
-        : insert(prepared(db, "INSERT INTO tceshi (t) VALUES ('1')")), check(headerTable != nullptr),
-          used(prepared(db, (QByteArray("SELECT 1 FROM ") + (headerTable ? headerTable : "tceshi") + " WHERE liushuihao = ?").constData()))
+    NumberDraw(const QSqlDatabase& db, const char* headerTable, const char* numberColumn = "liushuihao")
+        : insert(prepared(db, "INSERT INTO tceshi (t) VALUES ('1')")),
+          used(prepared(db, (QByteArray("SELECT 1 FROM ") + headerTable + " WHERE " + numberColumn + " = ?").constData()))
     {
     }
     QString next(const QString& prefix)
     {
         runPrepared(insert, {});
         const QString number = prefix + QString::number(insert.lastInsertId().toLongLong());
-        if (!check)
-            return number;
         runPrepared(used, {number});
         const bool taken = used.next();
         used.finish();
@@ -339,8 +344,61 @@ struct NumberDraw {
         return number;
     }
     QSqlQuery insert;
-    bool check;
     QSqlQuery used;
+};
+
+// The check every posting makes before its commit (DocumentPosting::requireNamedRecords): each
+// code its stored rows name has its master record, one statement per column of the kind's
+// descriptor that names one, prepared once.
+struct NamedChecks {
+    NamedChecks(const QSqlDatabase& db, Documents::KindId kind)
+    {
+        const DocumentPosting::Tables& t = Documents::postingTables(kind);
+        for (const DocumentPosting::Tables::Named& n : t.named) {
+            QSqlQuery q(db);
+            q.prepare(QStringLiteral("SELECT r.%2 FROM %1 r WHERE r.%3 = ? AND COALESCE(r.%2, '') <> '' "
+                                     "AND NOT EXISTS (SELECT 1 FROM %4 m WHERE m.bianhao = r.%2) LIMIT 1")
+                          .arg(n.table, n.column, t.numberColumn, n.masterTable));
+            checks << q;
+        }
+    }
+    void run(const QString& number)
+    {
+        for (QSqlQuery& q : checks) {
+            runPrepared(q, {number});
+            const bool missing = q.next();
+            q.finish();
+            if (missing)
+                throw AppError(QStringLiteral("a named record is missing"));
+        }
+    }
+    QList<QSqlQuery> checks;
+};
+
+// The check of a posting that moves units (BundleService::refuseUnitsOf): no product of a line
+// with units is a bundle or a bundle's component, one statement per product.
+struct BundleCheck {
+    explicit BundleCheck(const QSqlDatabase& db)
+        : product(prepared(db, "SELECT COALESCE((SELECT NULLIF(mingcheng, '') FROM sp WHERE bianhao = ?), ?), "
+                               "EXISTS (SELECT 1 FROM sp WHERE bianhao = ? AND sfkb = ?) OR EXISTS (SELECT 1 FROM dbsp WHERE sp = ?), "
+                               "EXISTS (SELECT 1 FROM dbsp WHERE spbianhao = ?)"))
+    {
+    }
+    void run(const QStringList& products)
+    {
+        QSet<QString> asked;
+        for (const QString& p : products) {
+            if (asked.contains(p.toLower()))
+                continue;
+            asked.insert(p.toLower());
+            runPrepared(product, {p, p, p, QStringLiteral("是"), p, p});
+            const bool refused = product.next() && (product.value(1).toBool() || product.value(2).toBool());
+            product.finish();
+            if (refused)
+                throw AppError(QStringLiteral("a unit of a bundle"));
+        }
+    }
+    QSqlQuery product;
 };
 
 // `count` drafts from sample() that take units, no unit in two of them (the postings of a figure
@@ -372,14 +430,21 @@ Row postRow(ShopRandom& rnd, int runs, const QDate& day)
         2 * runs, [&] { return ShopSamples::serialSale(rnd, 10, day); },
         [](const SaleDraft& d) { return d.lines.isEmpty() ? QList<qint64>() : d.takenUnits().keys(); });
     if (drafts.size() < 2 * runs) {
-        r.note = QStringLiteral("not measured: too few units in stock");
-        return r;
+        // a small shop: as many runs as its units in stock give
+        if (drafts.size() < 2) {
+            r.note = QStringLiteral("not measured: too few units in stock");
+            return r;
+        }
+        r.note = QStringLiteral("%1 runs: too few units in stock for more").arg(drafts.size() / 2);
+        runs = int(drafts.size() / 2);
     }
 
     // The same rows, written by statements prepared beforehand, in one transaction: the number
-    // drawn and checked unused, and each unit taken by the statement that checks it.
+    // drawn and checked unused, each unit taken by the statement that checks it, and the named
+    // records checked before the commit.
     QSqlDatabase db = dm().db();
     NumberDraw draw(db, "yewuzhu");
+    NamedChecks named(db, Documents::KindId::Sale);
     QSqlQuery balances = prepared(db, "UPDATE khinfo SET jiesuanje = round(COALESCE(jiesuanje, 0) + ?, 4) WHERE bianhao = ?");
     QSqlQuery points = prepared(db, "INSERT INTO jfmx (khbianhao, ywybianhao, rq, jf, shiyou, bz, zj, djh) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
     QSqlQuery jifen = prepared(db, "UPDATE khinfo SET jifen = round(COALESCE(jifen, 0) + ?, 4) WHERE bianhao = ?");
@@ -427,6 +492,7 @@ Row postRow(ShopRandom& rnd, int runs, const QDate& day)
                        h.customerCode, l.saleMode, l.serials, day, l.quantity, l.discount, l.remark, l.commission});
             runPrepared(kc, {l.productCode, -l.quantity, l.warehouseCode});
         }
+        named.run(number);
         if (!db.commit())
             throw AppError(db.lastError().text());
     };
@@ -434,6 +500,8 @@ Row postRow(ShopRandom& rnd, int runs, const QDate& day)
         runs, [&](int i) { SalePosting::post(drafts[2 * i]); }, [&](int i) { bare(drafts[2 * i + 1]); });
     r.ms = p.ms;
     r.bare = p.bare;
+    r.bareIs = QStringLiteral("its rows by prepared statements, the number checked unused, each unit by its checked "
+                              "change, the named records checked");
     return r;
 }
 
@@ -553,34 +621,37 @@ Row purchaseDeleteRow(int runs, const QDate& day, int count, bool withBare)
             read.append({lines.value(0).toString(), lines.value(1).toString(), lines.value(3), lines.value(5),
                          SerialList::split(lines.value(2).toString())});
         lines.finish();
-        // The purchase's rows of its units, matched to the lines' serials by their text.
+        // The purchase's rows of its units, matched to the lines' serials by their text: each
+        // serial takes the first row of its text not yet taken (a table by text, linear).
         struct Own {
-            QString folded;
             qint64 unit = 0;
             bool last = false, inStock = false;
             QString product, warehouse;
         };
-        QList<Own> own;
+        QHash<QString, QList<Own>> own;   // by folded text, in the rows' order
         const QString jh = QStringLiteral("jh");
         runPrepared(ownRows, {number, jh});
         while (ownRows.next())
-            own.append({SerialList::foldedSerial(ownRows.value(0).toString()), ownRows.value(1).toLongLong(),
-                        ownRows.value(5).toInt() == 1, !ownRows.value(6).isNull() && ownRows.value(12).toInt() == 1,
-                        ownRows.value(7).toString(), ownRows.value(8).toString()});
+            own[SerialList::foldedSerial(ownRows.value(0).toString())].append(
+                {ownRows.value(1).toLongLong(), ownRows.value(5).toInt() == 1,
+                 !ownRows.value(6).isNull() && ownRows.value(12).toInt() == 1, ownRows.value(7).toString(),
+                 ownRows.value(8).toString()});
         ownRows.finish();
         QList<std::pair<qint64, const Line*>> units;   // row, its line
-        QSet<qint64> taken;
+        QHash<QString, qsizetype> taken;                // by folded text: the rows taken
         for (const Line& l : read)
             for (const QString& serial : l.serials) {
                 const QString folded = SerialList::foldedSerial(serial);
-                const auto it = std::find_if(own.cbegin(), own.cend(), [&](const Own& o) {
-                    return o.folded == folded && !taken.contains(o.unit);
-                });
-                if (it == own.cend() || !it->inStock || !it->last || it->product.compare(l.product, Qt::CaseInsensitive) != 0
-                    || it->warehouse.compare(l.warehouse, Qt::CaseInsensitive) != 0)
+                const QList<Own> rows = own.value(folded);
+                const qsizetype at = taken.value(folded);
+                if (at >= rows.size())
                     throw AppError(QStringLiteral("a unit was moved meanwhile"));
-                taken.insert(it->unit);
-                units.append({it->unit, &l});
+                const Own& o = rows[at];
+                taken[folded] = at + 1;
+                if (!o.inStock || !o.last || o.product.compare(l.product, Qt::CaseInsensitive) != 0
+                    || o.warehouse.compare(l.warehouse, Qt::CaseInsensitive) != 0)
+                    throw AppError(QStringLiteral("a unit was moved meanwhile"));
+                units.append({o.unit, &l});
             }
         runPrepared(balance, {-paid, 0.0, 0.0, party});
         runPrepared(partyRows, {number, MoneyLedger::ArrearsUp, MoneyLedger::CreditUp});
@@ -635,8 +706,11 @@ Row purchaseDeleteRow(int runs, const QDate& day, int count, bool withBare)
         bareTimes << c.nsecsElapsed() / 1e6;
     }
     r.ms = median(times);
-    if (withBare)
+    if (withBare) {
         r.bare = median(bareTimes);
+        r.bareIs = QStringLiteral("every statement the delete runs, its reads included, prepared; the serials matched "
+                                  "to the history rows by a table (linear)");
+    }
     return r;
 }
 
@@ -682,8 +756,10 @@ TransferDraft transferSample(ShopRandom& rnd, int count, const QDate& day)
     return d;
 }
 
-// Posting a transfer of 10 serial units through TransferPosting beside the same rows written by
-// prepared statements in one transaction.
+// Posting a transfer of 10 serial units through TransferPosting beside its bare SQL: by statements
+// prepared beforehand, in one transaction, the number drawn and checked unused, each product with
+// units checked to be no bundle's, header and lines, both stock rows per line, each unit moved by
+// the statement that checks it and its history row, the named records checked before the commit.
 Row transferPostRow(ShopRandom& rnd, int runs, const QDate& day)
 {
     Row r{QStringLiteral("post a transfer of 10 serial units"), QStringLiteral("<= 2x bare SQL")};
@@ -693,11 +769,18 @@ Row transferPostRow(ShopRandom& rnd, int runs, const QDate& day)
     const QList<TransferDraft> drafts = disjointDrafts<TransferDraft>(
         2 * runs, [&] { return transferSample(rnd, 10, day); }, [](const TransferDraft& d) { return d.usedUnits(); });
     if (drafts.size() < 2 * runs) {
-        r.note = QStringLiteral("not measured: too few units in stock");
-        return r;
+        // a small shop: as many runs as its units in stock give
+        if (drafts.size() < 2) {
+            r.note = QStringLiteral("not measured: too few units in stock");
+            return r;
+        }
+        r.note = QStringLiteral("%1 runs: too few units in stock for more").arg(drafts.size() / 2);
+        runs = int(drafts.size() / 2);
     }
     QSqlDatabase db = dm().db();
     NumberDraw draw(db, "diaoboz");
+    NamedChecks named(db, Documents::KindId::Transfer);
+    BundleCheck bundles(db);
     QSqlQuery header = prepared(db, "INSERT INTO diaoboz (liushuihao, zddanjuhao, riqi, jbywybianhao, zshuliang, beizhu, ckbianhao0, "
                             "ckbianhao1) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
     QSqlQuery line = prepared(db, "INSERT INTO diaoboc (liushuihao, spbianhao, ckbianhao0, ckbianhao1, shuliang, ywybianhao, ch1) "
@@ -711,6 +794,11 @@ Row transferPostRow(ShopRandom& rnd, int runs, const QDate& day)
         if (!db.transaction())
             throw AppError(db.lastError().text());
         const QString number = draw.next(QStringLiteral("BAREDB"));
+        QStringList products;
+        for (const TransferLine& l : d.lines)
+            if (!l.units.isEmpty())
+                products << l.productCode;
+        bundles.run(products);
         runPrepared(header, {number, QString(), d.header.date.toString(Qt::ISODate), QString(), d.totalQuantity(), QString(),
                      d.source(), d.target()});
         for (const TransferLine& l : d.lines) {
@@ -723,6 +811,7 @@ Row transferPostRow(ShopRandom& rnd, int runs, const QDate& day)
                     throw AppError(QStringLiteral("a unit left its warehouse"));
             }
         }
+        named.run(number);
         if (!db.commit())
             throw AppError(db.lastError().text());
     };
@@ -730,6 +819,8 @@ Row transferPostRow(ShopRandom& rnd, int runs, const QDate& day)
         runs, [&](int i) { TransferPosting::post(drafts[2 * i]); }, [&](int i) { bare(drafts[2 * i + 1]); });
     r.ms = p.ms;
     r.bare = p.bare;
+    r.bareIs = QStringLiteral("its rows by prepared statements, the number checked unused, each product's bundle "
+                              "check, each unit by its checked change, the named records checked");
     return r;
 }
 
@@ -743,6 +834,7 @@ Row bundleRow(const QString& name, BenchBundles::Figure (*measure)(int runs), in
     const BenchBundles::Figure f = measure(runs);
     r.ms = f.ms;
     r.bare = f.bare;
+    r.bareIs = QStringLiteral("its stock rows and chushi by prepared statements");
     r.note = f.note;
     return r;
 }
@@ -786,58 +878,34 @@ void showFirstScreen(QWidget* w, const QDate& lastDay, bool all)
         }
 }
 
-SqlListModel* listModelOf(QWidget* w)
+// The statements a list's grids run for its first screen (BenchLists), caught on a first open of
+// the form that is not timed.
+QStringList listStatements(const QString& form, const QDate& lastDay, bool all)
 {
-    // the lists the first screen was opened on
-    if (auto* g = qobject_cast<Twlspwx_frm*>(w))
-        return g->goods->sql();
-    if (auto* q = qobject_cast<Twxcx_ck_frm*>(w))
-        return q->pageOf(Repairs::RepairKind::AfterSales).list->sql();
-    for (DataGrid* g : w->findChildren<DataGrid*>())
-        if (auto* m = qobject_cast<SqlListModel*>(g->model()); m && m->isOpen())
-            return m;
-    return nullptr;
+    const BenchLists::Catch caught(dm().db());
+    std::unique_ptr<QWidget> w(FormCatalog::create(form));
+    if (!w)
+        throw AppError(QStringLiteral("no form ") + form);
+    showFirstScreen(w.get(), lastDay, all);
+    w->close();
+    return caught.statements();
 }
 
-// Every statement a list runs for its first screen, bare: the fields learnt from one row, COUNT,
-// the first page and the footer (field learning, COUNT and footer without the trailing ORDER BY,
-// as the list model runs them).
-struct ListSql {
-    QString sql, key;
-    QVariantList binds;
-    QStringList footer;
-    void run() const
-    {
-        const QSqlDatabase db = dm().db();
-        const QString unordered = ListQuery::withoutTrailingOrder(sql);
-        Sql::query(db, QStringLiteral("SELECT * FROM (%1) LIMIT 1").arg(unordered), binds).next();
-        Sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(unordered), binds);
-        QSqlQuery q = Sql::query(db, QStringLiteral("SELECT * FROM (%1) ORDER BY \"%2\" LIMIT 100").arg(sql, key), binds);
-        while (q.next()) {
-        }
-        q.finish();
-        if (!footer.isEmpty())
-            Sql::scalar(db, QStringLiteral("SELECT %1 FROM (%2)").arg(footer.join(QStringLiteral(", ")), unordered), binds);
-    }
-};
-
-ListSql listSqlOf(const SqlListModel* m)
-{
-    ListSql l{m->selectSql(), m->keyColumn(), m->binds(), {}};
-    for (const GridColumn& c : m->columns())
-        if (c.footer == GridColumn::Footer::Sum)
-            l.footer << QStringLiteral("TOTAL(\"%1\")").arg(c.field);
-    return l;
-}
-
+// A list's first screen beside its bare: the statements its grids ran for it, each once (the
+// fields from one row, the count with the footer in one statement, the first page in the list's
+// own order).
 Row listRow(const QString& form, const QString& caption, const QDate& lastDay, int runs, bool all = false)
 {
     Row r{QStringLiteral("first screen of ") + caption, QStringLiteral("< 150 ms")};
     r.goal = Row::Goal::Below;
     r.limit = 150;
-    std::optional<ListSql> bare;
     if (!FormCatalog::has(form)) {
         r.note = QStringLiteral("not measured: the form is not built yet");
+        return r;
+    }
+    const QStringList bare = listStatements(form, lastDay, all);
+    if (bare.isEmpty()) {
+        r.note = QStringLiteral("no SQL list found");
         return r;
     }
     r.ms = timed(runs, [&] {
@@ -845,15 +913,10 @@ Row listRow(const QString& form, const QString& caption, const QDate& lastDay, i
         if (!w)
             throw AppError(QStringLiteral("no form ") + form);
         showFirstScreen(w.get(), lastDay, all);
-        if (const SqlListModel* m = listModelOf(w.get()))
-            bare = listSqlOf(m);
         w->close();
     });
-    if (!bare) {
-        r.note = QStringLiteral("no SQL list found");
-        return r;
-    }
-    r.bare = timed(runs, [&] { bare->run(); });
+    r.bare = timed(runs, [&] { BenchLists::run(dm().db(), bare); });
+    r.bareIs = QStringLiteral("the list's %1 statements").arg(bare.size());
     return r;
 }
 
@@ -885,6 +948,7 @@ QList<Row> repairRows(int runs, const QDate& lastDay, const std::function<bool(c
         const BenchRepairs::Timing t = figure(runs, lastDay);
         r.ms = t.ms;
         r.bare = t.bare;
+        r.bareIs = QStringLiteral("its rows by statements prepared once");
         r.note = t.note;
         rows << r;
     }
@@ -921,18 +985,17 @@ int listProbe(const QString& folder, const QString& form, const QDate& lastDay, 
     Tdm data;
     ScriptedPrompt prompt;
     probeStart(data, folder, cold);
-    std::optional<ListSql> sql;
     if (how == QLatin1String("bare")) {
-        // The statements are learnt from the list in a process of their own beforehand.
+        // The statements were caught from the list beforehand (coldListRow).
         QFile f(folder + QStringLiteral("/bench-list.sql"));
         if (!f.open(QIODevice::ReadOnly))
             throw AppError(QStringLiteral("no list statement"));
         QDataStream in(&f);
-        ListSql l;
-        in >> l.sql >> l.key >> l.binds >> l.footer;
+        QStringList statements;
+        in >> statements;
         QElapsedTimer c;
         c.start();
-        l.run();
+        BenchLists::run(dm().db(), statements);
         out << c.nsecsElapsed() / 1e6 << Qt::endl;
         return 0;
     }
@@ -942,17 +1005,7 @@ int listProbe(const QString& folder, const QString& form, const QDate& lastDay, 
     if (!w)
         throw AppError(QStringLiteral("no form ") + form);
     showFirstScreen(w.get(), lastDay, how == QLatin1String("all"));
-    const double ms = c.nsecsElapsed() / 1e6;
-    const SqlListModel* m = listModelOf(w.get());
-    if (!m)
-        throw AppError(QStringLiteral("no SQL list in ") + form);
-    const ListSql l = listSqlOf(m);
-    QFile f(folder + QStringLiteral("/bench-list.sql"));
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw AppError(QStringLiteral("cannot write the list statement"));
-    QDataStream o(&f);
-    o << l.sql << l.key << l.binds << l.footer;
-    out << ms << Qt::endl;
+    out << c.nsecsElapsed() / 1e6 << Qt::endl;
     return 0;
 }
 
@@ -967,7 +1020,7 @@ double childFigure(const QStringList& args)
 }
 
 // The first open of a list in a fresh process (nothing of the shop in the program's caches),
-// beside its statements run first in a fresh process. Warm: the system's file cache holds the
+// beside its statements (BenchLists) run first in a fresh process. Warm: the system's file cache holds the
 // file from the runs before; cold: the probe drops it first, as after a reboot. The median of
 // runs processes each.
 Row coldListRow(const QString& folder, const QString& form, const QString& caption, const QDate& lastDay, int runs,
@@ -982,6 +1035,16 @@ Row coldListRow(const QString& folder, const QString& form, const QString& capti
         r.note = QStringLiteral("not measured: the form is not built yet");
         return r;
     }
+    // the bare: the list's statements, caught here on an open of its own
+    const QStringList statements = listStatements(form, lastDay, all);
+    {
+        QFile f(folder + QStringLiteral("/bench-list.sql"));
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            throw AppError(QStringLiteral("cannot write the list statement"));
+        QDataStream o(&f);
+        o << statements;
+    }
+    r.bareIs = QStringLiteral("the list's %1 statements, first in a fresh process").arg(statements.size());
     const QStringList common{folder, form, lastDay.toString(Qt::ISODate)};
     const QString temperature = cold ? QStringLiteral("cold") : QStringLiteral("warm");
     QList<double> open, bare;
@@ -1030,6 +1093,7 @@ Row openingSearchRow(const QString& folder, const QString& form, const QDate& la
     }
     r.ms = median(open);
     r.bare = median(bare);
+    r.bareIs = statisticsBareIs(form) + QStringLiteral(", first in a fresh process");
     return r;
 }
 
@@ -1055,6 +1119,7 @@ Row statisticsProbeRow(const QString& folder, const QString& form, const QDate& 
     }
     r.ms = median(open);
     r.bare = median(bare);
+    r.bareIs = statisticsBareIs(form) + QStringLiteral(", first in a fresh process");
     return r;
 }
 
@@ -1130,6 +1195,7 @@ Row usableRow(const QString& folder, int runs, bool afterCrash, bool cold = fals
     }
     r.ms = median(times);
     // The file opened and the start's queries, from the same cache state.
+    r.bareIs = QStringLiteral("the file opened, the start's queries, from the same cache state");
     int n = 0;
     QList<double> bare;
     for (int i = 0; i < runs; ++i) {
@@ -1340,11 +1406,95 @@ Row postDuringBackupRow(const QString& folder, ShopRandom& rnd, int runs, const 
     backups.kill();
     backups.waitForFinished();
     r.ms = *std::max_element(waits.cbegin(), waits.cend());
+    r.bareIs = QStringLiteral("a posting alone");
     r.note = QStringLiteral("%1 postings, median %2 ms").arg(waits.size()).arg(fmt(median(waits)));
     if (!failure.isEmpty())
         r.note += QStringLiteral("; a posting failed: ") + failure.section(QLatin1Char('\n'), 0, 0);
     if (!alive)
         r.note += QStringLiteral("; the backup loop ended: ") + QString::fromUtf8(backups.readAllStandardError()).trimmed();
+    return r;
+}
+
+// --- a posting while another desk runs the business report ---
+// The business report over every date (全部), one run after another until killed; cold: the file
+// and its log dropped from the page cache before each run. Prints each run's time.
+[[noreturn]] void reportLoop(const QString& folder, const QDate& lastDay, bool cold)
+{
+    ShopFolder::enter(folder);
+    Tdm data;
+    if (data.start() != Tdm::StartResult::Ok)
+        throw AppError(data.startError());
+    data.waitForFileCheck();
+    const QString file = folder + QStringLiteral("/txl.db");
+    out << "reporting" << Qt::endl;
+    for (;;) {
+        if (cold)
+            BenchTiming::evict(file);
+        out << "report " << BenchTiming::msOf([&] {
+            BusinessReport::build({QDate(2000, 1, 1), lastDay}, BusinessReport::AllWarehouses);
+        }) << Qt::endl;
+    }
+}
+
+// Sales posted one after another, at random moments, while a second process runs the business
+// report over every date with the file not cached, again and again: the longest wait of a
+// posting, beside the median posting without the report.
+Row postBesideReportRow(const QString& folder, ShopRandom& rnd, int runs, const QDate& day)
+{
+    Row r{QStringLiteral("post a sale while another desk runs the business report (全部, not cached; longest)"),
+          QStringLiteral("< 1000 ms")};
+    r.goal = Row::Goal::Below;
+    r.limit = 1000;
+    const auto draft = [&] {
+        SaleDraft d = ShopSamples::serialSale(rnd, 3, day);
+        for (int tries = 0; d.lines.isEmpty() && tries < 20; ++tries)
+            d = ShopSamples::serialSale(rnd, 3, day);
+        return d;
+    };
+    r.bare = timed(runs, [&] { SalePosting::post(draft()); });
+    QProcess reports;
+    startSelf(reports, {QStringLiteral("--report-loop"), folder, day.toString(Qt::ISODate), QStringLiteral("cold")});
+    if (!waitForWord(reports, "reporting", 600000))
+        throw AppError(QStringLiteral("the report loop did not start: ") + QString::fromUtf8(reports.readAllStandardError()));
+    QList<double> waits;
+    QString failure;
+    QByteArray reported;
+    // postings until several reports have run beside them (a report not cached takes about a
+    // second on the full-size shop)
+    const auto reportsDone = [&] {
+        reports.waitForReadyRead(0);
+        reported += reports.readAllStandardOutput();
+        return reported.count("report ");
+    };
+    const int postings = std::max(30, 3 * runs), reportRuns = std::max(5, runs);
+    for (int i = 0; (i < postings || reportsDone() < reportRuns) && i < 50 * postings && failure.isEmpty(); ++i) {
+        const SaleDraft d = draft();
+        QThread::msleep(rnd.below(200));   // a moment anywhere in a run of the report
+        QElapsedTimer c;
+        c.start();
+        try {
+            SalePosting::post(d);
+        } catch (const AppError& e) {
+            failure = e.message();
+        }
+        waits << c.nsecsElapsed() / 1e6;
+    }
+    const bool alive = reports.state() == QProcess::Running;
+    reports.kill();
+    reports.waitForFinished();
+    reported += reports.readAllStandardOutput();
+    QList<double> reportTimes;
+    for (const QString& line : QString::fromUtf8(reported).split(QLatin1Char('\n')))
+        if (line.startsWith(QLatin1String("report ")))
+            reportTimes << line.mid(7).toDouble();
+    r.ms = *std::max_element(waits.cbegin(), waits.cend());
+    r.bareIs = QStringLiteral("a posting alone");
+    r.note = QStringLiteral("%1 postings, median %2 ms; %3 reports ran beside, median %4 ms")
+                 .arg(waits.size()).arg(fmt(median(waits))).arg(reportTimes.size()).arg(fmt(median(reportTimes)));
+    if (!failure.isEmpty())
+        r.note += QStringLiteral("; a posting failed: ") + failure.section(QLatin1Char('\n'), 0, 0);
+    if (!alive)
+        r.note += QStringLiteral("; the report loop ended: ") + QString::fromUtf8(reports.readAllStandardError()).trimmed();
     return r;
 }
 
@@ -1435,6 +1585,7 @@ QList<Row> longRows(const QString& name, const QList<LongRun>& runs, double bare
     Row t{name + QStringLiteral(": total"), QStringLiteral("-")};
     t.ms = median(total);
     t.bare = bare;
+    t.bareIs = QStringLiteral("the rows read through the cursor");
     t.note = note;
     Row m{name + QStringLiteral(": peak memory (MB)"), QStringLiteral("< 200 MB")};
     m.goal = Row::Goal::Below;
@@ -1580,6 +1731,7 @@ QList<Row> financeRows(int runs, const QDate& day, const std::function<bool(cons
         Row r{f.measure, f.target};
         r.ms = f.ms;
         r.bare = f.bare;
+        r.bareIs = f.bareIs;
         r.goal = f.ratio > 0 ? Row::Goal::Ratio : Row::Goal::Below;
         r.limit = f.ratio > 0 ? f.ratio : f.belowMs;
         r.note = f.note;
@@ -1664,6 +1816,8 @@ int runBench(QApplication&, const ShopCli::Options& o)
     rows << listFigures(work.path(), o.size.lastDay, runs, wanted);
     if (wanted(QStringLiteral("post a sale while another desk backs up")))
         rows << postDuringBackupRow(work.path(), rnd, runs, o.size.lastDay);
+    if (wanted(QStringLiteral("post a sale while another desk runs the business report")))
+        rows << postBesideReportRow(work.path(), rnd, runs, o.size.lastDay);
     if (wanted(QStringLiteral("print a year's sales list to PDF")))
         rows << longFigure(QStringLiteral("print a year's sales list to PDF"), QStringLiteral("print"), work.path(),
                            o.size.lastDay, runs, false);
@@ -1672,7 +1826,7 @@ int runBench(QApplication&, const ShopCli::Options& o)
                            work.path(), o.size.lastDay, runs, true);
     for (const StatisticsFigure& f : statisticsFigures(runs, o.size.lastDay, wanted)) {
         Row r{f.measure, QStringLiteral("< %1 ms").arg(f.limit)};
-        r.ms = f.ms, r.bare = f.bare, r.note = f.note, r.goal = Row::Goal::Below, r.limit = f.limit;
+        r.ms = f.ms, r.bare = f.bare, r.bareIs = f.bareIs, r.note = f.note, r.goal = Row::Goal::Below, r.limit = f.limit;
         rows << r;
     }
     // each statistics form opened in a process of its own: the last year and every date with the
@@ -1707,8 +1861,13 @@ int runBench(QApplication&, const ShopCli::Options& o)
         const QString ratio = r.ms >= 0 && r.bare > 0 ? QString::number(r.ms / r.bare, 'f', 1) : QStringLiteral("-");
         t << QStringLiteral("%1 | %2 | %3 | %4 | %5 | %6")
                  .arg(r.measure, -60).arg(r.target, -15).arg(fmt(r.ms), 9).arg(fmt(r.bare), 9).arg(ratio, 7).arg(r.verdict());
+        QStringList notes;
+        if (r.bare > 0 && !r.bareIs.isEmpty())
+            notes << QStringLiteral("bare: ") + r.bareIs;
         if (!r.note.isEmpty())
-            t << "  " << r.note;
+            notes << r.note;
+        if (!notes.isEmpty())
+            t << "  " << notes.join(QStringLiteral("; "));
         t << '\n';
     }
     t.flush();
@@ -1747,6 +1906,8 @@ int main(int argc, char* argv[])
                                        args[7] == QLatin1String("cold"));
         if (args.size() == 3 && args[1] == QLatin1String("--backup-loop"))
             backupLoop(args[2]);
+        if (args.size() == 5 && args[1] == QLatin1String("--report-loop"))
+            reportLoop(args[2], QDate::fromString(args[3], Qt::ISODate), args[4] == QLatin1String("cold"));
         if (args.size() == 5 && args[1] == QLatin1String("--long-probe"))
             return longProbe(args[2], args[3], QDate::fromString(args[4], Qt::ISODate));
         const ShopCli::Options o = ShopCli::parse(args);

@@ -4,6 +4,7 @@
 #include "DbErrorText.h"
 #include "DeskTurn.h"
 #include "SchemaVersion.h"
+#include "Sql.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -633,4 +634,12 @@ Reader::Reader(const QString& path) : m_name(QStringLiteral("txl_read_") + QUuid
 Reader::~Reader() { close(m_name); }
 
 QSqlDatabase Reader::db() const { return QSqlDatabase::database(m_name, false); }
+
+void Reader::beginRead()
+{
+    const QSqlDatabase db = this->db();
+    Sql::Statement(db, QStringLiteral("BEGIN")).run();
+    // The state is taken at the first read of the transaction, not at its BEGIN.
+    Sql::Statement(db, QStringLiteral("SELECT 1 FROM sqlite_master LIMIT 1")).run();
+}
 }

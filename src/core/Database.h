@@ -138,6 +138,11 @@ public:
     Reader(const Reader&) = delete;
     Reader& operator=(const Reader&) = delete;
     QSqlDatabase db() const;
+    // Fixes the state the reads that follow read, up to the reader's end: the file as it stands
+    // now, whatever other connections commit meanwhile. A file that logs ahead (WAL) keeps no
+    // writer out for it. Readers that begin while one connection holds the file's write lock all
+    // read one state; the lock may go as soon as the last has begun. Throws DbError.
+    void beginRead();
 
 private:
     QString m_name;

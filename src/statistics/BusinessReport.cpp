@@ -11,7 +11,9 @@
 #include <algorithm>
 #include <array>
 #include <bitset>
+#include <exception>
 #include <future>
+#include <latch>
 #include <memory>
 #include <optional>
 #include <string>
@@ -208,28 +210,37 @@ bool readsByDate(const Statistics::Period& period)
 
 // A search's narrowing and how its lines are read.
 struct Search {
-    // Each line of the read summed into its product's row.
-    void read(ProductRows& rows, const QSqlDatabase& db, const Read& r) const
+    // The read's statement: the product, the quantity and the amount of each line (the stock: the
+    // product and its quantity).
+    Statistics::Select statement(const Read& r) const
     {
         const Source& s = *r.source;
-        QVariantList binds;
+        Statistics::Select out;
         QStringList where;
         QString order;
         if (s.date) {
-            where << Statistics::periodCondition((byDate ? QString() : QStringLiteral("+")) + QLatin1String(s.date), r.period, binds);
+            where << Statistics::periodCondition((byDate ? QString() : QStringLiteral("+")) + QLatin1String(s.date), r.period,
+                                                 out.binds);
             if (!byDate)
                 order = QStringLiteral(" ORDER BY spbianhao");
         }
         if (warehouse != AllWarehouses) {
             where << (s.date ? QStringLiteral("+ckbianhao = ?") : QStringLiteral("ckbianhao = ?"));
-            binds << warehouse;
+            out.binds << warehouse;
         }
         const QString amount = s.amountColumn >= 0 ? QStringLiteral(", xjjine") : QString();
-        Sql::Statement line(db,
-                            QStringLiteral("SELECT spbianhao, %1%2 FROM %3%4%5")
-                                .arg(QLatin1String(s.quantity), amount, QLatin1String(s.table),
-                                     where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")), order),
-                            binds);
+        out.sql = QStringLiteral("SELECT spbianhao, %1%2 FROM %3%4%5")
+                      .arg(QLatin1String(s.quantity), amount, QLatin1String(s.table),
+                           where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")), order);
+        return out;
+    }
+
+    // Each line of the read summed into its product's row.
+    void read(ProductRows& rows, const QSqlDatabase& db, const Read& r) const
+    {
+        const Source& s = *r.source;
+        const Statistics::Select select = statement(r);
+        Sql::Statement line(db, select.sql, select.binds);
         while (line.next()) {
             ProductRow& row = rows.of(line);
             // SUM leaves out an empty value; the column still shows 0 for the product
@@ -248,10 +259,11 @@ struct Search {
     bool byDate;
 };
 
-// Which reads run where: the first list on the report's own connection, each other on a reader of
-// its own on a thread beside it, when the machine has more than one core and the file can be read
-// beside. The sales lines, the most by far, are read in two halves of a period read by date. The
-// lists take the sources in their order, so that the rows are added up as one read would.
+// Which reads run where: each list on a reader of its own (the first on the calling thread, each
+// other on a thread beside it), when the machine has more than one core and the file can be read
+// beside; else every read on the report's own connection. The sales lines, the most by far, are
+// read in two halves of a period read by date. The lists take the sources in their order, so that
+// the rows are added up as one read would.
 std::vector<std::vector<Read>> readPlan(const Statistics::Period& period, bool beside)
 {
     if (!beside || std::thread::hardware_concurrency() < 2)
@@ -265,6 +277,67 @@ std::vector<std::vector<Read>> readPlan(const Statistics::Period& period, bool b
         plan.push_back({{&kSales, period}, {&kSalesReturns, period}});
     }
     return plan;
+}
+
+// The sums of the plan's lists read side by side, each list on a reader of its own, all of them
+// one state of the file: the readers begin their reads while the report's connection holds the
+// file's write lock, which it gives back as soon as the last has begun (a few milliseconds:
+// a posting on another desk waits no longer, whatever the reading costs after).
+std::vector<ProductRows> readBeside(const QSqlDatabase& db, const QString& file, const Search& search,
+                                    const std::vector<std::vector<Read>>& plan)
+{
+    std::vector<ProductRows> sums(plan.size());
+    Transaction lock(db);
+    std::latch begun(std::ptrdiff_t(plan.size()));
+    // Each reader counts down once, begun or failed, so that the lock is never held waiting.
+    const auto begin = [&](std::optional<Database::Reader>& reader) {
+        try {
+            reader.emplace(file);
+            reader->beginRead();
+        } catch (...) {
+            begun.count_down();
+            throw;
+        }
+        begun.count_down();
+    };
+    const auto readList = [&](const Database::Reader& reader, size_t list) {
+        for (const Read& r : plan[list])
+            search.read(sums[list], reader.db(), r);
+    };
+    std::vector<std::future<void>> beside;
+    for (size_t i = 1; i < plan.size(); ++i)
+        beside.push_back(std::async(std::launch::async, [&, i] {
+            std::optional<Database::Reader> reader;
+            begin(reader);
+            readList(*reader, i);
+        }));
+    // The first list on this thread, once every reader has begun and the lock is given back.
+    std::exception_ptr failed;
+    std::optional<Database::Reader> first;
+    try {
+        begin(first);
+    } catch (...) {
+        failed = std::current_exception();
+    }
+    begun.wait();
+    lock.rollback();
+    try {
+        if (!failed)
+            readList(*first, 0);
+    } catch (...) {
+        failed = std::current_exception();
+    }
+    for (std::future<void>& f : beside) {
+        try {
+            f.get();
+        } catch (...) {
+            if (!failed)
+                failed = std::current_exception();
+        }
+    }
+    if (failed)
+        std::rethrow_exception(failed);
+    return sums;
 }
 }
 
@@ -286,25 +359,30 @@ Statistics::Select build(const Statistics::Period& period, const QString& wareho
                       .arg(workTable(), workColumns(QStringLiteral(" REAL"))));
     // Readers of their own see what this connection sees only when it has nothing uncommitted.
     const QString file = Database::fileForReaders(db);
-    // The transaction holds the file's write lock from here on: nothing is committed while the
-    // lines are read, so the readers beside this connection all read the same state as it does.
-    Transaction t(db);
     const Search search{warehouse, readsByDate(period)};
     const std::vector<std::vector<Read>> plan = readPlan(period, !file.isEmpty());
-    std::vector<std::future<ProductRows>> beside;
-    for (size_t i = 1; i < plan.size(); ++i)
-        beside.push_back(std::async(std::launch::async, [&search, &file, &reads = plan[i]] {
-            const Database::Reader reader(file);
-            ProductRows rows;
-            for (const Read& r : reads)
-                search.read(rows, reader.db(), r);
-            return rows;
-        }));
     ProductRows rows;
-    for (const Read& r : plan.front())
-        search.read(rows, db, r);
-    for (std::future<ProductRows>& f : beside)
-        rows.add(f.get());
+    if (plan.size() > 1)
+        for (const ProductRows& list : readBeside(db, file, search, plan))
+            rows.add(list);
+    // The work table is written under a savepoint: outside a transaction of the caller it begins
+    // one that writes the connection's TEMP database alone and takes no lock of the shop's file
+    // (the reads of a plan of one list run in it, one state of the file).
+    Sql::exec(db, QStringLiteral("SAVEPOINT business_report"));
+    struct Undo {
+        QSqlDatabase db;
+        bool done = false;
+        ~Undo()
+        {
+            if (!done) {
+                Sql::tryExec(db, QStringLiteral("ROLLBACK TO business_report"));
+                Sql::tryExec(db, QStringLiteral("RELEASE business_report"));
+            }
+        }
+    } undo{db};
+    if (plan.size() == 1)
+        for (const Read& r : plan.front())
+            search.read(rows, db, r);
     Sql::exec(db, QStringLiteral("DELETE FROM temp.") + workTable());
     // Many rows a statement: a row's own statement step costs as much again as its values.
     constexpr size_t kRowsAStatement = 50;
@@ -336,7 +414,8 @@ Statistics::Select build(const Statistics::Period& period, const QString& wareho
         }
         add->run();
     }
-    t.commit();
+    Sql::exec(db, QStringLiteral("RELEASE business_report"));
+    undo.done = true;
     Statistics::Select s = result();
     // the grid's count and footer from the sums at hand: the engine would add up every row again
     SqlListModel::Totals totals;
@@ -350,6 +429,15 @@ Statistics::Select build(const Statistics::Period& period, const QString& wareho
     }
     s.totals = totals;
     return s;
+}
+
+QList<Statistics::Select> sourceStatements(const Statistics::Period& period, const QString& warehouse)
+{
+    const Search search{warehouse, readsByDate(period)};
+    QList<Statistics::Select> out;
+    for (const Source* s : {&kStock, &kPurchases, &kPurchaseReturns, &kSales, &kSalesReturns})
+        out << search.statement({s, period});
+    return out;
 }
 
 QString workTable() { return QStringLiteral("temp_baobiao"); }

@@ -24,9 +24,16 @@ QList<Choice> warehouseChoices();
 // grouped per product: purchases, returns to suppliers, sales, customer returns in the period,
 // and the stock now), each narrowed to the warehouse unless it is AllWarehouses; a source
 // without lines of the product leaves its columns empty. A failure throws and leaves the table
-// as it was. Gives the result: cpbh, czspmc (the product's name), "进货", "进货金额",
+// as it was. Every source reads one state of the file; another desk's write waits only while the
+// readers begin (the file's write lock is held for that alone). Gives the result: cpbh, czspmc (the product's name), "进货", "进货金额",
 // "公司退货", "退货金额", "销售", "销售金额", "客户退货", "客户退货金额", "库存"; key cpbh.
 Statistics::Select build(const Statistics::Period& period, const QString& warehouse);
+
+// The statements build() reads the lines by, one per source in its order (the stock, purchases,
+// returns to suppliers, sales, customer returns), each over the whole period: the product, the
+// quantity and (but the stock) the amount of each line. build() may read a source in parts side by
+// side; the benchmark runs these bare.
+QList<Statistics::Select> sourceStatements(const Statistics::Period& period, const QString& warehouse);
 
 // The work table, a row per product: temp_baobiao.
 QString workTable();

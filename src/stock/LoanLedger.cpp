@@ -47,7 +47,8 @@ qint64 addLine(Kind kind, const Line& l)
     const double signedQuantity = Quantity::stored(lend ? l.quantity : -l.quantity);
     const QSqlDatabase db = dm().db();
     Transaction t(db);
-    QSqlQuery q = Sql::query(db,
+    // kept prepared, as every line of every loan document writes it
+    const qint64 id = Sql::insert(db,
         QStringLiteral("INSERT INTO khjiehuo (khbianhao, ckbianhao, spbianhao, riqi, bianhao, zbianhao, shuliang, "
                        "ywybianhao, bz, jh, wc, sysl, ch1, jhid) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         {l.customerCode, l.warehouseCode, l.productCode, DateUtil::toDb(l.date), l.number, l.ownNumber, signedQuantity,
@@ -55,9 +56,7 @@ qint64 addLine(Kind kind, const Line& l)
          kind == Kind::Conversion ? QStringLiteral("是借货转销售") : QStringLiteral("否"),
          lend ? QVariant(double(Quantity::wholeToEven(l.quantity))) : QVariant(QMetaType(QMetaType::Double)),
          kind == Kind::Conversion ? QStringLiteral("") : QStringLiteral("") + l.serials.join(QLatin1Char('\r')),
-         lend || l.lendLineId <= 0 ? QVariant(QMetaType(QMetaType::LongLong)) : QVariant(l.lendLineId)});
-    const qint64 id = q.lastInsertId().toLongLong();
-    q.finish();
+         lend || l.lendLineId <= 0 ? QVariant(QMetaType(QMetaType::LongLong)) : QVariant(l.lendLineId)}).toLongLong();
     addOnLoan(db, l.customerCode, l.productCode, signedQuantity);
     t.commit();
     return id;

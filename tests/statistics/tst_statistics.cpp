@@ -3,10 +3,12 @@
 // business report, and the work tables kept whole when a fill fails.
 #include "StatisticsShop.h"
 #include "core/AppError.h"
+#include "core/Database.h"
 #include "core/DataClearing.h"
 #include "core/Money.h"
 #include "core/SchemaTotals.h"
 #include "core/Sql.h"
+#include "core/Tdm.h"
 #include "core/TdmLookups.h"
 #include "core/Transaction.h"
 #include "statistics/BusinessReport.h"
@@ -14,7 +16,12 @@
 #include "statistics/Summary.h"
 #include "support/DbFixture.h"
 
+#include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QTest>
+
+#include <atomic>
+#include <sqlite3.h>
 
 using namespace Statistics;
 
@@ -61,6 +68,50 @@ QStringList everyGrouping(const Period& p, bool withReturns, bool fromTotals)
             out << grouped(Summary::topTen(Statistics::sales(), key, m), "upper(" + c + "), paiming");
     }
     return out;
+}
+
+// Another desk that writes while the business report reads: on the first step of a source's read
+// by one of the report's readers (their connections are opened after the hook is set), a sale
+// line of product PB is posted on a connection of its own, waiting for the file at most 3 s.
+namespace OtherDesk {
+QString file;
+std::atomic<bool> armed{false};
+std::atomic<bool> wrote{false};
+int result = -1;       // the engine's code of the write
+qint64 waitedMs = -1;
+
+bool readingASource(sqlite3* db)
+{
+    for (sqlite3_stmt* s = sqlite3_next_stmt(db, nullptr); s; s = sqlite3_next_stmt(db, s))
+        if (sqlite3_stmt_busy(s) && qstrncmp(sqlite3_sql(s), "SELECT spbianhao", 16) == 0)
+            return true;
+    return false;
+}
+
+int onStep(void* db)
+{
+    if (!armed || wrote || !readingASource(static_cast<sqlite3*>(db)) || wrote.exchange(true))
+        return 0;
+    sqlite3* desk = nullptr;
+    QElapsedTimer waited;
+    waited.start();
+    result = sqlite3_open_v2(file.toUtf8().constData(), &desk, SQLITE_OPEN_READWRITE, nullptr);
+    if (result == SQLITE_OK) {
+        sqlite3_busy_timeout(desk, 3000);
+        result = sqlite3_exec(desk, "BEGIN IMMEDIATE; INSERT INTO yewuc (liushuihao, xsrq, spbianhao, ckbianhao, shuliang, "
+                                    "xjjine) VALUES ('S8', '2026-03-10', 'PB', 'K1', 1, 10); COMMIT",
+                              nullptr, nullptr, nullptr);
+    }
+    sqlite3_close(desk);
+    waitedMs = waited.elapsed();
+    return 0;
+}
+
+int watchSteps(sqlite3* db, char**, const sqlite3_api_routines*)
+{
+    sqlite3_progress_handler(db, 1, &onStep, db);
+    return SQLITE_OK;
+}
 }
 }
 
@@ -585,6 +636,34 @@ private slots:
         const QString before = Db::rows("SELECT khxf, khxfje FROM temp.temp_baobiao WHERE cpbh = 'P1'").value(0);
         QCOMPARE(sold.section('|', 0, 0).toDouble(), before.section('|', 0, 0).toDouble() + 100);
         QCOMPARE(sold.section('|', 1, 1).toDouble(), before.section('|', 1, 1).toDouble() + 1000);
+    }
+
+    // The report's readers read one state of the file, and keep no other desk from writing while
+    // they read: the posting made beside the report goes in at once, and no reader sees it.
+    void businessReportLetsAnotherDeskWriteWhileItReads()
+    {
+        // as the program opens a shop: found whole, its file logs ahead
+        QVERIFY(env->data().waitForFileCheck().isEmpty());
+        QCOMPARE(Db::rows("PRAGMA journal_mode"), QStringList{"wal"});
+        OtherDesk::file = Database::fileOf(dm().db().databaseName());
+        OtherDesk::wrote = false;
+        OtherDesk::result = -1;
+        sqlite3_auto_extension(reinterpret_cast<void (*)()>(&OtherDesk::watchSteps));
+        OtherDesk::armed = true;
+        const auto off = qScopeGuard([] {
+            OtherDesk::armed = false;
+            sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&OtherDesk::watchSteps));
+        });
+        const Select report = BusinessReport::build(kMarch, BusinessReport::AllWarehouses);
+        QVERIFY(OtherDesk::wrote);
+        QCOMPARE(OtherDesk::result, SQLITE_OK);
+        QVERIFY2(OtherDesk::waitedMs < 1000, qPrintable(QString::number(OtherDesk::waitedMs)));
+        QCOMPARE(Db::rows("SELECT shuliang FROM yewuc WHERE spbianhao = 'PB'"), QStringList{"1"});
+        // the report's rows are the file's before the posting, as the report alone gives them
+        QCOMPARE(Db::rows("SELECT cpbh, czspmc, 进货, 进货金额, 公司退货, 退货金额, 销售, 销售金额, 客户退货, 客户退货金额, 库存 FROM ("
+                          + report.sql + ") ORDER BY cpbh", report.binds),
+                 (QStringList{"P1|甲手机|10|7000|2|1400|2|2000|1|1000|9", "P2|乙手机|4|1002|0|0|3|999.99|0|0|3",
+                              "P3|耳机|0|0|0|0|1|19.99|0|0|0", "P4|<null>|0|0|0|0|1|50|0|0|0", "P5|库存品|0|0|0|0|0|0|0|0|4"}));
     }
 
     // A warehouse without stock rows is not offered, even with documents.
