@@ -1369,6 +1369,29 @@ QList<Row> crashRows(CrashAct act, const QString& folder, const QDate& day, int 
     }
 }
 
+// A sale of three units of the day for a row of postings beside another desk (a draw may find no
+// unit in stock: a few more tries).
+SaleDraft besideSale(ShopRandom& rnd, const QDate& day)
+{
+    SaleDraft d = ShopSamples::serialSale(rnd, 3, day);
+    for (int tries = 0; d.lines.isEmpty() && tries < 20; ++tries)
+        d = ShopSamples::serialSale(rnd, 3, day);
+    return d;
+}
+
+// How long one posting of the sale waited and took, in ms; a failure's words go to `failure`.
+double timedPosting(const SaleDraft& d, QString& failure)
+{
+    QElapsedTimer c;
+    c.start();
+    try {
+        SalePosting::post(d);
+    } catch (const AppError& e) {
+        failure = e.message();
+    }
+    return c.nsecsElapsed() / 1e6;
+}
+
 // Sales posted one after another while a second process backs the file up again and again: the
 // longest wait of a posting, beside the median posting without a backup.
 Row postDuringBackupRow(const QString& folder, ShopRandom& rnd, int runs, const QDate& day)
@@ -1376,12 +1399,7 @@ Row postDuringBackupRow(const QString& folder, ShopRandom& rnd, int runs, const 
     Row r{QStringLiteral("post a sale while another desk backs up (longest)"), QStringLiteral("< 1000 ms")};
     r.goal = Row::Goal::Below;
     r.limit = 1000;
-    const auto draft = [&] {
-        SaleDraft d = ShopSamples::serialSale(rnd, 3, day);
-        for (int tries = 0; d.lines.isEmpty() && tries < 20; ++tries)
-            d = ShopSamples::serialSale(rnd, 3, day);
-        return d;
-    };
+    const auto draft = [&] { return besideSale(rnd, day); };
     r.bare = timed(runs, [&] { SalePosting::post(draft()); });
     QProcess backups;
     startSelf(backups, {QStringLiteral("--backup-loop"), folder});
@@ -1391,15 +1409,7 @@ Row postDuringBackupRow(const QString& folder, ShopRandom& rnd, int runs, const 
     QString failure;
     const int postings = std::max(10, 3 * runs);
     for (int i = 0; i < postings && failure.isEmpty(); ++i) {
-        const SaleDraft d = draft();
-        QElapsedTimer c;
-        c.start();
-        try {
-            SalePosting::post(d);
-        } catch (const AppError& e) {
-            failure = e.message();
-        }
-        waits << c.nsecsElapsed() / 1e6;
+        waits << timedPosting(draft(), failure);
         QThread::msleep(50);
     }
     const bool alive = backups.state() == QProcess::Running;
@@ -1445,12 +1455,7 @@ Row postBesideReportRow(const QString& folder, ShopRandom& rnd, int runs, const 
           QStringLiteral("< 1000 ms")};
     r.goal = Row::Goal::Below;
     r.limit = 1000;
-    const auto draft = [&] {
-        SaleDraft d = ShopSamples::serialSale(rnd, 3, day);
-        for (int tries = 0; d.lines.isEmpty() && tries < 20; ++tries)
-            d = ShopSamples::serialSale(rnd, 3, day);
-        return d;
-    };
+    const auto draft = [&] { return besideSale(rnd, day); };
     r.bare = timed(runs, [&] { SalePosting::post(draft()); });
     QProcess reports;
     startSelf(reports, {QStringLiteral("--report-loop"), folder, day.toString(Qt::ISODate), QStringLiteral("cold")});
@@ -1470,14 +1475,7 @@ Row postBesideReportRow(const QString& folder, ShopRandom& rnd, int runs, const 
     for (int i = 0; (i < postings || reportsDone() < reportRuns) && i < 50 * postings && failure.isEmpty(); ++i) {
         const SaleDraft d = draft();
         QThread::msleep(rnd.below(200));   // a moment anywhere in a run of the report
-        QElapsedTimer c;
-        c.start();
-        try {
-            SalePosting::post(d);
-        } catch (const AppError& e) {
-            failure = e.message();
-        }
-        waits << c.nsecsElapsed() / 1e6;
+        waits << timedPosting(d, failure);
     }
     const bool alive = reports.state() == QProcess::Running;
     reports.kill();
