@@ -21,8 +21,6 @@ bool isOneLine(const QString& serial)
     return true;
 }
 
-QString refusal(const QString& serial) { return isOneLine(serial) ? QString() : NotOneLineRefusal; }
-
 void requireOneLine(const QString& serial)
 {
     if (!isOneLine(serial))

@@ -16,9 +16,6 @@ inline const QString NotOneLineRefusal = QStringLiteral("串号不能包含换�
 // True while the text holds no line break and no control character other than a tab.
 bool isOneLine(const QString& serial);
 
-// Empty for a text that is one line; else NotOneLineRefusal.
-QString refusal(const QString& serial);
-
 // The last gate of the ledger: throws AppError(NotOneLineRefusal) for a text that is not one line.
 void requireOneLine(const QString& serial);
 }

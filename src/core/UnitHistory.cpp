@@ -35,8 +35,13 @@ Dropped dropLast(const QSqlDatabase& db, const QString& table, const QString& nu
         return Dropped::NoRows;
     if (Sql::exec(db, drop, {unitRow, number, table, table, number, unitRow}) > 0)
         return Dropped::Yes;
+    return hasRows(db, unitRow) ? Dropped::LaterMove : Dropped::NoRows;
+}
+
+bool hasRows(const QSqlDatabase& db, qint64 unitRow)
+{
     static const QString recorded = QStringLiteral("SELECT 1 FROM spchyd WHERE chid = ? LIMIT 1");
-    return Sql::exists(db, recorded, {unitRow}) ? Dropped::LaterMove : Dropped::NoRows;
+    return unitRow > 0 && Sql::exists(db, recorded, {unitRow});
 }
 
 void moveUnit(const QSqlDatabase& db, qint64 fromRow, qint64 toRow)

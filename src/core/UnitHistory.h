@@ -32,6 +32,9 @@ enum class Dropped { Yes, LaterMove, NoRows };
 // where it has none (moved only before the history was kept).
 Dropped dropLast(const QSqlDatabase& db, const QString& table, const QString& number, qint64 unitRow);
 
+// Whether the unit of this row has any row of history (0: none).
+bool hasRows(const QSqlDatabase& db, qint64 unitRow);
+
 // The unit's rows follow it to another row (it could not have its own back).
 void moveUnit(const QSqlDatabase& db, qint64 fromRow, qint64 toRow);
 

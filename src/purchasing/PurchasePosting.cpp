@@ -197,7 +197,7 @@ void remove(const QString& number)
         const QString refusal = QStringLiteral("%1串号已有后续业务，不能删除此进货单");
         const StockLedger::Mover by = StockLedger::deletedBy(
             tables().headerTable, number, refusal,
-            QStringLiteral("串号%2现由另一件商品使用，%1串号的商品不能回到此串号，不能删除此进货单"));
+            StockLedger::carriedRefusalOf(QStringLiteral("进货单")));
         const QList<StockLedger::MovedUnit> received =
             StockLedger::unitsAsLeft(by, units, true, StockLedger::UnitState::Created, refusal);
         if (const QString serial = carriedElsewhere(number, received); !serial.isEmpty())

@@ -20,7 +20,7 @@ namespace {
 const DocumentMoney::Kind& Settlement = Documents::supplierReturnMoney();
 const QString AgainRefusal = QStringLiteral("%1串号已经重新入库，不能删除此退货单");
 
-const QString CarriedRefusal = QStringLiteral("串号%2现由另一件商品使用，%1串号的商品不能回到此串号，不能删除此退货单");
+const QString CarriedRefusal = StockLedger::carriedRefusalOf(QStringLiteral("退货单"));
 
 StockLedger::Mover deletedBy(const QString& number)
 {

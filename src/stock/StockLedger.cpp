@@ -201,10 +201,7 @@ OwnRow* rowOf(QList<OwnRow>& rows, const QString& serial)
 
 // Whether a unit read by its text (none of the document's rows names it) has moved by another
 // document that the history kept (rows of its own row).
-bool movedSince(const QSqlDatabase& db, const SerialUnit& u)
-{
-    return u.rowId > 0 && Sql::exists(db, QStringLiteral("SELECT 1 FROM spchyd WHERE chid = ? LIMIT 1"), {u.rowId});
-}
+bool movedSince(const QSqlDatabase& db, const SerialUnit& u) { return UnitHistory::hasRows(db, u.rowId); }
 
 // The text a unit carries now: its row's, else (gone) the one its last move kept.
 QString textNow(const QSqlDatabase& db, qint64 unitRow)
@@ -221,7 +218,7 @@ void refuseCarried(const QSqlDatabase& db, const Mover& by, qint64 unitRow, cons
 {
     static const QString carried = QStringLiteral("SELECT 1 FROM spch WHERE ch1 = ? AND rowid <> ? LIMIT 1");
     if (Sql::exists(db, carried, {text, unitRow}))
-        throw AppError((by.carriedRefusal.isEmpty() ? CarriedRefusal : by.carriedRefusal).arg(name, text));
+        throw AppError((by.carriedRefusal.isEmpty() ? carriedRefusalOf() : by.carriedRefusal).arg(name, text));
 }
 }
 

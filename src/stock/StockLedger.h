@@ -70,7 +70,7 @@ QList<SerialUnit> unitsInStock(const QString& productCode, const QString& wareho
 //   judged by where it stands, as the delete's unitsAsLeft() reads it.
 // - the restore rule: a delete never puts a unit back under a text (in stock, or gone under it
 //   after a return to the supplier) that another unit carries now; it refuses with
-//   `carriedRefusal` (%1 the unit as refusalName() names it, %2 the text), else CarriedRefusal.
+//   `carriedRefusal` (%1 the unit as refusalName() names it, %2 the text; carriedRefusalOf() words it).
 struct Mover {
     QString table;          // yewuzhu, th, jh, gsth, diaoboz, khjiehuo
     QString number;
@@ -78,10 +78,15 @@ struct Mover {
     QString carriedRefusal;
     bool deleting() const { return !laterRefusal.isEmpty(); }
 };
-inline const QString CarriedRefusal = QStringLiteral("串号%2现由另一件商品使用，%1串号的商品不能回到此串号，不能删除此单据");
+// The restore rule's refusal for a delete of the document named (进货单, 退货单 ...): %1 the unit as
+// refusalName() names it, %2 the text another unit carries.
+inline QString carriedRefusalOf(const QString& document = QStringLiteral("单据"))
+{
+    return QStringLiteral("串号%2现由另一件商品使用，%1串号的商品不能回到此串号，不能删除此") + document;
+}
 inline Mover postedBy(const QString& table, const QString& number) { return {table, number, {}, {}}; }
 inline Mover deletedBy(const QString& table, const QString& number, const QString& laterRefusal,
-                       const QString& carriedRefusal = CarriedRefusal)
+                       const QString& carriedRefusal = carriedRefusalOf())
 {
     return {table, number, laterRefusal, carriedRefusal};
 }

@@ -40,7 +40,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(bool, oneLine);
         QCOMPARE(SerialText::isOneLine(text), oneLine);
-        QCOMPARE(SerialText::refusal(text), oneLine ? QString() : QStringLiteral("串号不能包含换行符或其他控制字符"));
+        QCOMPARE(SerialText::NotOneLineRefusal, QStringLiteral("串号不能包含换行符或其他控制字符"));
         bool threw = false;
         try {
             SerialText::requireOneLine(text);
