@@ -158,16 +158,9 @@ int usableProbe(QApplication& app, const QString& folder)
 // screen is drawn with its footer. cold: the file dropped from the page cache first.
 int stockProbe(const QString& folder, bool cold)
 {
-    ShopFolder::enter(folder);
     Tdm data;
     ScriptedPrompt prompt;
-    if (data.start() != Tdm::StartResult::Ok)
-        throw AppError(data.startError());
-    data.waitForFileCheck();
-    data.CurrentUserId = 2;
-    registerAllForms();
-    if (cold && !BenchTiming::evict(folder + QStringLiteral("/txl.db")))
-        QTextStream(stderr) << "could not drop the file from the page cache" << Qt::endl;
+    startAsProbe(data, folder, cold);
     StillWatch watch;
     QElapsedTimer sinceClick;
     double ms = -1;
@@ -245,6 +238,18 @@ QList<Figure> figures(const QString& folder, int runs, const std::function<bool(
             out << figureOf(name, runs, {QStringLiteral("stock"), folder, cold ? QStringLiteral("cold") : QStringLiteral("warm")});
     }
     return out;
+}
+
+void startAsProbe(Tdm& data, const QString& folder, bool cold)
+{
+    ShopFolder::enter(folder);
+    if (data.start() != Tdm::StartResult::Ok)
+        throw AppError(data.startError());
+    data.waitForFileCheck();
+    data.CurrentUserId = 2;
+    registerAllForms();
+    if (cold && !BenchTiming::evict(folder + QStringLiteral("/txl.db")))
+        QTextStream(stderr) << "could not drop the file from the page cache" << Qt::endl;
 }
 
 std::optional<int> probe(QApplication& app, const QStringList& args)

@@ -6,6 +6,7 @@
 #include <optional>
 
 class QApplication;
+class Tdm;
 
 // How long the window stands still where the user waits for it: the longest the GUI thread's
 // event loop went without turning (a 5 ms timer notes the longest gap between its ticks), each
@@ -40,6 +41,12 @@ QList<Row> rows(const QString& folder, int runs, const std::function<bool(const 
     }
     return out;
 }
+
+// The program started as for a probe in a fresh process: the data module (its whole-file check
+// done), the administrator, every form registered. cold: then the file is dropped from the
+// system's page cache, as after a reboot (the check read all of it); a file system that keeps the
+// pages gives a warm figure, said on stderr, not failed.
+void startAsProbe(Tdm& data, const QString& folder, bool cold);
 
 // A probe of these figures, run in a child process: its exit code, or nothing when args name none.
 //   --window-probe usable FOLDER             (the login accepted, to the main window usable)

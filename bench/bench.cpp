@@ -964,27 +964,11 @@ QList<Row> repairRows(int runs, const QDate& lastDay, const std::function<bool(c
 // --- first open in a fresh process (child) ---
 // Opens the list once and prints its time; "bare" runs the list's statements instead, also once
 // and first in this process.
-// The program started as for a probe: the data module (its whole-file check done), the
-// administrator, every form registered. cold: then the file is dropped from the system's page
-// cache, as after a reboot (the check read all of it).
-void probeStart(Tdm& data, const QString& folder, bool cold)
-{
-    ShopFolder::enter(folder);
-    if (data.start() != Tdm::StartResult::Ok)
-        throw AppError(data.startError());
-    data.waitForFileCheck();
-    data.CurrentUserId = 2;
-    registerAllForms();
-    // a file system that keeps the pages gives a warm figure: said, not failed
-    if (cold && !BenchTiming::evict(folder + QStringLiteral("/txl.db")))
-        err << "could not drop the file from the page cache" << Qt::endl;
-}
-
 int listProbe(const QString& folder, const QString& form, const QDate& lastDay, const QString& how, bool cold)
 {
     Tdm data;
     ScriptedPrompt prompt;
-    probeStart(data, folder, cold);
+    BenchWindows::startAsProbe(data, folder, cold);
     if (how == QLatin1String("bare")) {
         // The statements were caught from the list beforehand (coldListRow).
         QFile f(folder + QStringLiteral("/bench-list.sql"));
@@ -1065,7 +1049,7 @@ int statisticsProbeMain(const QString& folder, const QString& form, const QDate&
 {
     Tdm data;
     ScriptedPrompt prompt;
-    probeStart(data, folder, cold);
+    BenchWindows::startAsProbe(data, folder, cold);
     if (period == QLatin1String("open"))
         out << statisticsOpenProbe(form, how == QLatin1String("bare")) << Qt::endl;
     else
