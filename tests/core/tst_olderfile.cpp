@@ -15,6 +15,7 @@
 #include "masterdata/Reminders.h"
 #include "platform/AppPaths.h"
 #include "sales/SalesQueries.h"
+#include "stock/LoanQueries.h"
 #include "stock/StockLedger.h"
 #include "stock/UnitDocuments.h"
 #include "support/FileContents.h"
@@ -163,6 +164,7 @@ private slots:
               },
               true}},
             {"zero stock purged", {[] { return Thrown::messageOf([] { StockLedger::purgeZeroRows(); }); }, true}},
+            {"loans at zero purged", {[] { return Thrown::messageOf([] { LoanQueries::purgeZeroBalances(); }); }, true}},
         };
         for (const int version : {0, 6})
             for (const auto& [name, write] : writes)
@@ -181,10 +183,12 @@ private slots:
         startOnOlderFile(env, version);
         keepPasswordInClear();
         {
-            // what the writes would change: a member level and a product's emptied stock row
+            // what the writes would change: a member level, a product's emptied stock row and loan
             const Database::OlderFileWrites planting;
             Sql::exec(dm().db(), QStringLiteral("INSERT INTO djjf (hydj, jfxx, jfsx) VALUES ('银卡', 0, 100)"));
             Sql::exec(dm().db(), QStringLiteral("INSERT INTO kc (spbianhao, ckbianhao, kcshuliang) VALUES ('SP3', 'CK1', 0)"));
+            if (Sql::tableExists(dm().db(), QStringLiteral("jiehuo")))
+                Sql::exec(dm().db(), QStringLiteral("INSERT INTO jiehuo (khbianhao, spbianhao, shuliang) VALUES ('KH1', 'SP3', 0)"));
         }
         QVERIFY(PasswordHash::needsRehash(adminPassword()));
         const QStringList before = FileContents::now();
