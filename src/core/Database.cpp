@@ -273,6 +273,9 @@ int versionOf(const QSqlDatabase& db, Gate* gate, bool again)
         return known;
     sqlite3* h = handleOf(db);
     const int version = h ? readVersion(h) : kVersionUnread;
+    // a version that cannot be read now (a busy file) leaves the one known before
+    if (version == kVersionUnread && known >= 0)
+        return known;
     gate->version = version;
     return version;
 }
