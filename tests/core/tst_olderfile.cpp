@@ -95,15 +95,8 @@ private slots:
     {
         QFETCH(int, version);
         TestEnv env(false);
+        startOnOlderFile(env, version);
         const QString file = AppPaths::databaseFile();
-        OlderDatabase::create(file);
-        QCOMPARE(env.restart(), Tdm::StartResult::Ok);
-        if (version > 0) {
-            SchemaUpgrade::upgradeFileAt(file, {});
-            Sql::exec(dm().db(), QStringLiteral("PRAGMA user_version=%1").arg(version));
-            QCOMPARE(env.restart(), Tdm::StartResult::Ok);
-        }
-        QCOMPARE(Schema::storedVersion(dm().db()), version);
         const QString older = Database::olderFileText(version);
         QVERIFY(older.contains(QStringLiteral("升级数据库")));
         QCOMPARE(Database::olderFileRefusal(dm().db()), older);
