@@ -50,15 +50,21 @@ private:
 
 // f, whose first run (run 0) has the statements it ran caught into `into`; the trace costs little
 // beside a posting's commit, and one run of many does not move a median.
-inline std::function<void(int)> caughtOnFirst(const QSqlDatabase& db, QStringList& into, std::function<void(int)> f)
+template <class... Args>
+std::function<void(int, Args...)> caughtOnFirst(const QSqlDatabase& db, QStringList& into, std::function<void(int, Args...)> f)
 {
-    return [db, &into, f = std::move(f)](int run) {
+    return [db, &into, f = std::move(f)](int run, Args... args) {
         if (run != 0)
-            return f(run);
+            return f(run, args...);
         const Statements caught(db);
-        f(run);
+        f(run, args...);
         into = caught.run();
     };
+}
+template <class F>
+auto caughtOnFirst(const QSqlDatabase& db, QStringList& into, F f)
+{
+    return caughtOnFirst(db, into, std::function(std::move(f)));
 }
 
 // "program N statements, bare M" from the statements each ran, and whether the bare ran every

@@ -732,19 +732,22 @@ Row purchaseDeleteRow(int runs, const QDate& day, int count, bool withBare)
             throw AppError(db.lastError().text());
     };
     QList<double> times, bareTimes;
+    QStringList programRan, bareRan;   // each one's statements, caught on its first run
+    const auto remove = BenchLists::caughtOnFirst(db, programRan, [](int, const QString& n) { PurchasePosting::remove(n); });
+    const auto bareRemove = BenchLists::caughtOnFirst(db, bareRan, [&](int, const QString& n) { bare(n); });
     for (int i = 0; i < runs; ++i) {
         QStringList serials;
         const QString number = postOne(serials);
         QElapsedTimer c;
         c.start();
-        PurchasePosting::remove(number);
+        remove(i, number);
         times << c.nsecsElapsed() / 1e6;
         if (!withBare)
             continue;
         QStringList others;
         const QString other = postOne(others);
         c.restart();
-        bare(other);
+        bareRemove(i, other);
         bareTimes << c.nsecsElapsed() / 1e6;
     }
     r.ms = median(times);
@@ -752,6 +755,7 @@ Row purchaseDeleteRow(int runs, const QDate& day, int count, bool withBare)
         r.bare = median(bareTimes);
         r.bareIs = QStringLiteral("every statement the delete runs, its reads included, prepared; the serials matched "
                                   "to the history rows by a table (linear)");
+        r.note = BenchLists::compared(programRan, bareRan);
     }
     return r;
 }
@@ -995,8 +999,9 @@ QList<Row> repairRows(int runs, const QDate& lastDay, const std::function<bool(c
         const BenchRepairs::Timing t = figure(runs, lastDay);
         r.ms = t.ms;
         r.bare = t.bare;
-        r.bareIs = QStringLiteral("its rows by statements prepared once");
-        r.note = t.note;
+        r.bareIs = QStringLiteral("every statement it runs, prepared once: its checks and reads, its rows, the named "
+                                  "records checked");
+        r.note = t.note.isEmpty() ? t.statements : t.note;
         rows << r;
     }
     for (const auto& [form, caption] : {std::pair{"spwx_frm", "Tspwx_frm (registered and repaired)"},
