@@ -1,29 +1,129 @@
 #include "SerialText.h"
 
 #include "AppError.h"
+#include "FullWidth.h"
+#include "NoCase.h"
+
+#include <QStringList>
 
 namespace SerialText {
+namespace {
+// A character no serial holds: a control (tab, CR, LF, NUL ...), a line or paragraph separator, or
+// a format character (zero-width blanks and joiners, the byte order mark, the soft hyphen ...).
+bool isRefused(char32_t c)
+{
+    switch (QChar::category(c)) {
+    case QChar::Other_Control:         // C0 and C1 controls: tab, CR, LF, NUL, NEL ...
+    case QChar::Other_Format:          // U+200B..200F, U+2060, U+FEFF, U+00AD ...
+    case QChar::Separator_Line:        // U+2028
+    case QChar::Separator_Paragraph:   // U+2029
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The stored characters that are not in one form start with a tab, or lie in one of these two
+// ranges of code points (the folded blanks, the format characters and the full-width forms); the
+// common Chinese characters (U+3001..FEFE) lie between them, so a serial that holds them is not
+// read again for nothing. Each range ends before `to`. The last starts one below the byte order
+// mark: a bound text starting with the mark would lose it on its way into the engine (it reads a
+// UTF-16 text's first U+FEFF as the mark of its byte order).
+struct Span {
+    char32_t from, to;
+};
+constexpr Span kNotInOneForm[] = {{0x0009, 0x000A}, {0x0080, 0x3001}, {0xFEFE, 0xE0080}};
+
+// The code points of a text (QString::toUcs4 would drop a byte order mark at its start).
+QList<char32_t> codePoints(const QString& text)
+{
+    QList<char32_t> out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            out << QChar::surrogateToUcs4(c, text.at(i + 1));
+            ++i;
+        } else {
+            out << c.unicode();
+        }
+    }
+    return out;
+}
+}
+
+QString oneForm(const QString& typed) { return FullWidth::ascii(typed.trimmed()); }
 
 bool isOneLine(const QString& serial)
 {
-    for (const QChar c : serial) {
-        if (c == QLatin1Char('\t'))
-            continue;
-        switch (c.category()) {
-        case QChar::Other_Control:         // C0 and C1 controls: CR, LF, NUL, NEL ...
-        case QChar::Separator_Line:        // U+2028
-        case QChar::Separator_Paragraph:   // U+2029
+    for (const char32_t c : codePoints(serial))
+        if (isRefused(c))
             return false;
-        default:
-            break;
-        }
-    }
     return true;
 }
 
-void requireOneLine(const QString& serial)
+Read read(const QString& typed)
 {
-    if (!isOneLine(serial))
-        throw AppError(NotOneLineRefusal);
+    Read r;
+    r.serial = oneForm(typed);
+    if (!isOneLine(r.serial))
+        r.refusal = NotOneLineRefusal;
+    return r;
+}
+
+QString required(const QString& serial)
+{
+    const Read r = read(serial);
+    if (!r.ok())
+        throw AppError(r.refusal);
+    return r.serial;
+}
+
+bool isInOneForm(char32_t c)
+{
+    if (isRefused(c))
+        return false;
+    if (c > 0xFFFF)
+        return true;
+    return FullWidth::ascii(QChar(char16_t(c))) == QChar(char16_t(c));
+}
+
+bool isOneForm(const QString& stored) { return isOneLine(stored) && oneForm(stored) == stored; }
+
+QString key(const QString& text)
+{
+    QString kept;
+    kept.reserve(text.size());
+    for (const char32_t c : codePoints(text)) {
+        if (c == U'\t')
+            kept += QLatin1Char(' ');
+        else if (QChar::category(c) != QChar::Other_Format)
+            kept += QStringView(QChar::fromUcs4(c)).toString();
+    }
+    return noCaseFolded(oneForm(kept));
+}
+
+QString readAsCondition(const QString& column, const QString& serial, QVariantList& binds)
+{
+    const QString k = key(serial);
+    QStringList terms{column + QStringLiteral(" = ?"), column + QStringLiteral(" = ?")};
+    binds << serial << k;
+    // A stored text whose key is k agrees with k up to its first character not in one form (the
+    // ones before it are their own key), so it goes on from one of k's prefixes with such a
+    // character. Every prefix of k, the empty one and k itself too.
+    const QList<char32_t> codes = codePoints(k);
+    QString prefix;
+    for (qsizetype i = 0; i <= codes.size(); ++i) {
+        for (const Span& s : kNotInOneForm) {
+            terms << QStringLiteral("(%1 >= ? AND %1 < ?)").arg(column);
+            const char32_t from = s.from, to = s.to;
+            binds << prefix + QStringView(QChar::fromUcs4(from)).toString() << prefix + QStringView(QChar::fromUcs4(to)).toString();
+        }
+        if (i < codes.size()) {
+            const char32_t c = codes.at(i);
+            prefix += QStringView(QChar::fromUcs4(c)).toString();
+        }
+    }
+    return QStringLiteral("(") + terms.join(QStringLiteral(" OR ")) + QStringLiteral(")");
 }
 }
