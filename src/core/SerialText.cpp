@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace SerialText {
 namespace {
 // A character no serial holds: a control (tab, CR, LF, NUL ...), a line or paragraph separator, or
@@ -110,10 +112,11 @@ QString readAsCondition(const QString& column, const QString& serial, QVariantLi
     binds << serial << k;
     // A stored text whose key is k agrees with k up to its first character not in one form (the
     // ones before it are their own key), so it goes on from one of k's prefixes with such a
-    // character. Every prefix of k, the empty one and k itself too.
+    // character. Every prefix of k, the empty one and k itself too, up to the length of any serial
+    // (a text of thousands of characters would pass the engine's bound on a statement's terms).
     const QList<char32_t> codes = codePoints(k);
     QString prefix;
-    for (qsizetype i = 0; i <= codes.size(); ++i) {
+    for (qsizetype i = 0; i <= std::min(codes.size(), LookAlikeLength); ++i) {
         for (const Span& s : kNotInOneForm) {
             terms << QStringLiteral("(%1 >= ? AND %1 < ?)").arg(column);
             const char32_t from = s.from, to = s.to;

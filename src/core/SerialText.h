@@ -61,6 +61,8 @@ inline bool sameSerial(const QString& a, const QString& b) { return key(a) == ke
 // the column's index: the text (regardless of ASCII case), its one form, and for each of its
 // prefixes the texts that go on there with a character that is not in one form (a tab, a format
 // character, a full-width form or one of the blanks), so a million serials in one form cost a few
-// seeks. The binds are appended in order.
+// seeks. The binds are appended in order. A stored text that first differs past LookAlikeLength
+// characters (far beyond any serial) is not looked at.
+constexpr qsizetype LookAlikeLength = 64;
 QString readAsCondition(const QString& column, const QString& serial, QVariantList& binds);
 }
