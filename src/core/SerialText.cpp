@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <iterator>
 
 namespace SerialText {
 namespace {
@@ -25,16 +26,18 @@ bool isRefused(char32_t c)
     }
 }
 
-// The stored characters that are not in one form start with a tab, or lie in one of these two
-// ranges of code points (the folded blanks, the format characters and the full-width forms); the
-// common Chinese characters (U+3001..FEFE) lie between them, so a serial that holds them is not
-// read again for nothing. Each range ends before `to`. The last starts one below the byte order
-// mark: a bound text starting with the mark would lose it on its way into the engine (it reads a
-// UTF-16 text's first U+FEFF as the mark of its byte order).
+// The stored characters that are not in one form are a tab, or lie in one of these two ranges of
+// code points (the folded blanks, the format characters and the full-width forms); the common
+// Chinese characters (U+3001..FEFD) lie between them, so the serials that start with one are not
+// read again for nothing. After a prefix the two ranges are read as one: few texts go on from a
+// prefix with a Chinese character. Each range ends before `to`. The last starts one below the byte
+// order mark: a bound text starting with the mark would lose it on its way into the engine (it
+// reads a UTF-16 text's first U+FEFF as the mark of its byte order).
 struct Span {
     char32_t from, to;
 };
-constexpr Span kNotInOneForm[] = {{0x0009, 0x000A}, {0x0080, 0x3001}, {0xFEFE, 0xE0080}};
+constexpr Span kNotInOneFormFirst[] = {{0x0009, 0x000A}, {0x0080, 0x3001}, {0xFEFE, 0xE0080}};
+constexpr Span kNotInOneFormAfter[] = {{0x0009, 0x000A}, {0x0080, 0xE0080}};
 
 // The code points of a text (QString::toUcs4 would drop a byte order mark at its start).
 QList<char32_t> codePoints(const QString& text)
@@ -105,27 +108,28 @@ QString key(const QString& text)
     return noCaseFolded(oneForm(kept));
 }
 
-QString readAsCondition(const QString& column, const QString& serial, QVariantList& binds)
+QString readAsCondition(const QString& column, const QString& serial, QVariantList& binds, Reach reach)
 {
     const QString k = key(serial);
     QStringList terms{column + QStringLiteral(" = ?"), column + QStringLiteral(" = ?")};
     binds << serial << k;
+    if (reach == Reach::Exact)
+        return QStringLiteral("(") + terms.join(QStringLiteral(" OR ")) + QStringLiteral(")");
     // A stored text whose key is k agrees with k up to its first character not in one form (the
     // ones before it are their own key), so it goes on from one of k's prefixes with such a
     // character. Every prefix of k, the empty one and k itself too, up to the length of any serial
     // (a text of thousands of characters would pass the engine's bound on a statement's terms).
     const QList<char32_t> codes = codePoints(k);
+    const auto text = [](char32_t c) { return QStringView(QChar::fromUcs4(c)).toString(); };
     QString prefix;
     for (qsizetype i = 0; i <= std::min(codes.size(), LookAlikeLength); ++i) {
-        for (const Span& s : kNotInOneForm) {
+        for (const Span& s : i == 0 ? QList<Span>(std::begin(kNotInOneFormFirst), std::end(kNotInOneFormFirst))
+                                    : QList<Span>(std::begin(kNotInOneFormAfter), std::end(kNotInOneFormAfter))) {
             terms << QStringLiteral("(%1 >= ? AND %1 < ?)").arg(column);
-            const char32_t from = s.from, to = s.to;
-            binds << prefix + QStringView(QChar::fromUcs4(from)).toString() << prefix + QStringView(QChar::fromUcs4(to)).toString();
+            binds << prefix + text(s.from) << prefix + text(s.to);
         }
-        if (i < codes.size()) {
-            const char32_t c = codes.at(i);
-            prefix += QStringView(QChar::fromUcs4(c)).toString();
-        }
+        if (i < codes.size())
+            prefix += text(codes.at(i));
     }
     return QStringLiteral("(") + terms.join(QStringLiteral(" OR ")) + QStringLiteral(")");
 }

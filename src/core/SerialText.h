@@ -58,11 +58,14 @@ inline bool sameSerial(const QString& a, const QString& b) { return key(a) == ke
 // The condition on a text column (`column`, a name from the caller's fixed list, holding serials
 // under COLLATE NOCASE) that holds for every stored text whose key is key(serial), and for a few
 // more that the caller reads again through sameSerial(). Each term is a match or a short range on
-// the column's index: the text (regardless of ASCII case), its one form, and for each of its
-// prefixes the texts that go on there with a character that is not in one form (a tab, a format
-// character, a full-width form or one of the blanks), so a million serials in one form cost a few
-// seeks. The binds are appended in order. A stored text that first differs past LookAlikeLength
-// characters (far beyond any serial) is not looked at.
+// the column's index: the text (regardless of ASCII case), its key, and (LookAlikes) for each of
+// its prefixes the texts that go on there with a character that is not in one form (a tab, a
+// format character, a full-width form or one of the blanks), so a million serials in one form cost
+// a few seeks. Exact reads the first two only: the caller that finds what it asks for there (the
+// text as given) needs no more. The binds are appended in order. A stored text that first differs
+// past LookAlikeLength characters (far beyond any serial) is not looked at.
 constexpr qsizetype LookAlikeLength = 64;
-QString readAsCondition(const QString& column, const QString& serial, QVariantList& binds);
+enum class Reach { Exact, LookAlikes };
+QString readAsCondition(const QString& column, const QString& serial, QVariantList& binds,
+                        Reach reach = Reach::LookAlikes);
 }

@@ -12,6 +12,7 @@
 #include "core/UnitHistory.h"
 
 #include <QSet>
+#include <algorithm>
 #include <QSqlQuery>
 
 namespace StockLedger {
@@ -49,14 +50,14 @@ SerialUnit unitFrom(const QVariantList& row)
 // under the further condition `where`, bound by `binds`) whose text reads as `serial`
 // (SerialText::sameSerial), in stored order: a few seeks on the index of ch1 whatever the table
 // holds (SerialText::readAsCondition).
-QList<QVariantList> rowsReadAs(const QSqlDatabase& db, const QString& columns, const QString& from,
-                               const QString& textColumn, const QString& serial, const QString& where = {},
-                               const QVariantList& whereBinds = {})
+QList<QVariantList> rowsReadAs(const QSqlDatabase& db, SerialText::Reach reach, const QString& columns,
+                               const QString& from, const QString& textColumn, const QString& serial,
+                               const QString& where = {}, const QVariantList& whereBinds = {})
 {
     if (serial.isEmpty())
         return {};
     QVariantList binds;
-    const QString cond = SerialText::readAsCondition(textColumn, serial, binds);
+    const QString cond = SerialText::readAsCondition(textColumn, serial, binds, reach);
     QList<QVariantList> rows = Sql::rows(db, QStringLiteral("SELECT ") + columns + QStringLiteral(", ") + textColumn
                                                  + QStringLiteral(" FROM ") + from + QStringLiteral(" WHERE ") + cond
                                                  + where,
@@ -66,24 +67,34 @@ QList<QVariantList> rowsReadAs(const QSqlDatabase& db, const QString& columns, c
     return rows;
 }
 
-// Whether a unit other than `exceptRow` carries a text that reads as `serial`.
+// Whether a unit other than `exceptRow` carries a text that reads as `serial`: the text itself
+// first (one match on the index), then the texts in another form.
 bool carriedByAnother(const QSqlDatabase& db, const QString& serial, qint64 exceptRow)
 {
-    return !rowsReadAs(db, QStringLiteral("rowid"), QStringLiteral("spch"), QStringLiteral("ch1"), serial,
-                       QStringLiteral(" AND rowid <> ?"), {exceptRow})
-                .isEmpty();
+    for (const SerialText::Reach reach : {SerialText::Reach::Exact, SerialText::Reach::LookAlikes})
+        if (!rowsReadAs(db, reach, QStringLiteral("rowid"), QStringLiteral("spch"), QStringLiteral("ch1"), serial,
+                        QStringLiteral(" AND rowid <> ?"), {exceptRow})
+                 .isEmpty())
+            return true;
+    return false;
 }
 
 // The phone that left under a text reading as `serial` (its unit gone, no row, its last move
 // keeping such a text) and is not `exceptRow`: its row, the latest such move's; 0 without one.
 qint64 leftUnder(const QSqlDatabase& db, const QString& serial, qint64 exceptRow = 0)
 {
-    const QList<QVariantList> rows = rowsReadAs(
-        db, QStringLiteral("h.chid, h.id"), QStringLiteral("spchyd h"), QStringLiteral("h.ch1"), serial,
-        QStringLiteral(" AND h.chid IS NOT NULL AND h.chid <> ? "
-                       "AND h.id = (SELECT max(m.id) FROM spchyd m WHERE m.chid = h.chid) "
-                       "AND NOT EXISTS (SELECT 1 FROM spch s WHERE s.rowid = h.chid)"),
-        {exceptRow});
+    // The text itself first (one match on the index), then the texts in another form.
+    QList<QVariantList> rows;
+    for (const SerialText::Reach reach : {SerialText::Reach::Exact, SerialText::Reach::LookAlikes}) {
+        rows = rowsReadAs(db, reach, QStringLiteral("h.chid, h.id"), QStringLiteral("spchyd h"), QStringLiteral("h.ch1"),
+                          serial,
+                          QStringLiteral(" AND h.chid IS NOT NULL AND h.chid <> ? "
+                                         "AND h.id = (SELECT max(m.id) FROM spchyd m WHERE m.chid = h.chid) "
+                                         "AND NOT EXISTS (SELECT 1 FROM spch s WHERE s.rowid = h.chid)"),
+                          {exceptRow});
+        if (!rows.isEmpty())
+            break;
+    }
     qint64 row = 0, latest = -1;
     for (const QVariantList& r : rows)
         if (r.value(1).toLongLong() > latest) {
@@ -328,27 +339,34 @@ int purgeZeroRows()
     return n;
 }
 
-QList<SerialUnit> unitsReadAs(const QString& serial)
+QList<SerialUnit> unitsReadAs(const QString& serial, SerialText::Reach reach)
 {
     QList<SerialUnit> as, alike;
     const QString asked = SerialList::foldedSerial(serial.trimmed());
+    // Sorted here: an ORDER BY would have the engine walk the table in row order instead of the
+    // few seeks on the index.
     for (const QVariantList& row :
-         rowsReadAs(dm().db(), kUnitColumns, QStringLiteral("spch"), QStringLiteral("ch1"), serial.trimmed(),
-                    QStringLiteral(" ORDER BY rowid"))) {
+         rowsReadAs(dm().db(), reach, kUnitColumns, QStringLiteral("spch"), QStringLiteral("ch1"), serial.trimmed())) {
         const SerialUnit u = unitFrom(row);
         (SerialList::foldedSerial(u.serial) == asked ? as : alike) << u;
     }
+    const auto byRow = [](const SerialUnit& a, const SerialUnit& b) { return a.rowId < b.rowId; };
+    std::sort(as.begin(), as.end(), byRow);
+    std::sort(alike.begin(), alike.end(), byRow);
     return as + alike;
 }
 
 std::optional<SerialUnit> unitOf(const QString& serial)
 {
-    const QList<SerialUnit> units = unitsReadAs(serial);
+    // The rows carrying the text as asked need no look at the others.
+    const QString asked = SerialList::foldedSerial(serial.trimmed());
+    QList<SerialUnit> units = unitsReadAs(serial, SerialText::Reach::Exact);
+    if (units.isEmpty() || SerialList::foldedSerial(units.first().serial) != asked)
+        units = unitsReadAs(serial);
     if (units.isEmpty())
         return std::nullopt;
     // Among the rows carrying the text as asked (else those reading as it): the one in stock,
     // else the latest.
-    const QString asked = SerialList::foldedSerial(serial.trimmed());
     const bool carried = SerialList::foldedSerial(units.first().serial) == asked;
     std::optional<SerialUnit> best;
     for (const SerialUnit& u : units) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/SerialText.h"
 #include "core/UnitHistory.h"
 #include "stock/SerialList.h"
 
@@ -47,8 +48,9 @@ struct SerialUnit {
 // The serial rows whose text reads as the serial (core/SerialText: regardless of case, and in the
 // one form, so a unit a file of an earlier version holds as "ＬＭ３" is read by "LM3" and the other
 // way round): those carrying it as given (regardless of case) first, then the others, each in
-// stored order. The serial is trimmed; none for an empty one. A few seeks on the index of ch1.
-QList<SerialUnit> unitsReadAs(const QString& serial);
+// stored order. The serial is trimmed; none for an empty one. A few seeks on the index of ch1;
+// one with reach Exact, which reads only the rows carrying the text as given or its key.
+QList<SerialUnit> unitsReadAs(const QString& serial, SerialText::Reach reach = SerialText::Reach::LookAlikes);
 
 // The unit of a serial number: among the rows carrying it as given (regardless of case), else
 // those reading as it (unitsReadAs), the one in stock wins, else the latest row. None for an

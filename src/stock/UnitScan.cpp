@@ -7,6 +7,7 @@
 #include "core/TdmLookups.h"
 
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace UnitScan {
 
@@ -35,7 +36,15 @@ Outcome takeFromWarehouse(const QString& serialText, const QString& warehouseCod
     // an earlier version holds), those carrying it as scanned first; ckbianhao compares regardless
     // of case. A serial held twice in one warehouse takes the first unit still free for this document.
     bool found = false, inStockButTaken = false;
-    for (const StockLedger::SerialUnit& u : StockLedger::unitsReadAs(out.serial)) {
+    // The units carrying the text as scanned first; the others only where none of those is free.
+    QList<StockLedger::SerialUnit> units = StockLedger::unitsReadAs(out.serial, SerialText::Reach::Exact);
+    const bool freeAsScanned = std::any_of(units.cbegin(), units.cend(), [&](const StockLedger::SerialUnit& u) {
+        return u.inStock && noCaseFolded(u.serial) == noCaseFolded(out.serial)
+            && noCaseFolded(u.warehouseCode) == noCaseFolded(warehouseCode) && !(isTaken && isTaken(u.rowId));
+    });
+    if (!freeAsScanned)
+        units = StockLedger::unitsReadAs(out.serial);
+    for (const StockLedger::SerialUnit& u : std::as_const(units)) {
         if (noCaseFolded(u.warehouseCode) != noCaseFolded(warehouseCode))
             continue;
         found = true;
