@@ -3,6 +3,7 @@
 // invisible format character (each door now refuses such a text). The upgrade's log names each, a
 // unit's by its product and warehouse, a line's by its document, and changes none; the unit is still
 // found by the form a clerk types, so the clerk can rename it, and it stays a duplicate of that form.
+#include "core/Database.h"
 #include "core/SchemaUpgrade.h"
 #include "core/Sql.h"
 #include "core/Tdm.h"
@@ -28,6 +29,9 @@ private slots:
 
     void reportedNotChanged()
     {
+        // The older file takes the writes of the version it stands for, and its upgrade's.
+        std::optional<Database::OlderFileWrites> olderWrites;
+        olderWrites.emplace();
         m_env = std::make_unique<TestEnv>(false);
         OlderDatabase::create(AppPaths::databaseFile());
         QCOMPARE(m_env->restart(), Tdm::StartResult::Ok);
@@ -72,6 +76,7 @@ private slots:
                               QStringLiteral("单据 XS7 的串号“Ｇ－１”%1，请核对改正").arg(folded.arg(QStringLiteral("G-1"))),
                               QStringLiteral("单据 XS7 的串号“H\\u20601”%1，请核对改正").arg(invisible)}));
         QCOMPARE(stored(), before);
+        olderWrites.reset();
 
         // Found by the form the clerk types, and a duplicate of it.
         const qint64 lm3 = Sql::scalar(db, QStringLiteral("SELECT rowid FROM spch WHERE ch1 = 'ＬＭ３'")).toLongLong();
