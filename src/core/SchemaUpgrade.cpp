@@ -1245,18 +1245,20 @@ void SchemaUpgrade::createIndexes()
 }
 
 namespace {
-// A text as the log shows it: each control character written out (\n, \r, \0, \xHH, \uHHHH).
+// A text as the log shows it: each control, separator and format character written out (\n, \r,
+// \t, \0, \xHH, \uHHHH); a full-width form shows as it is.
 QString visible(const QString& text)
 {
     QString out;
     for (const QChar c : text) {
-        if (SerialText::isOneLine(QString(c))) {
+        if (c.isSurrogate() || SerialText::isOneLine(QString(c))) {
             out += c;
             continue;
         }
         switch (c.unicode()) {
         case '\n': out += QStringLiteral("\\n"); break;
         case '\r': out += QStringLiteral("\\r"); break;
+        case '\t': out += QStringLiteral("\\t"); break;
         case 0: out += QStringLiteral("\\0"); break;
         default:
             out += c.unicode() < 0x100 ? QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'))
@@ -1266,37 +1268,91 @@ QString visible(const QString& text)
     return out;
 }
 
-// The rows whose text may hold a control character (GLOB over a class of them, and NUL, which no
-// pattern holds), each read again against the rule itself. A line list is separated by CR and LF.
-QString controlsPattern(bool lineBreaks)
+// Whether a list of serials would read the text as two or more: a line break or another control
+// character than a tab inside.
+bool splitsLines(const QString& text)
 {
-    QString chars = QStringLiteral("\x01-\x08");
-    chars += lineBreaks ? QStringLiteral("\x0a-\x1f") : QStringLiteral("\x0b\x0c\x0e-\x1f");
-    chars += QStringLiteral("\x7f-\x9f\u2028\u2029");
-    return QStringLiteral("*[") + chars + QStringLiteral("]*");
+    for (const QChar c : text) {
+        const QChar::Category k = c.category();
+        if ((k == QChar::Other_Control && c != QLatin1Char('\t')) || k == QChar::Separator_Line
+            || k == QChar::Separator_Paragraph)
+            return true;
+    }
+    return false;
+}
+
+// The rows whose text may hold a character the serial rule does not read as it is (GLOB over a
+// class of them, and NUL, which no pattern holds), each read again against the rule itself
+// (SerialText). A line list is separated by CR and LF, which the class then leaves out.
+QString notInOneFormPattern(bool lineBreaks)
+{
+    static const QString ranges = [] {
+        QString out;
+        auto add = [&out](char32_t from, char32_t to) {
+            out += QStringView(QChar::fromUcs4(from)).toString();
+            if (to != from)
+                out += QLatin1Char('-') + QStringView(QChar::fromUcs4(to)).toString();
+        };
+        std::optional<char32_t> runFrom;
+        char32_t last = 0;
+        for (char32_t c = 1; c <= 0x10FFFF; ++c) {
+            if (c >= 0xD800 && c <= 0xDFFF)
+                continue;
+            const bool odd = !SerialText::isInOneForm(c) && c != U'\n' && c != U'\r';
+            if (odd && !runFrom)
+                runFrom = c;
+            if (!odd && runFrom) {
+                add(*runFrom, last);
+                runFrom.reset();
+            }
+            if (odd)
+                last = c;
+        }
+        if (runFrom)
+            add(*runFrom, last);
+        return out;
+    }();
+    return QStringLiteral("*[") + ranges + (lineBreaks ? QStringLiteral("\n\r") : QString()) + QStringLiteral("]*");
 }
 const char* const HoldsControls = "(%1 GLOB ? OR instr(CAST(%1 AS BLOB), x'00') > 0)";
+
+// Why the serial rule reads a stored text differently, in the log's words; empty when it does not.
+QString differenceOf(const QString& text)
+{
+    if (SerialText::isOneForm(text))
+        return {};
+    if (splitsLines(text))
+        return QStringLiteral("含有换行符或其他控制字符，单据会把它当作多个串号");
+    if (!SerialText::isOneLine(text))
+        return QStringLiteral("含有制表符或不可见的格式字符，无法照样输入或扫描");
+    return QStringLiteral("含有全角字符或全角空格，输入和扫描都读作“%1”").arg(SerialText::oneForm(text));
+}
 }
 
 void SchemaUpgrade::reportSerialTexts()
 {
-    // A unit's text: one line. Read through a line list it would be two serials or more.
+    // A unit's text: one line in its one form (core/SerialText). Read through a line list a line
+    // break would make it two serials or more; a tab, a format character or a full-width form would
+    // stand beside a text it looks like, read at every door as another. Reported, never changed:
+    // the lookups find such a unit whichever form is typed, and the clerk renames it.
     QSqlQuery units = Sql::query(m_db,
                                  QStringLiteral("SELECT ch1, spbianhao, ckbianhao, COALESCE(sl, 0) FROM spch WHERE ")
                                      + QString::fromLatin1(HoldsControls).arg(QStringLiteral("ch1"))
                                      + QStringLiteral(" ORDER BY rowid"),
-                                 {controlsPattern(true)});
+                                 {notInOneFormPattern(true)});
     QStringList lines;
     while (units.next()) {
         const QString text = units.value(0).toString();
-        if (SerialText::isOneLine(text))
+        const QString difference = differenceOf(text);
+        if (difference.isEmpty())
             continue;
-        lines << QStringLiteral("串号“%1”（商品 %2，仓库 %3，%4）含有换行符或其他控制字符，单据会把它当作多个串号，请核对改正")
+        lines << QStringLiteral("串号“%1”（商品 %2，仓库 %3，%4）%5，请核对改正")
                      .arg(visible(text), units.value(1).toString(), units.value(2).toString(),
-                          units.value(3).toInt() == 1 ? QStringLiteral("在库") : QStringLiteral("不在库"));
+                          units.value(3).toInt() == 1 ? QStringLiteral("在库") : QStringLiteral("不在库"),
+                          difference);
     }
     units.finish();
-    // A document line's serials, one a line: a serial holding another control character.
+    // A document line's serials, one a line.
     const struct {
         const char* table;
         const char* number;
@@ -1310,14 +1366,19 @@ void SchemaUpgrade::reportSerialTexts()
                                  QStringLiteral("SELECT %1, ch1 FROM %2 WHERE ").arg(QLatin1String(l.number), table)
                                      + QString::fromLatin1(HoldsControls).arg(QStringLiteral("ch1"))
                                      + QStringLiteral(" ORDER BY rowid"),
-                                 {controlsPattern(false)});
+                                 {notInOneFormPattern(false)});
         while (q.next()) {
             static const QRegularExpression lineBreak(QStringLiteral("[\r\n]"));
             for (const QString& piece : q.value(1).toString().split(lineBreak)) {
                 const QString serial = piece.trimmed();
-                if (!serial.isEmpty() && !SerialText::isOneLine(serial))
+                if (serial.isEmpty() || SerialText::isOneForm(serial))
+                    continue;
+                if (splitsLines(serial))
                     lines << QStringLiteral("单据 %1 的串号“%2”含有控制字符，请核对改正")
                                  .arg(q.value(0).toString(), visible(serial));
+                else
+                    lines << QStringLiteral("单据 %1 的串号“%2”%3，请核对改正")
+                                 .arg(q.value(0).toString(), visible(serial), differenceOf(serial));
             }
         }
     }

@@ -1,20 +1,10 @@
 #include "TypedNumber.h"
 
 #include "AppError.h"
+#include "FullWidth.h"
 
 namespace TypedNumber {
 namespace {
-// The full-width forms (U+FF10..FF19, U+FF0E, U+FF0D) sit at a fixed distance from ASCII.
-constexpr char16_t kFullWidthOffset = 0xFEE0;
-
-QChar ascii(QChar c)
-{
-    const char16_t u = c.unicode();
-    if ((u >= u'０' && u <= u'９') || u == u'．' || u == u'－')
-        return QChar(char16_t(u - kFullWidthOffset));
-    return c;
-}
-
 bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
 // Digits before the point, leading zeros aside.
@@ -38,10 +28,8 @@ int wholeDigits(const QString& plainText)
 
 QString normalised(const QString& text)
 {
-    QString t = text.trimmed();
-    for (QChar& c : t)
-        c = ascii(c);
-    return t;
+    // Any other full-width form folds too, and is no digit, point or minus after it either.
+    return FullWidth::ascii(text.trimmed());
 }
 
 std::optional<QString> plain(const QString& text)

@@ -5,8 +5,9 @@
 #include <optional>
 
 // The one rule for a number typed into an edit: amounts, prices, quantities, discounts, points.
-// Blanks around it are dropped and the full-width digits, point and minus a Chinese input
-// method types ("１００．５", "－３") are read as their ASCII forms; what is left must be a plain
+// Blanks around it are dropped and the full-width forms a Chinese input method types
+// ("１００．５", "－３") are read as their ASCII forms (core/FullWidth, as serials read them);
+// what is left must be a plain
 // number: an optional minus, digits with at most one point, at least one digit. Before the
 // point (leading zeros aside) an amount has at most MaxMoneyDigits digits, a quantity at most
 // MaxQuantityDigits (still exact in a double with its decimals). Anything else - a currency
@@ -16,7 +17,7 @@ namespace TypedNumber {
 constexpr int MaxMoneyDigits = 14;      // every amount the money type can hold with its 4 decimals
 constexpr int MaxQuantityDigits = 12;
 
-// Full-width digits, point and minus as their ASCII forms, blanks around dropped.
+// Full-width forms as their ASCII forms (core/FullWidth), blanks around dropped.
 QString normalised(const QString& text);
 // The normalised text when it is a plain number (range aside), otherwise nothing.
 std::optional<QString> plain(const QString& text);

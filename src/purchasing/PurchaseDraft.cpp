@@ -12,6 +12,7 @@
 #include "stock/StockLedger.h"
 
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace PurchaseRules {
 
@@ -83,7 +84,7 @@ void PurchaseDraft::setWarehouse(const QString& code, const QString& name)
 bool PurchaseDraft::hasSerial(const QString& serial) const
 {
     for (const PurchaseSerial& s : m_serials)
-        if (s.serial.compare(serial, Qt::CaseInsensitive) == 0)
+        if (SerialText::sameSerial(s.serial, serial))
             return true;
     return false;
 }
@@ -91,17 +92,20 @@ bool PurchaseDraft::hasSerial(const QString& serial) const
 void PurchaseDraft::addSerials(const QString& product, const QStringList& serials)
 {
     for (const QString& s : serials)
-        m_serials.append({product, s});
+        m_serials.append({product, SerialText::oneForm(s)});
 }
 
 QString PurchaseDraft::newSerialRefusal(const QStringList& serials, const QStringList& exempt,
                                         const QString& storedWords) const
 {
-    for (const QString& s : serials) {
-        if (!SerialText::isOneLine(s))
-            return SerialText::NotOneLineRefusal;
-        if (SerialMemo::contains(exempt, s))
+    for (const QString& typed : serials) {
+        const SerialText::Read r = SerialText::read(typed);
+        if (!r.ok())
+            return r.refusal;
+        const QString& s = r.serial;
+        if (std::any_of(exempt.cbegin(), exempt.cend(), [&s](const QString& e) { return SerialText::sameSerial(e, s); }))
             continue;
+        // A unit whose text reads as it, in another form too ("ＬＭ３" in stock for LM3), is this phone.
         if (StockLedger::unitOf(s))
             return s + storedWords;
         if (hasSerial(s))
@@ -115,7 +119,7 @@ int PurchaseDraft::removeSerials(const QStringList& serials)
     int removed = 0;
     for (const QString& s : serials)
         for (int i = 0; i < m_serials.size(); ++i)
-            if (m_serials.at(i).serial == s) {
+            if (m_serials.at(i).serial == SerialText::oneForm(s)) {
                 m_serials.removeAt(i);
                 ++removed;
                 break;
@@ -144,8 +148,11 @@ void PurchaseDraft::replaceLineSerials(int row, const QStringList& serials)
         return;
     PurchaseLine& l = lines[row];
     removeSerials(SerialMemo::split(l.serials));
-    addSerials(l.productCode, serials);
-    l.serials = SerialMemo::join(serials);
+    QStringList folded;
+    for (const QString& s : serials)
+        folded << SerialText::oneForm(s);
+    addSerials(l.productCode, folded);
+    l.serials = SerialMemo::join(folded);
 }
 
 Money PurchaseDraft::linesTotal() const { return DocumentTotals::linesTotal(lines); }
@@ -206,6 +213,13 @@ QList<QVariantMap> PurchaseDraft::documentLines() const { return DocumentTotals:
 void PurchaseDraft::addLine(PurchaseLine line)
 {
     line.warehouseCode = m_warehouse;
+    // The line writes its new serials as the set holds them: in their one form.
+    const QStringList serials = SerialMemo::split(line.serials);
+    QStringList folded;
+    for (const QString& s : serials)
+        folded << SerialText::oneForm(s);
+    if (folded != serials)
+        line.serials = SerialMemo::join(folded);
     lines.append(line);
     recomputeDue();
 }

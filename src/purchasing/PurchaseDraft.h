@@ -78,24 +78,26 @@ public:
 
     // The new units, in the order they were entered.
     const QList<PurchaseSerial>& serials() const { return m_serials; }
-    // Whether a serial is already on the document, regardless of case.
+    // Whether a serial is already on the document, regardless of case and form (core/SerialText).
     bool hasSerial(const QString& serial) const;
+    // The new serials join the set in their one form (core/SerialText: "ＡＢ１２" as AB12).
     void addSerials(const QString& product, const QStringList& serials);
-    // The refusal of the first new serial that is not one line (SerialText::NotOneLineRefusal: a
-    // control character inside the memo's line), is stored already (any warehouse, in stock or not:
+    // The refusal of the first new serial, read in its one form (core/SerialText), that is not one
+    // line (SerialText::NotOneLineRefusal: a tab, a control or a format character inside the memo's
+    // line), is stored already (a unit whose text reads as it, in any warehouse, in stock or not:
     // the serial followed by storedWords) or already on this document ("串号已经在刚才写过，不能够保存");
-    // serials in `exempt` (a modified line's own, regardless of case) are not checked for the last
-    // two. Empty when every serial may be added.
+    // serials in `exempt` (a modified line's own, regardless of case and form) are not checked for
+    // the last two. Empty when every serial may be added.
     QString newSerialRefusal(const QStringList& serials, const QStringList& exempt, const QString& storedWords) const;
-    // Takes the given serials out of the set (exact match). Returns how many left.
+    // Takes the given serials (in their one form) out of the set. Returns how many left.
     int removeSerials(const QStringList& serials);
 
     // Removes a line with exactly its serials. False when the row does not exist.
     bool removeLine(int row);
     // Removes every line after the first count (the picker's take-back), with their serials.
     void truncateLines(int count);
-    // A line's serials replaced: the old ones leave the set, the new ones join it and the
-    // line's ch1 and quantity follow.
+    // A line's serials replaced: the old ones leave the set, the new ones join it (in their one
+    // form) and the line's ch1 and quantity follow.
     void replaceLineSerials(int row, const QStringList& serials);
 
     // Totals.
@@ -131,7 +133,7 @@ public:
     int priceTier() const override { return 0; }
     QString salespersonCode() const override { return header.salespersonCode; }
     QList<QVariantMap> documentLines() const override;
-    // A line of the document's warehouse (a line dialog's).
+    // A line of the document's warehouse (a line dialog's), its serials in their one form.
     void addLine(PurchaseLine line);
     void appendLine(const QVariantMap& line) override;
 

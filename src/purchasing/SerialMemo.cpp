@@ -1,9 +1,11 @@
 #include "SerialMemo.h"
 
+#include "core/SerialText.h"
 #include "stock/SerialList.h"
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <limits>
 
 namespace SerialMemo {
@@ -29,15 +31,17 @@ Cleaned clean(const QString& memoText)
     static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
     const QStringList lines = memoText.split(lineBreak);
     for (int i = 0; i < lines.size(); ++i) {
-        const QStringList serial = split(lines.at(i));   // the trimmed line, or nothing for a blank one
+        // The line in its one form ("ＡＢ１２" is AB12), or nothing for a blank one.
+        const QString serial = SerialText::oneForm(lines.at(i));
         if (serial.isEmpty())
             continue;
-        if (contains(result.serials, serial.first())) {
-            result.duplicate = serial.first();
+        if (std::any_of(result.serials.cbegin(), result.serials.cend(),
+                        [&serial](const QString& s) { return SerialText::sameSerial(s, serial); })) {
+            result.duplicate = serial;
             result.rest = lines.mid(i);
             break;
         }
-        result.serials << serial.first();
+        result.serials << serial;
     }
     return result;
 }

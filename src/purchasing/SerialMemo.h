@@ -20,8 +20,10 @@ QString join(const QStringList& serials);
 // Whether `serials` holds `serial`, regardless of case.
 bool contains(const QStringList& serials, const QString& serial);
 
-// Cleaning a memo when it is left: blank lines go, each line is trimmed; the first line
-// equal to an earlier one (regardless of case) stops the check and is named in
+// Cleaning a memo when it is left: blank lines go, each line is read in its one form (trimmed,
+// full-width forms as ASCII: core/SerialText; a line that is not one line is kept for the line
+// dialog's check to refuse); the first line equal to an earlier one (regardless of case and form)
+// stops the check and is named in
 // `duplicate` ("<serial>有重复" is the message). The blank lines above the duplicate are gone
 // by then; the lines from the duplicate on stay as typed (`rest`).
 struct Cleaned {

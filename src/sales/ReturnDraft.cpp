@@ -14,15 +14,17 @@ SaleDraft::ScanResult refused(const QString& message) { return {SaleDraft::ScanR
 
 SaleDraft::ScanResult ReturnDraft::scan(const QString& text, bool)
 {
-    const QString serial = text.trimmed();
+    const SerialText::Read typed = SerialText::read(text);
+    const QString& serial = typed.serial;
     if (serial.isEmpty())
         return {};
-    if (!SerialText::isOneLine(serial))
-        return refused(SerialText::NotOneLineRefusal);
+    if (!typed.ok())
+        return refused(typed.refusal);
     if (warehouse().isEmpty())
         return refused(QStringLiteral("请您先填写仓库信息"));
 
-    // A unit in stock wins over an older sold row of the same serial.
+    // A unit in stock wins over an older sold row of the same serial; a text in another form (a
+    // file of an earlier version) is read as its one form.
     const std::optional<StockLedger::SerialUnit> unit = StockLedger::unitOf(serial);
     if (!unit)
         return refused(QStringLiteral("仓库中没有此串号商品"));

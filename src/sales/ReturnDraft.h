@@ -10,8 +10,9 @@ struct ReportPayload;
 // "欠款为优惠"; `header.due` is what the shop owes for the goods, `header.paid` the refund.
 class ReturnDraft : public SaleDraft {
 public:
-    // The scan of a serial sold from any warehouse. Refusals carry their message (a text that is
-    // not one line first, SerialText); a taken serial appends one line at the customer tier's price.
+    // The scan of a serial sold from any warehouse, read in its one form (core/SerialText). Refusals
+    // carry their message (a text that is not one line first); a taken serial appends one line at
+    // the customer tier's price, under the unit's text as stored.
     ScanResult scan(const QString& text, bool acceptShortStock = false) override;
 
     QString saveRefusal() const override;

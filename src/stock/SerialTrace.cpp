@@ -3,6 +3,7 @@
 #include "LoanLedger.h"
 #include "StockLedger.h"
 #include "core/AppError.h"
+#include "core/NoCase.h"
 #include "core/SerialText.h"
 #include "core/ListQuery.h"
 #include "core/Sql.h"
@@ -24,7 +25,7 @@ const QList<Lines>& allLines()
     return traced;
 }
 
-Select lines(Lines kind, const QString& serial)
+Select lines(Lines kind, const QString& serial, const QString& storedAs)
 {
     // Table and column names come from the kind's descriptor only.
     using Documents::Master;
@@ -40,11 +41,16 @@ Select lines(Lines kind, const QString& serial)
                            "FROM %5 c LEFT JOIN %6 party ON party.bianhao = c.%7 "
                            "LEFT JOIN sp p ON p.bianhao = c.%3 "
                            "LEFT JOIN yewuyuan y ON y.bianhao = c.%8 "
-                           "WHERE c.%2 LIKE ? ESCAPE '\\'")
+                           "WHERE (c.%2 LIKE ? ESCAPE '\\'")
                 .arg(k.numberColumn, k.serialColumn, k.lineColumnOf(Master::Product),
                      k.lineColumnOf(Master::Warehouse), k.lineTable, Documents::masterTable(party),
                      k.lineColumnOf(party), k.lineColumnOf(Master::Salesperson));
     s.binds << Sql::containsPattern(serial);
+    if (!storedAs.isEmpty() && noCaseFolded(storedAs) != noCaseFolded(serial)) {
+        s.sql += QStringLiteral(" OR c.%1 LIKE ? ESCAPE '\\'").arg(k.serialColumn);
+        s.binds << Sql::containsPattern(storedAs);
+    }
+    s.sql += QLatin1Char(')');
     return s;
 }
 
@@ -59,7 +65,7 @@ QString statusText(Status status)
     return {};
 }
 
-QString serialOf(const QString& typed) { return ListQuery::searchText(typed); }
+QString serialOf(const QString& typed) { return SerialText::oneForm(ListQuery::searchText(typed)); }
 
 Result status(const QString& serial)
 {
@@ -69,6 +75,10 @@ Result status(const QString& serial)
     if (!unit)
         return r;
     r.unitRowId = unit->rowId;
+    // A unit read in another form (a file of an earlier version): its text as stored, which its
+    // rename asks for.
+    if (noCaseFolded(unit->serial) != noCaseFolded(serial))
+        r.serial = unit->serial;
     if (!unit->inStock) {
         // Out of stock on a loan is not sold (the loan ledger's rule).
         r.status = LoanLedger::isLent(unit->productCode, unit->serial, false) ? Status::Lent : Status::Sold;
@@ -83,16 +93,19 @@ Result status(const QString& serial)
 
 QString rename(qint64 unitRowId, const QString& oldSerial, const QString& newSerial)
 {
-    const QString serial = newSerial.trimmed();
+    const SerialText::Read typed = SerialText::read(newSerial);
+    const QString& serial = typed.serial;
     if (serial.isEmpty())
         return QStringLiteral("修改后串号不能为空");
-    if (!SerialText::isOneLine(serial))
-        return SerialText::NotOneLineRefusal;
+    if (!typed.ok())
+        return typed.refusal;
     const QSqlDatabase db = dm().db();
     Transaction t(db);
-    // ch1 is NOCASE: another unit's serial in another case is a duplicate too
-    if (Sql::exists(db, QStringLiteral("SELECT 1 FROM spch WHERE ch1 = ? AND rowid <> ?"), {serial, unitRowId}))
-        return QStringLiteral("已经存在所写串号，不能保存");
+    // Another unit's serial in another case, or in another form (a file of an earlier version), is
+    // a duplicate too.
+    for (const StockLedger::SerialUnit& u : StockLedger::unitsReadAs(serial))
+        if (u.rowId != unitRowId)
+            return QStringLiteral("已经存在所写串号，不能保存");
     bool renamed = false;
     try {
         renamed = StockLedger::setSerialText(unitRowId, oldSerial.trimmed(), serial);

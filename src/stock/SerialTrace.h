@@ -21,29 +21,34 @@ struct Select {
     static QString keyColumn() { return QStringLiteral("lineid"); }   // rowid of the line
 };
 
-// The lines of one kind whose serial list holds the text anywhere (% and _ match themselves),
-// with party, product and salesperson names joined: lineid, liushuihao, czkh, shuliang,
-// spmingcheng, spguige, spxinghao, spyanse, czywy, ch1 (the serial list), spbianhao, ckbianhao.
-Select lines(Lines kind, const QString& serial);
+// The lines of one kind whose serial list holds the text anywhere (% and _ match themselves), or
+// the unit's text as stored where the unit was read in another form (status().serial), with party,
+// product and salesperson names joined: lineid, liushuihao, czkh, shuliang, spmingcheng, spguige,
+// spxinghao, spyanse, czywy, ch1 (the serial list), spbianhao, ckbianhao.
+Select lines(Lines kind, const QString& serial, const QString& storedAs = {});
 
 enum class Status { Missing, Sold, InStock, Lent };
 QString statusText(Status status);   // "不存在", "已销售", "未销售", "已借出"
 
 struct Result {
-    QString serial;          // the text traced (trimmed)
+    QString serial;          // the text traced (trimmed); a unit's text as stored where the unit was
+                             // read in another form (a file of an earlier version: "ＬＭ３" for LM3)
     Status status = Status::Missing;
     QString warehouseName;   // only for a unit in stock
     qint64 unitRowId = 0;    // spch rowid; 0 when missing
 };
-// The status of the exact serial (regardless of case). The serial is the trimmed entry; an
-// empty one gives nothing to trace (callers check serialOf first).
+// The status of the serial's unit (StockLedger::unitOf: regardless of case, and in its one form).
+// The serial is the trimmed entry; an empty one gives nothing to trace (callers check serialOf first).
 Result status(const QString& serial);
 
-// The entry as traced: cut at a NUL, blanks and line breaks around removed.
+// The entry as traced: cut at a NUL, blanks and line breaks around removed, full-width forms and
+// blanks folded (SerialText::oneForm). A lookup only: a text that is not one line is still traced.
 QString serialOf(const QString& typed);
 
-// Gives the unit the new serial (trimmed) in one transaction: refused when it is blank or another
-// unit already carries it in any case, and when the unit no longer carries oldSerial (the serial
+// Gives the unit the new serial in its one form (core/SerialText: trimmed, full-width forms read as
+// ASCII) in one transaction: refused when it is blank, when it is not one line (a line break, a tab,
+// another control or a format character: SerialText::NotOneLineRefusal), when another unit already
+// carries a text reading as it (in any case or form: "已经存在所写串号，不能保存"), and when the unit no longer carries oldSerial (the serial
 // the edit shows) in stock: renamed, sold, lent or gone since ("此串号已不存在，不能修改",
 // "串号<old>已不在库存中，不能修改"), and when a phone left under the new text (returned to the
 // supplier, StockLedger::SerialWithHistoryRefusal). The history follows the unit by its row and

@@ -12,6 +12,7 @@
 #include "core/UnitHistory.h"
 
 #include <QSet>
+#include <algorithm>
 #include <QSqlQuery>
 
 namespace StockLedger {
@@ -30,6 +31,77 @@ SerialUnit unitFrom(const QSqlQuery& q, int first = 0)
     u.date = DateUtil::dateFromDb(q.value(first + 5));
     u.inStock = q.value(first + 6).toInt() == 1;
     return u;
+}
+
+SerialUnit unitFrom(const QVariantList& row)
+{
+    SerialUnit u;
+    u.rowId = row.value(0).toLongLong();
+    u.productCode = row.value(1).toString();
+    u.warehouseCode = row.value(2).toString();
+    u.serial = row.value(3).toString();
+    u.serial2 = row.value(4).toString();
+    u.date = DateUtil::dateFromDb(row.value(5));
+    u.inStock = row.value(6).toInt() == 1;
+    return u;
+}
+
+// The serial rows (kUnitColumns from `from`, a fixed table expression whose text column is ch1,
+// under the further condition `where`, bound by `binds`) whose text reads as `serial`
+// (SerialText::sameSerial), in stored order: a few seeks on the index of ch1 whatever the table
+// holds (SerialText::readAsCondition).
+QList<QVariantList> rowsReadAs(const QSqlDatabase& db, SerialText::Reach reach, const QString& columns,
+                               const QString& from, const QString& textColumn, const QString& serial,
+                               const QString& where = {}, const QVariantList& whereBinds = {})
+{
+    if (serial.isEmpty())
+        return {};
+    QVariantList binds;
+    const QString cond = SerialText::readAsCondition(textColumn, serial, binds, reach);
+    QList<QVariantList> rows = Sql::rows(db, QStringLiteral("SELECT ") + columns + QStringLiteral(", ") + textColumn
+                                                 + QStringLiteral(" FROM ") + from + QStringLiteral(" WHERE ") + cond
+                                                 + where,
+                                         binds + whereBinds);
+    const QString key = SerialText::key(serial);
+    rows.removeIf([&key](const QVariantList& r) { return SerialText::key(r.constLast().toString()) != key; });
+    return rows;
+}
+
+// Whether a unit other than `exceptRow` carries a text that reads as `serial`: the text itself
+// first (one match on the index), then the texts in another form.
+bool carriedByAnother(const QSqlDatabase& db, const QString& serial, qint64 exceptRow)
+{
+    for (const SerialText::Reach reach : {SerialText::Reach::Exact, SerialText::Reach::LookAlikes})
+        if (!rowsReadAs(db, reach, QStringLiteral("rowid"), QStringLiteral("spch"), QStringLiteral("ch1"), serial,
+                        QStringLiteral(" AND rowid <> ?"), {exceptRow})
+                 .isEmpty())
+            return true;
+    return false;
+}
+
+// The phone that left under a text reading as `serial` (its unit gone, no row, its last move
+// keeping such a text) and is not `exceptRow`: its row, the latest such move's; 0 without one.
+qint64 leftUnder(const QSqlDatabase& db, const QString& serial, qint64 exceptRow = 0)
+{
+    // The text itself first (one match on the index), then the texts in another form.
+    QList<QVariantList> rows;
+    for (const SerialText::Reach reach : {SerialText::Reach::Exact, SerialText::Reach::LookAlikes}) {
+        rows = rowsReadAs(db, reach, QStringLiteral("h.chid, h.id"), QStringLiteral("spchyd h"), QStringLiteral("h.ch1"),
+                          serial,
+                          QStringLiteral(" AND h.chid IS NOT NULL AND h.chid <> ? "
+                                         "AND h.id = (SELECT max(m.id) FROM spchyd m WHERE m.chid = h.chid) "
+                                         "AND NOT EXISTS (SELECT 1 FROM spch s WHERE s.rowid = h.chid)"),
+                          {exceptRow});
+        if (!rows.isEmpty())
+            break;
+    }
+    qint64 row = 0, latest = -1;
+    for (const QVariantList& r : rows)
+        if (r.value(1).toLongLong() > latest) {
+            latest = r.value(1).toLongLong();
+            row = r.value(0).toLongLong();
+        }
+    return row;
 }
 
 // The warehouse as a refusal names it: its name, else its code as stored.
@@ -118,13 +190,12 @@ qint64 insertUnit(const Mover& by, const QString& productCode, const QString& wa
     const QSqlDatabase db = dm().db();
     Transaction t(db);
     const QString text = serial.trimmed();
+    // A row whose text reads as this one (in any case, or in another form a file of an earlier
+    // version holds) keeps the new one out.
+    if (carriedByAnother(db, text, 0))
+        return 0;
     // The phone that left under this text: a unit gone (no row) whose last move kept the text.
-    static const QString left = QStringLiteral(
-        "SELECT h.chid FROM spchyd h WHERE h.ch1 = ? AND h.chid IS NOT NULL "
-        "AND h.id = (SELECT max(m.id) FROM spchyd m WHERE m.chid = h.chid) "
-        "AND NOT EXISTS (SELECT 1 FROM spch s WHERE s.rowid = h.chid) ORDER BY h.id DESC LIMIT 1");
-    const qint64 asked = rowId != 0 ? rowId : Sql::scalar(db, left, {text}).toLongLong();
-    // ch1 is NOCASE: a row of the serial in any case keeps the new one out.
+    const qint64 asked = rowId != 0 ? rowId : leftUnder(db, text);
     static const QString insert = QStringLiteral(
         "INSERT INTO spch (rowid, spbianhao, rq, sl, ckbianhao, ch1, ch2) "
         "SELECT CASE WHEN ? > 0 AND NOT EXISTS (SELECT 1 FROM spch WHERE rowid = ?) THEN ? ELSE %1 END, "
@@ -216,8 +287,7 @@ QString textNow(const QSqlDatabase& db, qint64 unitRow)
 // unit as the refusal names it.
 void refuseCarried(const QSqlDatabase& db, const Mover& by, qint64 unitRow, const QString& text, const QString& name)
 {
-    static const QString carried = QStringLiteral("SELECT 1 FROM spch WHERE ch1 = ? AND rowid <> ? LIMIT 1");
-    if (Sql::exists(db, carried, {text, unitRow}))
+    if (carriedByAnother(db, text, unitRow))
         throw AppError((by.carriedRefusal.isEmpty() ? carriedRefusalOf() : by.carriedRefusal).arg(name, text));
 }
 }
@@ -269,20 +339,43 @@ int purgeZeroRows()
     return n;
 }
 
+QList<SerialUnit> unitsReadAs(const QString& serial, SerialText::Reach reach)
+{
+    QList<SerialUnit> as, alike;
+    const QString asked = SerialList::foldedSerial(serial.trimmed());
+    // Sorted here: an ORDER BY would have the engine walk the table in row order instead of the
+    // few seeks on the index.
+    for (const QVariantList& row :
+         rowsReadAs(dm().db(), reach, kUnitColumns, QStringLiteral("spch"), QStringLiteral("ch1"), serial.trimmed())) {
+        const SerialUnit u = unitFrom(row);
+        (SerialList::foldedSerial(u.serial) == asked ? as : alike) << u;
+    }
+    const auto byRow = [](const SerialUnit& a, const SerialUnit& b) { return a.rowId < b.rowId; };
+    std::sort(as.begin(), as.end(), byRow);
+    std::sort(alike.begin(), alike.end(), byRow);
+    return as + alike;
+}
+
 std::optional<SerialUnit> unitOf(const QString& serial)
 {
-    if (serial.isEmpty())
+    // The rows carrying the text as asked need no look at the others.
+    const QString asked = SerialList::foldedSerial(serial.trimmed());
+    QList<SerialUnit> units = unitsReadAs(serial, SerialText::Reach::Exact);
+    if (units.isEmpty() || SerialList::foldedSerial(units.first().serial) != asked)
+        units = unitsReadAs(serial);
+    if (units.isEmpty())
         return std::nullopt;
-    QSqlQuery q = Sql::query(dm().db(),
-                             QStringLiteral("SELECT ") + kUnitColumns
-                                 + QStringLiteral(" FROM spch WHERE ch1 = ? "
-                                                  "ORDER BY (sl = 1) DESC, rowid DESC LIMIT 1"),
-                             {serial});
-    if (!q.next())
-        return std::nullopt;
-    SerialUnit u = unitFrom(q);
-    q.finish();
-    return u;
+    // Among the rows carrying the text as asked (else those reading as it): the one in stock,
+    // else the latest.
+    const bool carried = SerialList::foldedSerial(units.first().serial) == asked;
+    std::optional<SerialUnit> best;
+    for (const SerialUnit& u : units) {
+        if (carried && SerialList::foldedSerial(u.serial) != asked)
+            break;
+        if (!best || (u.inStock && !best->inStock) || (u.inStock == best->inStock && u.rowId > best->rowId))
+            best = u;
+    }
+    return best;
 }
 
 std::optional<SerialUnit> unitIn(const QString& productCode, const QString& warehouseCode, const QString& serial,
@@ -437,8 +530,7 @@ QString lastDocumentOf(qint64 unitRow, const QString& table)
 qint64 addUnit(const Mover& by, const QString& productCode, const QString& warehouseCode, const QString& serial,
                const QDate& date)
 {
-    SerialText::requireOneLine(serial.trimmed());
-    return insertUnit(by, productCode, warehouseCode, serial, date, 0);
+    return insertUnit(by, productCode, warehouseCode, SerialText::required(serial), date, 0);
 }
 
 qint64 restoreUnit(const Mover& by, const MovedUnit& unit, const QString& productCode, const QString& warehouseCode)
@@ -454,21 +546,17 @@ qint64 restoreUnit(const Mover& by, const MovedUnit& unit, const QString& produc
 
 bool setSerialText(qint64 rowId, const QString& expected, const QString& serial)
 {
-    SerialText::requireOneLine(serial);
+    const QString text = SerialText::required(serial);
     const QSqlDatabase db = dm().db();
     Transaction t(db);
     const int n = Sql::exec(db, QStringLiteral("UPDATE spch SET ch1 = ? WHERE rowid = ? AND ch1 = ? AND sl = 1"),
-                            {serial, rowId, expected});
+                            {text, rowId, expected});
     if (n != 1)
         return false;
     // The history follows the unit by its row, so the texts earlier documents wrote stay theirs.
-    // A phone that left under the new text (its unit gone, its last move keeping the text) may
-    // come back under it: this unit would then stand for it.
-    static const QString left = QStringLiteral(
-        "SELECT 1 FROM spchyd h WHERE h.ch1 = ? AND h.chid IS NOT NULL AND h.chid <> ? "
-        "AND h.id = (SELECT max(m.id) FROM spchyd m WHERE m.chid = h.chid) "
-        "AND NOT EXISTS (SELECT 1 FROM spch s WHERE s.rowid = h.chid)");
-    if (Sql::exists(db, left, {serial, rowId}))
+    // A phone that left under the new text, or one reading as it (its unit gone, its last move
+    // keeping the text) may come back under it: this unit would then stand for it.
+    if (leftUnder(db, text, rowId) != 0)
         throw AppError(SerialWithHistoryRefusal);
     t.commit();
     return true;
@@ -515,6 +603,14 @@ QHash<QString, SerialUnit> unitsOf(const QStringList& serials)
             if (!units.contains(key))
                 units.insert(key, u);
         }
+    }
+    // A serial no row carries as written may be a unit's in another form (a file of an earlier
+    // version): read one by one, these are few.
+    for (const QString& s : serials) {
+        const QString key = SerialList::foldedSerial(s);
+        if (!units.contains(key))
+            if (const std::optional<SerialUnit> u = unitOf(s))
+                units.insert(key, *u);
     }
     return units;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/SerialText.h"
 #include "core/UnitHistory.h"
 #include "stock/SerialList.h"
 
@@ -44,9 +45,16 @@ struct SerialUnit {
     bool inStock = false;      // sl = 1
 };
 
-// The unit of an exact serial number, regardless of case. When a serial has several rows
-// (sold and bought again), the one in stock wins, else the latest row. None for an empty or
-// unknown serial.
+// The serial rows whose text reads as the serial (core/SerialText: regardless of case, and in the
+// one form, so a unit a file of an earlier version holds as "ＬＭ３" is read by "LM3" and the other
+// way round): those carrying it as given (regardless of case) first, then the others, each in
+// stored order. The serial is trimmed; none for an empty one. A few seeks on the index of ch1;
+// one with reach Exact, which reads only the rows carrying the text as given or its key.
+QList<SerialUnit> unitsReadAs(const QString& serial, SerialText::Reach reach = SerialText::Reach::LookAlikes);
+
+// The unit of a serial number: among the rows carrying it as given (regardless of case), else
+// those reading as it (unitsReadAs), the one in stock wins, else the latest row. None for an
+// empty or unknown serial.
 std::optional<SerialUnit> unitOf(const QString& serial);
 
 // The row of an exact serial (regardless of case) of a product in a warehouse carrying the given
@@ -147,9 +155,10 @@ void removeUnits(const Mover& by, const QList<SerialUnit>& units, const QString&
 // sold, so the history keeps it as a move, the unit lent before it when inStock is false).
 void requireUnits(const Mover& by, const QList<SerialUnit>& units, bool inStock, const QString& refusal);
 
-// Writes a unit in stock (sl = 1, ch2 empty) received on a date, in one statement only while no
-// row carries the serial (in any case). A phone that left under this text (its unit's last move a
-// return to the supplier) is that unit bought again: it takes its row back and its history goes on.
+// Writes a unit in stock (sl = 1, ch2 empty) received on a date, under the serial's one form
+// (core/SerialText; a text that is not one line throws AppError(SerialText::NotOneLineRefusal)),
+// only while no row carries a text reading as it (unitsReadAs). A phone that left under this text
+// or one reading as it (its unit's last move a return to the supplier) is that unit bought again: it takes its row back and its history goes on.
 // Any other is a new unit, under a row no unit has ever had (never one a history row names).
 // Returns its rowid, 0 when the serial has a row already (the caller refuses with its own text).
 // An empty product, warehouse or serial throws AppError.
@@ -176,10 +185,11 @@ struct MovedUnit {
 // asked it already).
 qint64 restoreUnit(const Mover& by, const MovedUnit& unit, const QString& productCode, const QString& warehouseCode);
 
-// Replaces the serial text (ch1) of one row, only while it still carries `expected` (in any case)
-// and is in stock; false otherwise. The history keeps the texts the documents wrote: the unit's
+// Replaces the serial text (ch1) of one row by the serial's one form (core/SerialText; a text that
+// is not one line throws AppError(SerialText::NotOneLineRefusal)), only while it still carries
+// `expected` (in any case, as stored) and is in stock; false otherwise. The history keeps the texts the documents wrote: the unit's
 // rows follow it by its row, so a text only earlier documents of a renamed unit list is free. A
-// text a unit left with (returned to the supplier: it may come back under it) throws AppError with
+// text a unit left with, or one reading as it (returned to the supplier: it may come back under it) throws AppError with
 // SerialWithHistoryRefusal, and the caller's transaction must then not commit.
 inline const QString SerialWithHistoryRefusal = QStringLiteral("所写串号已有业务记录，不能保存");
 bool setSerialText(qint64 rowId, const QString& expected, const QString& serial);
@@ -188,8 +198,10 @@ bool setSerialText(qint64 rowId, const QString& expected, const QString& serial)
 // stock (sl = 0) and not lent (LoanLedger::isLent).
 QList<SerialUnit> unitsSold(const QString& productCode);
 
-// The units of many serials at once, each as unitOf() picks it, keyed by SerialList::foldedSerial().
-// Serials without a unit are missing from the result. A few statements whatever the count.
+// The units of many serials at once, each as unitOf() picks it, keyed by SerialList::foldedSerial()
+// of the serial as stored (a unit read in another form: as asked). Serials without a unit are
+// missing from the result. A few statements whatever the count, and one more for each serial no
+// row carries as written.
 QHash<QString, SerialUnit> unitsOf(const QStringList& serials);
 
 // One document line's units as its delete reads them back from the stored line.

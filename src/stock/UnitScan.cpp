@@ -1,10 +1,13 @@
 #include "UnitScan.h"
 
+#include "StockLedger.h"
+#include "core/NoCase.h"
 #include "core/SerialText.h"
 #include "core/Sql.h"
 #include "core/TdmLookups.h"
 
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace UnitScan {
 
@@ -12,7 +15,8 @@ Outcome takeFromWarehouse(const QString& serialText, const QString& warehouseCod
                           const std::function<bool(qint64)>& isTaken, const QString& serviceRefusal)
 {
     Outcome out;
-    out.serial = serialText.trimmed();
+    const SerialText::Read typed = SerialText::read(serialText);
+    out.serial = typed.serial;
     if (out.serial.isEmpty())
         return out;
     auto refuse = [&out](const QString& message) {
@@ -22,34 +26,43 @@ Outcome takeFromWarehouse(const QString& serialText, const QString& warehouseCod
         out.storedSerial.clear();
         return out;
     };
-    if (!SerialText::isOneLine(out.serial))
-        return refuse(SerialText::NotOneLineRefusal);   // before it could enter a line's list of serials
+    if (!typed.ok())
+        return refuse(typed.refusal);   // before it could enter a line's list of serials
     if (warehouseCode.isEmpty())
         return refuse(QStringLiteral("请您先填写仓库信息"));
 
     const QSqlDatabase db = dm().db();
-    // ch1 and ckbianhao compare regardless of case. A serial held twice in one warehouse
-    // takes the first unit still free for this document.
-    QSqlQuery units = Sql::query(db,
-        QStringLiteral("SELECT rowid, spbianhao, COALESCE(sl, 0), ch1 FROM spch WHERE ch1 = ? AND ckbianhao = ? "
-                       "ORDER BY rowid"),
-        {out.serial, warehouseCode});
+    // The units whose text reads as the serial (regardless of case, and in another form a file of
+    // an earlier version holds), those carrying it as scanned first; ckbianhao compares regardless
+    // of case. A serial held twice in one warehouse takes the first unit still free for this document.
     bool found = false, inStockButTaken = false;
-    while (units.next()) {
-        found = true;
-        if (units.value(2).toInt() == 0)
+    // The units carrying the text as scanned first; the others only where none of those is free.
+    QList<StockLedger::SerialUnit> units = StockLedger::unitsReadAs(out.serial, SerialText::Reach::Exact);
+    const bool freeAsScanned = std::any_of(units.cbegin(), units.cend(), [&](const StockLedger::SerialUnit& u) {
+        return u.inStock && noCaseFolded(u.serial) == noCaseFolded(out.serial)
+            && noCaseFolded(u.warehouseCode) == noCaseFolded(warehouseCode) && !(isTaken && isTaken(u.rowId));
+    });
+    if (!freeAsScanned)
+        units = StockLedger::unitsReadAs(out.serial);
+    for (const StockLedger::SerialUnit& u : std::as_const(units)) {
+        if (noCaseFolded(u.warehouseCode) != noCaseFolded(warehouseCode))
             continue;
-        const qint64 rowid = units.value(0).toLongLong();
-        if (isTaken && isTaken(rowid)) {
+        found = true;
+        if (!u.inStock)
+            continue;
+        if (isTaken && isTaken(u.rowId)) {
             inStockButTaken = true;
             continue;
         }
-        out.rowId = rowid;
-        out.productCode = units.value(1).toString();
-        out.storedSerial = units.value(3).toString();
+        out.rowId = u.rowId;
+        out.productCode = u.productCode;
+        out.storedSerial = u.serial;
+        // Read in another form: the document writes the text the unit carries, which its posting
+        // checks the unit by.
+        if (noCaseFolded(u.serial) != noCaseFolded(out.serial))
+            out.serial = u.serial;
         break;
     }
-    units.finish();
     if (!found)
         return refuse(QStringLiteral("仓库中没有此串号商品"));
     if (out.rowId < 0) {

@@ -1,6 +1,7 @@
 #pragma once
-// The serial texts no door may take: one phone's text with a line break, NUL or another control
-// character inside, as a pasted two-line cell, a stray byte or another separator makes it.
+// The serial texts no door may take: one phone's text with a line break, a tab, NUL, another control
+// or a format character inside, as a pasted two-line cell or spreadsheet cell, a stray byte or an
+// invisible mark copied along makes it.
 #include <QChar>
 #include <QString>
 #include <QTest>
@@ -21,5 +22,8 @@ inline void rows()
     QTest::newRow("U+0085") << QString(QChar(0x85));
     QTest::newRow("U+001F") << QString(QChar(0x1F));
     QTest::newRow("U+2028") << QString(QChar(0x2028));
+    QTest::newRow("tab") << QStringLiteral("\t");
+    QTest::newRow("U+200B zero-width space") << QString(QChar(0x200B));
+    QTest::newRow("U+FEFF") << QString(QChar(0xFEFF));
 }
 }

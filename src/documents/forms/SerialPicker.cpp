@@ -69,22 +69,29 @@ QList<SerialPicker::Unit> SerialPicker::chosen() const
 
 void SerialPicker::typeSerial()
 {
-    const QString text = entry->text().trimmed();
-    if (!SerialText::isOneLine(text)) {
-        Prompt::show(SerialText::NotOneLineRefusal);
+    const SerialText::Read typed = SerialText::read(entry->text());
+    if (!typed.ok()) {
+        Prompt::show(typed.refusal);
         return;
     }
-    for (int i = 0; i < candidates->count(); ++i) {
-        if (candidates->item(i)->text().compare(text, Qt::CaseInsensitive) == 0) {
-            QListWidgetItem* item = candidates->takeItem(i);
-            chosenList->addItem(itemOf(unitOf(item), false));
-            delete item;
-            entry->clear();
-            emit chosenCountChanged(chosenList->count());
-            return;
-        }
+    // The candidate carrying the text as typed (regardless of case), else one reading as it in
+    // another form (a file of an earlier version holds "ＬＭ３" for LM3).
+    int found = -1;
+    for (int i = 0; i < candidates->count() && found < 0; ++i)
+        if (candidates->item(i)->text().compare(typed.serial, Qt::CaseInsensitive) == 0)
+            found = i;
+    for (int i = 0; i < candidates->count() && found < 0; ++i)
+        if (SerialText::sameSerial(candidates->item(i)->text(), typed.serial))
+            found = i;
+    if (found < 0) {
+        Prompt::show(QStringLiteral("这种商品无此编号"));
+        return;
     }
-    Prompt::show(QStringLiteral("这种商品无此编号"));
+    QListWidgetItem* item = candidates->takeItem(found);
+    chosenList->addItem(itemOf(unitOf(item), false));
+    delete item;
+    entry->clear();
+    emit chosenCountChanged(chosenList->count());
 }
 
 void SerialPicker::moveChecked()

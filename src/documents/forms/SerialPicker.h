@@ -35,8 +35,8 @@ public:
     void setChosen(const QList<Unit>& units);
     QList<Unit> chosen() const;
 
-    // Enter in the entry: the typed serial must be one line (SerialText) and a candidate
-    // ("这种商品无此编号").
+    // Enter in the entry: the typed serial, in its one form, must be one line (core/SerialText) and
+    // a candidate, regardless of case or form ("这种商品无此编号").
     void typeSerial();
     void moveChecked();            // "<<"
     void checkAll(bool on);        // "全选"

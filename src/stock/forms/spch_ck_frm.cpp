@@ -171,14 +171,14 @@ void Tspch_ck_frm::trace()
     const QString serial = SerialTrace::serialOf(serialEdit->text());
     if (serial.isEmpty())
         return;
+    m_result = SerialTrace::status(serial);
     const auto& tables = SerialTrace::allLines();
     for (int i = 0; i < tables.size(); ++i) {
-        const auto s = SerialTrace::lines(tables.at(i), serial);
+        const auto s = SerialTrace::lines(tables.at(i), serial, m_result.serial);
         lists.at(i)->setQuery(s.sql, s.binds);
         grids.at(i)->restoreLayoutFromStore();   // or fitted to what was found
         updateMemo(i);
     }
-    m_result = SerialTrace::status(serial);
     showResult();
     serialEdit->clear();
 }

@@ -3,6 +3,7 @@
 #include "core/AppError.h"
 #include "core/FormRegistry.h"
 #include "core/Prompt.h"
+#include "core/SerialText.h"
 #include "core/SlotGuard.h"
 #include "stock/SerialTrace.h"
 
@@ -64,7 +65,7 @@ void Tspch_xg::confirm()
         Prompt::show(refusal);
         return;
     }
-    const QString serial = newSerial->text().trimmed();
+    const QString serial = SerialText::oneForm(newSerial->text());   // as stored
     source->unitRenamed(serial);
     Prompt::show(QStringLiteral("修改成功"));
     oldSerial->setText(serial);

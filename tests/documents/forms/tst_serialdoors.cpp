@@ -1,7 +1,8 @@
-// A serial is one line of visible text at the windows' doors: the serial edit (typed or a pasted
-// two-line cell, which a line edit keeps), the entry forms' scan field (the sales desk), the till
-// and the line dialogs' typed serial refuse a text holding a line break, NUL or another control
-// character in clear Chinese, with nothing written and no line taken; a tab passes as before.
+// A serial has one form at the windows' doors: the serial edit (typed or a pasted two-line or
+// spreadsheet cell, which a line edit keeps), the entry forms' scan field (the sales desk), the till
+// and the line dialogs' typed serial refuse a text holding a line break, a tab, NUL, another control
+// or a format character in clear Chinese, with nothing written and no line taken; full-width forms
+// read as ASCII, so a unit an older file holds as "ＬＭ３" is scanned by its label LM3.
 #include "FormRegistration.h"
 #include "core/FormRegistry.h"
 #include "core/Prompt.h"
@@ -82,11 +83,13 @@ private slots:
         QCOMPARE(edit.oldSerial->text(), QString("U-1"));
         QCOMPARE(everyRow(), before);
 
-        // A tab inside is kept, as ever.
-        edit.newSerial->setText("U\t1");
+        // Typed in full width: stored, and shown, in its one form.
+        edit.newSerial->setText("ＵＶ１");
         edit.okButton->click();
         QCOMPARE(prompt.lastText(), QString("修改成功"));
-        QCOMPARE(Db::cellText("SELECT ch1 FROM spch WHERE rowid = ?", {trace.currentUnitRowId()}), QString("U\t1"));
+        QCOMPARE(Db::cellText("SELECT ch1 FROM spch WHERE rowid = ?", {trace.currentUnitRowId()}), QString("UV1"));
+        QCOMPARE(trace.currentUnitSerial(), QString("UV1"));
+        QCOMPARE(edit.oldSerial->text(), QString("UV1"));
     }
 
     // The sales desk's scan field (the entry forms' base): refused before the text reaches the
@@ -129,21 +132,43 @@ private slots:
         QCOMPARE(form.lineCount(), 1);
     }
 
-    // A tab inside a unit's text is scanned as before.
-    void tabScansAsBefore()
+    // A unit an older file holds in full width is scanned by its label at the desk and at the
+    // till, and a label typed in full width finds its unit; the scanner's CR at the end is Enter.
+    void lookAlikesScanned()
     {
-        unitUnder("A\t1");
+        unitUnder("ＬＭ３");
         ScriptedPrompt prompt;
         Txs_xs_frm form;
         form.show();
-        scanInto(form, "A\t1");
+        scanInto(form, "LM3\r");
         QCOMPARE(form.lineCount(), 1);
         Txs_xspos_frm till;
         till.show();
         till.ywy->setParty("Y1", "小王");
         till.gscc->setParty("ZH1", "现金");
-        scanInto(till, "U-2");
+        scanInto(till, "Ｕ－２");
         QCOMPARE(till.lineCount(), 1);
+        scanInto(till, "ｌｍ３");
+        QCOMPARE(till.lineCount(), 2);
+    }
+
+    // The trace finds a unit an older file holds in full width by its label, and its rename window
+    // opens on the text as stored, so the clerk gives it its one form.
+    void traceFindsOlderForm()
+    {
+        unitUnder("ＬＭ３");
+        ScriptedPrompt prompt;
+        Tspch_ck_frm trace;
+        FormRegistration traceOpen(&trace);
+        trace.serialEdit->setText("LM3");
+        trace.trace();
+        QCOMPARE(trace.currentUnitSerial(), QString("ＬＭ３"));
+        Tspch_xg edit;
+        QCOMPARE(edit.oldSerial->text(), QString("ＬＭ３"));
+        edit.newSerial->setText("LM3");
+        edit.okButton->click();
+        QCOMPARE(prompt.lastText(), QString("修改成功"));
+        QCOMPARE(Db::cellText("SELECT ch1 FROM spch WHERE rowid = ?", {trace.currentUnitRowId()}), QString("LM3"));
     }
 
     // The line dialogs' typed serial: refused even where a candidate carries the text.
@@ -163,6 +188,30 @@ private slots:
         picker.entry->setText(" u-2 ");
         picker.typeSerial();
         QCOMPARE(picker.chosenList->count(), 1);
+    }
+
+    // The typed serial finds its candidate in whichever form either is written: one carrying its one
+    // form (regardless of case) first, in the list's order.
+    void pickerLookAlikes()
+    {
+        ScriptedPrompt prompt;
+        SerialPicker picker;
+        picker.setCandidates({{1, "ＬＭ３"}, {2, "AB12"}, {3, "ab12"}});
+        picker.entry->setText("lm3");
+        picker.typeSerial();
+        picker.entry->setText("ａｂ１２");
+        picker.typeSerial();
+        picker.entry->setText("ＡＢ１２\r\n");
+        picker.typeSerial();
+        QCOMPARE(picker.chosenList->count(), 3);
+        QCOMPARE(picker.chosen().at(0).rowId, 1);
+        QCOMPARE(picker.chosen().at(1).rowId, 2);
+        QCOMPARE(picker.chosen().at(2).rowId, 3);
+        picker.setCandidates({{4, "A1"}});
+        picker.entry->setText(QString("A") + QChar(0x200B) + "1");
+        picker.typeSerial();
+        QCOMPARE(prompt.lastText(), SerialText::NotOneLineRefusal);
+        QCOMPARE(picker.candidates->count(), 1);
     }
 };
 
