@@ -5,6 +5,7 @@
 #include "core/FieldSizes.h"
 #include "documents/DocumentPosting.h"
 #include "core/Quantity.h"
+#include "core/SerialText.h"
 #include "core/Sql.h"
 #include "core/TdmLookups.h"
 #include "documents/DocumentKinds.h"
@@ -72,7 +73,8 @@ const QString kNotRegistered = QStringLiteral("请选择要维修的商品在进
 
 std::optional<SoldUnit> findSoldUnit(const QString& typed)
 {
-    const QString serial = typed.trimmed();
+    // The sold phone's serial as every door reads one ("ＡＢ１２" is AB12).
+    const QString serial = SerialText::oneForm(typed);
     if (serial.isEmpty())
         return std::nullopt;
     const QVariant product = Sql::scalar(db(),
@@ -129,7 +131,7 @@ QString stateOf(RepairKind kind, const QString& number)
 QString registerRepair(RepairKind kind, const Registration& r)
 {
     const Descriptor& d = of(kind);
-    const QString serial = r.serial.trimmed();
+    const QString serial = SerialText::oneForm(r.serial);
     QString refusal;
     if (serial.isEmpty() || r.saleNumber.isEmpty())
         refusal = QStringLiteral("没有查找到符合记录的商品,不能添加");

@@ -4,6 +4,7 @@
 #include "core/AppError.h"
 #include "documents/DocumentKinds.h"
 #include "core/DateUtil.h"
+#include "core/SerialText.h"
 #include "core/Sql.h"
 #include "core/TdmLookups.h"
 #include "masterdata/ProductCallers.h"
@@ -143,6 +144,7 @@ private slots:
         QTest::newRow("two sales: latest date") << "ab-1" << true << "XS10" << "1700.00";
         QTest::newRow("quote percent underscore") << "A%_'1" << true << "XS11" << "1600.00";
         QTest::newRow("thousands of characters") << QString(5000, 'X') << false << "" << "";
+        QTest::newRow("full-width, as a Chinese input method types it") << "ＡＢ－１" << true << "XS10" << "1700.00";
     }
     void findSoldUnit()
     {
@@ -154,7 +156,7 @@ private slots:
         QCOMPARE(u.has_value(), sold);
         if (!sold)
             return;
-        QCOMPARE(u->serial, typed.trimmed());
+        QCOMPARE(u->serial, SerialText::oneForm(typed));
         QCOMPARE(u->productCode, QString("P1"));
         QCOMPARE(u->saleNumber, sale);
         QCOMPARE(u->salePrice.toString(), price);
