@@ -3,6 +3,7 @@
 #include "BenchLists.h"
 
 #include "core/ListQuery.h"
+#include "core/Money.h"
 #include "core/Sql.h"
 #include "core/SqlListModel.h"
 #include "core/TdmLookups.h"
@@ -30,32 +31,47 @@ FinanceFigure paymentFigure(int runs, const QDate& day)
     const QString account = firstOf(QStringLiteral("SELECT bianhao FROM gscc ORDER BY rowid LIMIT 1"));
     PartyMoney::Entry e{Money::fromUnits(300000), salesperson, account, QStringLiteral("月结"), day};
 
-    // The same rows by prepared statements: points, balance, account, journal and ledger rows.
-    f.bareIs = QStringLiteral("its rows (balance, account, journal, ledger) by kept statements, the party's name and "
-                              "balances read");
+    // Every statement the payment runs, by kept statements, as it runs them: the party's name
+    // read (a party gone is refused), its points, the ledger row, its balances raised, the journal
+    // row and the account, the balance rule (the balances read, arrears and credit netted where
+    // both stand), the new ledger row's id.
+    f.bareIs = QStringLiteral("every statement it runs by kept statements: the party's name read, points, ledger row, "
+                              "balances, journal row, account, the balance rule's read and update, the row's id");
     const QSqlDatabase db = dm().db();
+    const QString dayText = day.toString(Qt::ISODate);
     const auto bare = [&] {
         Transaction t(db);
-        // the party's name for the journal row (a party gone is refused), its balances for the
-        // balance rule
-        Sql::scalar(db, QStringLiteral("SELECT mingcheng FROM khinfo WHERE bianhao = ?"), {customer});
-        Sql::exec(db, QStringLiteral("UPDATE khinfo SET jifen = round(COALESCE(jifen, 0) + ?, 4), "
-                                     "yucunje = round(COALESCE(yucunje, 0) + ?, 4) WHERE bianhao = ?"),
-                  {0, 30, customer});
-        Sql::exec(db, QStringLiteral("UPDATE gscc SET jine = round(COALESCE(jine, 0) + ?, 4) WHERE bianhao = ?"), {30, account});
-        Sql::exec(db, QStringLiteral("INSERT INTO gsccmx (kahao, jine, mx, ywybianhao, khmc, gl, lsh, rq) VALUES (?, ?, ?, ?, ?, '', '', ?)"),
-                  {account, 30, QStringLiteral("客户给公司打款"), salesperson, QStringLiteral("x"), day.toString(Qt::ISODate)});
+        const QString name = Sql::scalar(db, QStringLiteral("SELECT mingcheng FROM khinfo WHERE bianhao = ?"), {customer}).toString();
+        Sql::exec(db, QStringLiteral("UPDATE khinfo SET jifen = round(COALESCE(jifen, 0) + ?, 4) WHERE bianhao = ?"), {0, customer});
         Sql::exec(db, QStringLiteral("INSERT INTO khhk (riqi, khbianhao, ywy, leixing, jine, caozuo, beizhu, zhanghao) "
-                                     "VALUES (?, ?, ?, ?, ?, '', '', ?)"),
-                  {day.toString(Qt::ISODate), customer, salesperson, QStringLiteral("减欠款"), 30, account});
-        Sql::firstRow(db, QStringLiteral("SELECT jiesuanje, qiankuanje, yucunje FROM khinfo WHERE bianhao = ?"), {customer});
+                                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                  {dayText, customer, salesperson, QStringLiteral("减欠款"), 30, QStringLiteral(""), QStringLiteral("月结"), account});
+        Sql::exec(db, QStringLiteral("UPDATE khinfo SET jiesuanje = round(COALESCE(jiesuanje, 0) + ?, 4), "
+                                     "qiankuanje = round(COALESCE(qiankuanje, 0) + ?, 4), "
+                                     "yucunje = round(COALESCE(yucunje, 0) + ?, 4) WHERE bianhao = ?"),
+                  {0, 0, 30, customer});
+        Sql::exec(db, QStringLiteral("INSERT INTO gsccmx (kahao, jine, mx, ywybianhao, khmc, gl, lsh, rq) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                  {account, 30, QStringLiteral("客户给公司打款"), salesperson, name, QStringLiteral(""), QStringLiteral(""), dayText});
+        Sql::exec(db, QStringLiteral("UPDATE gscc SET jine = round(COALESCE(jine, 0) + ?, 4) WHERE bianhao = ?"), {30, account});
+        // the balance rule: arrears and credit both standing are netted
+        const QVariantList b =
+            Sql::firstRow(db, QStringLiteral("SELECT jiesuanje, qiankuanje, yucunje FROM khinfo WHERE bianhao = ?"), {customer});
+        const qint64 arrears = Money::fromVariant(b.value(1)).units(), credit = Money::fromVariant(b.value(2)).units();
+        const qint64 net = arrears - credit;
+        if (std::max<qint64>(net, 0) != arrears || std::max<qint64>(-net, 0) != credit)
+            Sql::exec(db, QStringLiteral("UPDATE khinfo SET qiankuanje = ?, yucunje = ? WHERE bianhao = ?"),
+                      {Money::fromUnits(std::max<qint64>(net, 0)).toDb(), Money::fromUnits(std::max<qint64>(-net, 0)).toDb(), customer});
+        Sql::scalar(db, QStringLiteral("SELECT max(id) FROM khhk"));
         t.commit();
     };
-    // program and bare by turns, as the other postings
+    // program and bare by turns, as the other postings, each one's statements caught on its first run
+    QStringList programRan, bareRan;
     const BenchTiming::Pair p = BenchTiming::alternated(
         std::max(runs, BenchTiming::PostingRuns),
-        [&](int) { PartyMoney::pay(PartyMoney::Party::Customer, customer, PartyMoney::Direction::PartyPays, e); },
-        [&](int) { bare(); });
+        BenchLists::caughtOnFirst(
+            db, programRan, [&](int) { PartyMoney::pay(PartyMoney::Party::Customer, customer, PartyMoney::Direction::PartyPays, e); }),
+        BenchLists::caughtOnFirst(db, bareRan, [&](int) { bare(); }));
+    f.note = BenchLists::compared(programRan, bareRan);
     f.ms = p.ms;
     f.bare = p.bare;
     return f;

@@ -4,6 +4,7 @@
 #include "core/Sql.h"
 
 #include <QMutex>
+#include <QRegularExpression>
 
 #include <sqlite3.h>
 
@@ -82,5 +83,71 @@ void run(const QSqlDatabase& db, const QStringList& statements)
         while (s.next()) {
         }
     }
+}
+
+namespace {
+// The transaction's own statements, and the file's version the program asks as one begins.
+bool isTransactionControl(const char* sql)
+{
+    for (const char* word : {"BEGIN", "COMMIT", "END", "SAVEPOINT", "RELEASE", "ROLLBACK", "PRAGMA user_version"})
+        if (qstrnicmp(sql, word, qstrlen(word)) == 0)
+            return true;
+    return false;
+}
+
+int onStatementRun(unsigned, void* log, void*, void* text)
+{
+    const char* sql = static_cast<const char*>(text);
+    if (!sql || qstrncmp(sql, "--", 2) == 0 || isTransactionControl(sql))
+        return 0;
+    static_cast<QStringList*>(log)->append(QString::fromUtf8(sql));
+    return 0;
+}
+}
+
+Statements::Statements(const QSqlDatabase& db) : m_db(db)
+{
+    if (sqlite3* h = Database::handleOf(m_db))
+        sqlite3_trace_v2(h, SQLITE_TRACE_STMT, &onStatementRun, &m_run);
+}
+
+Statements::~Statements()
+{
+    if (sqlite3* h = Database::handleOf(m_db))
+        sqlite3_trace_v2(h, 0, nullptr, nullptr);
+}
+
+namespace {
+// A statement's kind: its verb and the first table it names (after FROM, INTO or UPDATE), e.g.
+// "UPDATE khinfo"; a bare may read fewer columns or write them otherwise, not skip a statement.
+QString kindOf(const QString& sql)
+{
+    static const QRegularExpression table(QStringLiteral("\\b(?:FROM|INTO|UPDATE)\\s+\"?([A-Za-z0-9_.]+)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    const QString verb = sql.section(QLatin1Char(' '), 0, 0).toUpper();
+    const QRegularExpressionMatch m = table.match(sql);
+    return m.hasMatch() ? verb + QLatin1Char(' ') + m.captured(1) : verb;
+}
+
+QStringList kindsOf(const QStringList& statements)
+{
+    QStringList kinds;
+    for (const QString& sql : statements)
+        kinds << kindOf(sql);
+    kinds.removeDuplicates();
+    return kinds;
+}
+}
+
+QString compared(const QStringList& program, const QStringList& bare)
+{
+    QString s = QStringLiteral("program %1 statements, bare %2").arg(program.size()).arg(bare.size());
+    const QStringList ran = kindsOf(bare);
+    QStringList missing;
+    for (const QString& kind : kindsOf(program))
+        if (!ran.contains(kind))
+            missing << kind;
+    return s + (missing.isEmpty() ? QStringLiteral(", every kind of the program's in the bare")
+                                  : QStringLiteral(", the bare lacks ") + missing.join(QStringLiteral(", ")));
 }
 }

@@ -58,7 +58,8 @@ Row lendPostRow(ShopRandom& rnd, int runs, const QDate& day)
     QSqlQuery newBalance = prepared(db, "INSERT INTO jiehuo (khbianhao, spbianhao, shuliang) VALUES (?, ?, ?)");
     QSqlQuery kc = prepared(db, "INSERT INTO kc (spbianhao, kcshuliang, ckbianhao) VALUES (?, round(?, 4), ?) ON CONFLICT (spbianhao, ckbianhao) "
                                 "DO UPDATE SET kcshuliang = round(kcshuliang + excluded.kcshuliang, 4)");
-    QSqlQuery unit = prepared(db, "UPDATE spch SET sl = 0 WHERE rowid = ? AND spbianhao = ? AND ckbianhao = ? AND sl = ? RETURNING ch1, rq");
+    QSqlQuery unit = prepared(db, "UPDATE spch SET sl = 0 WHERE rowid = ? AND spbianhao = ? AND ckbianhao = ? AND ch1 = ? AND sl = ? "
+                                  "RETURNING ch1, rq");
     QSqlQuery moved = prepared(db, HistoryInsert);   // the unit's history
     const auto bare = [&](const LoanDraft& d) {
         if (!db.transaction())
@@ -76,7 +77,7 @@ Row lendPostRow(ShopRandom& rnd, int runs, const QDate& day)
                 runPrepared(newBalance, {d.header.customerCode, l.productCode, l.quantity});
             runPrepared(kc, {l.productCode, -l.quantity, d.warehouse()});
             for (const StockLedger::SerialUnit& u : l.units) {
-                if (!moveUnit(unit, {u.rowId, l.productCode, d.warehouse(), 1}, moved, QStringLiteral("khjiehuo"), number,
+                if (!moveUnit(unit, {u.rowId, l.productCode, d.warehouse(), u.serial, 1}, moved, QStringLiteral("khjiehuo"), number,
                               u.rowId, d.warehouse()))
                     throw AppError(QStringLiteral("a unit left its warehouse"));
             }
@@ -85,10 +86,13 @@ Row lendPostRow(ShopRandom& rnd, int runs, const QDate& day)
         if (!db.commit())
             throw AppError(db.lastError().text());
     };
+    QStringList programRan, bareRan;   // each one's statements, caught on its first run
     const BenchTiming::Pair p = BenchTiming::alternated(
-        runs, [&](int i) { LoanPosting::postLend(drafts[2 * i]); }, [&](int i) { bare(drafts[2 * i + 1]); });
+        runs, BenchLists::caughtOnFirst(db, programRan, [&](int i) { LoanPosting::postLend(drafts[2 * i]); }),
+        BenchLists::caughtOnFirst(db, bareRan, [&](int i) { bare(drafts[2 * i + 1]); }));
     r.ms = p.ms;
     r.bare = p.bare;
+    r.note += (r.note.isEmpty() ? QString() : QStringLiteral("; ")) + BenchLists::compared(programRan, bareRan);
     r.bareIs = QStringLiteral("its rows by prepared statements, the number checked unused, each product's bundle "
                               "check, each unit by its checked change, the named records checked");
     return r;

@@ -1,10 +1,13 @@
 #include "BenchRepairs.h"
+#include "BenchLists.h"
 #include "BenchTiming.h"
 
 #include "core/AppError.h"
 #include "core/Sql.h"
 #include "core/TdmLookups.h"
 #include "core/Transaction.h"
+#include "documents/DocumentKinds.h"
+#include "documents/DocumentPosting.h"
 #include "repairs/Repairs.h"
 
 #include <QElapsedTimer>
@@ -78,33 +81,56 @@ RepairDraft draftOf(const Shop& s, const QString& number, const QDate& day)
     return d;
 }
 
-// The repairs' rows by statements prepared once, outside the timed part (as the other postings'
-// bare sides).
+// Every statement the repairs run, prepared once outside the timed part (as the other postings'
+// bare sides): the repair's own checks (it exists, its state), each part's (its product and
+// warehouse exist, the product's kind, no unit row of it), the customer read, each part's stock
+// question, stock row and line, the repair's row; on collection the repair and its customer read,
+// the balances, ledger, journal and account, the repair's row; and the named records checked
+// before the commit.
 struct Statements {
-    QSqlQuery stock, line, repair, customer, ledger, journal, account, collect;
+    QSqlQuery exists, state, product, warehouse, kind, units, customerOf, stock, line, repair;
+    QSqlQuery collected, settled, ledger, journal, account, collect;
+    QList<QSqlQuery> named;
     Statements()
     {
         const QSqlDatabase db = dm().db();
-        const auto make = [&](const char* sql) {
+        const auto make = [&](const QString& sql) {
             QSqlQuery q(db);
-            if (!q.prepare(QString::fromUtf8(sql)))
+            if (!q.prepare(sql))
                 throw AppError(q.lastError().text());
             return q;
         };
-        stock = make("UPDATE kc SET kcshuliang = round(kcshuliang - ?, 4) WHERE spbianhao = ? AND ckbianhao = ?");
-        line = make("INSERT INTO spwxc (bianhao, spbianhao, ckbianhao, danjia, zhekou, shuliang, xjjine, avgprice, "
-                    "ywybianhao, khbianhao, sfsh, sfjkc) VALUES (?, ?, ?, ?, 1, ?, ?, 0, ?, ?, '是售后维修', '是')");
-        repair = make("UPDATE spwx SET pjfy = ?, wxfy = ?, zjje = ?, xhrq = ?, gzyy = ?, chuli = '', bz = '', "
-                      "wxr = ?, ck = ?, kb = '修好' WHERE bianhao = ?");
-        customer = make("UPDATE khinfo SET jiesuanje = round(COALESCE(jiesuanje, 0) + ?, 4), "
-                        "qiankuanje = round(COALESCE(qiankuanje, 0) + ?, 4) WHERE bianhao = ?");
-        ledger = make("INSERT INTO khhk (riqi, khbianhao, ywy, leixing, jine, caozuo, beizhu) "
-                      "VALUES (?, ?, ?, '加欠款，减应付', ?, ?, '客户欠款维修')");
-        journal = make("INSERT INTO gsccmx (kahao, jine, mx, ywybianhao, khmc, gl, lsh, rq) "
-                       "VALUES (?, ?, '客户欠款维修', ?, ?, 'spwx', ?, ?)");
-        account = make("UPDATE gscc SET jine = round(COALESCE(jine, 0) + ?, 4) WHERE bianhao = ?");
-        collect = make("UPDATE spwx SET sfqz = '是', qzrq = ?, kb = '取走', jbr = ?, zhekou = 1, yfjine = ?, "
-                       "sfjine = ?, qkjine = ? WHERE bianhao = ?");
+        exists = make(QStringLiteral("SELECT 1 FROM spwx WHERE bianhao = ?"));
+        state = make(QStringLiteral("SELECT kb FROM spwx WHERE bianhao = ?"));
+        product = make(QStringLiteral("SELECT 1 FROM sp WHERE bianhao = ?"));
+        warehouse = make(QStringLiteral("SELECT 1 FROM ck WHERE bianhao = ?"));
+        kind = make(QStringLiteral("SELECT sfkb, sfjkc FROM sp WHERE bianhao = ?"));
+        units = make(QStringLiteral("SELECT 1 FROM spch WHERE spbianhao = ? LIMIT 1"));
+        customerOf = make(QStringLiteral("SELECT khbianhao FROM spwx WHERE bianhao = ?"));
+        stock = make(QStringLiteral("INSERT INTO kc (spbianhao, kcshuliang, ckbianhao) VALUES (?, ?, ?) ON CONFLICT (spbianhao, "
+                                    "ckbianhao) DO UPDATE SET kcshuliang = round(COALESCE(kcshuliang, 0) + excluded.kcshuliang, 4) "
+                                    "RETURNING COALESCE(kcshuliang, 0)"));
+        line = make(QStringLiteral("INSERT INTO spwxc (bianhao, spbianhao, ckbianhao, danjia, zhekou, shuliang, xjjine, avgprice, "
+                                   "ywybianhao, khbianhao, sfsh, sfjkc) VALUES (?, ?, ?, ?, 1, ?, ?, 0, ?, ?, '是售后维修', '是')"));
+        repair = make(QStringLiteral("UPDATE spwx SET pjfy = ?, wxfy = ?, zjje = ?, xhrq = ?, gzyy = ?, chuli = '', bz = '', "
+                                     "wxr = ?, ck = ?, kb = '修好' WHERE bianhao = ?"));
+        collected = make(QStringLiteral("SELECT r.khbianhao, r.wxr, (SELECT mingcheng FROM khinfo k WHERE k.bianhao = r.khbianhao) "
+                                        "FROM spwx r WHERE r.bianhao = ?"));
+        settled = make(QStringLiteral("UPDATE khinfo SET jiesuanje = round(COALESCE(jiesuanje, 0) + ?, 4), "
+                                      "qiankuanje = round(COALESCE(qiankuanje, 0) + ?, 4), "
+                                      "yucunje = round(COALESCE(yucunje, 0) + ?, 4) WHERE bianhao = ?"));
+        ledger = make(QStringLiteral("INSERT INTO khhk (riqi, khbianhao, ywy, leixing, jine, caozuo, beizhu, zhanghao) "
+                                     "VALUES (?, ?, ?, '加欠款，减应付', ?, ?, '客户欠款维修', NULL)"));
+        journal = make(QStringLiteral("INSERT INTO gsccmx (kahao, jine, mx, ywybianhao, khmc, gl, lsh, rq) "
+                                      "VALUES (?, ?, '客户欠款维修', ?, ?, 'spwx', ?, ?)"));
+        account = make(QStringLiteral("UPDATE gscc SET jine = round(COALESCE(jine, 0) + ?, 4) WHERE bianhao = ?"));
+        collect = make(QStringLiteral("UPDATE spwx SET sfqz = '是', qzrq = ?, kb = '取走', jbr = ?, zhekou = 1, yfjine = ?, "
+                                      "sfjine = ?, qkjine = ? WHERE bianhao = ?"));
+        const DocumentPosting::Tables& t = Documents::postingTables(Documents::KindId::AfterSalesRepair);
+        for (const DocumentPosting::Tables::Named& n : t.named)
+            named << make(QStringLiteral("SELECT r.%2 FROM %1 r WHERE r.%3 = ? AND COALESCE(r.%2, '') <> '' "
+                                         "AND NOT EXISTS (SELECT 1 FROM %4 m WHERE m.bianhao = r.%2) LIMIT 1")
+                              .arg(n.table, n.column, t.numberColumn, n.masterTable));
     }
     static void run(QSqlQuery& q, const QVariantList& values)
     {
@@ -113,32 +139,73 @@ struct Statements {
         if (!q.exec())
             throw AppError(q.lastError().text());
     }
+    // Runs a read and gives its first row's first value (invalid: no row).
+    static QVariant first(QSqlQuery& q, const QVariantList& values)
+    {
+        run(q, values);
+        const QVariant v = q.next() ? q.value(0) : QVariant();
+        q.finish();
+        return v;
+    }
+    void repairIn(const QString& number, const QString& wanted)
+    {
+        if (!first(exists, {number}).isValid() || first(state, {number}).toString() != wanted)
+            throw AppError(QStringLiteral("the repair is not ") + wanted);
+    }
+    void namedRecords(const QString& number)
+    {
+        for (QSqlQuery& q : named)
+            if (first(q, {number}).isValid())
+                throw AppError(QStringLiteral("a named record is missing"));
+    }
 };
 
-// The record's rows: stock, lines, the repair.
-void bareRecord(Statements& st, const RepairDraft& d, const QString& customer)
+// The record: the repair's and each part's checks, the customer, each part's stock and line, the
+// repair, the named records.
+void bareRecord(Statements& st, const RepairDraft& d, const QString&)
 {
     Transaction t(dm().db());
+    st.repairIn(d.repairNumber, QStringLiteral("送修"));
     for (const RepairPart& l : d.lines) {
-        Statements::run(st.stock, {l.quantity, l.productCode, l.warehouseCode});
+        if (!Statements::first(st.product, {l.productCode}).isValid() || !Statements::first(st.warehouse, {l.warehouseCode}).isValid())
+            throw AppError(QStringLiteral("a part's record is missing"));
+        Statements::first(st.kind, {l.productCode});
+        if (Statements::first(st.units, {l.productCode}).isValid())
+            throw AppError(QStringLiteral("a part has units"));
+    }
+    const QString customer = Statements::first(st.customerOf, {d.repairNumber}).toString();
+    for (const RepairPart& l : d.lines) {
+        Statements::first(st.kind, {l.productCode});   // a service keeps no stock
+        Statements::first(st.stock, {l.productCode, -l.quantity, l.warehouseCode});
         Statements::run(st.line, {d.repairNumber, l.productCode, l.warehouseCode, l.price.toDb(), l.quantity, l.total.toDb(),
                                   d.salespersonCode, customer});
     }
     Statements::run(st.repair, {d.partsFee.toDb(), d.labourFee.toDb(), (d.partsFee + d.labourFee).toDb(),
                                 d.date.toString(Qt::ISODate), d.fault, d.salespersonCode, d.warehouseCode, d.repairNumber});
+    st.namedRecords(d.repairNumber);
     t.commit();
 }
 
-// The collection's rows: customer, journal, ledger, account, the repair.
+// The collection: the repair's checks and its customer read, the paid money and the arrears on
+// the customer's balances with the ledger row, the journal row and the account, the repair, the
+// named records.
 void bareCollect(Statements& st, const Shop& s, const QString& number, Money due, Money paid, const QDate& day)
 {
     Transaction t(dm().db());
     const QString date = day.toString(Qt::ISODate);
-    Statements::run(st.customer, {paid.toDb(), (due - paid).toDb(), s.customer});
-    Statements::run(st.ledger, {date, s.customer, s.salesperson, (due - paid).toDb(), number});
-    Statements::run(st.journal, {s.account, paid.toDb(), s.salesperson, s.customerName, number, date});
+    st.repairIn(number, QStringLiteral("修好"));
+    Statements::run(st.collected, {number});
+    st.collected.next();
+    const QString customer = st.collected.value(0).toString(), salesperson = st.collected.value(1).toString(),
+                  name = st.collected.value(2).toString();
+    st.collected.finish();
+    Statements::run(st.settled, {paid.toDb(), 0, 0, customer});
+    Statements::run(st.ledger, {date, customer, salesperson, (due - paid).toDb(), number});
+    Statements::run(st.settled, {0, (due - paid).toDb(), 0, customer});
+    Statements::run(st.journal, {s.account, paid.toDb(), salesperson, name, number, date});
     Statements::run(st.account, {paid.toDb(), s.account});
     Statements::run(st.collect, {date, s.account, due.toDb(), paid.toDb(), (due - paid).toDb(), number});
+    st.namedRecords(number);
     t.commit();
 }
 
@@ -164,14 +231,20 @@ Timing record(int runs, const QDate& day)
     }
     Statements st;
     QList<double> service, bare;
+    QStringList serviceRan, bareRan;   // each one's statements, caught on its first run
+    const auto recordOne = BenchLists::caughtOnFirst(dm().db(), serviceRan, [](int, const RepairDraft& d) {
+        Repairs::record(RepairKind::AfterSales, d);
+    });
+    const auto bareOne = BenchLists::caughtOnFirst(dm().db(), bareRan, [&](int, const RepairDraft& d) { bareRecord(st, d, s.customer); });
     for (int i = 0; i < runs; ++i) {
         const RepairDraft d = draftOf(s, registration(s, 2 * i, day), day);
-        service << ms([&] { Repairs::record(RepairKind::AfterSales, d); });
+        service << ms([&] { recordOne(i, d); });
         const RepairDraft b = draftOf(s, registration(s, 2 * i + 1, day), day);
-        bare << ms([&] { bareRecord(st, b, s.customer); });
+        bare << ms([&] { bareOne(i, b); });
     }
     t.ms = BenchTiming::median(service);
     t.bare = BenchTiming::median(bare);
+    t.statements = BenchLists::compared(serviceRan, bareRan);
     return t;
 }
 
@@ -186,15 +259,21 @@ Timing collect(int runs, const QDate& day)
     const Money due = Money::fromUnits(1800000), paid = Money::fromUnits(1000000);
     Statements st;
     QList<double> service, bare;
+    QStringList serviceRan, bareRan;   // each one's statements, caught on its first run
+    const auto collectOne = BenchLists::caughtOnFirst(dm().db(), serviceRan, [&](int, const QString& a) {
+        Repairs::collect(RepairKind::AfterSales, {a, 1, due, paid, s.account, day});
+    });
+    const auto bareOne = BenchLists::caughtOnFirst(dm().db(), bareRan, [&](int, const QString& b) { bareCollect(st, s, b, due, paid, day); });
     for (int i = 0; i < runs; ++i) {
         const QString a = registration(s, 1000 + 2 * i, day), b = registration(s, 1001 + 2 * i, day);
         Repairs::record(RepairKind::AfterSales, draftOf(s, a, day));
         Repairs::record(RepairKind::AfterSales, draftOf(s, b, day));
-        service << ms([&] { Repairs::collect(RepairKind::AfterSales, {a, 1, due, paid, s.account, day}); });
-        bare << ms([&] { bareCollect(st, s, b, due, paid, day); });
+        service << ms([&] { collectOne(i, a); });
+        bare << ms([&] { bareOne(i, b); });
     }
     t.ms = BenchTiming::median(service);
     t.bare = BenchTiming::median(bare);
+    t.statements = BenchLists::compared(serviceRan, bareRan);
     return t;
 }
 }

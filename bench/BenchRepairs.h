@@ -10,6 +10,7 @@ namespace BenchRepairs {
 struct Timing {
     double ms = -1, bare = -1;   // medians
     QString note;                // why nothing was measured
+    QString statements;          // how many statements each ran (BenchLists::compared)
 };
 Timing record(int runs, const QDate& day);
 Timing collect(int runs, const QDate& day);

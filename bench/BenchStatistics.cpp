@@ -25,9 +25,13 @@
 #include <QTabWidget>
 #include <QSqlError>
 #include <algorithm>
+#include <atomic>
+#include <future>
+#include <latch>
+#include <memory>
 #include <string>
 #include <unordered_set>
-#include <memory>
+#include <vector>
 
 using namespace Statistics;
 
@@ -49,54 +53,111 @@ void bareGrid(const Select& s, const QString& order, const QStringList& sums)
     q.finish();
 }
 
-// The business report's bare: its statements on a plain connection of its own (opened for the
-// run, as the report opens its readers), in one read transaction: the five sources' reads
-// (BusinessReport::sourceStatements) one after another, each line's values read; a row per
-// product read (codes as they come, no sums) written to a TEMP table like the report's by one
-// prepared INSERT; the grid's first page read from it.
-void bareBusinessReport(const Period& p)
-{
-    static int n = 0;
-    const QString name = QStringLiteral("bare-business-report-%1").arg(++n);
+// A plain connection of the bare's own to the shop's file, for the run (as the report opens its
+// readers), closed and removed at its end; on the thread that made it.
+class PlainConnection {
+public:
+    explicit PlainConnection(const QString& file)
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(Database::fileOf(dm().db().databaseName()));
+        static std::atomic<int> n{0};
+        m_name = QStringLiteral("bare-business-report-%1").arg(++n);
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        db.setDatabaseName(file);
         if (!db.open())
             throw AppError(db.lastError().text());
-        Sql::Statement(db, QStringLiteral("CREATE TEMP TABLE %1 (id INTEGER PRIMARY KEY, cpbh TEXT COLLATE NOCASE, gsjh REAL, "
-                                          "gsjhje REAL, gsth REAL, gsthje REAL, khxf REAL, khxfje REAL, khth REAL, khthje REAL, kc REAL)")
-                               .arg(BusinessReport::workTable()))
-            .run();
-        Sql::Statement(db, QStringLiteral("BEGIN")).run();
-        std::unordered_set<std::string> products;
-        double values = 0;
-        bool stock = true;   // the first source, without an amount
-        for (const Select& s : BusinessReport::sourceStatements(p, BusinessReport::AllWarehouses)) {
-            Sql::Statement line(db, s.sql, s.binds);
-            while (line.next()) {
-                const QByteArrayView code = line.text(0);
-                products.emplace(code.data(), size_t(code.size()));
-                values += line.number(1) + (stock ? 0 : line.number(2));
-            }
-            stock = false;
+    }
+    ~PlainConnection()
+    {
+        QSqlDatabase::database(m_name, false).close();
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    PlainConnection(const PlainConnection&) = delete;
+    PlainConnection& operator=(const PlainConnection&) = delete;
+    QSqlDatabase db() const { return QSqlDatabase::database(m_name, false); }
+    void run(const QString& sql) const { Sql::Statement(db(), sql).run(); }
+
+private:
+    QString m_name;
+};
+
+// What the lines of a reader's list bring: the products met and their values added up.
+struct ReadLines {
+    std::unordered_set<std::string> products;
+    double values = 0;
+};
+
+void readList(const QSqlDatabase& db, const QList<Select>& list, ReadLines& into)
+{
+    for (const Select& s : list) {
+        Sql::Statement line(db, s.sql, s.binds);
+        const bool amount = !s.sql.contains(QLatin1String(" FROM kc"));   // the stock's read has none
+        while (line.next()) {
+            const QByteArrayView code = line.text(0);
+            into.products.emplace(code.data(), size_t(code.size()));
+            into.values += line.number(1) + (amount ? line.number(2) : 0);
         }
-        Sql::Statement add(db, QStringLiteral("INSERT INTO temp.%1 (cpbh, gsjh, gsjhje, gsth, gsthje, khxf, khxfje, khth, khthje, kc) "
-                                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                                   .arg(BusinessReport::workTable()));
-        for (const std::string& code : products) {
+    }
+}
+
+// The business report's bare, read as the report reads: its statements on plain connections of
+// their own (opened for the run), side by side as BusinessReport::readerStatements lists them, each
+// list on a connection of its own (the first on this thread, the others on threads), every one
+// beginning its read while the report's connection holds the file's write lock, which goes when
+// the last has begun; each line's values read; a row per product met (no sums) written to a TEMP
+// table like the report's by one prepared INSERT; the grid's first page read from it.
+void bareBusinessReport(const Period& p)
+{
+    const QString file = Database::fileOf(dm().db().databaseName());
+    const QList<QList<Select>> lists = BusinessReport::readerStatements(p, BusinessReport::AllWarehouses);
+    PlainConnection report(file);
+    report.run(QStringLiteral("CREATE TEMP TABLE %1 (id INTEGER PRIMARY KEY, cpbh TEXT COLLATE NOCASE, gsjh REAL, "
+                              "gsjhje REAL, gsth REAL, gsthje REAL, khxf REAL, khxfje REAL, khth REAL, khthje REAL, kc REAL)")
+                   .arg(BusinessReport::workTable()));
+    std::vector<ReadLines> read(size_t(lists.size()));
+    {
+        report.run(QStringLiteral("BEGIN IMMEDIATE"));
+        std::latch begun(lists.size());
+        const auto begin = [&](const PlainConnection& c) {
+            c.run(QStringLiteral("BEGIN"));
+            c.run(QStringLiteral("SELECT 1 FROM sqlite_master LIMIT 1"));   // the state is taken at the first read
+            begun.count_down();
+        };
+        std::vector<std::future<void>> beside;
+        for (qsizetype i = 1; i < lists.size(); ++i)
+            beside.push_back(std::async(std::launch::async, [&, i] {
+                const PlainConnection c(file);
+                begin(c);
+                readList(c.db(), lists.at(i), read[size_t(i)]);
+                c.run(QStringLiteral("COMMIT"));
+            }));
+        const PlainConnection first(file);
+        begin(first);
+        begun.wait();
+        report.run(QStringLiteral("ROLLBACK"));
+        readList(first.db(), lists.first(), read.front());
+        first.run(QStringLiteral("COMMIT"));
+        for (std::future<void>& f : beside)
+            f.get();
+    }
+    report.run(QStringLiteral("BEGIN"));
+    Sql::Statement add(report.db(), QStringLiteral("INSERT INTO temp.%1 (cpbh, gsjh, gsjhje, gsth, gsthje, khxf, khxfje, khth, khthje, kc) "
+                                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                                        .arg(BusinessReport::workTable()));
+    std::unordered_set<std::string> written;
+    for (const ReadLines& r : read)
+        for (const std::string& code : r.products) {
+            if (!written.insert(code).second)
+                continue;
             add.bind(0, QByteArrayView(code));
             for (int c = 1; c <= 9; ++c)
-                add.bind(c, values);
+                add.bind(c, r.values);
             add.run();
         }
-        const Select shown = BusinessReport::result();
-        Sql::Statement page(db, QStringLiteral("SELECT * FROM (%1) ORDER BY cpbh LIMIT 200").arg(shown.sql));
-        while (page.next()) {
-        }
-        Sql::Statement(db, QStringLiteral("COMMIT")).run();
-        db.close();
+    const Select shown = BusinessReport::result();
+    Sql::Statement page(report.db(), QStringLiteral("SELECT * FROM (%1) ORDER BY cpbh LIMIT 200").arg(shown.sql));
+    while (page.next()) {
     }
-    QSqlDatabase::removeDatabase(name);
+    report.run(QStringLiteral("COMMIT"));
 }
 
 struct Case {
@@ -262,8 +323,8 @@ QStringList statisticsProbeForms()
 QString statisticsBareIs(const QString& form)
 {
     if (form == QLatin1String("tj_yybb_frm"))
-        return QStringLiteral("on a plain connection, one read: its 5 sources' statements, a row per product written, "
-                              "the first page");
+        return QStringLiteral("on plain connections, read side by side as the report reads (begun under the write "
+                              "lock): its sources' statements, a row per product written, the first page");
     if (form == QLatin1String("tj_fl_frm") || form == QLatin1String("tj_jhfl_frm"))
         return QStringLiteral("the work table prepared, the grouping's count with footer and first page, the top ten");
     return QStringLiteral("the facts' count with footer (their totals statement), the first page in its order");

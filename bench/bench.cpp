@@ -10,7 +10,8 @@
 //   txl-bench --stats-probe FOLDER FORM LASTDAY year|all|open form|bare warm|cold  (a statistics form's;
 //     open: its own first search on today's date only)
 //   txl-bench --backup-loop FOLDER   (backups one after another until killed)
-//   txl-bench --report-loop FOLDER LASTDAY cold|warm   (the business report, 全部, again and again until killed)
+//   txl-bench --report-loop FOLDER LASTDAY cold|warm business|purchase-summary   (the business report or
+//     the purchase summary, 全部, again and again until killed)
 //   txl-bench --long-probe print|export FOLDER LASTDAY   (one long print or export, its own peak)
 #include "BenchStatistics.h"
 #include "BenchWindows.h"
@@ -26,6 +27,7 @@
 #include "core/GridModel.h"
 #include "core/ListQuery.h"
 #include "core/Prompt.h"
+#include "core/Money.h"
 #include "core/Schema.h"
 #include "core/Sql.h"
 #include "finance/MoneyLedger.h"
@@ -52,6 +54,7 @@
 #include "report/ReportService.h"
 #include "sales/SaleDraft.h"
 #include "statistics/BusinessReport.h"
+#include "statistics/Summary.h"
 #include "sales/forms/DraftEntry_frm.h"
 #include "purchasing/PurchaseDraft.h"
 #include "purchasing/PurchasePosting.h"
@@ -375,6 +378,30 @@ struct NamedChecks {
     QList<QSqlQuery> checks;
 };
 
+// The balance rule as a posting applies it (MoneyLedger::applyBalanceRule): the party's balances
+// read, and where arrears and credit both stand, netted by one update.
+struct BalanceRule {
+    BalanceRule(const QSqlDatabase& db, const char* partyTable)
+        : read(prepared(db, (QByteArray("SELECT jiesuanje, qiankuanje, yucunje FROM ") + partyTable + " WHERE bianhao = ?").constData())),
+          net(prepared(db, (QByteArray("UPDATE ") + partyTable + " SET qiankuanje = ?, yucunje = ? WHERE bianhao = ?").constData()))
+    {
+    }
+    void run(const QString& party)
+    {
+        runPrepared(read, {party});
+        if (!read.next())
+            throw AppError(QStringLiteral("the party is gone"));
+        const qint64 arrears = Money::fromVariant(read.value(1)).units(), credit = Money::fromVariant(read.value(2)).units();
+        read.finish();
+        const qint64 left = arrears - credit;
+        if (std::max<qint64>(left, 0) != arrears || std::max<qint64>(-left, 0) != credit)
+            runPrepared(net, {Money::fromUnits(std::max<qint64>(left, 0)).toDb(), Money::fromUnits(std::max<qint64>(-left, 0)).toDb(),
+                              party});
+    }
+    QSqlQuery read;
+    QSqlQuery net;
+};
+
 // The check of a posting that moves units (BundleService::refuseUnitsOf): no product of a line
 // with units is a bundle or a bundle's component, one statement per product.
 struct BundleCheck {
@@ -445,15 +472,20 @@ Row postRow(ShopRandom& rnd, int runs, const QDate& day)
     QSqlDatabase db = dm().db();
     NumberDraw draw(db, "yewuzhu");
     NamedChecks named(db, Documents::KindId::Sale);
-    QSqlQuery balances = prepared(db, "UPDATE khinfo SET jiesuanje = round(COALESCE(jiesuanje, 0) + ?, 4) WHERE bianhao = ?");
+    QSqlQuery balances = prepared(db, "UPDATE khinfo SET jiesuanje = round(COALESCE(jiesuanje, 0) + ?, 4), "
+                                      "qiankuanje = round(COALESCE(qiankuanje, 0) + ?, 4), yucunje = round(COALESCE(yucunje, 0) + ?, 4) "
+                                      "WHERE bianhao = ?");
+    BalanceRule rule(db, "khinfo");
+    QSqlQuery keepsStock = prepared(db, "SELECT sfjkc FROM sp WHERE bianhao = ?");
     QSqlQuery points = prepared(db, "INSERT INTO jfmx (khbianhao, ywybianhao, rq, jf, shiyou, bz, zj, djh) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
     QSqlQuery jifen = prepared(db, "UPDATE khinfo SET jifen = round(COALESCE(jifen, 0) + ?, 4) WHERE bianhao = ?");
-    QSqlQuery journal = prepared(db, "INSERT INTO gsccmx (kahao, jine, mx, ywybianhao, khmc, khbianhao, gl, lsh, rq) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    QSqlQuery journal = prepared(db, "INSERT INTO gsccmx (kahao, jine, mx, ywybianhao, khmc, gl, lsh, rq) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
     QSqlQuery account = prepared(db, "UPDATE gscc SET jine = round(COALESCE(jine, 0) + ?, 4) WHERE bianhao = ?");
     QSqlQuery header = prepared(db, "INSERT INTO yewuzhu (fdbianhao, liushuihao, zddanjuhao, riqi, khbianhao, ckbianhao, jbywybianhao, zjine, zhekou, "
                             "yfjine, sfjine, qkjine, zshuliang, qita, beizhu, gscc, chae, zdyouhui, sfpf, jifen, djzhuangtai, sfshangchuan, yddh) "
                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    QSqlQuery mark = prepared(db, "UPDATE spch SET sl = 0 WHERE rowid = ? AND spbianhao = ? AND ckbianhao = ? AND sl = ? RETURNING ch1, rq");
+    QSqlQuery mark = prepared(db, "UPDATE spch SET sl = 0 WHERE rowid = ? AND spbianhao = ? AND ckbianhao = ? AND ch1 = ? AND sl = ? "
+                                  "RETURNING ch1, rq");
     QSqlQuery moved = prepared(db, HistoryInsert);   // the unit's history
     QSqlQuery line = prepared(db, "INSERT INTO yewuc (liushuihao, spbianhao, ckbianhao, danjia, xjjine, avgprice, ywybianhao, khbianhao, sfpf, ch1, "
                           "xsrq, shuliang, zhekou, zdyms, tcds) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
@@ -463,9 +495,9 @@ Row postRow(ShopRandom& rnd, int runs, const QDate& day)
     QHash<const SaleDraft*, QList<QVariantList>> unitsOf;
     for (const SaleDraft& d : drafts)
         for (qint64 u : d.takenUnits().keys()) {
-            QSqlQuery q = Sql::query(db, QStringLiteral("SELECT spbianhao, ckbianhao FROM spch WHERE rowid = ?"), {u});
+            QSqlQuery q = Sql::query(db, QStringLiteral("SELECT spbianhao, ckbianhao, ch1 FROM spch WHERE rowid = ?"), {u});
             if (q.next())
-                unitsOf[&d] << QVariantList{u, q.value(0), q.value(1)};
+                unitsOf[&d] << QVariantList{u, q.value(0), q.value(1), q.value(2)};
         }
     const auto bare = [&](const SaleDraft& d) {
         const auto& h = d.header;
@@ -473,10 +505,11 @@ Row postRow(ShopRandom& rnd, int runs, const QDate& day)
         if (!db.transaction())
             throw AppError(db.lastError().text());
         const QString number = draw.next(QStringLiteral("BARE"));
-        runPrepared(balances, {h.paid.toDb(), h.customerCode});
+        runPrepared(balances, {h.paid.toDb(), 0, 0, h.customerCode});
+        rule.run(h.customerCode);
         runPrepared(points, {h.customerCode, h.salespersonCode, day, d.totalPoints(), QStringLiteral("销售"), number, QStringLiteral("增加"), number});
         runPrepared(jifen, {d.totalPoints(), h.customerCode});
-        runPrepared(journal, {h.accountCode, h.paid.toDb(), QStringLiteral("销售"), h.salespersonCode, h.customerName, h.customerCode,
+        runPrepared(journal, {h.accountCode, h.paid.toDb(), QStringLiteral("销售"), h.salespersonCode, h.customerName,
                       QStringLiteral("yewuzhu"), number, day});
         runPrepared(account, {h.paid.toDb(), h.accountCode});
         runPrepared(header, {QString(), number, QString(), day, h.customerCode, d.warehouse(), h.salespersonCode, d.linesTotal().toDb(), 1.0,
@@ -490,18 +523,27 @@ Row postRow(ShopRandom& rnd, int runs, const QDate& day)
         for (const SaleLine& l : d.lines) {
             runPrepared(line, {number, l.productCode, l.warehouseCode, l.price.toDb(), l.subtotal.toDb(), l.avgPrice.toDb(), h.salespersonCode,
                        h.customerCode, l.saleMode, l.serials, day, l.quantity, l.discount, l.remark, l.commission});
-            runPrepared(kc, {l.productCode, -l.quantity, l.warehouseCode});
+            // service goods keep no stock
+            runPrepared(keepsStock, {l.productCode});
+            const bool stocked = !keepsStock.next() || keepsStock.value(0).toString() != QStringLiteral("否");
+            keepsStock.finish();
+            if (stocked)
+                runPrepared(kc, {l.productCode, -l.quantity, l.warehouseCode});
         }
         named.run(number);
         if (!db.commit())
             throw AppError(db.lastError().text());
     };
+    QStringList programRan, bareRan;   // each one's statements, caught on its first run
     const BenchTiming::Pair p = BenchTiming::alternated(
-        runs, [&](int i) { SalePosting::post(drafts[2 * i]); }, [&](int i) { bare(drafts[2 * i + 1]); });
+        runs, BenchLists::caughtOnFirst(db, programRan, [&](int i) { SalePosting::post(drafts[2 * i]); }),
+        BenchLists::caughtOnFirst(db, bareRan, [&](int i) { bare(drafts[2 * i + 1]); }));
     r.ms = p.ms;
     r.bare = p.bare;
-    r.bareIs = QStringLiteral("its rows by prepared statements, the number checked unused, each unit by its checked "
-                              "change, the named records checked");
+    r.note += (r.note.isEmpty() ? QString() : QStringLiteral("; ")) + BenchLists::compared(programRan, bareRan);
+    r.bareIs = QStringLiteral("its rows by prepared statements, the number checked unused, the balances and the balance "
+                              "rule, each unit by its checked change, each line's product asked whether it keeps stock, "
+                              "the named records checked");
     return r;
 }
 
@@ -690,19 +732,22 @@ Row purchaseDeleteRow(int runs, const QDate& day, int count, bool withBare)
             throw AppError(db.lastError().text());
     };
     QList<double> times, bareTimes;
+    QStringList programRan, bareRan;   // each one's statements, caught on its first run
+    const auto remove = BenchLists::caughtOnFirst(db, programRan, [](int, const QString& n) { PurchasePosting::remove(n); });
+    const auto bareRemove = BenchLists::caughtOnFirst(db, bareRan, [&](int, const QString& n) { bare(n); });
     for (int i = 0; i < runs; ++i) {
         QStringList serials;
         const QString number = postOne(serials);
         QElapsedTimer c;
         c.start();
-        PurchasePosting::remove(number);
+        remove(i, number);
         times << c.nsecsElapsed() / 1e6;
         if (!withBare)
             continue;
         QStringList others;
         const QString other = postOne(others);
         c.restart();
-        bare(other);
+        bareRemove(i, other);
         bareTimes << c.nsecsElapsed() / 1e6;
     }
     r.ms = median(times);
@@ -710,6 +755,7 @@ Row purchaseDeleteRow(int runs, const QDate& day, int count, bool withBare)
         r.bare = median(bareTimes);
         r.bareIs = QStringLiteral("every statement the delete runs, its reads included, prepared; the serials matched "
                                   "to the history rows by a table (linear)");
+        r.note = BenchLists::compared(programRan, bareRan);
     }
     return r;
 }
@@ -787,8 +833,8 @@ Row transferPostRow(ShopRandom& rnd, int runs, const QDate& day)
                           "VALUES (?, ?, ?, ?, ?, ?, ?)");
     QSqlQuery kc = prepared(db, "INSERT INTO kc (spbianhao, kcshuliang, ckbianhao) VALUES (?, round(?, 4), ?) ON CONFLICT (spbianhao, ckbianhao) "
                         "DO UPDATE SET kcshuliang = round(kcshuliang + excluded.kcshuliang, 4)");
-    QSqlQuery unit = prepared(db, "UPDATE spch SET ckbianhao = ? WHERE rowid = ? AND spbianhao = ? AND ckbianhao = ? AND sl = ? "
-                                  "RETURNING ch1, rq");
+    QSqlQuery unit = prepared(db, "UPDATE spch SET ckbianhao = ? WHERE rowid = ? AND spbianhao = ? AND ckbianhao = ? AND ch1 = ? "
+                                  "AND sl = ? RETURNING ch1, rq");
     QSqlQuery moved = prepared(db, HistoryInsert);   // the unit's history
     const auto bare = [&](const TransferDraft& d) {
         if (!db.transaction())
@@ -806,7 +852,8 @@ Row transferPostRow(ShopRandom& rnd, int runs, const QDate& day)
             runPrepared(kc, {l.productCode, -l.quantity, d.source()});
             runPrepared(kc, {l.productCode, l.quantity, d.target()});
             for (qsizetype i = 0; i < l.units.size(); ++i) {
-                if (!moveUnit(unit, {d.target(), l.units[i], l.productCode, d.source(), 1}, moved, QStringLiteral("diaoboz"),
+                if (!moveUnit(unit, {d.target(), l.units[i], l.productCode, d.source(), l.serials.value(i), 1}, moved,
+                              QStringLiteral("diaoboz"),
                               number, l.units[i], d.source()))
                     throw AppError(QStringLiteral("a unit left its warehouse"));
             }
@@ -815,10 +862,13 @@ Row transferPostRow(ShopRandom& rnd, int runs, const QDate& day)
         if (!db.commit())
             throw AppError(db.lastError().text());
     };
+    QStringList programRan, bareRan;   // each one's statements, caught on its first run
     const BenchTiming::Pair p = BenchTiming::alternated(
-        runs, [&](int i) { TransferPosting::post(drafts[2 * i]); }, [&](int i) { bare(drafts[2 * i + 1]); });
+        runs, BenchLists::caughtOnFirst(db, programRan, [&](int i) { TransferPosting::post(drafts[2 * i]); }),
+        BenchLists::caughtOnFirst(db, bareRan, [&](int i) { bare(drafts[2 * i + 1]); }));
     r.ms = p.ms;
     r.bare = p.bare;
+    r.note += (r.note.isEmpty() ? QString() : QStringLiteral("; ")) + BenchLists::compared(programRan, bareRan);
     r.bareIs = QStringLiteral("its rows by prepared statements, the number checked unused, each product's bundle "
                               "check, each unit by its checked change, the named records checked");
     return r;
@@ -834,8 +884,9 @@ Row bundleRow(const QString& name, BenchBundles::Figure (*measure)(int runs), in
     const BenchBundles::Figure f = measure(runs);
     r.ms = f.ms;
     r.bare = f.bare;
-    r.bareIs = QStringLiteral("its stock rows and chushi by prepared statements");
-    r.note = f.note;
+    r.bareIs = QStringLiteral("by prepared statements: the bundle checked to be one and to hold no unit row, its "
+                              "components read with each one's kind and unit rows checked, its stock rows and chushi");
+    r.note = f.note.isEmpty() ? f.statements : f.note;
     return r;
 }
 
@@ -948,8 +999,9 @@ QList<Row> repairRows(int runs, const QDate& lastDay, const std::function<bool(c
         const BenchRepairs::Timing t = figure(runs, lastDay);
         r.ms = t.ms;
         r.bare = t.bare;
-        r.bareIs = QStringLiteral("its rows by statements prepared once");
-        r.note = t.note;
+        r.bareIs = QStringLiteral("every statement it runs, prepared once: its checks and reads, its rows, the named "
+                                  "records checked");
+        r.note = t.note.isEmpty() ? t.statements : t.note;
         rows << r;
     }
     for (const auto& [form, caption] : {std::pair{"spwx_frm", "Tspwx_frm (registered and repaired)"},
@@ -1409,10 +1461,44 @@ Row postDuringBackupRow(const QString& folder, ShopRandom& rnd, int runs, const 
     return r;
 }
 
-// --- a posting while another desk runs the business report ---
-// The business report over every date (全部), one run after another until killed; cold: the file
-// and its log dropped from the page cache before each run. Prints each run's time.
-[[noreturn]] void reportLoop(const QString& folder, const QDate& lastDay, bool cold)
+// --- a posting while another desk runs a statistic ---
+// The statistics another desk runs beside the postings: the business report of every warehouse,
+// or the purchase summary 按供货商 as its search runs (the work table filled, the grid's groups
+// with count and first page, the chart's top ten).
+enum class BesideJob { BusinessReport, PurchaseSummary };
+
+QString jobArgument(BesideJob job)
+{
+    return job == BesideJob::BusinessReport ? QStringLiteral("business") : QStringLiteral("purchase-summary");
+}
+
+QString jobName(BesideJob job)
+{
+    return job == BesideJob::BusinessReport ? QStringLiteral("the business report") : QStringLiteral("the purchase summary");
+}
+
+void runJob(BesideJob job, const Statistics::Period& period)
+{
+    if (job == BesideJob::BusinessReport) {
+        BusinessReport::build(period, BusinessReport::AllWarehouses);
+        return;
+    }
+    const QSqlDatabase db = dm().db();
+    Summary::prepare(Statistics::purchases(), period, false);
+    const Statistics::Select g = Summary::group(Statistics::purchases(), Summary::Key::Party, {});
+    Sql::scalar(db, QStringLiteral("SELECT COUNT(*), SUM(\"数量\"), SUM(\"金额\") FROM (%1)").arg(g.sql), g.binds);
+    Statistics::Select page = g;
+    page.sql += QStringLiteral(" ORDER BY khbianhao LIMIT 200");
+    for (const Statistics::Select& s : {page, Summary::topTen(Statistics::purchases(), Summary::Key::Party, Summary::Measure::Amount)}) {
+        Sql::Statement rows(db, s.sql, s.binds);
+        while (rows.next()) {
+        }
+    }
+}
+
+// The job over every date (全部), one run after another until killed; cold: the file and its log
+// dropped from the page cache before each run. Prints each run's time.
+[[noreturn]] void reportLoop(const QString& folder, const QDate& lastDay, bool cold, BesideJob job)
 {
     ShopFolder::enter(folder);
     Tdm data;
@@ -1424,32 +1510,30 @@ Row postDuringBackupRow(const QString& folder, ShopRandom& rnd, int runs, const 
     for (;;) {
         if (cold)
             BenchTiming::evict(file);
-        out << "report " << BenchTiming::msOf([&] {
-            BusinessReport::build({QDate(2000, 1, 1), lastDay}, BusinessReport::AllWarehouses);
-        }) << Qt::endl;
+        out << "report " << BenchTiming::msOf([&] { runJob(job, {QDate(2000, 1, 1), lastDay}); }) << Qt::endl;
     }
 }
 
-// Sales posted one after another, at random moments, while a second process runs the business
-// report over every date with the file not cached, again and again: the longest wait of a
-// posting, beside the median posting without the report.
-Row postBesideReportRow(const QString& folder, ShopRandom& rnd, int runs, const QDate& day)
+// Sales posted one after another, at random moments, while a second process runs the job over
+// every date with the file not cached, again and again: the longest wait of a posting, beside the
+// median posting without the job.
+Row postBesideReportRow(const QString& folder, ShopRandom& rnd, int runs, const QDate& day, BesideJob job)
 {
-    Row r{QStringLiteral("post a sale while another desk runs the business report (全部, not cached; longest)"),
+    Row r{QStringLiteral("post a sale while another desk runs %1 (全部, not cached; longest)").arg(jobName(job)),
           QStringLiteral("< 1000 ms")};
     r.goal = Row::Goal::Below;
     r.limit = 1000;
     const auto draft = [&] { return besideSale(rnd, day); };
     r.bare = timed(runs, [&] { SalePosting::post(draft()); });
     QProcess reports;
-    startSelf(reports, {QStringLiteral("--report-loop"), folder, day.toString(Qt::ISODate), QStringLiteral("cold")});
+    startSelf(reports, {QStringLiteral("--report-loop"), folder, day.toString(Qt::ISODate), QStringLiteral("cold"), jobArgument(job)});
     if (!waitForWord(reports, "reporting", 600000))
         throw AppError(QStringLiteral("the report loop did not start: ") + QString::fromUtf8(reports.readAllStandardError()));
     QList<double> waits;
     QString failure;
     QByteArray reported;
-    // postings until several reports have run beside them (a report not cached takes about a
-    // second on the full-size shop)
+    // postings until several runs of the job have run beside them (the business report not
+    // cached takes about a second on the full-size shop)
     const auto reportsDone = [&] {
         reports.waitForReadyRead(0);
         reported += reports.readAllStandardOutput();
@@ -1458,7 +1542,7 @@ Row postBesideReportRow(const QString& folder, ShopRandom& rnd, int runs, const 
     const int postings = std::max(30, 3 * runs), reportRuns = std::max(5, runs);
     for (int i = 0; (i < postings || reportsDone() < reportRuns) && i < 50 * postings && failure.isEmpty(); ++i) {
         const SaleDraft d = draft();
-        QThread::msleep(rnd.below(200));   // a moment anywhere in a run of the report
+        QThread::msleep(rnd.below(200));   // a moment anywhere in a run of the job
         waits << timedPosting(d, failure);
     }
     const bool alive = reports.state() == QProcess::Running;
@@ -1471,12 +1555,12 @@ Row postBesideReportRow(const QString& folder, ShopRandom& rnd, int runs, const 
             reportTimes << line.mid(7).toDouble();
     r.ms = *std::max_element(waits.cbegin(), waits.cend());
     r.bareIs = QStringLiteral("a posting alone");
-    r.note = QStringLiteral("%1 postings, median %2 ms; %3 reports ran beside, median %4 ms")
-                 .arg(waits.size()).arg(fmt(median(waits))).arg(reportTimes.size()).arg(fmt(median(reportTimes)));
+    r.note = QStringLiteral("%1 postings, median %2 ms; %3 runs of %4 beside, median %5 ms")
+                 .arg(waits.size()).arg(fmt(median(waits))).arg(reportTimes.size()).arg(jobName(job)).arg(fmt(median(reportTimes)));
     if (!failure.isEmpty())
         r.note += QStringLiteral("; a posting failed: ") + failure.section(QLatin1Char('\n'), 0, 0);
     if (!alive)
-        r.note += QStringLiteral("; the report loop ended: ") + QString::fromUtf8(reports.readAllStandardError()).trimmed();
+        r.note += QStringLiteral("; the loop ended: ") + QString::fromUtf8(reports.readAllStandardError()).trimmed();
     return r;
 }
 
@@ -1798,8 +1882,9 @@ int runBench(QApplication&, const ShopCli::Options& o)
     rows << listFigures(work.path(), o.size.lastDay, runs, wanted);
     if (wanted(QStringLiteral("post a sale while another desk backs up")))
         rows << postDuringBackupRow(work.path(), rnd, runs, o.size.lastDay);
-    if (wanted(QStringLiteral("post a sale while another desk runs the business report")))
-        rows << postBesideReportRow(work.path(), rnd, runs, o.size.lastDay);
+    for (const BesideJob job : {BesideJob::BusinessReport, BesideJob::PurchaseSummary})
+        if (wanted(QStringLiteral("post a sale while another desk runs ") + jobName(job)))
+            rows << postBesideReportRow(work.path(), rnd, runs, o.size.lastDay, job);
     if (wanted(QStringLiteral("print a year's sales list to PDF")))
         rows << longFigure(QStringLiteral("print a year's sales list to PDF"), QStringLiteral("print"), work.path(),
                            o.size.lastDay, runs, false);
@@ -1888,8 +1973,9 @@ int main(int argc, char* argv[])
                                        args[7] == QLatin1String("cold"));
         if (args.size() == 3 && args[1] == QLatin1String("--backup-loop"))
             backupLoop(args[2]);
-        if (args.size() == 5 && args[1] == QLatin1String("--report-loop"))
-            reportLoop(args[2], QDate::fromString(args[3], Qt::ISODate), args[4] == QLatin1String("cold"));
+        if (args.size() == 6 && args[1] == QLatin1String("--report-loop"))
+            reportLoop(args[2], QDate::fromString(args[3], Qt::ISODate), args[4] == QLatin1String("cold"),
+                       args[5] == jobArgument(BesideJob::PurchaseSummary) ? BesideJob::PurchaseSummary : BesideJob::BusinessReport);
         if (args.size() == 5 && args[1] == QLatin1String("--long-probe"))
             return longProbe(args[2], args[3], QDate::fromString(args[4], Qt::ISODate));
         const ShopCli::Options o = ShopCli::parse(args);

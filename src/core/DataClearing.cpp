@@ -98,7 +98,8 @@ void clearTables(const QStringList& tables)
                     Sql::exec(db, sql);
                 linesCleared = true;
             }
-            Sql::exec(db, QStringLiteral("DELETE FROM ") + table);
+            // The file's table: a summary's TEMP work table of the same name hides it otherwise.
+            Sql::exec(db, QStringLiteral("DELETE FROM main.") + table);
         }
     }
     if (linesCleared) {

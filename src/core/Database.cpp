@@ -10,7 +10,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
-#include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -19,6 +18,7 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <memory>
@@ -118,10 +118,18 @@ Problem describe(const QSqlDatabase& db, const QString& path)
     return {};
 }
 
+// What a connection's older-file gate knows of the file's schema version.
+constexpr int kNotAFile = -2;        // not opened by openExisting (or closed): no older-file gate
+constexpr int kVersionUnread = -1;   // to be read before the next statement is prepared
+
 // The write gates by connection name. An entry stays for the run once made: the commit hook of
 // the connection points at it.
 struct Gate {
     WriteGate verdict;   // read and written under the mutex
+    // The file's version as last read on the connection's own thread; a version below the
+    // program's closes the file to every write until the upgrade.
+    std::atomic<int> version{kNotAFile};
+    sqlite3* handle = nullptr;   // the engine's connection the hooks are installed on
 };
 struct Gates {
     QMutex mutex;
@@ -153,25 +161,58 @@ std::optional<QString> askGate(const Gate* gate, bool wait)
     return verdict ? verdict(wait) : QString();
 }
 
+thread_local int t_olderFileWrites = 0;
+
+// The older-file gate is shut: the connection's file is of an older version and no write the
+// older file takes (OlderFileWrites) runs on this thread.
+bool olderShut(const Gate* gate)
+{
+    const int version = gate->version.load();
+    return t_olderFileWrites == 0 && version >= 0 && version < Schema::CurrentVersion;
+}
+
+// The file's version read on the engine's own connection (a pragma: the authorizer lets it by).
+int readVersion(sqlite3* h)
+{
+    sqlite3_stmt* st = nullptr;
+    int version = kVersionUnread;
+    if (sqlite3_prepare_v2(h, "PRAGMA user_version", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        version = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    return version;
+}
+
 // Every commit of a write, a single statement's included: a refusal turns it into a rollback.
 // The file is locked here, so it must not wait (the check could not read it); a verdict still
-// to come does not stop it.
+// to come does not stop it. A write to the file of an older version is refused here too (a
+// statement prepared before the file was set back), never one to the temporary tables alone.
 int commitIfAllowed(void* gate)
 {
-    return askGate(static_cast<const Gate*>(gate), false).value_or(QString()).isEmpty() ? 0 : 1;
+    const Gate* g = static_cast<const Gate*>(gate);
+    if (olderShut(g) && (!g->handle || sqlite3_txn_state(g->handle, "main") == SQLITE_TXN_WRITE))
+        return 1;
+    return askGate(g, false).value_or(QString()).isEmpty() ? 0 : 1;
 }
 
 // Set while prepareStatement prepares: a write held back for the verdict may wait outside the
 // engine's call and be prepared again; the authorizer notes that it held one back.
 thread_local bool t_canWaitOutside = false;
 thread_local bool t_heldBack = false;
+// Set when the authorizer turned a write back because the file is of an older version.
+thread_local bool t_olderRefused = false;
 
 // A statement that would change the file, asked while it is prepared (no lock held): it waits
 // for the verdict (outside the call where it can), and a refused one is not prepared at all.
 // Temporary tables are not the file.
-int prepareIfAllowed(void* gate, int action, const char*, const char*, const char* database, const char*)
+int prepareIfAllowed(void* gate, int action, const char* first, const char* second, const char* database, const char*)
 {
+    Gate* g = static_cast<Gate*>(gate);
     switch (action) {
+    case SQLITE_PRAGMA:
+        // The version set on the connection itself (a file set back): read again before the next.
+        if (second && first && qstricmp(first, "user_version") == 0 && g->version.load() != kNotAFile)
+            g->version = kVersionUnread;
+        return SQLITE_OK;
     case SQLITE_INSERT:
     case SQLITE_UPDATE:
     case SQLITE_DELETE:
@@ -192,7 +233,11 @@ int prepareIfAllowed(void* gate, int action, const char*, const char*, const cha
     }
     if (!database || qstrcmp(database, "main") != 0)
         return SQLITE_OK;
-    const Gate* g = static_cast<const Gate*>(gate);
+    // A file of an older version takes no write before its upgrade, and waits for no verdict.
+    if (olderShut(g)) {
+        t_olderRefused = true;
+        return SQLITE_DENY;
+    }
     // No event loop may run inside the engine's call: a statement prepared through
     // prepareStatement is turned back while the verdict is to come and waits outside the call.
     // Any other (a tool's own query) waits here, as no window is to be kept answering.
@@ -207,17 +252,33 @@ int prepareIfAllowed(void* gate, int action, const char*, const char*, const cha
     return askGate(g, true).value_or(QString()).isEmpty() ? SQLITE_OK : SQLITE_DENY;
 }
 
-// The connections openExisting opened (a file of this program), by name, until closed.
-struct OpenedFiles {
-    QMutex mutex;
-    QSet<QString> names;
-};
-OpenedFiles& openedFiles()
+// The gate of a connection, when one was ever made for its name.
+Gate* existingGate(const QSqlDatabase& db)
 {
-    static OpenedFiles o;
-    return o;
+    Gates& g = gates();
+    QMutexLocker lock(&g.mutex);
+    return g.byName.value(db.connectionName()).get();
 }
-thread_local int t_olderFileWrites = 0;
+
+// The file's version as the connection's older-file gate knows it; kNotAFile for a connection
+// openExisting did not open. A version not known yet or older than the program's is read again
+// (an upgrade on another connection frees the file at once), a current one only with again (a
+// file set back by another connection, as the tests and the bench do).
+int versionOf(const QSqlDatabase& db, Gate* gate, bool again)
+{
+    if (!gate)
+        return kNotAFile;
+    const int known = gate->version.load();
+    if (known == kNotAFile || (!again && known >= Schema::CurrentVersion))
+        return known;
+    sqlite3* h = handleOf(db);
+    const int version = h ? readVersion(h) : kVersionUnread;
+    // a version that cannot be read now (a busy file) leaves the one known before
+    if (version == kVersionUnread && known >= 0)
+        return known;
+    gate->version = version;
+    return version;
+}
 
 struct WaiterState {
     QMutex mutex;
@@ -257,15 +318,12 @@ QSqlDatabase openExisting(const QString& path, const QString& connectionName)
     }
     if (sqlite3* h = handleOf(db)) {
         Gate* gate = gateOf(connectionName);
+        gate->handle = h;
+        gate->version = readVersion(h);
         sqlite3_set_authorizer(h, &prepareIfAllowed, gate);
         sqlite3_commit_hook(h, &commitIfAllowed, gate);
     }
     DeskTurn::keep(connectionName, path);
-    {
-        OpenedFiles& o = openedFiles();
-        QMutexLocker lock(&o.mutex);
-        o.names.insert(connectionName);
-    }
     return db;
 }
 
@@ -273,25 +331,15 @@ QString olderFileRefusal(const QSqlDatabase& db)
 {
     if (t_olderFileWrites > 0)
         return {};
-    {
-        OpenedFiles& o = openedFiles();
-        QMutexLocker lock(&o.mutex);
-        if (!o.names.contains(db.connectionName()))
-            return {};
-    }
-    QSqlQuery q(db);
-    // A version that cannot be read is left to the transaction's own begin, which meets the same.
-    if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
-        return {};
-    const int version = q.value(0).toInt();
-    q.finish();
-    return version < Schema::CurrentVersion ? olderFileText(version) : QString();
+    // A version that cannot be read is left to the statement's own run, which meets the same.
+    const int version = versionOf(db, existingGate(db), true);
+    return version >= 0 && version < Schema::CurrentVersion ? olderFileText(version) : QString();
 }
 
 QString olderFileText(int version)
 {
     return QStringLiteral("数据库是旧版本（%1），本程序使用版本 %2。\n\n请先用“升级数据库”把数据库升级到当前版本："
-                          "升级之前不能保存或删除任何单据。")
+                          "升级之前只能升级数据库、备份数据库或退出，其他功能都不能使用。")
         .arg(version)
         .arg(Schema::CurrentVersion);
 }
@@ -424,8 +472,12 @@ DbFault faultOf(const QSqlDatabase& db, const QSqlError& error)
         const int code = error.nativeErrorCode().toInt(&ok);
         sqlite3* h = handleOf(db);
         if (ok && ((code & 0xff) == SQLITE_AUTH || code == SQLITE_CONSTRAINT_COMMITHOOK
-                   || (code == SQLITE_CONSTRAINT && h && sqlite3_extended_errcode(h) == SQLITE_CONSTRAINT_COMMITHOOK)))
+                   || (code == SQLITE_CONSTRAINT && h && sqlite3_extended_errcode(h) == SQLITE_CONSTRAINT_COMMITHOOK))) {
+            // the older-file gate's refusal is no damage
+            if (const Gate* gate = existingGate(db); gate && olderShut(gate))
+                return fault;
             return DbFault::Damaged;
+        }
         return fault;
     }
     if (fault != DbFault::Io && fault != DbFault::CantOpen)
@@ -521,17 +573,25 @@ QString mayWrite(const QSqlDatabase& db)
 
 bool prepareStatement(const QSqlDatabase& db, const std::function<bool()>& prepare)
 {
+    Gate* gate = existingGate(db);
+    // The version is known before the engine's call, where no statement may be run.
+    const int version = versionOf(db, gate, false);
     {
         struct Outside {
             Outside()
             {
                 t_canWaitOutside = true;
                 t_heldBack = false;
+                t_olderRefused = false;
             }
             ~Outside() { t_canWaitOutside = false; }
         } outside;
         if (prepare())
             return true;
+        // A file of an older version: a write is refused, and a statement that meets a table or
+        // a column the upgrade brings is refused in the same words, never in the engine's.
+        if (t_olderRefused || (gate && olderShut(gate)))
+            throw DbError(olderFileText(version));
         if (!t_heldBack)
             return false;
     }
@@ -590,9 +650,12 @@ void close(const QString& connectionName)
 {
     DeskTurn::drop(connectionName);
     {
-        OpenedFiles& o = openedFiles();
-        QMutexLocker lock(&o.mutex);
-        o.names.remove(connectionName);
+        Gates& g = gates();
+        QMutexLocker lock(&g.mutex);
+        if (Gate* gate = g.byName.value(connectionName).get()) {
+            gate->version = kNotAFile;
+            gate->handle = nullptr;
+        }
     }
     {
         QSqlDatabase db = QSqlDatabase::database(connectionName, false);

@@ -18,17 +18,21 @@ namespace Database {
 QSqlDatabase openExisting(const QString& path, const QString& connectionName);
 
 // A file of an older schema version than the program's opens (the upgrade wizard, 升级数据库,
-// must reach it), but no posting or delete writes to it until it is upgraded: the outermost
-// Transaction of a connection opened by openExisting asks olderFileRefusal before it begins and
-// throws the refusal as an AppError. The version is read at each ask, so an upgrade made by the
-// wizard (on a connection of its own) or by another desk frees the connection at once. Empty for
-// a current file, a connection not opened by openExisting, and on a thread where OlderFileWrites
-// lives.
+// must reach it), but nothing writes to it until it is upgraded. The older-file gate of a
+// connection opened by openExisting is asked where the write gate is: the outermost Transaction
+// asks olderFileRefusal before it begins (and throws it as an AppError); every statement that
+// would change the file is refused when it is prepared (prepareStatement throws it as a DbError,
+// and a statement that fails to prepare on such a file, meeting a table or column the upgrade
+// brings, is refused in the same words); a commit that wrote to the file is turned back. The
+// version is read at each ask while the file is older, so an upgrade made by the wizard (on a
+// connection of its own) or by another desk frees the connection at once. Empty for a current
+// file, a connection not opened by openExisting, and on a thread where OlderFileWrites lives.
 QString olderFileRefusal(const QSqlDatabase& db);
-// What a start on an older file says, and what each refused write says.
+// What a start on an older file says, and what each refused entry and write says.
 QString olderFileText(int version);
 // The writes an older file takes before its upgrade, on the calling thread while one lives: the
-// upgrade's own, and the shop's name the start asks for before the upgrade can be reached.
+// upgrade's own, and the shop's name the start asks for before the upgrade can be reached (only
+// when the shop has none).
 class OlderFileWrites {
 public:
     OlderFileWrites();
@@ -106,7 +110,9 @@ QString mayWrite(const QSqlDatabase& db);
 // then answered by the verdict. Every statement the program runs is prepared this way (Sql), so
 // no write outside a transaction waits on the program's thread without the waiter either. No kind
 // of write is let through before the verdict: a number drawn or a setting saved changes pages a
-// damaged file may share with the documents.
+// damaged file may share with the documents. On a file of an older version a write, and any
+// statement that cannot be prepared, throws the older-file refusal (DbError, olderFileText)
+// at once, waiting for no verdict.
 bool prepareStatement(const QSqlDatabase& db, const std::function<bool()>& prepare);
 
 // How the run waits for the whole-file check where a user would see the wait (a posting, the

@@ -8,6 +8,8 @@
 
 #include <QSqlQuery>
 
+#include <optional>
+
 namespace Login {
 QStringList userNames()
 {
@@ -32,8 +34,9 @@ Outcome attempt(const QString& name, const QString& password, const Verify& veri
         return Outcome::WrongPassword;
     // A password kept in clear by an older database, or hashed in an earlier form: now that the
     // typed one matched, store it as new passwords are stored. The login is the one place this
-    // happens, as only here is the typed password known to be right.
-    if (PasswordHash::needsRehash(stored))
+    // happens, as only here is the typed password known to be right. A file not yet upgraded
+    // takes no write: its password is stored so at the first login after the upgrade.
+    if (PasswordHash::needsRehash(stored) && Database::olderFileRefusal(dm().db()).isEmpty())
         dm().ExecTempSQL(QStringLiteral("UPDATE log SET password = ? WHERE id = ?"),
                          {PasswordHash::hash(password), id});
     dm().CurrentUserId = id;
@@ -67,8 +70,11 @@ void save(const CompanyInfo& info)
     // Unfilled fields are stored as empty texts, never as NULL.
     const auto text = [](const QString& v) { return v.isNull() ? QStringLiteral("") : v; };
     const QVariantList values{name, text(info.address), text(info.contact), text(info.phone)};
-    // The start asks for it before the upgrade of an older file can be reached.
-    const Database::OlderFileWrites beforeUpgrade;
+    // The start asks for a missing name before the upgrade of an older file can be reached; a
+    // name already given is changed only once the file is upgraded.
+    std::optional<Database::OlderFileWrites> beforeUpgrade;
+    if (isMissing())
+        beforeUpgrade.emplace();
     Transaction t(db);
     const QVariant first = Sql::scalar(db, QStringLiteral("SELECT rowid FROM company ORDER BY rowid LIMIT 1"));
     if (first.isValid()) {

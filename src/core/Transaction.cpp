@@ -95,6 +95,9 @@ void Transaction::commit()
     if (const QSqlError error = run(m_db, QStringLiteral("COMMIT")); error.isValid()) {
         const DbFault fault = Database::faultOf(m_db, error);
         rollback();
+        // The file was set back to an older version while this transaction ran.
+        if (const QString older = Database::olderFileRefusal(m_db); !older.isEmpty())
+            throw AppError(older);
         // The whole-file check may have found the file damaged while this transaction ran.
         if (const QString refused = Database::mayWrite(m_db); !refused.isEmpty())
             throw DbError(refused);

@@ -363,8 +363,10 @@ const QList<OwnedElsewhere>& tablesOwnedElsewhere()
         {QStringLiteral("gyhk"), QStringLiteral("supplier ledger: rows under the number of a supplier's paying document")},
         {QStringLiteral("jfmx"), QStringLiteral("points ledger: rows under a document's number (pointsRows) "
                                                 "and the points documents, which have none")},
-        {QStringLiteral("temp"), QStringLiteral("work table of the sales summary, filled and emptied by it")},
-        {QStringLiteral("tempjh"), QStringLiteral("work table of the purchase summary, filled and emptied by it")},
+        {QStringLiteral("temp"), QStringLiteral("the file's work table of the sales summary, no longer "
+                                                "written: the summary fills a TEMP table of that name")},
+        {QStringLiteral("tempjh"), QStringLiteral("the file's work table of the purchase summary, no longer "
+                                                  "written: the summary fills a TEMP table of that name")},
         {QStringLiteral("spchyd"), QStringLiteral("unit history: a row per unit a document moved, under its number, "
                                                   "written and dropped by the stock ledger's checked changes")},
     };

@@ -13,8 +13,8 @@ struct Probe {
 };
 
 // The tables and columns that may hold the master's code: the kinds' headers, lines and shared
-// lines, then the stock rows and the bundle definitions. Names reach SQL text only from the
-// descriptors and this list.
+// lines, then the stock rows, the bundle definitions and the parties' ledgers. Names reach SQL
+// text only from the descriptors and this list.
 QList<Probe> probesOf(Master master)
 {
     QList<Probe> probes;
@@ -40,6 +40,11 @@ QList<Probe> probesOf(Master master)
     }
     if (master == Master::Warehouse)
         probes << Probe{QStringLiteral("kc"), QStringLiteral("ckbianhao")};
+    // A party's ledger: a payment on account names the party without any document of a kind.
+    if (master == Master::Customer)
+        probes << Probe{QStringLiteral("khhk"), QStringLiteral("khbianhao")};
+    if (master == Master::Supplier)
+        probes << Probe{QStringLiteral("gyhk"), QStringLiteral("khbianhao")};
     return probes;
 }
 }

@@ -153,10 +153,12 @@ Record load(const RecordKind& kind, const QString& code)
 
 bool balancesLocked(const RecordKind& kind, const QString& code)
 {
-    if (kind.balancesLockedBy.isEmpty())
+    if (kind.balanceColumns.isEmpty() || code.isEmpty())
         return false;
-    return Sql::exists(dm().db(), QStringLiteral("SELECT 1 FROM %1 WHERE khbianhao = ? LIMIT 1").arg(kind.balancesLockedBy),
-                       {code});
+    for (const QString& table : kind.balancesLockedBy)
+        if (Sql::exists(dm().db(), QStringLiteral("SELECT 1 FROM %1 WHERE khbianhao = ? LIMIT 1").arg(table), {code}))
+            return true;
+    return kind.inUse && kind.inUse(code);
 }
 
 Saved save(const RecordKind& kind, Mode mode, const QString& currentCode, const Record& values)

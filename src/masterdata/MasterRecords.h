@@ -33,8 +33,10 @@ QString deleteRefusal(const RecordKind& kind, const QString& code);
 // comes first (the delete is refused) or waits for the delete.
 QString remove(const RecordKind& kind, const QString& code);
 
-// True when the balances of a record are locked (a supplier with a purchase, a customer with a
-// sale): modifying it leaves the balance columns untouched.
+// True when the balances of a record are locked: a document names it (a purchase or a return, a
+// sale, a repair, a lend) or a row of its ledger does (a payment on account either way, a
+// repayment). Modifying it leaves the balance columns untouched; save() asks inside its write
+// transaction, so a payment posted on another desk while the dialog was open locks them too.
 bool balancesLocked(const RecordKind& kind, const QString& code);
 
 // Distinct values of one of the kind's columns (group trees and combo boxes), in stored order.

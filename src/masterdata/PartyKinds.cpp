@@ -44,7 +44,7 @@ const RecordKind& supplier()
         k.defaults = {{"sfmr", kNo}, {"xingbie", kMale}, {"jbywyxm", QStringLiteral("")}};
         k.required = {{"mingcheng", QStringLiteral("姓名为必填项"), {}}};
         k.balanceColumns = kBalances;
-        k.balancesLockedBy = QStringLiteral("jh");
+        k.balancesLockedBy = QStringList{"jh", "gyhk"};
         k.inUse = [](const QString& code) { return MasterInUse::inUse(MasterInUse::Master::Supplier, code); };
         k.inUseRefusal = QStringLiteral("此供应商有相关连接，不能删除");
         k.lookup = TdmLookups::Lookup::Supplier;
@@ -74,7 +74,7 @@ const RecordKind& customer()
                       {"zhengjianlx", {}, QStringLiteral("证件类型")},
                       {"kehulx", {}, QStringLiteral("客户类型")}};
         k.balanceColumns = kBalances;
-        k.balancesLockedBy = QStringLiteral("yewuzhu");
+        k.balancesLockedBy = QStringList{"yewuzhu", "khhk"};
         k.inUse = [](const QString& code) { return MasterInUse::inUse(MasterInUse::Master::Customer, code); };
         k.inUseRefusal = QStringLiteral("此客户有相关连接，不能删除");
         k.lookup = TdmLookups::Lookup::Customer;

@@ -44,8 +44,12 @@ struct RecordKind {
     QList<Required> required;    // tested in order; the first blank one refuses
     QList<Unique> unique;
 
-    QStringList balanceColumns;  // left untouched on modify while the balances are locked
-    QString balancesLockedBy;    // header table whose rows (khbianhao) lock the balances
+    // Left untouched on modify while the balances are locked: once anything has moved them, the
+    // record is in use (a document names it, `inUse`) or a row of one of `balancesLockedBy` names
+    // it in khbianhao (its documents' header table, its ledger of payments, repayments and
+    // arrears). A typed value then could only part the balance from the rows behind it.
+    QStringList balanceColumns;
+    QStringList balancesLockedBy;
 
     // In use: the record may not be deleted. Null = never in use.
     std::function<bool(const QString& code)> inUse;

@@ -431,12 +431,16 @@ Statistics::Select build(const Statistics::Period& period, const QString& wareho
     return s;
 }
 
-QList<Statistics::Select> sourceStatements(const Statistics::Period& period, const QString& warehouse)
+QList<QList<Statistics::Select>> readerStatements(const Statistics::Period& period, const QString& warehouse)
 {
     const Search search{warehouse, readsByDate(period)};
-    QList<Statistics::Select> out;
-    for (const Source* s : {&kStock, &kPurchases, &kPurchaseReturns, &kSales, &kSalesReturns})
-        out << search.statement({s, period});
+    QList<QList<Statistics::Select>> out;
+    for (const std::vector<Read>& list : readPlan(period, true)) {
+        QList<Statistics::Select> reads;
+        for (const Read& r : list)
+            reads << search.statement(r);
+        out << reads;
+    }
     return out;
 }
 

@@ -29,11 +29,14 @@ QList<Choice> warehouseChoices();
 // "公司退货", "退货金额", "销售", "销售金额", "客户退货", "客户退货金额", "库存"; key cpbh.
 Statistics::Select build(const Statistics::Period& period, const QString& warehouse);
 
-// The statements build() reads the lines by, one per source in its order (the stock, purchases,
-// returns to suppliers, sales, customer returns), each over the whole period: the product, the
-// quantity and (but the stock) the amount of each line. build() may read a source in parts side by
-// side; the benchmark runs these bare.
-QList<Statistics::Select> sourceStatements(const Statistics::Period& period, const QString& warehouse);
+// The statements build() reads the lines by on a file it can read beside (not inside a caller's
+// transaction): a list per reader, in the plan's order (the stock; the purchases and supplier
+// returns; the sales, in two halves of a period read by date, the customer returns after the
+// second), the first list read on the calling thread and each other on a reader of its own beside
+// it; one list of the five sources on a machine of one core. Each statement gives the product, the
+// quantity and (but the stock's) the amount of each line. The benchmark runs them bare, as build()
+// reads them.
+QList<QList<Statistics::Select>> readerStatements(const Statistics::Period& period, const QString& warehouse);
 
 // The work table, a row per product: temp_baobiao.
 QString workTable();

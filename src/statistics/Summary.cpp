@@ -1,9 +1,10 @@
 #include "Summary.h"
 
+#include "core/AppError.h"
+#include "core/Schema.h"
 #include "core/SchemaTotals.h"
 #include "core/Sql.h"
 #include "core/TdmLookups.h"
-#include "core/Transaction.h"
 
 #include <QHash>
 
@@ -24,10 +25,49 @@ QString insertHalf(const FactSource& source, const Half& half, const Statistics:
         columns += QStringLiteral(", avgprice");
         values += QStringLiteral(", avgprice");
     }
-    return QStringLiteral("INSERT INTO %1 (%2, rq) SELECT %3, %4 FROM %5 WHERE ")
+    return QStringLiteral("INSERT INTO temp.%1 (%2, rq) SELECT %3, %4 FROM %5 WHERE ")
                .arg(source.workTable, columns, values, half.date, half.table)
            + Statistics::periodCondition(half.date, period, binds);
 }
+
+// The side's work table on the connection's own TEMP database, shaped as the file's table of
+// that name, which it hides from this connection: a search writes nothing to the shop's file (no
+// write lock taken, no commit to wait for, no checkpoint), and no other desk sees its facts.
+void createWorkTable(const QSqlDatabase& db, const FactSource& source)
+{
+    const Schema::Table* table = Schema::table(source.workTable);
+    if (!table)
+        throw AppError(QStringLiteral("没有汇总的工作表：") + source.workTable);
+    QStringList columns;
+    for (const Schema::Column& c : table->columns)
+        columns << Schema::columnSql(c);
+    Sql::exec(db, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 (%2)")
+                      .arg(Schema::quoted(table->name), columns.join(QStringLiteral(", "))));
+}
+
+// A change of the work table under a savepoint of its own: undone unless released.
+class WorkTableChange {
+public:
+    explicit WorkTableChange(const QSqlDatabase& db) : m_db(db) { Sql::exec(m_db, QStringLiteral("SAVEPOINT summary_work")); }
+    ~WorkTableChange()
+    {
+        if (!m_released) {
+            Sql::tryExec(m_db, QStringLiteral("ROLLBACK TO summary_work"));
+            Sql::tryExec(m_db, QStringLiteral("RELEASE summary_work"));
+        }
+    }
+    WorkTableChange(const WorkTableChange&) = delete;
+    WorkTableChange& operator=(const WorkTableChange&) = delete;
+    void release()
+    {
+        Sql::exec(m_db, QStringLiteral("RELEASE summary_work"));
+        m_released = true;
+    }
+
+private:
+    QSqlDatabase m_db;
+    bool m_released = false;
+};
 
 // The amount less the cost of the lines that have one; NULL where no line of the group has a
 // cost (a sum over none is NULL), as the grouping always gave.
@@ -163,9 +203,11 @@ void buildGroups(const FactSource& source, Key key)
             Sql::exec(db, QStringLiteral("INSERT INTO %1 (k, q, a, p) ").arg(table) + groups, binds);
         }
     } else {
+        // a connection opened again since the fill has an empty work table: no groups
+        createWorkTable(db, source);
         Sql::exec(db, QStringLiteral("INSERT INTO %4 (k, q, a, p) SELECT t.%1, "
                                      "SUM(CAST(round(shuliang * 10000) AS INTEGER)), SUM(CAST(round(xjjine * 10000) AS INTEGER)), %2 "
-                                     "FROM %3 t GROUP BY t.%1")
+                                     "FROM temp.%3 t GROUP BY t.%1")
                           .arg(keyColumn(key), source.hasCost ? profitExpression() : QStringLiteral("NULL"), source.workTable,
                                table));
     }
@@ -200,15 +242,19 @@ QString namedGroups(const FactSource& source, Key key, const QString& grouped)
 int fill(const FactSource& source, const Statistics::Period& period, bool withReturns)
 {
     const QSqlDatabase db = dm().db();
-    Transaction t(db);
-    Sql::exec(db, QStringLiteral("DELETE FROM ") + source.workTable);
+    createWorkTable(db, source);
+    // Under a savepoint: outside a transaction of the caller it begins one that writes the
+    // connection's TEMP database alone and only reads the shop's file, one state of it (the file
+    // logs ahead: a posting on another desk goes on meanwhile).
+    WorkTableChange change(db);
+    Sql::exec(db, QStringLiteral("DELETE FROM temp.") + source.workTable);
     QVariantList binds;
     int n = Sql::exec(db, insertHalf(source, source.lines, period, binds), binds);
     if (withReturns) {
         binds.clear();
         n += Sql::exec(db, insertHalf(source, source.returns, period, binds), binds);
     }
-    t.commit();
+    change.release();
     built(source) = {};   // the groups of the facts before are gone with them
     if (source.side == Statistics::Side::Sales)
         lastSource() = {};
@@ -223,10 +269,11 @@ bool prepare(const FactSource& source, const Statistics::Period& period, bool wi
         return false;
     }
     // The work table holds the facts of the last search and nothing else: none now.
-    if (Sql::exists(db, QStringLiteral("SELECT 1 FROM ") + source.workTable)) {
-        Transaction t(db);
-        Sql::exec(db, QStringLiteral("DELETE FROM ") + source.workTable);
-        t.commit();
+    createWorkTable(db, source);
+    if (Sql::exists(db, QStringLiteral("SELECT 1 FROM temp.") + source.workTable)) {
+        WorkTableChange change(db);
+        Sql::exec(db, QStringLiteral("DELETE FROM temp.") + source.workTable);
+        change.release();
     }
     built(source) = {};
     lastSource() = {true, period, withReturns};

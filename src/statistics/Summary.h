@@ -2,8 +2,10 @@
 #include "Facts.h"
 
 // The sales and purchase summaries: the facts of a period copied into the side's work table
-// (temp for sales, tempjh for purchases), then grouped by one key into amount, quantity and, for
-// sales, gross profit. The work table keeps the facts of the last fill until the next one.
+// (temp for sales, tempjh for purchases; a TEMP table of the connection's own, which hides the
+// file's table of that name from it), then grouped by one key into amount, quantity and, for
+// sales, gross profit. The work table keeps the facts of the last fill until the next one. A
+// search writes nothing to the shop's file and takes no write lock of it.
 namespace Summary {
 
 // 汇总方式, in the order of the radio items.
@@ -12,8 +14,9 @@ enum class Key { Party, Warehouse, Product, Salesperson, Date };
 enum class Measure { Amount, Quantity, Profit };
 
 // Empties the side's work table and fills it with the lines of the period and, withReturns, the
-// returns negated: one transaction, one INSERT … SELECT per half. A failure throws and leaves the
-// table as it was. Gives the rows written.
+// returns negated: under one savepoint, one INSERT … SELECT per half, the lines of one state of
+// the file (outside a caller's transaction only read: another desk writes meanwhile). A failure
+// throws and leaves the table as it was. Gives the rows written.
 int fill(const Statistics::FactSource& source, const Statistics::Period& period, bool withReturns);
 
 // The search of the sales summary: where the database keeps the day totals (SchemaTotals), the

@@ -27,6 +27,7 @@ private slots:
     void missingTablesAreSkippedUnknownNamesRefused();
     void withoutTheDocumentTablesNothingIsCleared();
     void accessCodeIsKeptAsHash();
+    void fileWorkTablesClearedBesideASummarysTempTables();
 };
 
 // Every name of the lists is a table of the schema (a misspelt one would be skipped as a table the
@@ -219,6 +220,23 @@ void ClearingTest::accessCodeIsKeptAsHash()
 
     DataClearing::setAccessCode("");
     QVERIFY(!DataClearing::hiddenClearingAvailable());
+}
+
+// A summary fills TEMP tables named like the file's work tables on the run's connection; a
+// clearing afterwards empties the file's rows, not the TEMP copies.
+void ClearingTest::fileWorkTablesClearedBesideASummarysTempTables()
+{
+    TestEnv env;
+    Shop shop(env);
+    for (const char* table : {"temp", "tempjh"}) {
+        const QString t = QString::fromLatin1(table);
+        env.data().ExecTempSQL(QStringLiteral("CREATE TEMP TABLE %1 AS SELECT * FROM main.%1 WHERE 0").arg(t));
+        env.data().ExecTempSQL(QStringLiteral("INSERT INTO main.%1 DEFAULT VALUES").arg(t));
+    }
+    DataClearing::clearBusiness(DataClearing::Options{});
+    for (const char* table : {"temp", "tempjh"})
+        QVERIFY2(env.data().scalar(QStringLiteral("SELECT count(*) FROM main.%1").arg(QLatin1String(table))).toInt() == 0,
+                 table);
 }
 
 QTEST_MAIN(ClearingTest)

@@ -71,11 +71,17 @@ private:
     IniFile& settings() { return m_env->data().settings(); }
 
     std::unique_ptr<TestEnv> m_env;
+    // The older files made here take the writes of the version they stand for.
+    std::optional<Database::OlderFileWrites> m_olderWrites;
 };
 
-void UpgradeTest::init() {}
+void UpgradeTest::init() { m_olderWrites.emplace(); }
 
-void UpgradeTest::cleanup() { m_env.reset(); }
+void UpgradeTest::cleanup()
+{
+    m_env.reset();
+    m_olderWrites.reset();
+}
 
 QSqlDatabase UpgradeTest::older()
 {

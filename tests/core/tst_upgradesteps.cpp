@@ -52,9 +52,16 @@ void someLines()
 class UpgradeStepsTest : public QObject {
     Q_OBJECT
     std::unique_ptr<TestEnv> m_env;
+    // The files set back here take the writes of the versions they stand for.
+    std::optional<Database::OlderFileWrites> m_olderWrites;
 
 private slots:
-    void cleanup() { m_env.reset(); }
+    void init() { m_olderWrites.emplace(); }
+    void cleanup()
+    {
+        m_env.reset();
+        m_olderWrites.reset();
+    }
 
     // A file of the first versions (no version at all) gets the totals of the lines it holds, and
     // the triggers keep them from then on.

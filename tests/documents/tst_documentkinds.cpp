@@ -154,7 +154,8 @@ private slots:
     }
 
     // A master is in use when a row of a kind's header or lines holds its code in a column the
-    // kind names for that master (a product or warehouse also by a stock row).
+    // kind names for that master (a product or warehouse also by a stock row, a party by a row of
+    // its ledger).
     void inUse_data()
     {
         QTest::addColumn<Master>("master");
@@ -191,6 +192,9 @@ private slots:
         QTest::newRow("supplier in supplier return") << supplier << "gsthc" << "khbianhao" << "GHS2" << "GHS2" << true;
         QTest::newRow("supplier code on sales lines") << supplier << "yewuc" << "khbianhao" << "GHS2" << "GHS2" << false;
         QTest::newRow("supplier only on a header") << supplier << "jh" << "khbianhao" << "GHS2" << "GHS2" << false;
+        QTest::newRow("customer only in its ledger") << customer << "khhk" << "khbianhao" << "KH5" << "KH5" << true;
+        QTest::newRow("supplier only in its ledger") << supplier << "gyhk" << "khbianhao" << "GHS2" << "GHS2" << true;
+        QTest::newRow("customer code in the supplier ledger") << customer << "gyhk" << "khbianhao" << "KH5" << "KH5" << false;
         QTest::newRow("account on a sale") << account << "yewuzhu" << "gscc" << "KH9" << "KH9" << true;
         QTest::newRow("account on a customer return") << account << "th" << "gscc" << "KH9" << "KH9" << true;
         QTest::newRow("account on a purchase") << account << "jh" << "gscc" << "KH9" << "KH9" << true;

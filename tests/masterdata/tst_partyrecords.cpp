@@ -242,16 +242,24 @@ private slots:
         QVERIFY(w.startsWith("CK"));
     }
 
-    // A party with documents keeps its balances when modified; other fields change.
+    // A party that a document or a ledger row names keeps its balances when modified (they moved
+    // with those rows); other fields change. A party nothing names, or only another party's
+    // rows, takes the typed balances.
     void lockedBalances_data()
     {
         QTest::addColumn<PartyKind>("kind");
-        QTest::addColumn<QString>("document");
+        QTest::addColumn<QString>("document");   // "?": the party's code
         QTest::addColumn<bool>("locked");
         QTest::newRow("customer with a sale") << PartyKind::Customer << "INSERT INTO yewuzhu (liushuihao, khbianhao) VALUES ('XS1', ?)" << true;
-        QTest::newRow("customer with a return only") << PartyKind::Customer << "INSERT INTO th (liushuihao, khbianhao) VALUES ('KHTH1', ?)" << false;
+        QTest::newRow("customer with a return only") << PartyKind::Customer << "INSERT INTO thc (liushuihao, khbianhao) VALUES ('KHTH1', ?)" << true;
+        QTest::newRow("customer with a repair only") << PartyKind::Customer << "INSERT INTO spwx (bianhao, khbianhao) VALUES ('SHWX1', ?)" << true;
+        QTest::newRow("customer with a lend only") << PartyKind::Customer << "INSERT INTO khjiehuo (bianhao, khbianhao) VALUES ('KHJH1', ?)" << true;
+        QTest::newRow("customer with a payment on account only") << PartyKind::Customer << "INSERT INTO khhk (khbianhao, leixing, jine) VALUES (?, '减欠款', 20)" << true;
+        QTest::newRow("customer named by nothing") << PartyKind::Customer << "" << false;
         QTest::newRow("supplier with a purchase") << PartyKind::Supplier << "INSERT INTO jh (liushuihao, khbianhao) VALUES ('JH1', ?)" << true;
-        QTest::newRow("supplier with a return only") << PartyKind::Supplier << "INSERT INTO gsth (liushuihao, khbianhao) VALUES ('GSTH1', ?)" << false;
+        QTest::newRow("supplier with a return only") << PartyKind::Supplier << "INSERT INTO gsthc (liushuihao, khbianhao) VALUES ('GSTH1', ?)" << true;
+        QTest::newRow("supplier with a payment on account only") << PartyKind::Supplier << "INSERT INTO gyhk (khbianhao, leixing, jine) VALUES (?, '减应付', 20)" << true;
+        QTest::newRow("supplier beside another's payment") << PartyKind::Supplier << "INSERT INTO gyhk (khbianhao, leixing, jine) VALUES ('GHS999', '减应付', 20)" << false;
     }
     void lockedBalances()
     {
@@ -263,7 +271,10 @@ private slots:
         v["yucunje"] = "20";
         v["jiesuanje"] = "5";
         const QString code = add(kind, v);
-        exec(document, {code.toLower()});  // codes match regardless of case
+        if (document.contains('?'))
+            exec(document, {code.toLower()});  // codes match regardless of case
+        else if (!document.isEmpty())
+            exec(document);
         QCOMPARE(balancesLocked(kind, code), locked);
         Rec changed = v;
         changed["mingcheng"] = "新名";

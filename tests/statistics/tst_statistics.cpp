@@ -21,6 +21,7 @@
 #include <QTest>
 
 #include <atomic>
+#include <functional>
 #include <sqlite3.h>
 
 using namespace Statistics;
@@ -70,27 +71,42 @@ QStringList everyGrouping(const Period& p, bool withReturns, bool fromTotals)
     return out;
 }
 
-// Another desk that writes while the business report reads: on the first step of a source's read
-// by one of the report's readers (their connections are opened after the hook is set), a sale
-// line of product PB is posted on a connection of its own, waiting for the file at most 3 s.
+// Another desk that writes while a statistic reads: on a step of a statement of the watched
+// connections that begins with `watched` (the first such step only), `deskSql` is run on a
+// connection of its own, waiting for the file at most 3 s. The business report's readers are
+// watched from their opening (watchSteps, an engine extension: their connections are opened after
+// it is set); the summary's fill on the program's connection (watch).
 namespace OtherDesk {
 QString file;
+QByteArray watched;
+QByteArray deskSql;
 std::atomic<bool> armed{false};
 std::atomic<bool> wrote{false};
 int result = -1;       // the engine's code of the write
 qint64 waitedMs = -1;
 
-bool readingASource(sqlite3* db)
+void arm(const char* watchedStart, const char* sql)
+{
+    file = Database::fileOf(dm().db().databaseName());
+    watched = watchedStart;
+    deskSql = sql;
+    wrote = false;
+    result = -1;
+    waitedMs = -1;
+    armed = true;
+}
+
+bool runningWatched(sqlite3* db)
 {
     for (sqlite3_stmt* s = sqlite3_next_stmt(db, nullptr); s; s = sqlite3_next_stmt(db, s))
-        if (sqlite3_stmt_busy(s) && qstrncmp(sqlite3_sql(s), "SELECT spbianhao", 16) == 0)
+        if (sqlite3_stmt_busy(s) && qstrncmp(sqlite3_sql(s), watched.constData(), watched.size()) == 0)
             return true;
     return false;
 }
 
 int onStep(void* db)
 {
-    if (!armed || wrote || !readingASource(static_cast<sqlite3*>(db)) || wrote.exchange(true))
+    if (!armed || wrote || !runningWatched(static_cast<sqlite3*>(db)) || wrote.exchange(true))
         return 0;
     sqlite3* desk = nullptr;
     QElapsedTimer waited;
@@ -98,9 +114,7 @@ int onStep(void* db)
     result = sqlite3_open_v2(file.toUtf8().constData(), &desk, SQLITE_OPEN_READWRITE, nullptr);
     if (result == SQLITE_OK) {
         sqlite3_busy_timeout(desk, 3000);
-        result = sqlite3_exec(desk, "BEGIN IMMEDIATE; INSERT INTO yewuc (liushuihao, xsrq, spbianhao, ckbianhao, shuliang, "
-                                    "xjjine) VALUES ('S8', '2026-03-10', 'PB', 'K1', 1, 10); COMMIT",
-                              nullptr, nullptr, nullptr);
+        result = sqlite3_exec(desk, deskSql.constData(), nullptr, nullptr, nullptr);
     }
     sqlite3_close(desk);
     waitedMs = waited.elapsed();
@@ -112,6 +126,71 @@ int watchSteps(sqlite3* db, char**, const sqlite3_api_routines*)
     sqlite3_progress_handler(db, 1, &onStep, db);
     return SQLITE_OK;
 }
+
+// Watches the program's own connection until the guard goes.
+auto watch()
+{
+    sqlite3* h = Database::handleOf(dm().db());
+    sqlite3_progress_handler(h, 1, &onStep, h);
+    return qScopeGuard([h] {
+        armed = false;
+        sqlite3_progress_handler(h, 0, nullptr, nullptr);
+    });
+}
+}
+
+// The file's count of changes as another connection sees it (PRAGMA data_version): it moves
+// when any other connection commits a change to the file.
+class FileChanges {
+public:
+    FileChanges()
+    {
+        sqlite3_open_v2(Database::fileOf(dm().db().databaseName()).toUtf8().constData(), &m_db, SQLITE_OPEN_READONLY,
+                        nullptr);
+    }
+    ~FileChanges() { sqlite3_close(m_db); }
+    FileChanges(const FileChanges&) = delete;
+    FileChanges& operator=(const FileChanges&) = delete;
+    qint64 now() const
+    {
+        sqlite3_stmt* s = nullptr;
+        qint64 v = -1;
+        if (sqlite3_prepare_v2(m_db, "PRAGMA data_version", -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+            v = sqlite3_column_int64(s, 0);
+        sqlite3_finalize(s);
+        return v;
+    }
+
+private:
+    sqlite3* m_db = nullptr;
+};
+
+// A summary's groups of one key counted straight from the stored lines of the period (the
+// returns negated when asked): the key, then quantity and amount (and for sales the profit: the
+// amount less the cost) as exact sums, in key order; the shape of summaryGroups().
+QStringList directGroups(const FactSource& s, Summary::Key key, bool withReturns)
+{
+    const QString k = Summary::keyColumn(key);
+    const auto half = [&](const Half& h) {
+        const QString sign = h.negated ? "-" : "";
+        return QString("SELECT %1 AS k, %2shuliang AS q, %2xjjine AS a, %3 AS c FROM %4 "
+                       "WHERE %5 >= '2026-03-01' AND %5 < '2026-04-01'")
+            .arg(key == Summary::Key::Date ? h.date : k, sign, s.hasCost ? sign + "avgprice * shuliang" : "NULL", h.table,
+                 h.date);
+    };
+    const auto exact = [](const char* v) { return QString("SUM(CAST(round(%1 * 10000) AS INTEGER))").arg(v); };
+    QString facts = half(s.lines);
+    if (withReturns)
+        facts += " UNION ALL " + half(s.returns);
+    return Db::rows(QString("SELECT k, %1 / 10000.0, %2 / 10000.0%3 FROM (%4) GROUP BY k ORDER BY k")
+                        .arg(exact("q"), exact("a"),
+                             s.hasCost ? QString(", (%1 - %2) / 10000.0").arg(exact("a"), exact("c")) : QString(), facts));
+}
+
+QStringList summaryGroups(const FactSource& s, Summary::Key key)
+{
+    const QString k = Summary::keyColumn(key);
+    return grouped(Summary::group(s, key, "ORDER BY " + k), k + ", 数量, 金额" + (s.hasCost ? ", 毛利" : ""));
 }
 }
 
@@ -305,7 +384,7 @@ private slots:
         QFETCH(QStringList, rows);
         Summary::fill(Statistics::sales(), kMarch, true);
         QVERIFY(Summary::prepare(Statistics::sales(), kMarch, withReturns));
-        QCOMPARE(Db::count("temp"), 0);
+        QCOMPARE(cell("SELECT count(*) FROM temp.temp").toInt(), 0);
         const Select s = Summary::group(Statistics::sales(), Summary::Key(key), Summary::rankOrderFor(Summary::Measure::Amount));
         QCOMPARE(grouped(s, columns), rows);
     }
@@ -468,11 +547,68 @@ private slots:
 
     void anEmptyPeriodGivesNoGroups()
     {
-        exec("INSERT INTO temp (liushuihao) VALUES ('old')");
+        QCOMPARE(Summary::fill(Statistics::sales(), kMarch, true), 5);   // facts of a search before
         QCOMPARE(Summary::fill(Statistics::sales(), {QDate(2026, 4, 2), QDate(2026, 3, 1)}, true), 0);
         QCOMPARE(grouped(Summary::group(Statistics::sales(), Summary::Key::Party, {}), "khbianhao"), QStringList{});
         QCOMPARE(grouped(Summary::topTen(Statistics::sales(), Summary::Key::Party, Summary::Measure::Amount), "khbianhao"),
                  QStringList{});
+    }
+
+    // A summary's search writes nothing to the shop's file and holds no other desk: its groups,
+    // every key, are the stored lines' as direct SQL counts them, with the file's count of changes
+    // unchanged; a posting another desk makes while the work table fills goes in at once, and the
+    // groups stay those of the file before it (its lines and returns read in one state).
+    void summaryFillsBesideAnotherDesk_data()
+    {
+        QTest::addColumn<int>("side");
+        QTest::addColumn<bool>("withReturns");
+        QTest::addColumn<QString>("desk");
+        const QString sale = "BEGIN IMMEDIATE; INSERT INTO yewuc (liushuihao, xsrq, spbianhao, ckbianhao, ywybianhao, "
+                             "khbianhao, shuliang, xjjine, avgprice) VALUES ('S8', '2026-03-10', 'P1', 'K1', 'Y1', 'H1', 1, "
+                             "10, 5); INSERT INTO thc (liushuihao, thrq, spbianhao, ckbianhao, ywybianhao, khbianhao, "
+                             "shuliang, xjjine, avgprice) VALUES ('T8', '2026-03-11', 'P2', 'K2', 'Y2', 'H2', 1, 7, 3); COMMIT";
+        const QString purchase = "BEGIN IMMEDIATE; INSERT INTO jhc (liushuihao, jhrq, spbianhao, ckbianhao, ywybianhao, "
+                                 "khbianhao, shuliang, xjjine) VALUES ('J8', '2026-03-10', 'P1', 'K1', 'Y1', 'G1', 1, 10); "
+                                 "INSERT INTO gsthc (liushuihao, rq, spbianhao, ckbianhao, ywybianhao, khbianhao, shuliang, "
+                                 "xjjine) VALUES ('R8', '2026-03-11', 'P2', 'K2', 'Y2', 'G2', 1, 7); COMMIT";
+        QTest::newRow("purchases") << int(Side::Purchases) << false << purchase;
+        QTest::newRow("purchases less returns") << int(Side::Purchases) << true << purchase;
+        QTest::newRow("sales less returns") << int(Side::Sales) << true << sale;
+    }
+    void summaryFillsBesideAnotherDesk()
+    {
+        QFETCH(int, side);
+        QFETCH(bool, withReturns);
+        QFETCH(QString, desk);
+        const FactSource& source = side == int(Side::Sales) ? Statistics::sales() : Statistics::purchases();
+        // as the program opens a shop: found whole, its file logs ahead
+        QVERIFY(env->data().waitForFileCheck().isEmpty());
+        QCOMPARE(Db::rows("PRAGMA journal_mode"), QStringList{"wal"});
+        const auto everyKey = [&](const std::function<QStringList(Summary::Key)>& groups) {
+            QStringList out;
+            for (int k = 0; k <= int(Summary::Key::Date); ++k)
+                out << groups(Summary::Key(k)) << "--";
+            return out;
+        };
+        const QStringList direct = everyKey([&](Summary::Key k) { return directGroups(source, k, withReturns); });
+        const FileChanges file;
+        const qint64 before = file.now();
+        Summary::fill(source, kMarch, withReturns);
+        QCOMPARE(everyKey([&](Summary::Key k) { return summaryGroups(source, k); }), direct);
+        QCOMPARE(file.now(), before);
+
+        const QByteArray deskSql = desk.toUtf8();
+        OtherDesk::arm("INSERT INTO ", deskSql.constData());
+        {
+            const auto watching = OtherDesk::watch();
+            Summary::fill(source, kMarch, withReturns);
+        }
+        QVERIFY(OtherDesk::wrote);
+        QCOMPARE(OtherDesk::result, SQLITE_OK);
+        QVERIFY2(OtherDesk::waitedMs < 1000, qPrintable(QString::number(OtherDesk::waitedMs)));
+        QCOMPARE(everyKey([&](Summary::Key k) { return summaryGroups(source, k); }), direct);
+        // the posting is in the file, within the period
+        QVERIFY(everyKey([&](Summary::Key k) { return directGroups(source, k, withReturns); }) != direct);
     }
 
     // A failure at the last insert of a work table leaves the facts of the fill before.
@@ -488,13 +624,14 @@ private slots:
         QFETCH(int, side);
         QFETCH(QString, table);
         const FactSource& source = side == int(Side::Sales) ? Statistics::sales() : Statistics::purchases();
+        const auto dump = [&] { return rows(QString("SELECT * FROM temp.%1 ORDER BY rowid").arg(table)); };
         Summary::fill(source, kMarch, false);
-        const QStringList before = tableDump(table);
+        const QStringList before = dump();
         QVERIFY(!before.isEmpty());
-        exec(QString("CREATE TEMP TRIGGER fail_last BEFORE INSERT ON main.%1 WHEN NEW.shuliang < 0 "
+        exec(QString("CREATE TEMP TRIGGER fail_last BEFORE INSERT ON temp.%1 WHEN NEW.shuliang < 0 "
                      "BEGIN SELECT RAISE(ABORT, '注入的故障'); END").arg(table));
         QVERIFY_THROWS_EXCEPTION(DbError, Summary::fill(source, kMarch, true));
-        QCOMPARE(tableDump(table), before);
+        QCOMPARE(dump(), before);
     }
 
     void businessReport_data()
@@ -645,11 +782,9 @@ private slots:
         // as the program opens a shop: found whole, its file logs ahead
         QVERIFY(env->data().waitForFileCheck().isEmpty());
         QCOMPARE(Db::rows("PRAGMA journal_mode"), QStringList{"wal"});
-        OtherDesk::file = Database::fileOf(dm().db().databaseName());
-        OtherDesk::wrote = false;
-        OtherDesk::result = -1;
+        OtherDesk::arm("SELECT spbianhao", "BEGIN IMMEDIATE; INSERT INTO yewuc (liushuihao, xsrq, spbianhao, ckbianhao, "
+                                           "shuliang, xjjine) VALUES ('S8', '2026-03-10', 'PB', 'K1', 1, 10); COMMIT");
         sqlite3_auto_extension(reinterpret_cast<void (*)()>(&OtherDesk::watchSteps));
-        OtherDesk::armed = true;
         const auto off = qScopeGuard([] {
             OtherDesk::armed = false;
             sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&OtherDesk::watchSteps));

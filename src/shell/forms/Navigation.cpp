@@ -1,5 +1,6 @@
 #include "Navigation.h"
 
+#include "core/Database.h"
 #include "core/Prompt.h"
 #include "core/Rights.h"
 #include "core/SlotGuard.h"
@@ -296,9 +297,30 @@ bool isAvailable(const NavEntry& entry)
     }
 }
 
+bool leadsToUpgrade(const NavEntry& entry)
+{
+    // the page-switching shell's settings page holds the upgrade and the backup
+    return entry.kind == NavEntry::Kind::Form
+        && (entry.form == QLatin1String("updata_frm") || entry.form == QLatin1String("Fbackup")
+            || entry.form == QLatin1String("dt_peizhi_frm"));
+}
+
+bool refusedBeforeUpgrade()
+{
+    const QString older = Database::olderFileRefusal(dm().db());
+    if (older.isEmpty())
+        return false;
+    // as guarded() shows the same refusal when a write meets it
+    Prompt::current().error(older, Prompt::defaultCaption());
+    return true;
+}
+
 bool open(const NavEntry& entry)
 {
     if (entry.kind != NavEntry::Kind::Form || !isAvailable(entry))
+        return false;
+    // before the rights: an older file may lack what they read
+    if (!leadsToUpgrade(entry) && refusedBeforeUpgrade())
         return false;
     bool opened = false;
     guarded([&] {

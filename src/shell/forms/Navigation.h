@@ -43,4 +43,10 @@ const QList<NavEntry>& linkEntries();
 bool isAvailable(const NavEntry& entry);
 // Rights check and pre-conditions, then the form. True when the form was opened.
 bool open(const NavEntry& entry);
+// A file of an older version opens only to its upgrade: until it has run, every entry but the
+// upgrade's and the backup's (and the shell page that holds them) is refused, in the words and
+// with the icon every refused write of such a file has, and opens nothing.
+bool leadsToUpgrade(const NavEntry& entry);
+// Shows that refusal when the program's file must be upgraded first; true when it did.
+bool refusedBeforeUpgrade();
 }

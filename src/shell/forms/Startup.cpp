@@ -81,12 +81,23 @@ void useChineseLocale() { QLocale::setDefault(QLocale(QLocale::Chinese, QLocale:
 
 void showStartNotices()
 {
-    // An older file opens for its upgrade alone: say so before anything else.
-    if (const QString older = Database::olderFileRefusal(dm().db()); !older.isEmpty())
-        Prompt::current().warning(older, Prompt::defaultCaption());
     const QString kept = Backup::keptSafetyCopiesText(Backup::keptSafetyCopies());
     if (!kept.isEmpty())
         Prompt::current().warning(kept, Backup::systemCaption());
+}
+
+QString upgradeOfferText(const QString& older) { return older + QStringLiteral("\n\n现在升级数据库吗？"); }
+
+void offerUpgrade()
+{
+    const QString older = Database::olderFileRefusal(dm().db());
+    if (older.isEmpty())
+        return;
+    if (Prompt::current().question(upgradeOfferText(older), Prompt::defaultCaption(), Prompt::Buttons::YesNo)
+        != Prompt::Answer::Yes)
+        return;
+    if (const NavEntry* upgrade = Navigation::find(QStringLiteral("N_upgrade")))
+        Navigation::open(*upgrade);
 }
 
 int exitStatus(Outcome outcome)
@@ -151,6 +162,8 @@ Outcome begin(QApplication& app, Session& session)
     if (!session.data->fileCheckDone())
         watchFileCheck(session.data.get());
     session.main->showMaximized();
+    // an older file opens only to its upgrade: said, and offered, as the window first shows
+    offerUpgrade();
     app.setQuitOnLastWindowClosed(true);
     return Outcome::Running;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QString>
 #include <memory>
 
 class QApplication;
@@ -6,7 +7,8 @@ class Tdm;
 class TMainjc_frm;
 
 // The start-up order of the program: data module first (database, then settings file, then
-// the skin), then the main window with its first show (shop name, login), then the message loop.
+// the skin), then the main window with its first show (shop name, login, the upgrade offered
+// on an older file), then the message loop.
 // The whole-file check runs beside the first show and the run; the login does not wait for it,
 // the first write does. A damaged file it finds ends the start (CheckFailed) or the run with its
 // message, with nothing written after a crash (after a clean exit on an unchanged file, writes
@@ -35,6 +37,13 @@ void useChineseLocale();
 
 // Tells what the start found that the user should know (safety copies of an interrupted restore).
 void showStartNotices();
+
+// A file of an older version: says so as the main window first shows and offers the upgrade
+// (升级数据库) at once; until it has run, the main window's entries are refused (Navigation).
+// Nothing when the file is of the program's version.
+void offerUpgrade();
+// The start's words on an older file: why, and the question whether to upgrade now.
+QString upgradeOfferText(const QString& older);
 
 // Applies the skin chosen in skindata/skin (a style sheet in data/skindata); false when none applies.
 bool applySkin();

@@ -38,6 +38,7 @@ Tdt_peizhi_frm::Tdt_peizhi_frm(QWidget* parent)
     m_hotSpot->setEnabled(FormCatalog::hasAction(QStringLiteral("clear_hidden")));
     static_cast<QBoxLayout*>(layout())->addWidget(m_hotSpot, 0, Qt::AlignLeft);
     connect(m_hotSpot, &ClickLabel::clicked, this, [this] {
-        guarded([&] { FormCatalog::runAction(QStringLiteral("clear_hidden"), context()); });
+        if (!Navigation::refusedBeforeUpgrade())
+            guarded([&] { FormCatalog::runAction(QStringLiteral("clear_hidden"), context()); });
     });
 }

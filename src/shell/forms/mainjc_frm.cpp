@@ -416,7 +416,8 @@ void TMainjc_frm::buildPages()
     m_hotSpot->setEnabled(FormCatalog::hasAction(QStringLiteral("clear_hidden")));
     left->addWidget(m_hotSpot, 0, Qt::AlignHCenter);
     connect(m_hotSpot, &ClickLabel::clicked, this, [this] {
-        guarded([&] { FormCatalog::runAction(QStringLiteral("clear_hidden"), actionContext()); });
+        if (!Navigation::refusedBeforeUpgrade())
+            guarded([&] { FormCatalog::runAction(QStringLiteral("clear_hidden"), actionContext()); });
     });
 
     // Feature buttons of each page, in the order of the navigation table.
@@ -647,6 +648,9 @@ QDialog* helpViewer(const QString& path)
 
 void run(const NavEntry& entry, const FormCatalog::ActionContext& context)
 {
+    // a form's entry is asked in open(), after its availability
+    if (entry.kind != NavEntry::Kind::Form && refusedBeforeUpgrade())
+        return;
     switch (entry.kind) {
     case NavEntry::Kind::Form:
         open(entry);
