@@ -102,6 +102,10 @@ private slots:
         QCOMPARE(Db::rows("SELECT ch1, ckbianhao, sl FROM spch WHERE ch1 LIKE 'ZT-R%' ORDER BY ch1"),
                  (QStringList{"ZT-R1B|CK01|1", "ZT-R2X|CK02|1", "ZT-R3X|CK02|1", "ZT-R4X|CK01|0", "ZT-R5|CK01|1",
                               "ZT-R5Y|CK01|1", "ZT-R6|CK01|0"}));
+        // bought back under a number drawn before the return, renamed; bought back as another
+        // product and renamed (the second returned again for good)
+        QCOMPARE(Db::rows("SELECT ch1, spbianhao, ckbianhao, sl FROM spch WHERE ch1 LIKE 'ZT-D%' ORDER BY ch1"),
+                 (QStringList{"ZT-D1B|SPZT04|CK01|1", "ZT-D2B|SPZT05|CK01|1"}));
         // opening stock 10 and 4 of a component: 2 x 2 taken by the definition, 2 by an assembly
         // in the second warehouse, 2 back by a split in the first, 1 more counted in the second
         QCOMPARE(Db::rows("SELECT ckbianhao, kcshuliang FROM kc WHERE spbianhao = 'SPZT03' ORDER BY ckbianhao"),
@@ -629,7 +633,8 @@ private slots:
     // before their purchase among them; a unit whose documents fit only against their dates (sold
     // in a sale dated before the transfer that brought it) or not at all (renamed) is left
     // undecided, without history; a unit renamed before the history was kept is judged by where
-    // it stands.
+    // it stands. A text whose documents of one day only their numbers would order (a purchase
+    // under a number drawn before the return to the supplier it buys back) is undecided too.
     void upgradedShopIsSound()
     {
         exec("DROP TABLE spchyd");
@@ -640,7 +645,7 @@ private slots:
         // left undecided: the unit sold in a sale dated before the transfer that brought it, and
         // the texts of the phone renamed, returned to the supplier, bought again and renamed
         const QStringList undecided = Db::rows("SELECT ch1 FROM spchwd");
-        for (const char* text : {"ZT-S1", "ZT-R1", "ZT-R1A"})
+        for (const char* text : {"ZT-S1", "ZT-R1", "ZT-R1A", "ZT-D1A"})
             QVERIFY2(undecided.contains(QString::fromLatin1(text)), text);
     }
 
@@ -694,8 +699,9 @@ private slots:
         QTest::addColumn<bool>("prepared");
         for (const FaultOps::NamedState& s : FaultOps::namedStates())
             for (const bool prepared : {true, false})
-                QTest::newRow(qPrintable(QStringLiteral("%1: %2%3").arg(s.op, s.name, prepared ? ", prepared" : "")))
-                    << s.op << s.name << prepared;
+                if (FaultOps::has(s.op))   // not the upgrade's, which the generator makes
+                    QTest::newRow(qPrintable(QStringLiteral("%1: %2%3").arg(s.op, s.name, prepared ? ", prepared" : "")))
+                        << s.op << s.name << prepared;
     }
     void faultLoopsMakeTheStatesTheyName()
     {
@@ -720,6 +726,19 @@ private slots:
         }
         QVERIFY2(madeIn > 0, qPrintable(QStringLiteral("%1 did not make the state in %3 runs: %2").arg(op, name).arg(Runs)));
         QCOMPARE(problems().join(QLatin1Char('\n')), QString());
+    }
+
+    // The states the upgrade's copies are tried on are the generated shop's (the operation has no
+    // loop): each is held, and a shop without its documents is told.
+    void generatedShopHoldsTheUpgradeStates()
+    {
+        for (const FaultOps::NamedState& s : FaultOps::namedStates())
+            if (s.op == "upgrade")
+                QVERIFY2(s.value().toInt() > 0, qPrintable(s.name));
+        exec("DELETE FROM spchyd WHERE gl = 'gsth'");
+        for (const FaultOps::NamedState& s : FaultOps::namedStates())
+            if (s.op == "upgrade")
+                QCOMPARE(s.value(), QString("0"));
     }
 
     // Whole as they are: a points document and a payment on account have no number, an order
