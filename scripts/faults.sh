@@ -69,7 +69,13 @@ for op in "${OPS[@]}"; do
     race) kind=backup; loops="backup sale" ;;
     race2) kind=backup; loops="backup race-sale race-transfer" ;;
   esac
-  "$BIN/txl-faults" prepare "$kind" "$WORK/pristine"
+  if ! "$BIN/txl-faults" prepare "$kind" "$WORK/pristine"; then
+    # prepare makes the operation's named states through its own code: a refusal it expects
+    # that does not come fails it as the loop would
+    echo "faults: $op: prepare failed" >&2
+    failed=$((failed + 1))
+    continue
+  fi
   bad=0
   MAX_MS="$(max_ms "$op")"
   states=""
