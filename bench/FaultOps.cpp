@@ -719,7 +719,7 @@ void removeLastFirst(const QList<Posted>& documents)
 // The renaming rounds keep one round whose customer return went into another warehouse than its
 // sale's standing until the next such round is posted, so that the shop holds that state at
 // every kill: its sale, return and sale again, by number, in the shop's folder (prepare posts the
-// first; a loop without one posts one first).
+// first; a loop without one posts one first). The same for the buy-backs' rounds below.
 using Remove = void (*)(const QString&);
 const QList<Remove> SaleRound{SalePosting::remove, ReturnPosting::remove, SalePosting::remove};
 QString heldRoundFile() { return AppPaths::file(QStringLiteral("fault-held-round.txt")); }
