@@ -8,6 +8,13 @@
 
 namespace UndecidedSerials {
 
+void mark(const QSqlDatabase& db, const QString& text)
+{
+    Sql::exec(db, QStringLiteral("INSERT OR IGNORE INTO spchwd (ch1) VALUES (?)"), {text});
+}
+
+void clear(const QSqlDatabase& db) { Sql::exec(db, QStringLiteral("DELETE FROM spchwd")); }
+
 QString deleteRefusal(const QSqlDatabase& db, const QStringList& serials)
 {
     if (serials.isEmpty() || !Sql::tableExists(db, Table))

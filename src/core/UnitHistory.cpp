@@ -3,6 +3,8 @@
 #include "DateUtil.h"
 #include "Sql.h"
 
+#include <QStringList>
+
 namespace UnitHistory {
 namespace {
 // The columns of what the unit was before (qck, qzt, qrq), as every writer keeps them.
@@ -13,6 +15,45 @@ QVariantList beforeValues(const Before& before)
     return {before.warehouseCode.isEmpty() ? QVariant() : QVariant(before.warehouseCode), QVariant(int(before.state)),
             before.received.isValid() ? QVariant(DateUtil::toDb(before.received)) : QVariant()};
 }
+}
+
+void Appender::add(const QString& text, const QString& table, const QString& number, qint64 unitRow)
+{
+    m_values << text << table << number << (unitRow > 0 ? QVariant(unitRow) : QVariant());
+    if (m_values.size() == Batch * Columns)
+        writeBatch();
+}
+
+void Appender::writeBatch()
+{
+    static const QString many = [] {
+        const QStringList marks(Batch, QStringLiteral("(?, ?, ?, ?)"));
+        return QStringLiteral("INSERT INTO spchyd (ch1, gl, lsh, chid) VALUES ") + marks.join(QStringLiteral(", "));
+    }();
+    Sql::exec(m_db, many, m_values);
+    m_values.clear();
+}
+
+void Appender::finish()
+{
+    static const QString one = QStringLiteral("INSERT INTO spchyd (ch1, gl, lsh, chid) VALUES (?, ?, ?, ?)");
+    for (qsizetype i = 0; i < m_values.size(); i += Columns)
+        Sql::exec(m_db, one, m_values.mid(i, Columns));
+    m_values.clear();
+}
+
+void clear(const QSqlDatabase& db) { Sql::exec(db, QStringLiteral("DELETE FROM spchyd")); }
+
+void nameCarriedUnits(const QSqlDatabase& db)
+{
+    Sql::exec(db, QStringLiteral(
+        "UPDATE spchyd SET chid = (SELECT s.rowid FROM spch s WHERE s.ch1 = spchyd.ch1 "
+        "ORDER BY (s.sl = 1) DESC, s.rowid DESC LIMIT 1) WHERE EXISTS (SELECT 1 FROM spch s WHERE s.ch1 = spchyd.ch1)"));
+}
+
+void nameUnitOfText(const QSqlDatabase& db, const QString& text, qint64 unitRow)
+{
+    Sql::exec(db, QStringLiteral("UPDATE spchyd SET chid = ? WHERE ch1 = ?"), {unitRow, text});
 }
 
 void add(const QSqlDatabase& db, const QString& text, const QString& table, const QString& number, qint64 unitRow,

@@ -17,6 +17,7 @@
 #include "stock/SerialTrace.h"
 #include "stock/StockLedger.h"
 #include "stock/UnitDocuments.h"
+#include "support/OlderDatabase.h"
 
 #include <QTest>
 #include <functional>
@@ -134,7 +135,8 @@ const QList<std::pair<const char*, Scenario>>& scenarios()
     return all;
 }
 
-// Documents that fit only in an order against their dates: their text is left undecided.
+// Documents that fit only in an order against their dates, or in more than one order that only
+// their numbers would choose between: their text is left undecided.
 const QList<std::pair<const char*, Scenario>>& againstTheDates()
 {
     static const QList<std::pair<const char*, Scenario>> all{
@@ -174,6 +176,18 @@ const QList<std::pair<const char*, Scenario>>& againstTheDates()
              const QString gone = drawn("GSTH");
              const Stored bought = purchase("U-1");
              return QList<Stored>{bought, returnToSupplier("U-1", "CK1", {Day.addDays(-1), gone})};
+         }},
+        // One day: transferred there and back, then sold and taken back under numbers drawn first.
+        // Both trips fit before or after the sale; the numbers put the transfers last, and the
+        // way back's delete (refused: the sale came after it) would be allowed.
+        {"one day: a trip and a sale that fit in either order", [] {
+             const QString sale = drawn("XS");
+             const QString back = drawn("TH");
+             const Stored bought = purchase("U-1");
+             const Stored there = transfer("U-1", "CK1", "CK2");
+             const Stored home = transfer("U-1", "CK2", "CK1");
+             const Stored sold = sell("U-1", "KH1", "CK1", {Day, sale});
+             return QList<Stored>{bought, there, home, sold, takeBack("U-1", "KH1", "CK1", {Day, back})};
          }},
         // Two units: U-2's sale drawn before its purchase keeps the dates, U-1's is dated before.
         {"two units, one sold before the other came", [] {
@@ -226,6 +240,101 @@ const QList<std::pair<const char*, Scenario>>& renamedChains()
          }},
     };
     return all;
+}
+
+// A second phone, for a phone bought back as another product.
+void addSecondPhone()
+{
+    Db::exec("INSERT INTO sp (bianhao, mingcheng, lsjia, jinjia, avgPrice, sfjkc, sfkb) "
+             "VALUES ('P2', '乙手机', 100, 80, 80, '是', '否')");
+}
+Stored purchaseOf(const QString& product, const QString& serial, const QDate& date)
+{
+    PurchaseDraft d = SupplierDrafts::purchase(supplierHeader("CK1", date), product, Money::fromDouble(80), 1, {serial});
+    d.header.due = d.linesTotal();
+    d.header.paid = d.header.due;
+    return {PurchasePosting::post(d), PurchasePosting::remove};
+}
+
+// A phone renamed, returned to the supplier, bought back under the text it left with and renamed
+// again: the documents of the text it left with are two lives of one phone, which only the kept
+// history tells. Each decided on copies set back to versions 0, 3 and 6.
+const QList<std::pair<const char*, Scenario>>& boughtBackChains()
+{
+    static const QList<std::pair<const char*, Scenario>> all{
+        // The purchase's form opened before the return: its number comes first, the same day.
+        {"one day: a purchase drawn before the return buys the phone back", [] {
+             const Stored first = purchase("R-1");
+             rename("R-1", "R-1A");
+             const QString again = drawn("JH");
+             const Stored gone = returnToSupplier("R-1A");
+             const Stored back = purchase("R-1A", "CK1", {Day, again});
+             rename("R-1A", "R-1B");
+             return QList<Stored>{first, gone, back};
+         }},
+        {"bought back the next day", [] {
+             const Stored first = purchase("R-1");
+             rename("R-1", "R-1A");
+             const Stored gone = returnToSupplier("R-1A");
+             const Stored back = purchase("R-1A", "CK1", Day.addDays(1));
+             rename("R-1A", "R-1B");
+             return QList<Stored>{first, gone, back};
+         }},
+        {"bought back as another product", [] {
+             addSecondPhone();
+             const Stored first = purchase("R-1");
+             rename("R-1", "R-1A");
+             const Stored gone = returnToSupplier("R-1A");
+             const Stored back = purchaseOf("P2", "R-1A", Day.addDays(1));
+             rename("R-1A", "R-1B");
+             return QList<Stored>{first, gone, back};
+         }},
+        {"bought back, then returned for good", [] {
+             const Stored first = purchase("R-1");
+             rename("R-1", "R-1A");
+             const Stored gone = returnToSupplier("R-1A");
+             const Stored back = purchase("R-1A", "CK1", Day.addDays(1));
+             rename("R-1A", "R-1B");
+             const Stored last = returnToSupplier("R-1B", "CK1", Day.addDays(2));
+             return QList<Stored>{first, gone, back, last};
+         }},
+        {"bought back as another product, then returned for good", [] {
+             addSecondPhone();
+             const Stored first = purchase("R-1");
+             rename("R-1", "R-1A");
+             const Stored gone = returnToSupplier("R-1A");
+             const Stored back = purchaseOf("P2", "R-1A", Day.addDays(1));
+             rename("R-1A", "R-1B");
+             const Stored last = returnToSupplier("R-1B", "CK1", Day.addDays(2));
+             return QList<Stored>{first, gone, back, last};
+         }},
+    };
+    return all;
+}
+
+// What the delete of each document does, each tried alone and undone: its refusal, or the units
+// (with the day each came in, where `withDays`) and the stock it leaves.
+QStringList effects(const QList<Stored>& docs, bool withDays = true)
+{
+    QStringList out;
+    for (const Stored& d : docs) {
+        Transaction t(dm().db());
+        QString effect;
+        try {
+            d.remove(d.number);
+            effect = QStringLiteral("deleted: ")
+                     + Db::rows(withDays ? "SELECT rowid, * FROM spch ORDER BY rowid"
+                                         : "SELECT rowid, spbianhao, sl, ckbianhao, ch1 FROM spch ORDER BY rowid")
+                           .join(' ')
+                     + QStringLiteral(" / ")
+                     + Db::rows("SELECT spbianhao, ckbianhao, kcshuliang FROM kc ORDER BY 1, 2").join(' ');
+        } catch (const AppError& e) {
+            effect = e.message();
+        }
+        t.rollback();
+        out << d.number + QStringLiteral(": ") + effect;
+    }
+    return out;
 }
 }
 
@@ -325,6 +434,45 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(AppError, gone.remove(gone.number));
         QCOMPARE(Db::tableDump("spch"), units);
         QCOMPARE(Db::cell("SELECT sum(kcshuliang) FROM kc").toInt(), 1);
+    }
+
+    void boughtBackPhoneIsDecidedAsKeptOrRefused_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("version");
+        for (qsizetype i = 0; i < boughtBackChains().size(); ++i)
+            for (const int version : {0, 3, 6})
+                QTest::addRow("%s, version %d", boughtBackChains()[i].first, version) << int(i) << version;
+    }
+    // Upgraded from a copy without the history (0, 3), each delete does to the units and the stock
+    // what it does on the kept file, or is refused: the first return to the supplier, refused there (the phone came back),
+    // never writes a second unit beside the renamed one. From version 6, whose rows kept the last
+    // text, every row gets back the text its document wrote and every delete is decided as on the
+    // kept file.
+    void boughtBackPhoneIsDecidedAsKeptOrRefused()
+    {
+        QFETCH(int, index);
+        QFETCH(int, version);
+        const QList<Stored> docs = boughtBackChains()[index].second();
+        const QStringList kept = effects(docs);
+        const QStringList keptUnitsOnly = effects(docs, false);
+        const QStringList rows = Db::rows("SELECT * FROM spchyd ORDER BY id");
+        QVERIFY2(!kept[1].contains(": deleted"), qPrintable(kept[1]));
+        OlderDatabase::setBack(dm().db(), version);
+        QCOMPARE(Schema::storedVersion(dm().db()), version);
+        SchemaUpgrade().run();
+        QCOMPARE(Schema::storedVersion(dm().db()), Schema::CurrentVersion);
+        if (version == 6) {
+            QCOMPARE(Db::rows("SELECT * FROM spchyd ORDER BY id"), rows);
+            QCOMPARE(effects(docs), kept);
+            return;
+        }
+        // (Where the rebuild finds a phone in stock before the file's documents, the file does
+        // not tell the day it came in.)
+        const QStringList upgraded = effects(docs, false);
+        for (qsizetype i = 0; i < docs.size(); ++i)
+            if (upgraded[i].contains(": deleted"))
+                QCOMPARE(upgraded[i], keptUnitsOnly[i]);
     }
 
     // The symptom the date order gave: a sale saved after the purchase its form's number came

@@ -3,7 +3,9 @@
 #include "core/AppError.h"
 #include "core/Database.h"
 #include "core/Schema.h"
+#include "core/SchemaUpgrade.h"
 #include "core/Sql.h"
+#include "core/Transaction.h"
 
 #include <QFileInfo>
 #include <QSet>
@@ -22,6 +24,38 @@ const QSet<QString> kLaterColumns = {
     QStringLiteral("sp.spfl"),    QStringLiteral("thc.sfpf"),   QStringLiteral("yewuc.jifen"),
     QStringLiteral("thc.jifen"),  QStringLiteral("thc.tcds"),   QStringLiteral("yewuc.tcds"),
 };
+}
+
+void setBack(const QSqlDatabase& db, int version)
+{
+    if (version != 0 && version != 3 && version != 6)
+        throw AppError(QStringLiteral("no such earlier version: %1").arg(version));
+    if (version != 6) {
+        SchemaUpgrade::dropUnitHistory(db);
+        const Database::OlderFileWrites settingBack;
+        Sql::exec(db, QStringLiteral("PRAGMA user_version=%1").arg(version));
+        return;
+    }
+    const Database::OlderFileWrites settingBack;
+    Transaction t(db);
+    // Each phone's rows under the text it carries last: its unit's, else (gone) its last row's.
+    Sql::exec(db, QStringLiteral(
+        "UPDATE spchyd SET ch1 = COALESCE((SELECT s.ch1 FROM spch s WHERE s.rowid = spchyd.chid), "
+        "(SELECT l.ch1 FROM spchyd l WHERE l.chid = spchyd.chid ORDER BY l.id DESC LIMIT 1)), "
+        "qck = NULL, qzt = NULL, qrq = NULL WHERE chid IS NOT NULL"));
+    // A purchase that is not the first row of its unit began a new unit row: the rows before it
+    // name the row of the phone as it was, one no unit holds.
+    qint64 fresh = Sql::scalar(db, QStringLiteral("SELECT max(COALESCE((SELECT max(rowid) FROM spch), 0), "
+                                                  "COALESCE((SELECT max(chid) FROM spchyd), 0))")).toLongLong();
+    const QList<QVariantList> rebought = Sql::rows(db, QStringLiteral(
+        "SELECT h.chid, h.id FROM spchyd h WHERE h.gl = 'jh' AND h.chid IS NOT NULL "
+        "AND EXISTS (SELECT 1 FROM spchyd e WHERE e.chid = h.chid AND e.id < h.id) ORDER BY h.id"));
+    for (const QVariantList& r : rebought)
+        Sql::exec(db, QStringLiteral("UPDATE spchyd SET chid = ? WHERE chid = ? AND id < ?"), {++fresh, r[0], r[1]});
+    if (Sql::tableExists(db, QStringLiteral("spchwd")))
+        Sql::exec(db, QStringLiteral("DELETE FROM spchwd"));
+    Sql::exec(db, QStringLiteral("PRAGMA user_version=6"));
+    t.commit();
 }
 
 QSqlDatabase open(const QString& path, const QString& connectionName)
