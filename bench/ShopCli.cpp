@@ -232,7 +232,8 @@ QHash<QString, QString> deleteDecisions(const QSqlDatabase& db)
 constexpr int OlderVersions[] = {0, 3, 6};
 static_assert(OlderVersions[2] < Schema::CurrentVersion);
 
-// Sets the copy's file back as a shop of that version left it.
+}
+
 QString setBack(const QString& file, int version)
 {
     const QString name = QStringLiteral("shop-older");
@@ -270,6 +271,7 @@ QString setBack(const QString& file, int version)
     return failure;
 }
 
+namespace {
 // The copy set back to the version, upgraded, checked, and its deletes compared with the kept
 // copy's decisions.
 QStringList checkVersion(const QString& shop, const QString& to, int version, const QHash<QString, QString>& kept)

@@ -30,4 +30,8 @@ QString ensureShop(const Options& o, bool check);
 // found (a failure to make a copy among them), each upgraded copy's after its version; empty:
 // sound.
 QStringList checkUpgradedCopy(const QString& shop, const QString& to);
+// Sets a shop's database file back as a file of that version left it (0 or 3: the unit history
+// dropped; 6: the history under each unit's text now), on a connection of its own (nothing else
+// may hold the file in a transaction). Empty when done, else why not.
+QString setBack(const QString& file, int version);
 }
