@@ -2,9 +2,7 @@
 
 #include "AppError.h"
 #include "Database.h"
-#include "DateUtil.h"
 #include "Money.h"
-#include "NoCase.h"
 #include "Numbers.h"
 #include "Schema.h"
 #include "SchemaTotals.h"
@@ -17,17 +15,10 @@
 #include "UnitHistoryRebuild.h"
 #include "platform/IniFile.h"
 
-#include <QHash>
 #include <QRegularExpression>
-#include <QSet>
 #include <QSqlQuery>
 #include <QThread>
 #include <algorithm>
-#include <iterator>
-#include <limits>
-#include <numeric>
-#include <optional>
-#include <tuple>
 
 namespace {
 

@@ -32,13 +32,22 @@ QString fileOf(const QSqlDatabase& db)
     throw DbError(dbErrorText(error, fault, QStringLiteral("数据库操作失败"), file));
 }
 
-// Text is always bound as text: a null QString (an edit nobody filled) stores '' like an
-// empty one. NULL is bound only from a QVariant that holds no value at all (QVariant()).
+// A null value is bound as NULL: QVariant(), and a value read from a NULL column (the driver
+// reads one as a null variant of its type), so a statement that asks `? IS NULL` of a value it was
+// handed is told the truth. A text is bound as text: a QString that holds no characters, null or
+// not (an edit nobody filled), stores '' like an empty one.
+QVariant bound(const QVariant& v)
+{
+    if (v.isNull())
+        return QVariant();
+    return v.typeId() == QMetaType::QString && v.toString().isNull() ? QVariant(QStringLiteral("")) : v;
+}
+
 void bindAndRun(const QSqlDatabase& db, QSqlQuery& q, const QVariantList& binds)
 {
     for (int i = 0; i < binds.size(); ++i) {
         const QVariant& v = binds.at(i);
-        q.bindValue(i, v.typeId() == QMetaType::QString && v.toString().isNull() ? QVariant(QStringLiteral("")) : v);
+        q.bindValue(i, bound(v));
     }
     if (!q.exec())
         fail(db, q.lastError());
@@ -196,7 +205,7 @@ Statement::Statement(const QSqlDatabase& db, const QString& sql, const QVariantL
     for (int i = 0; i < binds.size(); ++i) {
         const QVariant& v = binds.at(i);
         int rc = SQLITE_OK;
-        switch (v.isNull() && v.typeId() != QMetaType::QString ? QMetaType::UnknownType : v.typeId()) {
+        switch (v.isNull() ? QMetaType::UnknownType : v.typeId()) {
         case QMetaType::UnknownType:
             rc = sqlite3_bind_null(m_statement, i + 1);
             break;

@@ -9,8 +9,9 @@
 struct sqlite3_stmt;
 
 // Statements with bound values only. Every function throws DbError when the statement fails.
-// A QString is bound as text even when it is null, so an empty text is stored as ''; a column
-// is set to NULL only by binding QVariant().
+// A QString is bound as text even when it is null, so an empty text is stored as ''. A null value
+// is bound as NULL: QVariant(), and a value read from a NULL column handed on as it was read, so
+// `? IS NULL` is true of it.
 namespace Sql {
 // Runs a statement and returns the query positioned before its first row.
 QSqlQuery query(const QSqlDatabase& db, const QString& sql, const QVariantList& binds = {});

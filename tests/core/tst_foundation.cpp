@@ -380,15 +380,18 @@ void FoundationTest::keptStatementsFollowTheirConnection()
     QSqlDatabase::removeDatabase(name);
 }
 
-// A null QString (an edit nobody filled) is stored as empty text; only QVariant() stores NULL.
+// A null QString (an edit nobody filled) is stored as empty text; a null value (QVariant(), or one
+// read from a NULL column and handed on) is NULL, so a statement asking `? IS NULL` of it is told so.
 void FoundationTest::textIsBoundAsTextNullOnlyOnPurpose()
 {
     TestEnv env;
     auto db = env.data().db();
+    const QVariant readNull = Sql::scalar(db, "select cast(null as text)");
     const QList<std::pair<QVariant, QString>> cases{
         {QString(), "text"},
         {QStringLiteral(""), "text"},
-        {QVariant(QMetaType(QMetaType::QString)), "text"},
+        {QVariant(QMetaType(QMetaType::QString)), "null"},
+        {readNull, "null"},
         {QVariant(), "null"},
         {QVariant(QMetaType(QMetaType::Double)), "null"},
     };
@@ -396,6 +399,10 @@ void FoundationTest::textIsBoundAsTextNullOnlyOnPurpose()
         Sql::exec(db, "delete from tceshi");
         Sql::exec(db, "insert into tceshi(t) values (?)", {value});
         QCOMPARE(Sql::scalar(db, "select typeof(t) from tceshi").toString(), type);
+        QCOMPARE(Sql::scalar(db, "select ? is null", {value}).toBool(), type == "null");
+        Sql::Statement asked(db, "select ? is null", {value});
+        QVERIFY(asked.next());
+        QCOMPARE(asked.number(0) == 1, type == "null");
     }
     QVERIFY(Sql::exists(db, "select 1 from tceshi where ? = ''", {QString()}));
 }

@@ -72,7 +72,9 @@ void setBackAndUpgrade()
 // The refusal of a delete whose text the upgrade left undecided.
 QString undecided(const QString& serial) { return UndecidedSerials::Refusal.arg(serial); }
 
-void rename(const QString& from, const QString& to)
+// The unit carrying `from` renamed as the serial trace renames it. (Not named `rename`: in the test
+// class the C library's rename(const char*, const char*) would take two literals.)
+void renameUnit(const QString& from, const QString& to)
 {
     const qint64 row = Db::cell("SELECT rowid FROM spch WHERE ch1 = ?", {from}).toLongLong();
     const QString refusal = SerialTrace::rename(row, from, to);
@@ -208,34 +210,34 @@ const QList<std::pair<const char*, Scenario>>& renamedChains()
     static const QList<std::pair<const char*, Scenario>> all{
         {"bought, renamed, returned, bought again the next day, renamed", [] {
              const Stored first = purchase("R-1");
-             rename("R-1", "R-1A");
+             renameUnit("R-1", "R-1A");
              const Stored gone = returnToSupplier("R-1A");
              const Stored again = purchase("R-1A", "CK1", Day.addDays(1));
-             rename("R-1A", "R-1B");
+             renameUnit("R-1A", "R-1B");
              return QList<Stored>{first, gone, again};
          }},
         {"bought, renamed, returned, bought again the same day, renamed", [] {
              const Stored first = purchase("R-1");
-             rename("R-1", "R-1A");
+             renameUnit("R-1", "R-1A");
              const Stored gone = returnToSupplier("R-1A");
              const Stored again = purchase("R-1A");
-             rename("R-1A", "R-1B");
+             renameUnit("R-1A", "R-1B");
              return QList<Stored>{first, gone, again};
          }},
         // The text reached by a rename instead of a purchase.
         {"older unit renamed onto the text, returned, bought again the next day, renamed", [] {
              unitOlderThanTheDocuments("R-0");
-             rename("R-0", "R-1A");
+             renameUnit("R-0", "R-1A");
              const Stored gone = returnToSupplier("R-1A");
              const Stored again = purchase("R-1A", "CK1", Day.addDays(1));
-             rename("R-1A", "R-1B");
+             renameUnit("R-1A", "R-1B");
              return QList<Stored>{gone, again};
          }},
         {"bought, returned, bought again the next day, renamed", [] {
              const Stored first = purchase("R-1");
              const Stored gone = returnToSupplier("R-1");
              const Stored again = purchase("R-1", "CK1", Day.addDays(1));
-             rename("R-1", "R-1B");
+             renameUnit("R-1", "R-1B");
              return QList<Stored>{first, gone, again};
          }},
     };
@@ -265,46 +267,46 @@ const QList<std::pair<const char*, Scenario>>& boughtBackChains()
         // The purchase's form opened before the return: its number comes first, the same day.
         {"one day: a purchase drawn before the return buys the phone back", [] {
              const Stored first = purchase("R-1");
-             rename("R-1", "R-1A");
+             renameUnit("R-1", "R-1A");
              const QString again = drawn("JH");
              const Stored gone = returnToSupplier("R-1A");
              const Stored back = purchase("R-1A", "CK1", {Day, again});
-             rename("R-1A", "R-1B");
+             renameUnit("R-1A", "R-1B");
              return QList<Stored>{first, gone, back};
          }},
         {"bought back the next day", [] {
              const Stored first = purchase("R-1");
-             rename("R-1", "R-1A");
+             renameUnit("R-1", "R-1A");
              const Stored gone = returnToSupplier("R-1A");
              const Stored back = purchase("R-1A", "CK1", Day.addDays(1));
-             rename("R-1A", "R-1B");
+             renameUnit("R-1A", "R-1B");
              return QList<Stored>{first, gone, back};
          }},
         {"bought back as another product", [] {
              addSecondPhone();
              const Stored first = purchase("R-1");
-             rename("R-1", "R-1A");
+             renameUnit("R-1", "R-1A");
              const Stored gone = returnToSupplier("R-1A");
              const Stored back = purchaseOf("P2", "R-1A", Day.addDays(1));
-             rename("R-1A", "R-1B");
+             renameUnit("R-1A", "R-1B");
              return QList<Stored>{first, gone, back};
          }},
         {"bought back, then returned for good", [] {
              const Stored first = purchase("R-1");
-             rename("R-1", "R-1A");
+             renameUnit("R-1", "R-1A");
              const Stored gone = returnToSupplier("R-1A");
              const Stored back = purchase("R-1A", "CK1", Day.addDays(1));
-             rename("R-1A", "R-1B");
+             renameUnit("R-1A", "R-1B");
              const Stored last = returnToSupplier("R-1B", "CK1", Day.addDays(2));
              return QList<Stored>{first, gone, back, last};
          }},
         {"bought back as another product, then returned for good", [] {
              addSecondPhone();
              const Stored first = purchase("R-1");
-             rename("R-1", "R-1A");
+             renameUnit("R-1", "R-1A");
              const Stored gone = returnToSupplier("R-1A");
              const Stored back = purchaseOf("P2", "R-1A", Day.addDays(1));
-             rename("R-1A", "R-1B");
+             renameUnit("R-1A", "R-1B");
              const Stored last = returnToSupplier("R-1B", "CK1", Day.addDays(2));
              return QList<Stored>{first, gone, back, last};
          }},
@@ -473,6 +475,27 @@ private slots:
         for (qsizetype i = 0; i < docs.size(); ++i)
             if (upgraded[i].contains(": deleted"))
                 QCOMPARE(upgraded[i], keptUnitsOnly[i]);
+    }
+
+    // Two phones of one purchase, both renamed, on a copy of version 6 (whose rows keep the last
+    // texts): the purchase leaves two texts for its two rows, and which row wrote which the file
+    // does not tell (a guess could put a phone back under the other's text). Both texts are
+    // undecided: the purchase's delete, which reads them, is refused and nothing moves; a phone
+    // renamed alone in its document gets its text back.
+    void documentLeavingTwoTextsOpenLeavesThemUndecided()
+    {
+        const Stored both{PurchasePosting::post(purchaseDraft({"R-1", "R-2"})), PurchasePosting::remove};
+        const Stored alone = purchase("R-3");
+        renameUnit("R-1", "R-1B");
+        renameUnit("R-2", "R-2B");
+        renameUnit("R-3", "R-3B");
+        const QStringList units = Db::tableDump("spch");
+        OlderDatabase::setBack(dm().db(), 6);
+        SchemaUpgrade().run();
+        QCOMPARE(Db::rows("SELECT ch1 FROM spchwd ORDER BY ch1"), (QStringList{"R-1", "R-2"}));
+        QCOMPARE(Db::rows("SELECT ch1 FROM spchyd WHERE lsh = ?", {alone.number}), QStringList{"R-3"});
+        QCOMPARE(decisions({both}), QStringList{both.number + ": " + undecided("R-1")});
+        QCOMPARE(Db::tableDump("spch"), units);
     }
 
     // The symptom the date order gave: a sale saved after the purchase its form's number came
