@@ -719,21 +719,27 @@ void removeLastFirst(const QList<Posted>& documents)
 // The renaming rounds keep one round whose customer return went into another warehouse than its
 // sale's standing until the next such round is posted, so that the shop holds that state at
 // every kill: its sale, return and sale again, by number, in the shop's folder (prepare posts the
-// first; a loop without one posts one first).
+// first; a loop without one posts one first). The same for the buy-backs' rounds below.
+using Remove = void (*)(const QString&);
+const QList<Remove> SaleRound{SalePosting::remove, ReturnPosting::remove, SalePosting::remove};
 QString heldRoundFile() { return AppPaths::file(QStringLiteral("fault-held-round.txt")); }
-QList<Posted> heldRound()
+// The round kept in `file`, its documents deleted by `removes` in order; none without the file.
+QList<Posted> heldRound(const QString& file = heldRoundFile(), const QList<Remove>& removes = SaleRound)
 {
-    QFile f(heldRoundFile());
+    QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
         return {};
     const QStringList numbers = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    if (numbers.size() != 3)
+    if (numbers.size() != removes.size())
         throw AppError(QStringLiteral("%1 does not hold a round").arg(f.fileName()));
-    return {{numbers[0], SalePosting::remove}, {numbers[1], ReturnPosting::remove}, {numbers[2], SalePosting::remove}};
+    QList<Posted> round;
+    for (int i = 0; i < numbers.size(); ++i)
+        round.append({numbers[i], removes[i]});
+    return round;
 }
-void hold(const QList<Posted>& round)
+void hold(const QList<Posted>& round, const QString& file = heldRoundFile())
 {
-    QFile f(heldRoundFile());
+    QFile f(file);
     QStringList numbers;
     for (const Posted& p : round)
         numbers << p.number;
@@ -764,6 +770,57 @@ void deletes(ShopRandom& rnd, bool rename)
         return;
     }
     throw DbError(QStringLiteral("%1 deleted although a later document moved its unit").arg(first.number));
+}
+
+// A phone returned to the supplier, bought back (now and then as another product) and renamed,
+// then a new phone bought under the text it left with. The return's delete is refused (the phone
+// is back), and so is the buy-back's (it would send the phone away under a text another unit
+// carries now): one that goes through fails the loop. The round stays standing until the next one
+// is posted, then it is deleted last first (the new phone, the buy-back, the return), so that the
+// shop holds the state at every kill (prepare posts the first).
+QString heldBuyBackFile() { return AppPaths::file(QStringLiteral("fault-held-buyback.txt")); }
+const QList<Remove> BuyBackRound{SupplierReturnPosting::remove, PurchasePosting::remove, PurchasePosting::remove};
+
+void buyBackDeletes(ShopRandom& rnd)
+{
+    const QList<Posted> held = heldRound(heldBuyBackFile(), BuyBackRound);
+    QVariantList heldNumbers;
+    for (const Posted& p : held)
+        heldNumbers << p.number;
+    // Not a phone of the round standing, which its deletes take back as they left it.
+    const auto ofHeld = [&](qint64 row) {
+        return !held.isEmpty()
+            && Sql::exists(db(), QStringLiteral("SELECT 1 FROM spchyd WHERE chid = ? AND lsh IN (?, ?, ?)"), QVariantList{row} + heldNumbers);
+    };
+    const QString warehouse = pick(rnd, masters().warehouses);
+    Units some;
+    for (int tries = 0; tries < 5 && (some.isEmpty() || ofHeld(some.first().first().rowId)); ++tries)
+        some = unitsIn(warehouse, 1, randomSerialRow(rnd));
+    if (some.isEmpty() || ofHeld(some.first().first().rowId))
+        throw AppError(QStringLiteral("no units left in %1").arg(warehouse));
+    const StockLedger::SerialUnit unit = some.first().first();
+    const QString gone = supplierReturnOf(rnd, warehouse, unit.serial);
+    QString product = unit.productCode;
+    if (rnd.chance(30))
+        product = Sql::scalar(db(), QStringLiteral("SELECT spbianhao FROM spch WHERE spbianhao <> ? ORDER BY rowid LIMIT 1"),
+                              {unit.productCode}).toString();
+    const QString again = purchaseOf(rnd, warehouse, product.isEmpty() ? unit.productCode : product, unit.serial);
+    renamed(rnd, unit.serial);
+    const QString other = purchaseOf(rnd, warehouse, unit.productCode, unit.serial);
+    const QList<Posted> round{{gone, BuyBackRound[0]}, {again, BuyBackRound[1]}, {other, BuyBackRound[2]}};
+    for (const Posted& refused : round.mid(0, 2)) {
+        try {
+            refused.remove(refused.number);
+        } catch (const DbError&) {
+            throw;
+        } catch (const AppError&) {
+            continue;
+        }
+        throw DbError(QStringLiteral("%1 deleted although its phone was bought back and %2 is another phone's now")
+                          .arg(refused.number, unit.serial));
+    }
+    removeLastFirst(held);
+    hold(round, heldBuyBackFile());
 }
 
 // A unit in stock renamed (the serial edit), then now and then sold under its new text on a line
@@ -885,6 +942,7 @@ const QList<Operation>& operations()
         {QStringLiteral("expense"), {}, [](ShopRandom& rnd) { otherMoney(rnd, OtherMoney::Kind::Expense); }},
         {QStringLiteral("deletes"), rounds, [](ShopRandom& rnd) { deletes(rnd, false); }},
         {QStringLiteral("rename-deletes"), rounds, [](ShopRandom& rnd) { deletes(rnd, true); }},
+        {QStringLiteral("buyback-deletes"), {K::Purchase, K::SupplierReturn}, buyBackDeletes},
         {QStringLiteral("rename"), {K::Sale}, renameUnit},
         {QStringLiteral("orders"), {K::PurchaseOrder, K::CustomerOrder}, orders},
         {QStringLiteral("race-sale"), {K::Sale}, raceSale},
@@ -944,8 +1002,42 @@ const QList<NamedState>& namedStates()
             "SELECT count(*) FROM spchyd h JOIN thc r ON r.liushuihao = h.lsh AND r.ch1 = h.ch1 "
             "WHERE h.gl = 'th' AND h.qck IS NOT NULL AND h.qck <> r.ckbianhao")).toString();
     };
+    // A phone's return to the supplier (its history row) followed by a purchase of the same unit.
+    static const QString boughtBack = QStringLiteral(
+        "SELECT count(*) FROM spchyd g JOIN spchyd b ON b.chid = g.chid AND b.gl = 'jh' AND b.id > g.id WHERE g.gl = 'gsth' ");
+    // ... while another unit carries the text it left with.
+    const auto carriedByAnother = [] {
+        return Sql::scalar(db(), boughtBack + QStringLiteral(
+            "AND EXISTS (SELECT 1 FROM spch o WHERE o.ch1 = g.ch1 AND o.rowid <> g.chid)")).toString();
+    };
+    // ... under a number lower than the return's though posted after it, on the return's day.
+    const auto drawnBefore = [] {
+        return Sql::scalar(db(), boughtBack + QStringLiteral(
+            "AND (SELECT j.riqi FROM jh j WHERE j.liushuihao = b.lsh) = (SELECT r.riqi FROM gsth r WHERE r.liushuihao = g.lsh) "
+            "AND CAST(substr(b.lsh, ?) AS INTEGER) < CAST(substr(g.lsh, ?) AS INTEGER)"),
+            {int(Documents::of(KindId::Purchase).prefix.size()) + 1, int(Documents::of(KindId::SupplierReturn).prefix.size()) + 1})
+            .toString();
+    };
+    // ... as another product, then renamed: in stock, or returned again for good.
+    const auto asAnother = [](bool gone) {
+        return Sql::scalar(db(), boughtBack + QStringLiteral(
+            "AND EXISTS (SELECT 1 FROM gsthc r JOIN jhc j ON j.liushuihao = b.lsh AND j.spbianhao <> r.spbianhao "
+            "  AND instr(upper(j.ch1), upper(b.ch1)) > 0 WHERE r.liushuihao = g.lsh AND instr(upper(r.ch1), upper(g.ch1)) > 0) "
+            "AND COALESCE((SELECT s.ch1 FROM spch s WHERE s.rowid = b.chid), "
+            "  (SELECT l.ch1 FROM spchyd l WHERE l.chid = b.chid ORDER BY l.id DESC LIMIT 1)) <> b.ch1 "
+            "AND EXISTS (SELECT 1 FROM spch s WHERE s.rowid = b.chid) = ?"), {gone ? 0 : 1}).toString();
+    };
     static const QList<NamedState> states{
         {QStringLiteral("rename-deletes"), QStringLiteral("customer return into another warehouse than its sale's"), returnsElsewhere},
+        {QStringLiteral("buyback-deletes"), QStringLiteral("a phone bought back while another unit carries the text it left with"),
+         carriedByAnother},
+        // the generated shop's, which the upgrade's copies are set back from
+        {QStringLiteral("upgrade"), QStringLiteral("a purchase posted under a number drawn before the return to the supplier "
+                                                   "of the phone it buys back, on one day"), drawnBefore},
+        {QStringLiteral("upgrade"), QStringLiteral("a phone bought back as another product and renamed"),
+         [asAnother] { return asAnother(false); }},
+        {QStringLiteral("upgrade"), QStringLiteral("a phone bought back as another product, renamed and returned for good"),
+         [asAnother] { return asAnother(true); }},
         {QStringLiteral("assemble"), QStringLiteral("the bundle whose component has opening stock assembled"), made},
         {QStringLiteral("split"), QStringLiteral("the bundle whose component has opening stock split"), made},
     };
@@ -982,6 +1074,8 @@ void prepare(const QString& op)
     // in a transaction of its own: a round's first delete is refused).
     if (op == QLatin1String("rename-deletes"))
         deletes(rnd, true);
+    else if (op == QLatin1String("buyback-deletes"))
+        buyBackDeletes(rnd);
     else if (op == QLatin1String("assemble") || op == QLatin1String("split"))
         bundle(rnd, op == QLatin1String("assemble"), openingStockBundle());
     Transaction t(db());

@@ -18,8 +18,10 @@ struct Kind;
 // account, a repayment of a sale, other income and expense, the deletes of every kind that puts
 // units back (each first refused while a later document moved its unit; in "rename-deletes" the
 // unit renamed between the documents, a customer return now and then into another warehouse, the
-// last such round held standing), the orders of both kinds (saved, saved again, deleted), and the
-// two desks of the race over the same units. Every posting is one transaction of its service; a
+// last such round held standing; in "buyback-deletes" a phone returned to the supplier, bought
+// back, renamed, and a new phone bought under the text it left with, the buy-back's delete refused
+// too), the orders of both kinds (saved, saved again, deleted), and the two desks of the race over
+// the same units. Every posting is one transaction of its service; a
 // loop is killed anywhere.
 namespace FaultOps {
 
@@ -40,9 +42,13 @@ QStringList uncovered(const QList<Coverage>& table, const QList<const Documents:
 
 // The states an operation names: what its loop makes that the shop does not hold otherwise, so
 // that kills land around them (a renaming round whose customer return went into another
-// warehouse than its sale's, held until the next such round; the bundle whose component has
-// opening stock assembled or split). Each is told by a value of the shop (value()) that moves
-// away from the pristine shop's while the state is held.
+// warehouse than its sale's, held until the next such round; a phone bought back while another
+// unit carries the text it left with, held likewise; the bundle whose component has opening stock
+// assembled or split). Each is told by a value of the shop (value()) that moves away from the
+// pristine shop's while the state is held. The operation "upgrade" (no loop: the generated shop's
+// copies set back and upgraded) names what the generated shop must hold for it, each a count
+// that is not 0 when held: a purchase under a number drawn before the return to the supplier of
+// the phone it buys back, phones bought back as another product and renamed.
 struct NamedState {
     QString op;
     QString name;

@@ -241,7 +241,9 @@ private:
 // the line's warehouse (a loan conversion's wherever it stood, as it never moved it) and not lent;
 // a lend out of stock and still listed by the lend row; a return to the supplier gone. The history
 // names the unit by its row, whatever its text is now, and keeps the text the document wrote: a
-// unit whose last move names a document that does not list that text is wrong. A lend row is the
+// unit whose last move names a document that does not list that text is wrong, unless the upgrade
+// left a text the document lists for none of its rows undecided (the fill of a file that kept its
+// history under each unit's text now could not tell two renamed units of one document apart). A lend row is the
 // list of what is still out, read by its text when given back or converted: it lists the unit's
 // text now (a conversion's delete after a rename puts it back so). A unit without any
 // recorded move (older than the history: opening stock of an upgraded file) is judged by its own
@@ -281,8 +283,15 @@ void unitHistory(const QSqlDatabase& db, QStringList& out)
         const QString gl = q.value(4).toString();
         const QString number = q.value(5).toString();
         if (q.value(6).isNull()) {
-            report(QStringLiteral("unit's last move names a document that does not list it: %1 %2 %3 (as %4)")
-                       .arg(serial, gl, number, q.value(11).toString()));
+            // Unless the upgrade could not give the row back the text its document wrote (a file
+            // that kept its history under each unit's text now, two units of the document renamed
+            // since) and left the texts the document lists for no row undecided.
+            static const QString undecided = QStringLiteral(
+                "SELECT 1 FROM temp.shopcheck_units e JOIN spchwd w ON w.ch1 = e.serial WHERE e.gl = ? AND e.lsh = ? "
+                "AND NOT EXISTS (SELECT 1 FROM spchyd h WHERE h.gl = e.gl AND h.lsh = e.lsh AND h.ch1 = e.serial)");
+            if (!Sql::exists(db, undecided, {gl, number}))
+                report(QStringLiteral("unit's last move names a document that does not list it: %1 %2 %3 (as %4)")
+                           .arg(serial, gl, number, q.value(11).toString()));
             continue;
         }
         const int state = q.value(8).toInt();

@@ -1,5 +1,6 @@
 #include "ShopCli.h"
 
+#include "FaultOps.h"
 #include "ShopCheck.h"
 #include "ShopFolder.h"
 #include "core/AppError.h"
@@ -8,6 +9,7 @@
 #include "core/Sql.h"
 #include "core/Tdm.h"
 #include "core/Transaction.h"
+#include "core/UndecidedSerials.h"
 #include "documents/DocumentKinds.h"
 #include "purchasing/PurchasePosting.h"
 #include "purchasing/SupplierReturnPosting.h"
@@ -182,6 +184,27 @@ const Deletable kDeletes[] = {
     {Documents::KindId::Transfer, TransferPosting::remove},
 };
 
+// The documents of a kind whose deletes are tried: every one up to TriedPerKind; beyond, the
+// latest (the desk's states come last) and an even spread over the rest, the same on every copy.
+constexpr int TriedPerKind = 2000;
+constexpr int LatestTried = 300;
+QStringList triedNumbers(const QSqlDatabase& db, const Documents::Kind& kind)
+{
+    QStringList numbers;
+    QSqlQuery q = Sql::query(db, QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(kind.numberColumn, kind.headerTable));
+    while (q.next())
+        numbers << q.value(0).toString();
+    q.finish();
+    if (numbers.size() <= TriedPerKind)
+        return numbers;
+    const qsizetype earlier = numbers.size() - LatestTried;
+    const double step = double(earlier) / (TriedPerKind - LatestTried);
+    QStringList tried;
+    for (int i = 0; i < TriedPerKind - LatestTried; ++i)
+        tried << numbers.at(qsizetype(i * step));
+    return tried + numbers.mid(earlier);
+}
+
 // Each such document's delete, tried in a transaction rolled back: keyed "table number", empty
 // when it goes through, else its refusal.
 QHash<QString, QString> deleteDecisions(const QSqlDatabase& db)
@@ -189,12 +212,7 @@ QHash<QString, QString> deleteDecisions(const QSqlDatabase& db)
     QHash<QString, QString> decided;
     for (const Deletable& d : kDeletes) {
         const Documents::Kind& kind = Documents::of(d.kind);
-        QStringList numbers;
-        QSqlQuery q = Sql::query(db, QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(kind.numberColumn, kind.headerTable));
-        while (q.next())
-            numbers << q.value(0).toString();
-        q.finish();
-        for (const QString& number : std::as_const(numbers)) {
+        for (const QString& number : triedNumbers(db, kind)) {
             QString refusal;
             Transaction t(db);
             try {
@@ -208,35 +226,41 @@ QHash<QString, QString> deleteDecisions(const QSqlDatabase& db)
     }
     return decided;
 }
+
+// The versions an older shop comes from: 0 and 3, before the unit history was kept (0: a file that
+// never had a version), and 6, which kept it by its postings but renamed a unit's rows with the unit.
+constexpr int OlderVersions[] = {0, 3, 6};
+static_assert(OlderVersions[2] < Schema::CurrentVersion);
+
 }
 
-QStringList checkUpgradedCopy(const QString& shop, const QString& to)
+QString setBack(const QString& file, int version)
 {
-    // The version before the unit history was kept: the upgrade rebuilds it from the documents.
-    constexpr int VersionBeforeHistory = 3;
-    static_assert(VersionBeforeHistory < Schema::CurrentVersion);
-    QDir(to).removeRecursively();
-    if (!ShopFolder::copyTree(shop, to))
-        return {QStringLiteral("cannot copy %1 to %2").arg(shop, to)};
-    // What the copy that kept its history decides of each delete.
-    QHash<QString, QString> kept;
-    try {
-        auto data = ShopFolder::start(to);
-        kept = deleteDecisions(data->db());
-    } catch (const AppError& e) {
-        return {QStringLiteral("the deletes of the kept copy failed: ") + e.message()};
-    }
     const QString name = QStringLiteral("shop-older");
     QString failure;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(to + QStringLiteral("/txl.db"));
+        db.setDatabaseName(file);
         if (!db.open()) {
             failure = db.lastError().text();
         } else {
             try {
-                Sql::exec(db, QStringLiteral("DROP TABLE IF EXISTS spchyd"));
-                Sql::exec(db, QStringLiteral("PRAGMA user_version = %1").arg(VersionBeforeHistory));
+                Sql::exec(db, QStringLiteral("BEGIN IMMEDIATE"));
+                // No file of these versions keeps the texts an upgrade left undecided.
+                Sql::exec(db, QStringLiteral("DROP TABLE IF EXISTS ") + Schema::quoted(UndecidedSerials::Table));
+                if (version < 4) {
+                    Sql::exec(db, QStringLiteral("DROP TABLE IF EXISTS spchyd"));
+                } else {
+                    // Every row of a unit under the unit's text (a unit gone: the text it left with),
+                    // and nothing kept of what the unit was before a move.
+                    Sql::exec(db, QStringLiteral(
+                        "UPDATE spchyd SET ch1 = COALESCE((SELECT s.ch1 FROM spch s WHERE s.rowid = spchyd.chid), "
+                        "(SELECT l.ch1 FROM spchyd l WHERE l.chid = spchyd.chid ORDER BY l.id DESC LIMIT 1)) "
+                        "WHERE chid IS NOT NULL"));
+                    Sql::exec(db, QStringLiteral("UPDATE spchyd SET qck = NULL, qzt = NULL, qrq = NULL"));
+                }
+                Sql::exec(db, QStringLiteral("PRAGMA user_version = %1").arg(version));
+                Sql::exec(db, QStringLiteral("COMMIT"));
             } catch (const AppError& e) {
                 failure = e.message();
             }
@@ -244,7 +268,18 @@ QStringList checkUpgradedCopy(const QString& shop, const QString& to)
         }
     }
     QSqlDatabase::removeDatabase(name);
-    if (!failure.isEmpty())
+    return failure;
+}
+
+namespace {
+// The copy set back to the version, upgraded, checked, and its deletes compared with the kept
+// copy's decisions.
+QStringList checkVersion(const QString& shop, const QString& to, int version, const QHash<QString, QString>& kept)
+{
+    QDir(to).removeRecursively();
+    if (!ShopFolder::copyTree(shop, to))
+        return {QStringLiteral("cannot copy %1 to %2").arg(shop, to)};
+    if (const QString failure = setBack(to + QStringLiteral("/txl.db"), version); !failure.isEmpty())
         return {QStringLiteral("cannot set the copy back: ") + failure};
     try {
         auto data = ShopFolder::start(to);
@@ -265,5 +300,33 @@ QStringList checkUpgradedCopy(const QString& shop, const QString& to)
     } catch (const AppError& e) {
         return {QStringLiteral("upgrading the copy failed: ") + e.message()};
     }
+}
+}
+
+QStringList checkUpgradedCopy(const QString& shop, const QString& to)
+{
+    QDir(to).removeRecursively();
+    if (!ShopFolder::copyTree(shop, to))
+        return {QStringLiteral("cannot copy %1 to %2").arg(shop, to)};
+    // What the copy that kept its history decides of each delete, and the states the upgrade is
+    // tried on, which the shop must hold.
+    QHash<QString, QString> kept;
+    QStringList problems;
+    try {
+        auto data = ShopFolder::start(to);
+        for (const FaultOps::NamedState& s : FaultOps::namedStates())
+            if (s.op == QLatin1String("upgrade")) {
+                const QString value = s.value();
+                if (value.isEmpty() || value == QLatin1String("0"))
+                    problems << QStringLiteral("the shop holds no %1: the upgrade is not tried on it").arg(s.name);
+            }
+        kept = deleteDecisions(data->db());
+    } catch (const AppError& e) {
+        return {QStringLiteral("the deletes of the kept copy failed: ") + e.message()};
+    }
+    for (const int version : OlderVersions)
+        for (const QString& p : checkVersion(shop, to, version, kept))
+            problems << QStringLiteral("version %1: %2").arg(version).arg(p);
+    return problems;
 }
 }

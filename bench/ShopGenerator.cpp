@@ -67,8 +67,9 @@ namespace {
 // returns, returns into other warehouses, opening stock of a component (in the shop's openings)
 // and a sub-fen sale repaid in parts; 6: orders of both kinds, and one of each kind a small shop
 // lacked by chance; 7: opening balances typed into some customers' and suppliers' dialogs (in the
-// shop's openings).
-constexpr int ContentVersion = 7;
+// shop's openings); 8: a purchase under a number drawn before the return to the supplier it buys
+// back, and phones bought back as another product (bench/ShopStates).
+constexpr int ContentVersion = 8;
 // The schema version the kept shops are named after: a later version reaches a kept shop through
 // the upgrade's numbered steps, which the benchmark runs on its copy, so the shop is not made again.
 constexpr int GeneratedSchema = 1;

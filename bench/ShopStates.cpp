@@ -7,6 +7,7 @@
 #include "core/Sql.h"
 #include "core/TdmLookups.h"
 #include "core/Transaction.h"
+#include "documents/DocumentKinds.h"
 #include "finance/PartyMoney.h"
 #include "purchasing/PurchaseDraft.h"
 #include "repairs/OutsideGoods.h"
@@ -225,7 +226,7 @@ void make(const QDate& lastDay)
     const QString owing = first("khinfo", 1);
     Transaction t(db());
     // Two phones of their own, so that what happens to them is all here.
-    for (const char* code : {"SPZT01", "SPZT02"})
+    for (const char* code : {"SPZT01", "SPZT02", "SPZT04", "SPZT05"})
         Sql::exec(db(), QStringLiteral("INSERT INTO sp (bianhao, zbianhao, mingcheng, danwei, leixing, jinjia, lsjia, avgPrice, "
                                        "sfjkc, sfkb) VALUES (?, ?, ?, '台', '手机', 1000, 1250, 1000, '是', '否')"),
                   {QLatin1String(code), QLatin1String(code), QStringLiteral("状态手机") + QLatin1String(code).right(1)});
@@ -319,6 +320,26 @@ void make(const QDate& lastDay)
     supplierReturn(w0, before, QStringLiteral("ZT-R1A"));
     purchase(w0, lastDay, {{p, 1, {QStringLiteral("ZT-R1A")}, cost}});
     rename(QStringLiteral("ZT-R1A"), QStringLiteral("ZT-R1B"));
+    // The purchase form drew its number, then the phone it buys back left for the supplier under
+    // its new text, and the purchase was posted, all on one day: the return's number is the
+    // higher though the purchase came after it; then the phone was renamed again.
+    const QString boughtBack = QStringLiteral("SPZT04");
+    purchase(w0, lastDay, {{boughtBack, 1, {QStringLiteral("ZT-D1")}, cost}});
+    rename(QStringLiteral("ZT-D1"), QStringLiteral("ZT-D1A"));
+    const QString drawnPurchase = NextBillNo(Documents::of(Documents::KindId::Purchase).prefix);
+    supplierReturn(w0, lastDay, QStringLiteral("ZT-D1A"));
+    purchase(w0, lastDay, {{boughtBack, 1, {QStringLiteral("ZT-D1A")}, cost}}, drawnPurchase);
+    rename(QStringLiteral("ZT-D1A"), QStringLiteral("ZT-D1B"));
+    // Renamed, returned to the supplier and bought back as another product, renamed again; the
+    // second such phone then returned for good.
+    for (const QString& serial : {QStringLiteral("ZT-D2"), QStringLiteral("ZT-D3")}) {
+        purchase(w0, before, {{boughtBack, 1, {serial}, cost}});
+        rename(serial, serial + QLatin1Char('A'));
+        supplierReturn(w0, before, serial + QLatin1Char('A'));
+        purchase(w0, lastDay, {{QStringLiteral("SPZT05"), 1, {serial + QLatin1Char('A')}, cost}});
+        rename(serial + QLatin1Char('A'), serial + QLatin1Char('B'));
+    }
+    supplierReturn(w0, lastDay, QStringLiteral("ZT-D3B"));
     // Renamed, then sold and taken back into another warehouse than the sale's (the return kept);
     // renamed, then moved; renamed, then lent.
     purchase(w0, before, {{p, 3, {QStringLiteral("ZT-R2"), QStringLiteral("ZT-R3"), QStringLiteral("ZT-R4")}, cost}});

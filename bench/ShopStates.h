@@ -12,8 +12,10 @@
 // collected with nothing paid and no account, opening stock of a bundle's component (kept in the
 // shop's openings), renames before and after a return to the supplier and the purchase that
 // brings the unit back, renamed units then sold and taken back into another warehouse, moved and
-// lent, a phone bought under a renamed unit's old text, and a customer return into another
-// warehouse than the sale's, deleted. Runs after the documents, in a transaction of its own;
+// lent, a phone bought under a renamed unit's old text, a customer return into another warehouse
+// than the sale's, deleted, a purchase posted under the number its form drew before the return to
+// the supplier of the phone it buys back (one day, renames around both), and phones returned to
+// the supplier, bought back as another product and renamed (one returned again for good). Runs after the documents, in a transaction of its own;
 // nothing it calls may be refused.
 namespace ShopStates {
 void make(const QDate& lastDay);

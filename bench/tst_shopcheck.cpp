@@ -3,6 +3,7 @@
 // a kind the generator made none of, or that no fault operation posts, is named, and so is a
 // state a fault operation names that its loop does not make.
 #include "FaultOps.h"
+#include "ShopCli.h"
 #include "ShopCheck.h"
 #include "ShopFolder.h"
 #include "ShopGenerator.h"
@@ -102,6 +103,10 @@ private slots:
         QCOMPARE(Db::rows("SELECT ch1, ckbianhao, sl FROM spch WHERE ch1 LIKE 'ZT-R%' ORDER BY ch1"),
                  (QStringList{"ZT-R1B|CK01|1", "ZT-R2X|CK02|1", "ZT-R3X|CK02|1", "ZT-R4X|CK01|0", "ZT-R5|CK01|1",
                               "ZT-R5Y|CK01|1", "ZT-R6|CK01|0"}));
+        // bought back under a number drawn before the return, renamed; bought back as another
+        // product and renamed (the second returned again for good)
+        QCOMPARE(Db::rows("SELECT ch1, spbianhao, ckbianhao, sl FROM spch WHERE ch1 LIKE 'ZT-D%' ORDER BY ch1"),
+                 (QStringList{"ZT-D1B|SPZT04|CK01|1", "ZT-D2B|SPZT05|CK01|1"}));
         // opening stock 10 and 4 of a component: 2 x 2 taken by the definition, 2 by an assembly
         // in the second warehouse, 2 back by a split in the first, 1 more counted in the second
         QCOMPARE(Db::rows("SELECT ckbianhao, kcshuliang FROM kc WHERE spbianhao = 'SPZT03' ORDER BY ckbianhao"),
@@ -221,6 +226,11 @@ private slots:
             << "unit of a recorded move missing";
         QTest::newRow("history renamed with its unit")
             << "UPDATE spchyd SET ch1 = 'ZT-S6X' WHERE chid = (SELECT rowid FROM spch WHERE ch1 = 'ZT-S6R')"
+            << "names a document that does not list it";
+        // only a text of the document that no row of it keeps stands for the row left undecided
+        QTest::newRow("history renamed with its unit, a kept text of its document undecided")
+            << "UPDATE spchyd SET ch1 = 'ZT-S6X' WHERE chid = (SELECT rowid FROM spch WHERE ch1 = 'ZT-S6R');"
+               "INSERT INTO spchwd (ch1) VALUES ('ZT-S2')"
             << "names a document that does not list it";
         // Money: each party's arrears less credit is what its ledger rows raised, neither
         // negative; each sale's open arrears are its ledger row less the repayments its history
@@ -624,24 +634,41 @@ private slots:
         QCOMPARE(found, wanted);
     }
 
-    // The shop as a file from before the unit history (history dropped, version set back), then
-    // upgraded: the rebuilt history agrees with every unit, those whose sale's number was drawn
-    // before their purchase among them; a unit whose documents fit only against their dates (sold
-    // in a sale dated before the transfer that brought it) or not at all (renamed) is left
-    // undecided, without history; a unit renamed before the history was kept is judged by where
-    // it stands.
+    // The shop set back as a file of an older version left it, then upgraded. Before the unit
+    // history (versions 0 and 3, the history dropped): the rebuilt history agrees with every unit,
+    // those whose sale's number was drawn before their purchase among them; a unit whose documents
+    // fit only against their dates (sold in a sale dated before the transfer that brought it) or
+    // not at all (renamed) is left undecided, without history, and so is a text whose documents of
+    // one day only their numbers would order (a purchase under a number drawn before the return to
+    // the supplier it buys back); a unit renamed before the history was kept is judged by where it
+    // stands. Version 6 kept every row of a unit under its text now: the fill gives each row back
+    // the text its document wrote, of another product for a phone bought back as one, and where
+    // it cannot tell two renamed units of one document apart leaves their texts undecided.
+    void upgradedShopIsSound_data()
+    {
+        QTest::addColumn<int>("version");
+        QTest::addColumn<QStringList>("undecided");
+        const QStringList beforeHistory{"ZT-S1", "ZT-R1", "ZT-R1A", "ZT-D1A"};
+        QTest::newRow("version 0") << 0 << beforeHistory;
+        QTest::newRow("version 3") << 3 << beforeHistory;
+        QTest::newRow("version 6") << 6 << QStringList{"ZT-S5", "ZT-S6"};
+    }
     void upgradedShopIsSound()
     {
-        exec("DROP TABLE spchyd");
-        exec("PRAGMA user_version = 3");
+        QFETCH(int, version);
+        QFETCH(QStringList, undecided);
+        const QStringList keptRows = Db::rows("SELECT ch1, gl, lsh FROM spchyd WHERE ch1 LIKE 'ZT-D%' ORDER BY id");
+        QCOMPARE(ShopCli::setBack(dm().db().databaseName(), version), QString());
+        QCOMPARE(Schema::storedVersion(dm().db()), version);
         SchemaUpgrade().run();
         QCOMPARE(Schema::storedVersion(dm().db()), Schema::CurrentVersion);
         QCOMPARE(problems().join(QLatin1Char('\n')), QString());
-        // left undecided: the unit sold in a sale dated before the transfer that brought it, and
-        // the texts of the phone renamed, returned to the supplier, bought again and renamed
-        const QStringList undecided = Db::rows("SELECT ch1 FROM spchwd");
-        for (const char* text : {"ZT-S1", "ZT-R1", "ZT-R1A"})
-            QVERIFY2(undecided.contains(QString::fromLatin1(text)), text);
+        const QStringList found = Db::rows("SELECT ch1 FROM spchwd");
+        for (const QString& text : std::as_const(undecided))
+            QVERIFY2(found.contains(text), qPrintable(text));
+        // the phones bought back, under a drawn number or as another product: their rows as kept
+        if (version == 6)
+            QCOMPARE(Db::rows("SELECT ch1, gl, lsh FROM spchyd WHERE ch1 LIKE 'ZT-D%' ORDER BY id"), keptRows);
     }
 
     // Every kind is generated; one whose documents are gone is named (the loans, sharing one
@@ -694,8 +721,9 @@ private slots:
         QTest::addColumn<bool>("prepared");
         for (const FaultOps::NamedState& s : FaultOps::namedStates())
             for (const bool prepared : {true, false})
-                QTest::newRow(qPrintable(QStringLiteral("%1: %2%3").arg(s.op, s.name, prepared ? ", prepared" : "")))
-                    << s.op << s.name << prepared;
+                if (FaultOps::has(s.op))   // not the upgrade's, which the generator makes
+                    QTest::newRow(qPrintable(QStringLiteral("%1: %2%3").arg(s.op, s.name, prepared ? ", prepared" : "")))
+                        << s.op << s.name << prepared;
     }
     void faultLoopsMakeTheStatesTheyName()
     {
@@ -720,6 +748,19 @@ private slots:
         }
         QVERIFY2(madeIn > 0, qPrintable(QStringLiteral("%1 did not make the state in %3 runs: %2").arg(op, name).arg(Runs)));
         QCOMPARE(problems().join(QLatin1Char('\n')), QString());
+    }
+
+    // The states the upgrade's copies are tried on are the generated shop's (the operation has no
+    // loop): each is held, and a shop without its documents is told.
+    void generatedShopHoldsTheUpgradeStates()
+    {
+        for (const FaultOps::NamedState& s : FaultOps::namedStates())
+            if (s.op == "upgrade")
+                QVERIFY2(s.value().toInt() > 0, qPrintable(s.name));
+        exec("DELETE FROM spchyd WHERE gl = 'gsth'");
+        for (const FaultOps::NamedState& s : FaultOps::namedStates())
+            if (s.op == "upgrade")
+                QCOMPARE(s.value(), QString("0"));
     }
 
     // Whole as they are: a points document and a payment on account have no number, an order

@@ -8,18 +8,24 @@
 # on account, repayment of a sale, other income and expense, and the deletes of sales, returns,
 # transfers, purchases, returns to the supplier and conversions (each first refused while a later
 # document moved its unit, then deleted last first; "rename-deletes" the same with the unit renamed
-# between the documents), a serial's rename (now and then sold under its new text), and the orders of
+# between the documents; "buyback-deletes" a phone returned to the supplier, bought back, renamed and
+# a new phone bought under the text it left with, the buy-back's delete refused too), a serial's
+# rename (now and then sold under its new text), and the orders of
 # both kinds (saved, saved again with other lines, deleted). The states an operation names
 # (FaultOps::namedStates: a customer return into another warehouse than its sale's held by
-# "rename-deletes", the bundle whose component has opening stock assembled and split) must be held
+# "rename-deletes", a phone bought back while another unit carries the text it left with held by
+# "buyback-deletes", the bundle whose component has opening stock assembled and split) must be held
 # at every kill: prepare makes each once through the operation's code, the loop makes them again. txl-faults refuses to start while a kind
 # of document has no operation that posts it. "race" runs the sale loop and the
 # backup loop at once on one shop, as two desks would; "race2" runs a desk selling and a desk
 # transferring the same units beside the backup loop (a posting refused because the other desk
 # took a unit first is right and goes on; the refusals seen are counted). A posting that fails
-# otherwise ends its loop before the kill and counts as a failure. "upgrade" kills nothing: a copy
-# of the shop set back to a file from before the unit history is upgraded and must pass the checker,
-# and no delete may go through on it that the copy which kept its history refuses.
+# otherwise ends its loop before the kill and counts as a failure. "upgrade" kills nothing: copies
+# of the shop set back to files of versions 0 and 3 (before the unit history) and 6 (the history
+# kept under each unit's text now) are upgraded and must pass the checker, and no delete may go
+# through on them that the copy which kept its history refuses; the shop must hold the states the
+# upgrade names (a purchase under a number drawn before the return it buys back, phones bought back
+# as another product and renamed).
 #   scripts/faults.sh [runs per operation, default 40] [operations ...]
 #   FAULT_SEED=n  the random delays (default 1)      FAULT_MAX_MS=n  longest delay (default 1500)
 set -euo pipefail
@@ -29,7 +35,7 @@ shift || true
 OPS=("$@")
 [ ${#OPS[@]} -gt 0 ] || OPS=(upgrade sale backup restore clearing import race transfer assemble split lend giveback conversion
                              repair-register repair-record repair-collect repair-delete payment repayment income expense deletes
-                             rename-deletes rename orders
+                             rename-deletes buyback-deletes rename orders
                              race2)
 BUILD_DIR="${BUILD_DIR:-build}"
 scripts/build.sh txl-shopgen txl-faults txl-bench >/dev/null
@@ -47,9 +53,9 @@ for op in "${OPS[@]}"; do
   started=$SECONDS
   if [ "$op" = upgrade ]; then
     if "$BIN/txl-shopgen" --scale 0.005 --base "$BUILD_DIR/shops" --upgraded-copy "$WORK/upgraded" >/dev/null; then
-      echo "faults: upgrade: the checker passes on the upgraded copy and its deletes are decided as kept or refused, $((SECONDS - started)) s"
+      echo "faults: upgrade: the checker passes on the copies of versions 0, 3 and 6 upgraded and their deletes are decided as kept or refused, $((SECONDS - started)) s"
     else
-      echo "faults: upgrade: the upgraded copy fails the checker or lets a delete through that the kept copy refuses" >&2
+      echo "faults: upgrade: an upgraded copy fails the checker or lets a delete through that the kept copy refuses" >&2
       failed=$((failed + 1))
     fi
     rm -rf "$WORK/upgraded"
@@ -63,7 +69,13 @@ for op in "${OPS[@]}"; do
     race) kind=backup; loops="backup sale" ;;
     race2) kind=backup; loops="backup race-sale race-transfer" ;;
   esac
-  "$BIN/txl-faults" prepare "$kind" "$WORK/pristine"
+  if ! "$BIN/txl-faults" prepare "$kind" "$WORK/pristine"; then
+    # prepare makes the operation's named states through its own code: a refusal it expects
+    # that does not come fails it as the loop would
+    echo "faults: $op: prepare failed" >&2
+    failed=$((failed + 1))
+    continue
+  fi
   bad=0
   MAX_MS="$(max_ms "$op")"
   states=""
