@@ -19,31 +19,30 @@ namespace StockLedger {
 namespace {
 const QString kUnitColumns = QStringLiteral("rowid, spbianhao, ckbianhao, ch1, ch2, rq, sl");
 
+// A unit from kUnitColumns, each column's value given by `at(i)` for i = 0 .. 6.
+template <typename At>
+SerialUnit unitFromColumns(const At& at)
+{
+    SerialUnit u;
+    u.rowId = at(0).toLongLong();
+    u.productCode = at(1).toString();
+    u.warehouseCode = at(2).toString();
+    u.serial = at(3).toString();
+    u.serial2 = at(4).toString();
+    u.date = DateUtil::dateFromDb(at(5));
+    u.inStock = at(6).toInt() == 1;
+    return u;
+}
+
 // A unit from kUnitColumns, read from column `first` of the row on.
 SerialUnit unitFrom(const QSqlQuery& q, int first = 0)
 {
-    SerialUnit u;
-    u.rowId = q.value(first).toLongLong();
-    u.productCode = q.value(first + 1).toString();
-    u.warehouseCode = q.value(first + 2).toString();
-    u.serial = q.value(first + 3).toString();
-    u.serial2 = q.value(first + 4).toString();
-    u.date = DateUtil::dateFromDb(q.value(first + 5));
-    u.inStock = q.value(first + 6).toInt() == 1;
-    return u;
+    return unitFromColumns([&](int i) { return q.value(first + i); });
 }
 
 SerialUnit unitFrom(const QVariantList& row)
 {
-    SerialUnit u;
-    u.rowId = row.value(0).toLongLong();
-    u.productCode = row.value(1).toString();
-    u.warehouseCode = row.value(2).toString();
-    u.serial = row.value(3).toString();
-    u.serial2 = row.value(4).toString();
-    u.date = DateUtil::dateFromDb(row.value(5));
-    u.inStock = row.value(6).toInt() == 1;
-    return u;
+    return unitFromColumns([&](int i) { return row.value(i); });
 }
 
 // The serial rows (kUnitColumns from `from`, a fixed table expression whose text column is ch1,
