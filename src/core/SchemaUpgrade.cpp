@@ -534,23 +534,23 @@ QString notInOneFormPattern(bool lineBreaks)
             if (to != from)
                 out += QLatin1Char('-') + QStringView(QChar::fromUcs4(to)).toString();
         };
-        std::optional<char32_t> runFrom;
+        char32_t runFrom = 0;   // 0: no run open (the scan starts at 1)
         char32_t last = 0;
         for (char32_t c = 1; c <= 0x10FFFF; ++c) {
             if (c >= 0xD800 && c <= 0xDFFF)
                 continue;
             const bool odd = !SerialText::isInOneForm(c) && c != U'\n' && c != U'\r';
-            if (odd && !runFrom)
+            if (odd && runFrom == 0)
                 runFrom = c;
-            if (!odd && runFrom) {
-                add(*runFrom, last);
-                runFrom.reset();
+            if (!odd && runFrom != 0) {
+                add(runFrom, last);
+                runFrom = 0;
             }
             if (odd)
                 last = c;
         }
-        if (runFrom)
-            add(*runFrom, last);
+        if (runFrom != 0)
+            add(runFrom, last);
         return out;
     }();
     return QStringLiteral("*[") + ranges + (lineBreaks ? QStringLiteral("\n\r") : QString()) + QStringLiteral("]*");
