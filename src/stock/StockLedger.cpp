@@ -66,34 +66,37 @@ QList<QVariantList> rowsReadAs(const QSqlDatabase& db, SerialText::Reach reach, 
     return rows;
 }
 
-// Whether a unit other than `exceptRow` carries a text that reads as `serial`: the text itself
-// first (one match on the index), then the texts in another form.
-bool carriedByAnother(const QSqlDatabase& db, const QString& serial, qint64 exceptRow)
+// rowsReadAs with the text itself first (one match on the index), and the texts in another form
+// only where that finds none.
+QList<QVariantList> rowsReadAsExactFirst(const QSqlDatabase& db, const QString& columns, const QString& from,
+                                         const QString& textColumn, const QString& serial, const QString& where,
+                                         const QVariantList& whereBinds)
 {
     for (const SerialText::Reach reach : {SerialText::Reach::Exact, SerialText::Reach::LookAlikes})
-        if (!rowsReadAs(db, reach, QStringLiteral("rowid"), QStringLiteral("spch"), QStringLiteral("ch1"), serial,
-                        QStringLiteral(" AND rowid <> ?"), {exceptRow})
-                 .isEmpty())
-            return true;
-    return false;
+        if (QList<QVariantList> rows = rowsReadAs(db, reach, columns, from, textColumn, serial, where, whereBinds);
+            !rows.isEmpty())
+            return rows;
+    return {};
+}
+
+// Whether a unit other than `exceptRow` carries a text that reads as `serial`.
+bool carriedByAnother(const QSqlDatabase& db, const QString& serial, qint64 exceptRow)
+{
+    return !rowsReadAsExactFirst(db, QStringLiteral("rowid"), QStringLiteral("spch"), QStringLiteral("ch1"), serial,
+                                 QStringLiteral(" AND rowid <> ?"), {exceptRow})
+                .isEmpty();
 }
 
 // The phone that left under a text reading as `serial` (its unit gone, no row, its last move
 // keeping such a text) and is not `exceptRow`: its row, the latest such move's; 0 without one.
 qint64 leftUnder(const QSqlDatabase& db, const QString& serial, qint64 exceptRow = 0)
 {
-    // The text itself first (one match on the index), then the texts in another form.
-    QList<QVariantList> rows;
-    for (const SerialText::Reach reach : {SerialText::Reach::Exact, SerialText::Reach::LookAlikes}) {
-        rows = rowsReadAs(db, reach, QStringLiteral("h.chid, h.id"), QStringLiteral("spchyd h"), QStringLiteral("h.ch1"),
-                          serial,
-                          QStringLiteral(" AND h.chid IS NOT NULL AND h.chid <> ? "
-                                         "AND h.id = (SELECT max(m.id) FROM spchyd m WHERE m.chid = h.chid) "
-                                         "AND NOT EXISTS (SELECT 1 FROM spch s WHERE s.rowid = h.chid)"),
-                          {exceptRow});
-        if (!rows.isEmpty())
-            break;
-    }
+    const QList<QVariantList> rows = rowsReadAsExactFirst(
+        db, QStringLiteral("h.chid, h.id"), QStringLiteral("spchyd h"), QStringLiteral("h.ch1"), serial,
+        QStringLiteral(" AND h.chid IS NOT NULL AND h.chid <> ? "
+                       "AND h.id = (SELECT max(m.id) FROM spchyd m WHERE m.chid = h.chid) "
+                       "AND NOT EXISTS (SELECT 1 FROM spch s WHERE s.rowid = h.chid)"),
+        {exceptRow});
     qint64 row = 0, latest = -1;
     for (const QVariantList& r : rows)
         if (r.value(1).toLongLong() > latest) {
